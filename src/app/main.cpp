@@ -1,0 +1,26 @@
+// The main block: the application, then the data module, then the main window.
+
+#include "app/mainformhy.h"
+#include "core/app.h"
+#include "core/dm.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName({});
+    const QStringList args = QApplication::arguments();
+    const int home = args.indexOf("--home");
+    if (home > 0 && home + 1 < args.size()) App::setHome(args.at(home + 1));
+
+    Tdm data;
+    dm = &data;
+    int exitCode = 0;
+    if (!data.DataModuleCreate(&exitCode)) return exitCode;
+
+    TMainFormhy_frm mainWindow;
+    mainWindow.showMaximized();
+    if (App::ending()) return App::exitCode();
+    return QApplication::exec();
+}

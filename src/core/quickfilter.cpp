@@ -1,0 +1,37 @@
+#include "core/quickfilter.h"
+
+#include <QSqlQueryModel>
+#include <QSqlField>
+#include <QSqlRecord>
+
+QList<int> QuickFilterModel::textColumns() const
+{
+    if (!m_columns.isEmpty()) return m_columns;
+    QList<int> out;
+    if (auto* sql = qobject_cast<QSqlQueryModel*>(sourceModel())) {
+        const QSqlRecord rec = sql->record();
+        for (int i = 0; i < rec.count(); ++i)
+            if (rec.field(i).metaType().id() == QMetaType::QString) out << i;
+    } else if (sourceModel()) {
+        for (int i = 0; i < sourceModel()->columnCount(); ++i) out << i;
+    }
+    return out;
+}
+
+void QuickFilterModel::setSearchText(const QString& text)
+{
+    m_text = text;
+    m_effective = textColumns();
+    invalidateFilter();
+}
+
+bool QuickFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (m_text.isEmpty()) return true;
+    const QAbstractItemModel* m = sourceModel();
+    for (int c : m_effective) {
+        const QVariant v = m->data(m->index(sourceRow, c, sourceParent));
+        if (!v.isNull() && v.toString().contains(m_text, Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}

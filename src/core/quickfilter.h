@@ -1,0 +1,28 @@
+#pragma once
+// The list filter behind the quick search: a proxy over a list's model that
+// keeps the rows in which any text column contains the search text.
+
+#include <QSortFilterProxyModel>
+
+class QuickFilterModel : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    // The columns searched; by default every text column of a SQL model
+    // (every column of any other model).
+    void setTextColumns(const QList<int>& columns) { m_columns = columns; }
+    QList<int> textColumns() const;
+
+    void setSearchText(const QString& text); // empty switches the filter off
+    QString searchText() const { return m_text; }
+    bool isFiltering() const { return !m_text.isEmpty(); }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    QString m_text;
+    QList<int> m_columns;
+    mutable QList<int> m_effective;
+};

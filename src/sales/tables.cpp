@@ -1,0 +1,90 @@
+// Tables of sales, customer returns, the receipt layout and held bills.
+
+#include "core/schema.h"
+
+namespace {
+// Sales heads; the old customer returns have the same layout.
+const QList<Column> headColumns{
+    {"fdbianhao", ColType::Text, 50},
+    {"liushuihao", ColType::Text, 50},
+    {"zddanjuhao", ColType::Text, 50},
+    {"riqi", ColType::DateTime},
+    {"khbianhao", ColType::Text, 50},
+    {"ckbianhao", ColType::Text, 50},
+    {"jbywybianhao", ColType::Text, 50},
+    {"zjine", ColType::Currency},
+    {"zhekou", ColType::Double},
+    {"yfjine", ColType::Currency},
+    {"sfjine", ColType::Currency},
+    {"qkjine", ColType::Currency},
+    {"zshuliang", ColType::Double},
+    {"qita", ColType::Currency},
+    {"beizhu", ColType::Text, 50},
+    {"gscc", ColType::Text, 50},
+    {"chae", ColType::Text, 50},
+    {"zdyouhui", ColType::Currency},
+    {"sfpf", ColType::Text, 50},
+    {"jifen", ColType::Double},
+    {"djzhuangtai", ColType::Currency},
+    {"sfshangchuan", ColType::Text, 200},
+    {"djh", ColType::Text, 50},
+    {"id", ColType::AutoNumber},
+};
+
+// Sales lines; the old customer return lines have the same layout.
+const QList<Column> lineColumns{
+    {"liushuihao", ColType::Text, 50},
+    {"spbianhao", ColType::Text, 50},
+    {"ckbianhao", ColType::Text, 50},
+    {"danjia", ColType::Currency},
+    {"shuliang", ColType::Double},
+    {"zhekou", ColType::Double},
+    {"xjjine", ColType::Currency},
+    {"ywybianhao", ColType::Text, 50},
+    {"khbianhao", ColType::Text, 50},
+    {"avgprice", ColType::Currency},
+    {"sfpf", ColType::Text, 50},
+    {"xh", ColType::Text, 50},
+    {"xsrq", ColType::DateTime},
+    {"ch1", ColType::Memo},
+    {"zdyms", ColType::Memo},
+    {"tcds", ColType::Double},
+    {"id", ColType::AutoNumber},
+};
+
+const SchemaDecl salesTables{
+    // Sales heads.
+    TableDecl{DbFile::Main, "yewuzhu", headColumns},
+    // Sales lines, joined to the head on liushuihao.
+    TableDecl{DbFile::Main, "yewuc", lineColumns},
+    // Customer return heads of older data; nothing writes them.
+    TableDecl{DbFile::Main, "th", headColumns},
+    // Customer return lines of older data; read by delete guards.
+    TableDecl{DbFile::Main, "thc", lineColumns},
+    // Receipt columns.
+    TableDecl{DbFile::Main,
+              "Pos_Setting",
+              {{"id", ColType::AutoNumber},
+               {"CataType", ColType::Text, 50},
+               {"ColIndex", ColType::Double},
+               {"Title", ColType::Text, 50},
+               {"Field", ColType::Text, 50},
+               {"Width", ColType::Double},
+               {"Align", ColType::Double}}},
+    // Held point-of-sale bills: one group of lines per liushuihao.
+    TableDecl{DbFile::Pos,
+              "yewuc",
+              {{"liushuihao", ColType::Text, 50},
+               {"spbianhao", ColType::Text, 50},
+               {"ckbianhao", ColType::Text, 50},
+               {"danjia", ColType::Currency},
+               {"zhekou", ColType::Double},
+               {"shuliang", ColType::Double},
+               {"xjjine", ColType::Currency},
+               {"ywybianhao", ColType::Text, 50},
+               {"khbianhao", ColType::Text, 50},
+               {"sfpf", ColType::Text, 50},
+               {"avgPrice", ColType::Currency},
+               {"tcds", ColType::Double}}},
+};
+} // namespace

@@ -1,0 +1,417 @@
+// Start-up, settings store, money, the shared SQL helpers and the cash drawer.
+
+#include "core/app.h"
+#include "core/clock.h"
+#include "core/currency.h"
+#include "core/platform/printerport.h"
+#include "core/dm.h"
+#include "core/programfolder.h"
+#include "core/quickfilter.h"
+#include "core/windows.h"
+#include "testhome.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QStringEncoder>
+#include <QTest>
+
+class TestFoundation : public QObject {
+    Q_OBJECT
+private slots:
+    void startWithoutIniShowsOneMessageAndEnds();
+    void startWithoutDatabaseNamesTheFile();
+    void startReadsCardKinds();
+    void newFolderKeepsExistingDatabase();
+
+    void iniFileRoundTrip();
+    void iniFileReadsGbk();
+
+    void currencyText_data();
+    void currencyText();
+    void moneyToChinese_data();
+    void moneyToChinese();
+
+    void cashDrawerWritesCommand();
+    void cashDrawerReportsErrors();
+    void portNames();
+
+    void avgPrice();
+    void deleteGuards();
+    void warehouseComboLeavesOutGiftWarehouse();
+    void quickFilter();
+    void decimalKeys();
+    void transactionRollsBackUnlessCommitted();
+    void windowProtocolClearsVariable();
+};
+
+void TestFoundation::startWithoutIniShowsOneMessageAndEnds()
+{
+    TestHome home(false);
+    QFile::remove(home.path("data/sys.ini"));
+    int code = -1;
+    QVERIFY(!home.start(&code));
+    QCOMPARE(code, 0);
+    QCOMPARE(home.prompts.texts(), QStringList{"缺少本系统的Ini文件，项目不能启动"});
+    // The databases were opened first.
+    QVERIFY(dm->ADOConnection1().isOpen());
+}
+
+void TestFoundation::startWithoutDatabaseNamesTheFile()
+{
+    TestHome home(false);
+    QFile::remove(home.path("pos.mdb"));
+    int code = 0;
+    QVERIFY(!home.start(&code));
+    QCOMPARE(code, 1);
+    QCOMPARE(home.prompts.shown.size(), 1);
+    QVERIFY(home.prompts.lastText().contains("pos.mdb"));
+
+    QFile junk(home.path("pos.mdb"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    home.prompts.clear();
+    QVERIFY(!home.start(&code));
+    QCOMPARE(code, 1);
+    QVERIFY(home.prompts.lastText().contains("pos.mdb"));
+}
+
+void TestFoundation::startReadsCardKinds()
+{
+    TestHome home(false);
+    IniFile ini(home.path("data/sys.ini"));
+    ini.writeString("threecardkind", "kind2", "次卡");
+    QVERIFY(home.start());
+    QCOMPARE(CardKind1, QString("折扣卡"));
+    QCOMPARE(CardKind2, QString("次卡"));
+    QCOMPARE(CardKind3, QString("无卡客户"));
+    QCOMPARE(StationNo, 0);
+    QCOMPARE(dm->LoginId, 0);
+    QCOMPARE(dm->DatabasePath, home.path("txl.mdb"));
+}
+
+void TestFoundation::newFolderKeepsExistingDatabase()
+{
+    TestHome home;
+    dm->ExecSQL("insert into ck (bianhao, mingcheng) values (?, ?)", {"CK1", "总仓"});
+    home.stop();
+    QString error;
+    QVERIFY2(ProgramFolder::make(SHOP_DIST_DIR, home.dir(), &error), qPrintable(error));
+    QVERIFY(home.start());
+    QCOMPARE(dm->Scalar("select count(*) from ck").toInt(), 1);
+}
+
+void TestFoundation::iniFileRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.ini");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("; kept comment\n[Alpha]\nName=x\nunknown line\n\n[Beta]\nk=1\n");
+    f.close();
+
+    IniFile ini(path);
+    QCOMPARE(ini.readString("alpha", "NAME"), QString("x"));
+    QVERIFY(ini.writeString("ALPHA", "name", "a,b,c"));
+    QVERIFY(ini.writeString("Alpha", "新键", "值"));
+    QVERIFY(ini.writeBool("Gamma", "on", true));
+
+    // Every write reached the file: a second reader sees it.
+    IniFile other(path);
+    QCOMPARE(other.readString("alpha", "name"), QString("a,b,c"));
+    QCOMPARE(other.readString("alpha", "新键"), QString("值"));
+    QCOMPARE(other.readString("gamma", "on"), QString("1"));
+    QVERIFY(other.readBool("gamma", "on"));
+    QCOMPARE(other.readInteger("beta", "k", 7), 1);
+    QCOMPARE(other.readInteger("beta", "missing", 7), 7);
+    QCOMPARE(other.readSection("alpha"), (QStringList{"Name", "新键"}));
+
+    QFile g(path);
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(g.readAll());
+    QVERIFY(text.startsWith("; kept comment"));
+    QVERIFY(text.contains("unknown line"));
+    QVERIFY(text.indexOf("[Alpha]") < text.indexOf("[Beta]"));
+    QVERIFY(text.indexOf("新键") < text.indexOf("[Beta]"));
+
+    for (const char* v : {"true", "1", "-1"}) {
+        ini.writeString("b", "v", v);
+        QVERIFY(ini.readBool("b", "v", false));
+    }
+    for (const char* v : {"false", "0"}) {
+        ini.writeString("b", "v", v);
+        QVERIFY(!ini.readBool("b", "v", true));
+    }
+    QVERIFY(ini.deleteKey("b", "v"));
+    QVERIFY(!ini.valueExists("b", "v"));
+}
+
+void TestFoundation::iniFileReadsGbk()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.ini");
+    QStringEncoder gbk("GBK");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(gbk(QString("[threecardkind]\r\nkind1=储值卡\r\n")));
+    f.close();
+    IniFile ini(path);
+    QCOMPARE(ini.readString("threecardkind", "kind1"), QString("储值卡"));
+    ini.writeString("threecardkind", "kind2", "计次卡");
+    QCOMPARE(IniFile(path).readString("threecardkind", "kind1"), QString("储值卡"));
+}
+
+void TestFoundation::currencyText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("two");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("plain") << "12.5" << "12.50" << true;
+    QTest::newRow("half up") << "2.675" << "2.68" << true;
+    QTest::newRow("negative half") << "-0.005" << "-0.01" << true;
+    QTest::newRow("four places") << "0.1234" << "0.12" << true;
+    QTest::newRow("blanks") << "  7 " << "7.00" << true;
+    QTest::newRow("empty") << "" << "0.00" << false;
+    QTest::newRow("text") << "abc" << "0.00" << false;
+}
+
+void TestFoundation::currencyText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, two);
+    QFETCH(bool, ok);
+    bool good = !ok;
+    QCOMPARE(Currency::parse(typed, &good).toString(2), two);
+    QCOMPARE(good, ok);
+    // 0.1 + 0.2 is exact in fixed point.
+    QCOMPARE((Currency::parse("0.1") + Currency::parse("0.2")), Currency::parse("0.3"));
+    QCOMPARE((Currency::parse("19.99") * 3.0).toString(4), QString("59.9700"));
+}
+
+void TestFoundation::moneyToChinese_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1234.5") << 1234.5 << "壹仟贰佰叁拾肆元伍角零分";
+    QTest::newRow("100") << 100.0 << "壹佰零拾零元零角零分";
+    QTest::newRow("0") << 0.0 << "零元零角零分";
+    QTest::newRow("-5") << -5.0 << "负伍元零角零分";
+    QTest::newRow("20003.07") << 20003.07 << "贰万零仟零佰零拾叁元零角柒分";
+    QTest::newRow("10000") << 10000.0 << "壹万零仟零佰零拾零元零角零分";
+    QTest::newRow("13 digits") << 1000000000000.0 << "壹万零仟零佰零拾零亿零仟零佰零拾零万零仟零佰零拾零元零角零分";
+}
+
+void TestFoundation::moneyToChinese()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, text);
+    QCOMPARE(Tdm::MoneyToChinese(amount), text);
+}
+
+void TestFoundation::cashDrawerWritesCommand()
+{
+    TestHome home;
+    const QString port = home.path("drawer.bin");
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);
+    QFile old(port);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("previous contents that must go");
+    old.close();
+    for (int i = 0; i < 2; ++i) {
+        QString error;
+        QVERIFY2(dm->OpenCashDrawer(&error), qPrintable(error));
+        QFile f(port);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("\x1B\x70\x00\x3C\xFF", 5));
+    }
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "PrinterType", "STAR系列兼容");
+    QVERIFY(dm->OpenCashDrawer());
+    QFile f(port);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("\x07", 1));
+}
+
+void TestFoundation::cashDrawerReportsErrors()
+{
+    TestHome home;
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", home.path("no/such/folder/drawer"));
+    QString error;
+    QVERIFY(!dm->OpenCashDrawer(&error));
+    QVERIFY(error.contains("drawer"));
+}
+
+void TestFoundation::portNames()
+{
+    QCOMPARE(PrinterPort::devicePath("LPT1"), QString("/dev/lp0"));
+    QCOMPARE(PrinterPort::devicePath("lpt3"), QString("/dev/lp2"));
+    QCOMPARE(PrinterPort::devicePath("COM2"), QString("/dev/ttyS1"));
+    QCOMPARE(PrinterPort::devicePath("/tmp/x"), QString("/tmp/x"));
+}
+
+void TestFoundation::avgPrice()
+{
+    TestHome home;
+    auto avg = [] { return dm->Scalar("select AvgPrice from sp where bianhao='SP1'"); };
+    auto setStock = [](double q) {
+        dm->ExecSQL("delete from kc");
+        dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP1', ?, 'CK1')", {q});
+    };
+    dm->ExecSQL("insert into sp (bianhao, mingcheng) values ('SP1', 'x')");
+
+    // No stock, buy 5 at 2.00.
+    dm->UpdateAvgPrice("CK1", "SP1", 5, Currency::parse("2"));
+    QCOMPARE(avg().toDouble(), 2.0);
+    setStock(5);
+    dm->UpdateAvgPrice("CK1", "SP1", 5, Currency::parse("4"));
+    QCOMPARE(avg().toDouble(), 3.0);
+    setStock(10);
+    dm->UpdateAvgPrice("CK1", "SP1", -5, Currency::parse("4")); // the purchase deleted again
+    QCOMPARE(avg().toDouble(), 2.0);
+    setStock(5);
+    dm->UpdateAvgPrice("CK1", "SP1", -5, Currency::parse("9")); // cancels the stock
+    QCOMPARE(avg().toDouble(), 0.0);
+    setStock(-3);
+    dm->UpdateAvgPrice("CK1", "SP1", 5, Currency::parse("7.5")); // negative stock: the unit cost
+    QCOMPARE(avg().toDouble(), 7.5);
+
+    // Full values, not two decimals: 3 at 0.333 plus 3 at 0.335 averages 0.334.
+    dm->ExecSQL("update sp set AvgPrice = 0.333");
+    setStock(3);
+    dm->UpdateAvgPrice("CK1", "SP1", 3, Currency::parse("0.335"));
+    QCOMPARE(avg().toDouble(), 0.334);
+    // A Null average counts as 0 instead of staying Null.
+    dm->ExecSQL("update sp set AvgPrice = null");
+    setStock(1);
+    dm->UpdateAvgPrice("CK1", "SP1", 1, Currency::parse("4"));
+    QCOMPARE(avg().toDouble(), 2.0);
+}
+
+void TestFoundation::deleteGuards()
+{
+    TestHome home;
+    QVERIFY(dm->NotUsedInGoodsDocs("ckbianhao", "CK1"));
+    dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP1', 0, 'CK1')");
+    QVERIFY(!dm->NotUsedInGoodsDocs("ckbianhao", "CK1"));
+    QVERIFY(dm->NotUsedInGoodsDocs("ckbianhao", "CK2"));
+
+    QVERIFY(dm->NotUsedInSales("khbianhao", "O'Neil"));
+    dm->ExecSQL("insert into thc (khbianhao) values (?)", {"O'Neil"});
+    QVERIFY(!dm->NotUsedInSales("khbianhao", "O'Neil"));
+
+    QVERIFY(dm->NotUsedInPurchases("ywybianhao", "YWY1"));
+    dm->ExecSQL("insert into gsthc (ywybianhao) values ('YWY1')");
+    QVERIFY(!dm->NotUsedInPurchases("ywybianhao", "YWY1"));
+}
+
+void TestFoundation::warehouseComboLeavesOutGiftWarehouse()
+{
+    TestHome home;
+    dm->ExecSQL("insert into ck (bianhao, mingcheng) values ('CK1', '总仓'), ('CK2', '赠品仓库'), ('CK3', '门店')");
+    QComboBox combo;
+    dm->FillWarehouseCombo(&combo);
+    QCOMPARE(combo.count(), 3);
+    QCOMPARE(combo.itemText(0), QString("全部"));
+    QCOMPARE(combo.itemData(0).toString(), QString("all"));
+    QCOMPARE(combo.currentIndex(), 0);
+    QStringList codes;
+    for (int i = 1; i < combo.count(); ++i) codes << combo.itemData(i).toString();
+    QCOMPARE(codes, (QStringList{"CK1", "CK3"}));
+
+    QComboBox mingcheng;
+    mingcheng.setObjectName("mingcheng");
+    dm->FillRzComboDistinct(&mingcheng, "ck");
+    QCOMPARE(mingcheng.count(), 3);
+}
+
+void TestFoundation::quickFilter()
+{
+    QStandardItemModel source;
+    for (const char* name : {"O'Neil", "Smith", "李四"}) source.appendRow(new QStandardItem(QString::fromUtf8(name)));
+    QuickFilterModel model;
+    model.setSourceModel(&source);
+
+    Tdm::QuickFilter(&model, "o'ne");
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.index(0, 0).data().toString(), QString("O'Neil"));
+    Tdm::QuickFilter(&model, "李");
+    QCOMPARE(model.rowCount(), 1);
+    Tdm::QuickFilter(&model, "nowhere");
+    QCOMPARE(model.rowCount(), 3);
+    QVERIFY(!model.isFiltering());
+    Tdm::QuickFilter(&model, "smith");
+    QCOMPARE(model.rowCount(), 1);
+    Tdm::QuickFilter(&model, "   ");
+    QCOMPARE(model.rowCount(), 3);
+}
+
+void TestFoundation::decimalKeys()
+{
+    QLineEdit edit;
+    Tdm::InstallDecimalKeys(&edit);
+    QTest::keyClicks(&edit, "1a.2-34.");
+    QCOMPARE(edit.text(), QString("1.23"));
+    // In front of the point the integer part still takes digits.
+    edit.setCursorPosition(0);
+    QTest::keyClicks(&edit, "9");
+    QCOMPARE(edit.text(), QString("91.23"));
+    edit.setCursorPosition(edit.text().size());
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QCOMPARE(edit.text(), QString("91.2"));
+    QTest::keyClicks(&edit, "7");
+    QCOMPARE(edit.text(), QString("91.27"));
+}
+
+void TestFoundation::transactionRollsBackUnlessCommitted()
+{
+    TestHome home;
+    try {
+        Transaction tx(dm->ADOConnection1());
+        dm->ExecSQL("insert into ck (bianhao, mingcheng) values ('CK1', 'a')");
+        dm->ExecSQL("insert into no_such_table values (1)");
+        tx.commit();
+        QFAIL("the bad statement was accepted");
+    } catch (const DbError&) {
+    }
+    QCOMPARE(dm->Scalar("select count(*) from ck").toInt(), 0);
+    {
+        Transaction tx(dm->ADOConnection1());
+        dm->ExecSQL("insert into ck (bianhao, mingcheng) values ('CK1', 'a')");
+        tx.commit();
+    }
+    QCOMPARE(dm->Scalar("select count(*) from ck").toInt(), 1);
+}
+
+namespace {
+class TProbe_frm : public QDialog {
+public:
+    explicit TProbe_frm(QWidget* parent) : QDialog(parent) { setObjectName("Probe_frm"); }
+};
+TProbe_frm* Probe_frm = nullptr;
+} // namespace
+
+void TestFoundation::windowProtocolClearsVariable()
+{
+    TestHome home;
+    QPointer<QDialog> seen;
+    home.prompts.onDialog("Probe_frm", [&](QDialog* d) {
+        seen = d;
+        [&] { QCOMPARE(Windows::find("Probe_frm"), d); }();
+        d->setWindowTitle(d->windowTitle() + "!");
+        return int(QDialog::Accepted);
+    });
+    const int r = Windows::showModal<TProbe_frm>(Probe_frm, nullptr, [](TProbe_frm* w) { w->setWindowTitle("preset"); });
+    QCOMPARE(r, int(QDialog::Accepted));
+    QVERIFY(seen.isNull()); // freed
+    QVERIFY(Probe_frm == nullptr);
+    QVERIFY(!Windows::isOpen("Probe_frm"));
+
+    home.prompts.onDialog("Probe_frm", [](QDialog*) -> int { throw DbError("boom"); });
+    QVERIFY_THROWS_EXCEPTION(DbError, Windows::showModal<TProbe_frm>(Probe_frm));
+    QVERIFY(Probe_frm == nullptr);
+    QVERIFY(!Windows::isOpen("Probe_frm"));
+}
+
+QTEST_MAIN(TestFoundation)
+#include "tst_foundation.moc"

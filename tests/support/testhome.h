@@ -1,0 +1,64 @@
+#pragma once
+// A test's own program folder, made like a shipped one (the files of dist/ and
+// new databases), with `dm` created on it and the prompts scripted.
+
+#include "core/dm.h"
+#include "core/prompt.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QQueue>
+#include <QTemporaryDir>
+#include <functional>
+
+// Records every message and question, answers from scripts, and drives modal
+// windows through a function registered for their form name.
+class ScriptedPrompts : public Prompt::Handler {
+public:
+    struct Shown {
+        Prompt::Kind kind;
+        QString text;
+        QString caption;
+    };
+    using Driver = std::function<int(QDialog*)>;
+
+    QList<Shown> shown;            // every box, in order
+    QQueue<Prompt::Button> answers; // for questions; Yes when empty
+    QQueue<QString> inputs;         // for input boxes; cancelled when empty
+    QQueue<QString> files;          // for file and folder dialogs; cancelled when empty
+    QStringList unexpectedDialogs;  // modal windows shown without a driver
+
+    // Drives every showing of the window `formName` (until replaced).
+    void onDialog(const QString& formName, Driver driver) { m_drivers[formName] = std::move(driver); }
+    void clear();
+    QStringList texts() const;
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+
+    Prompt::Button box(const Prompt::Box& b) override;
+    bool input(const QString& caption, const QString& label, QString& value) override;
+    QString openFile(const QString& caption, const QString& dir, const QString& filter) override;
+    QString saveFile(const QString& caption, const QString& dir, const QString& filter) override;
+    QString chooseFolder(const QString& caption, const QString& dir) override;
+    int exec(QDialog* dialog) override;
+
+private:
+    QHash<QString, Driver> m_drivers;
+};
+
+class TestHome {
+public:
+    // Makes the folder and, unless `start` is false, creates `dm` on it.
+    explicit TestHome(bool start = true);
+    ~TestHome();
+    QString path(const QString& relative) const;
+    QString dir() const { return m_dir.path(); }
+    // Creates `dm` and runs its start-up; returns what DataModuleCreate returned.
+    bool start(int* exitCode = nullptr);
+    void stop();
+
+    ScriptedPrompts prompts;
+
+private:
+    QTemporaryDir m_dir;
+    Tdm* m_dm = nullptr;
+};
