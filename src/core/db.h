@@ -39,6 +39,9 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
 // The key the database gave the row that the last insert on `q` made.
 QVariant lastInsertId(const QSqlQuery& q);
+// Text bound as a value: a null QString would be stored as Null; this stores
+// empty text, which the journals compare with ''.
+inline QVariant text(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
 
 // Creates the tables, indexes and seed rows of `file` in a new SQLite file.
 bool createDatabase(const QString& path, DbFile file, QString* error);

@@ -4,6 +4,7 @@
 #include "core/platform/printerport.h"
 #include "core/prompt.h"
 #include "core/quickfilter.h"
+#include "core/stockchange.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -206,7 +207,7 @@ bool Tdm::NotUsedInPurchases(const QString& column, const QVariant& value) const
 // has no cost; one with no positive stock takes the unit cost as it stands.
 void Tdm::UpdateAvgPrice(const QString& /*warehouse*/, const QString& goods, double change, Currency unitCost) const
 {
-    const double stock = Scalar("select sum(kcshuliang) from kc where spbianhao = ?", {goods}).toDouble();
+    const double stock = StockChange::total(goods);
     Currency avg;
     if (std::fabs(stock + change) < 1e-9) {
         avg = Currency();

@@ -1,0 +1,24 @@
+#pragma once
+// The one stock-change rule: every document that moves goods adds a signed
+// quantity to the row of (goods, warehouse) in `kc` inside its own save or
+// delete, and the opposite change when it is deleted. Stocktaking alone sets a
+// quantity instead.
+
+#include <QString>
+
+namespace StockChange {
+// Whether the goods take part in stock: service goods (`sp.sfjkc` "否") never
+// move. Codes not in `sp` count as stock goods.
+bool isKeptInStock(const QString& goods);
+
+// Adds `quantity` (negative takes away) to the stock of `goods` in `warehouse`
+// and creates the row when it is missing, so a first movement out of an empty
+// warehouse leaves a negative row. No lower bound, no limit test. Service goods
+// are left alone; returns whether stock moved. Runs in the caller's open
+// transaction on the main connection; a database error propagates (DbError)
+// so that the caller rolls back the whole document.
+bool apply(const QString& goods, const QString& warehouse, double quantity);
+
+// The stock of `goods` over all warehouses (0 without rows).
+double total(const QString& goods);
+} // namespace StockChange

@@ -1,0 +1,79 @@
+#include "finance/suppliersettlement.h"
+
+#include "core/dm.h"
+#include "core/supplierbalance.h"
+
+#include <QAbstractItemModel>
+
+SupplierSettlement::Account SupplierSettlement::defaultAccount() {
+    QSqlQuery q = dm->OpenSQL("select bianhao, leixing, kahao from gscc where sfmr = ? limit 1",
+                              {QStringLiteral("是")});
+    if (!q.next()) return {};
+    return {q.value(0).toString(), q.value(1).toString() + q.value(2).toString()};
+}
+
+QString SupplierSettlement::kindText(FundMovement::Direction direction) {
+    return direction == FundMovement::Direction::SupplierPaysCompany ? SupplierLedger::Kind::SupplierPaid
+                                                                     : SupplierLedger::Kind::CompanyPaid;
+}
+
+namespace {
+QString check(const SupplierSettlement::Payment& p, Currency* amount, QString* supplierName) {
+    if (p.account.isEmpty() || !dm->Exists("select 1 from gscc where bianhao = ?", {p.account}))
+        return QStringLiteral("没有默认资金帐户，不能打款");
+    if (p.account.compare(SupplierSettlement::MemberCardAccount, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("不能选择会员卡帐号");
+    bool ok = false;
+    *amount = Currency::parse(p.amountText, &ok);
+    if (!ok || *amount <= Currency()) return QStringLiteral("请填写本次打款金额");
+    if (p.staff.trimmed().isEmpty()) return QStringLiteral("请填写经办人");
+    QSqlQuery q = dm->OpenSQL("select mingcheng from gy where bianhao = ?", {p.supplier});
+    if (p.supplier.isEmpty() || !q.next()) return QStringLiteral("请选择供货商");
+    *supplierName = q.value(0).toString();
+    return {};
+}
+} // namespace
+
+SupplierSettlement::Result SupplierSettlement::pay(const Payment& p) {
+    Result result;
+    try {
+        Currency amount;
+        QString supplierName;
+        result.error = check(p, &amount, &supplierName);
+        if (!result.ok()) return result;
+
+        Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
+        const bool in = p.direction == FundMovement::Direction::SupplierPaysCompany;
+        SupplierBalance::change(p.supplier,
+                                in ? SupplierBalance::Change{.payable = amount}
+                                   : SupplierBalance::Change{.receivable = amount},
+                                SupplierBalance::Netting::Skip); // "抵冲" below nets it
+        FundMovement::supplierSettlement(p.direction, p.account, amount, p.staff, supplierName, p.date);
+        result.ledgerId = SupplierLedger::write(
+            {p.date, p.supplier, p.staff, kindText(p.direction), amount, QString(), p.note, p.account});
+        SupplierBalance::offset(p.supplier);
+        tx.commit();
+    } catch (const DbError& e) {
+        return {e.message(), 0};
+    }
+    return result;
+}
+
+QString SupplierSettlement::offset(const QString& supplier) {
+    try {
+        Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
+        SupplierBalance::offset(supplier);
+        tx.commit();
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+int SupplierSettlement::rowOfCode(const QAbstractItemModel& suppliers, int codeColumn, const QString& code) {
+    for (int row = 0; row < suppliers.rowCount(); ++row) {
+        const QString c = suppliers.index(row, codeColumn).data().toString();
+        if (c.compare(code, Qt::CaseInsensitive) == 0) return row;
+    }
+    return -1;
+}
