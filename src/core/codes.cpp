@@ -30,7 +30,7 @@ qint64 dailyCounter(const QString& number, const QString& stem) {
 }
 } // namespace
 
-// The column and table name the record the code is for; only the prefix counts.
+// The column and table say where the code goes; only the prefix counts.
 QString Tdm::NewCode(const QString& /*column*/, const QString& /*table*/, const QString& prefix) const {
     return nextCounter(this, prefix);
 }
