@@ -67,9 +67,13 @@ QString THardwareInfo::GetCpuInfo(int mode) const {
 #endif
 }
 
+QString THardwareInfo::GetSystemId() const { return readLine(QDir(m_root).filePath("etc/machine-id")); }
+
 QString MachineIdOf(const THardwareInfo& info) {
-    const QString serial = info.GetDiskSerial();
-    return serial.isEmpty() ? info.GetCpuInfo(1) : serial;
+    QString id = info.GetDiskSerial();
+    if (id.isEmpty()) id = info.GetSystemId();
+    if (id.isEmpty()) id = info.GetCpuInfo(1);
+    return id;
 }
 
 QString GetMachineId() {

@@ -251,6 +251,10 @@ void TestCodes::machineIdFallsBackToProcessor() {
 #endif
     QCOMPARE(MachineIdOf(info), cpu);
     QCOMPARE(info.GetCpuInfo(1), cpu); // stable
+
+    // Before the processor comes the system's machine id.
+    makeFile(root.filePath("etc/machine-id"), "0123456789abcdef0123456789abcdef\n");
+    QCOMPARE(MachineIdOf(info), QString("0123456789abcdef0123456789abcdef"));
 }
 
 int main(int argc, char** argv) {
