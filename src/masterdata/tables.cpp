@@ -2,6 +2,8 @@
 
 #include "core/schema.h"
 
+#include <QDate>
+
 namespace {
 const SchemaDecl masterdataTables{
     // Goods.
@@ -117,6 +119,13 @@ const SchemaDecl masterdataTables{
                {"jine", ColType::Currency},
                {"sfmr", ColType::Text, 50},
                {"jdrq", ColType::DateTime},
-               {"bianhao", ColType::Text, 50}}},
+               {"bianhao", ColType::Text, 50}},
+              {},
+              // Every database holds the account of the money on members' cards
+              // and one default cash account; no window edits them.
+              {{"insert into gscc (leixing, kahao, jine, sfmr, jdrq, bianhao) values (?, ?, 0, ?, ?, ?)",
+                {"会员卡", "0", "否", QDate::currentDate().toString("yyyy-MM-dd"), "FD000001KH000000"}},
+               {"insert into gscc (leixing, kahao, jine, sfmr, jdrq, bianhao) values (?, ?, 0, ?, ?, ?)",
+                {"现金", "0", "是", QDate::currentDate().toString("yyyy-MM-dd"), "KH0"}}}},
 };
 } // namespace

@@ -201,6 +201,7 @@ void TestBusinessRules::fundMovementKinds() {
     QFETCH(QString, lsh);
 
     TestHome home;
+    dm->ExecSQL("delete from gscc");
     dm->ExecSQL("insert into gscc (bianhao, leixing, kahao, jine, sfmr) values ('KH000005', '现金', '0', "
                 "1000, '是')");
     const QDate day(2024, 3, 9);

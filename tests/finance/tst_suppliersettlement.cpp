@@ -22,6 +22,7 @@ void setUp(double receivable, double payable) {
     dm->ExecSQL("insert into gy (bianhao, mingcheng, qiankuanje, yucunje, jiesuanje) values ('GHS1', "
                 "'新华纸品', ?, ?, 7)",
                 {receivable, payable});
+    dm->ExecSQL("delete from gscc"); // the shipped accounts make way for the fixture's
     dm->ExecSQL("insert into gscc (bianhao, leixing, kahao, jine, sfmr) values "
                 "('KH000004', '建行', '6222', 500, '否'), ('KH000005', '现金', '0', 1000, '是'), "
                 "('FD000001KH000000', '会员卡', '0', 0, '否')");
