@@ -9,8 +9,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-Tb_caozuo_frm::Tb_caozuo_frm(QWidget* parent) : WorkWindow(parent)
-{
+Tb_caozuo_frm::Tb_caozuo_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("b_caozuo_frm");
     auto* layout = new QVBoxLayout(this);
     RzPageControl1 = new QTabWidget(this);
@@ -34,17 +33,17 @@ Tb_caozuo_frm::Tb_caozuo_frm(QWidget* parent) : WorkWindow(parent)
     qApp->installEventFilter(this);
 }
 
-void Tb_caozuo_frm::RzBitBtn2Click() { reject(); }
+void Tb_caozuo_frm::RzBitBtn2Click() {
+    reject();
+}
 
-bool Tb_caozuo_frm::FormKeyDown(int key)
-{
+bool Tb_caozuo_frm::FormKeyDown(int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     focusNextChild();
     return true;
 }
 
-bool Tb_caozuo_frm::eventFilter(QObject* watched, QEvent* e)
-{
+bool Tb_caozuo_frm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
         // Multi-line text keeps its Enter.

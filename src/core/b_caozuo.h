@@ -10,20 +10,20 @@ class QTabWidget;
 
 class Tb_caozuo_frm : public WorkWindow {
     Q_OBJECT
-public:
+  public:
     explicit Tb_caozuo_frm(QWidget* parent = nullptr);
 
     QTabWidget* RzPageControl1;
-    QWidget* TabSheet1; // "主要信息": the heir's fields go here
+    QWidget* TabSheet1;     // "主要信息": the heir's fields go here
     QPushButton* RzBitBtn1; // 确定
     QPushButton* RzBitBtn2; // 取消
 
-public slots:
+  public slots:
     virtual void RzBitBtn1Click() {}
     virtual void RzBitBtn2Click(); // close
     // Returns true when the key was used (Enter: focus to the next control).
     virtual bool FormKeyDown(int key);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 };

@@ -11,8 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QDateEdit* datePicker(QWidget* parent, const char* name)
-{
+QDateEdit* datePicker(QWidget* parent, const char* name) {
     auto* d = new QDateEdit(Clock::today(), parent);
     d->setObjectName(name);
     d->setCalendarPopup(true);
@@ -21,8 +20,7 @@ QDateEdit* datePicker(QWidget* parent, const char* name)
 }
 } // namespace
 
-TB_ck_frm::TB_ck_frm(QWidget* parent) : WorkWindow(parent)
-{
+TB_ck_frm::TB_ck_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("B_ck_frm");
     auto* layout = new QVBoxLayout(this);
     TopPanel = new QWidget(this);
@@ -58,12 +56,22 @@ TB_ck_frm::TB_ck_frm(QWidget* parent) : WorkWindow(parent)
     connect(N3, &QAction::triggered, this, [this] { N3Click(); });
 }
 
-QString TB_ck_frm::FromDate() const { return Clock::dateText(DateTimePicker1->date()); }
+QString TB_ck_frm::FromDate() const {
+    return Clock::dateText(DateTimePicker1->date());
+}
 
-QString TB_ck_frm::ToDate() const { return Clock::dateText(DateTimePicker2->date()); }
+QString TB_ck_frm::ToDate() const {
+    return Clock::dateText(DateTimePicker2->date());
+}
 
-void TB_ck_frm::FormShow() { SizeAndCentre(this); }
+void TB_ck_frm::FormShow() {
+    SizeAndCentre(this);
+}
 
-void TB_ck_frm::FormActivate() { GridLayout::restore(DBGridEh1, objectName()); }
+void TB_ck_frm::FormActivate() {
+    GridLayout::restore(DBGridEh1, objectName());
+}
 
-void TB_ck_frm::N3Click() { GridLayout::save(DBGridEh1, objectName()); }
+void TB_ck_frm::N3Click() {
+    GridLayout::save(DBGridEh1, objectName());
+}

@@ -14,11 +14,11 @@ class QPushButton;
 
 class TB_ck_frm : public WorkWindow {
     Q_OBJECT
-public:
+  public:
     explicit TB_ck_frm(QWidget* parent = nullptr);
 
     QWidget* TopPanel;
-    QHBoxLayout* TopLayout; // heirs insert their controls before the stretch
+    QHBoxLayout* TopLayout;     // heirs insert their controls before the stretch
     QDateEdit* DateTimePicker1; // from
     QDateEdit* DateTimePicker2; // to
     QPushButton* RzBitBtn3;     // 查询
@@ -33,7 +33,7 @@ public:
     QString FromDate() const;
     QString ToDate() const;
 
-public slots:
+  public slots:
     void FormShow() override;
     void FormActivate() override;
     virtual void RzButton1Click() {} // 查询: nothing in the base

@@ -19,8 +19,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text)
-{
+QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
     auto* b = new QToolButton(bar);
     b->setObjectName(name);
     b->setText(text);
@@ -31,8 +30,7 @@ QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text)
 
 } // namespace
 
-TB_jiben_frm::TB_jiben_frm(QWidget* parent) : WorkWindow(parent)
-{
+TB_jiben_frm::TB_jiben_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("B_jiben_frm");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -98,8 +96,7 @@ TB_jiben_frm::TB_jiben_frm(QWidget* parent) : WorkWindow(parent)
 }
 
 // Without the picture the toolbar simply has no background.
-void TB_jiben_frm::loadToolbarBackground()
-{
+void TB_jiben_frm::loadToolbarBackground() {
     const QString file = App::path("data/image/top.bmp");
     if (!QFileInfo::exists(file)) return;
     const QPixmap pix(file);
@@ -110,22 +107,35 @@ void TB_jiben_frm::loadToolbarBackground()
     RzToolbar1->setAutoFillBackground(true);
 }
 
-void TB_jiben_frm::FormShow() { SizeAndCentre(this); }
+void TB_jiben_frm::FormShow() {
+    SizeAndCentre(this);
+}
 
-void TB_jiben_frm::FormActivate() { GridLayout::restore(DBGridEh1, objectName()); }
+void TB_jiben_frm::FormActivate() {
+    GridLayout::restore(DBGridEh1, objectName());
+}
 
-void TB_jiben_frm::RzBitBtn1Click() { Tdm::QuickFilter(DBGridEh1->filterModel(), RzEdit1->text()); }
+void TB_jiben_frm::RzBitBtn1Click() {
+    Tdm::QuickFilter(DBGridEh1->filterModel(), RzEdit1->text());
+}
 
-void TB_jiben_frm::RzBitBtn2Click()
-{
+void TB_jiben_frm::RzBitBtn2Click() {
     RzEdit1->clear();
     DBGridEh1->filterModel()->setSearchText({});
 }
 
-void TB_jiben_frm::RzEdit1KeyPress() { RzBitBtn1Click(); }
+void TB_jiben_frm::RzEdit1KeyPress() {
+    RzBitBtn1Click();
+}
 
-void TB_jiben_frm::N1Click() { DBGridEh1->hideSelectedColumn(); }
+void TB_jiben_frm::N1Click() {
+    DBGridEh1->hideSelectedColumn();
+}
 
-void TB_jiben_frm::N2Click() { DBGridEh1->showAllColumns(); }
+void TB_jiben_frm::N2Click() {
+    DBGridEh1->showAllColumns();
+}
 
-void TB_jiben_frm::N3Click() { GridLayout::save(DBGridEh1, objectName()); }
+void TB_jiben_frm::N3Click() {
+    GridLayout::save(DBGridEh1, objectName());
+}

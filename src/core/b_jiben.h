@@ -22,7 +22,7 @@ class QTreeWidget;
 
 class TB_jiben_frm : public WorkWindow {
     Q_OBJECT
-public:
+  public:
     explicit TB_jiben_frm(QWidget* parent = nullptr);
 
     QToolBar* RzToolbar1;
@@ -43,20 +43,20 @@ public:
     QAction* N3; // 保存布局
     QAction* N4; // 修改显示列
 
-public slots:
+  public slots:
     void FormShow() override;     // size and centre
     void FormActivate() override; // restore the grid layout
     virtual void RzToolButton1Click() {}
     virtual void RzToolButton2Click() {}
     virtual void RzToolButton3Click() {}
-    virtual void RzBitBtn1Click(); // 查找: quick filter by the search text
-    virtual void RzBitBtn2Click(); // 全部: search text cleared, filter off
+    virtual void RzBitBtn1Click();  // 查找: quick filter by the search text
+    virtual void RzBitBtn2Click();  // 全部: search text cleared, filter off
     virtual void RzEdit1KeyPress(); // Enter in the search box: as 查找
     virtual void N1Click();
     virtual void N2Click();
     virtual void N3Click();
     virtual void N4Click() {}
 
-private:
+  private:
     void loadToolbarBackground();
 };

@@ -12,8 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TB_xx_frm::TB_xx_frm(QWidget* parent) : WorkWindow(parent)
-{
+TB_xx_frm::TB_xx_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("B_xx_frm");
     auto* layout = new QVBoxLayout(this);
     auto* head = new QGridLayout;
@@ -76,8 +75,14 @@ TB_xx_frm::TB_xx_frm(QWidget* parent) : WorkWindow(parent)
     resize(800, 560);
 }
 
-void TB_xx_frm::FormActivate() { GridLayout::restore(DBGridEh1, objectName()); }
+void TB_xx_frm::FormActivate() {
+    GridLayout::restore(DBGridEh1, objectName());
+}
 
-void TB_xx_frm::RzBitBtn2Click() { reject(); }
+void TB_xx_frm::RzBitBtn2Click() {
+    reject();
+}
 
-void TB_xx_frm::N1Click() { GridLayout::save(DBGridEh1, objectName()); }
+void TB_xx_frm::N1Click() {
+    GridLayout::save(DBGridEh1, objectName());
+}

@@ -20,23 +20,23 @@ class QPushButton;
 
 class TB_xx_frm : public WorkWindow {
     Q_OBJECT
-public:
+  public:
     explicit TB_xx_frm(QWidget* parent = nullptr);
 
-    QLineEdit* ck;       // 仓库：
-    QLineEdit* ghshang;  // 供货商：
-    QLineEdit* bianhao;  // 编号：
-    QLineEdit* zbianhao; // 自编号：
+    QLineEdit* ck;              // 仓库：
+    QLineEdit* ghshang;         // 供货商：
+    QLineEdit* bianhao;         // 编号：
+    QLineEdit* zbianhao;        // 自编号：
     QDateEdit* DateTimePicker2; // 日期：
-    QLineEdit* ywy;      // 经办人：
-    QLineEdit* bz;       // 备注：
-    QLineEdit* gscc;     // 操作账号：
-    QLineEdit* yfjine;   // 应付金额：
-    QLineEdit* zk;       // 折扣：
-    QLineEdit* sfjine;   // 实付金额：
-    QLineEdit* qkjine;   // 欠款金额：
-    QLineEdit* qita;     // 其它费用：
-    QCheckBox* RzCheckBox1; // 差额为优惠 (read-only)
+    QLineEdit* ywy;             // 经办人：
+    QLineEdit* bz;              // 备注：
+    QLineEdit* gscc;            // 操作账号：
+    QLineEdit* yfjine;          // 应付金额：
+    QLineEdit* zk;              // 折扣：
+    QLineEdit* sfjine;          // 实付金额：
+    QLineEdit* qkjine;          // 欠款金额：
+    QLineEdit* qita;            // 其它费用：
+    QCheckBox* RzCheckBox1;     // 差额为优惠 (read-only)
     DataGrid* DBGridEh1;
     QHBoxLayout* ButtonLayout;
     QPushButton* RzBitBtn2; // 返回
@@ -47,11 +47,11 @@ public:
     // that name a field differently.
     QLabel* CaptionOf(QWidget* field) const { return m_captions.value(field); }
 
-public slots:
+  public slots:
     void FormActivate() override;
     virtual void RzBitBtn2Click(); // 返回
     virtual void N1Click();        // 保存布局
 
-private:
+  private:
     QHash<QWidget*, QLabel*> m_captions;
 };

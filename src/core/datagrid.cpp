@@ -24,28 +24,31 @@
 #include <xlsxwriter.h>
 
 namespace {
-QString key(const QString& field) { return field.toLower(); }
+QString key(const QString& field) {
+    return field.toLower();
+}
 
-bool isNumber(const QVariant& v)
-{
+bool isNumber(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: return true;
-    default: return false;
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
     }
 }
 
 // Up to four places, no trailing zeros, never an exponent.
-QString plainNumber(double v, int decimals)
-{
+QString plainNumber(double v, int decimals) {
     if (decimals >= 0) return QString::number(v, 'f', decimals);
     QString s = QString::number(v, 'f', 4);
     if (s.contains('.')) {
-        while (s.endsWith('0')) s.chop(1);
+        while (s.endsWith('0'))
+            s.chop(1);
         if (s.endsWith('.')) s.chop(1);
     }
     if (s == "-0") s = "0";
@@ -59,21 +62,20 @@ const char* SortKey = "@sort";
 // The proxy between model and view: the quick search, the sorting of models
 // that are not SQL, captions and display texts.
 class DataGridProxy : public QuickFilterModel {
-public:
+  public:
     explicit DataGridProxy(DataGrid* grid) : QuickFilterModel(grid), m_grid(grid) {}
 
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
             return m_grid->caption(m_grid->fieldAt(section));
         if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
         return QuickFilterModel::headerData(section, orientation, role);
     }
 
-    QVariant data(const QModelIndex& index, int role) const override
-    {
+    QVariant data(const QModelIndex& index, int role) const override {
         if (role == Qt::DisplayRole) {
-            return m_grid->displayText(m_grid->fieldAt(index.column()), QuickFilterModel::data(index, Qt::EditRole));
+            return m_grid->displayText(m_grid->fieldAt(index.column()),
+                                       QuickFilterModel::data(index, Qt::EditRole));
         }
         if (role == Qt::TextAlignmentRole) {
             const QVariant v = QuickFilterModel::data(index, Qt::EditRole);
@@ -82,25 +84,24 @@ public:
         return QuickFilterModel::data(index, role);
     }
 
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
         return QuickFilterModel::flags(index) & ~Qt::ItemIsEditable;
     }
 
-private:
+  private:
     DataGrid* m_grid;
 };
 
 // The footer row under the rows, drawn cell by cell under the view's columns.
 class DataGridFooter : public QWidget {
-public:
+  public:
     explicit DataGridFooter(DataGrid* grid) : QWidget(grid), m_grid(grid) {}
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
+  protected:
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        const QColor bg = m_grid->m_footerColor.isValid() ? m_grid->m_footerColor : palette().color(QPalette::Button);
+        const QColor bg =
+            m_grid->m_footerColor.isValid() ? m_grid->m_footerColor : palette().color(QPalette::Button);
         p.fillRect(rect(), bg);
         p.setPen(palette().color(QPalette::Mid));
         p.drawLine(0, 0, width(), 0);
@@ -120,12 +121,11 @@ protected:
         }
     }
 
-private:
+  private:
     DataGrid* m_grid;
 };
 
-DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
-{
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     setObjectName("DBGridEh1");
     m_proxy = new DataGridProxy(this);
     setModel(m_proxy);
@@ -166,40 +166,46 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
 
 DataGrid::~DataGrid() = default;
 
-QuickFilterModel* DataGrid::filterModel() const { return m_proxy; }
+QuickFilterModel* DataGrid::filterModel() const {
+    return m_proxy;
+}
 
-void DataGrid::setPopupMenu(QMenu* menu)
-{
+void DataGrid::setPopupMenu(QMenu* menu) {
     m_popup = menu;
     setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
     disconnect(this, &QWidget::customContextMenuRequested, this, nullptr);
     if (menu)
-        connect(this, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& p) { if (m_popup) m_popup->popup(viewport()->mapToGlobal(p)); });
+        connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+            if (m_popup) m_popup->popup(viewport()->mapToGlobal(p));
+        });
 }
 
 // --- data -----------------------------------------------------------------
 
-void DataGrid::attach(QAbstractItemModel* source)
-{
+void DataGrid::attach(QAbstractItemModel* source) {
     if (m_source && m_source != source) disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     m_proxy->setSourceModel(source);
     if (source && source != m_sqlModel) {
         // A window's own model: any change can move the footer.
-        connect(source, &QAbstractItemModel::dataChanged, this, &DataGrid::invalidateFooter, Qt::UniqueConnection);
-        connect(source, &QAbstractItemModel::rowsInserted, this, &DataGrid::invalidateFooter, Qt::UniqueConnection);
-        connect(source, &QAbstractItemModel::rowsRemoved, this, &DataGrid::invalidateFooter, Qt::UniqueConnection);
-        connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::invalidateFooter, Qt::UniqueConnection);
+        connect(source, &QAbstractItemModel::dataChanged, this, &DataGrid::invalidateFooter,
+                Qt::UniqueConnection);
+        connect(source, &QAbstractItemModel::rowsInserted, this, &DataGrid::invalidateFooter,
+                Qt::UniqueConnection);
+        connect(source, &QAbstractItemModel::rowsRemoved, this, &DataGrid::invalidateFooter,
+                Qt::UniqueConnection);
+        connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::invalidateFooter,
+                Qt::UniqueConnection);
     }
     applyColumns();
     invalidateFooter();
 }
 
-bool DataGrid::setQuery(const QString& sql, const QVariantList& params, QString* error, const QString& connection)
-{
+bool DataGrid::setQuery(const QString& sql, const QVariantList& params, QString* error,
+                        const QString& connection) {
     m_sql = sql.trimmed();
-    while (m_sql.endsWith(';')) m_sql.chop(1);
+    while (m_sql.endsWith(';'))
+        m_sql.chop(1);
     m_params = params;
     m_connection = connection;
     m_sortField.clear();
@@ -208,14 +214,12 @@ bool DataGrid::setQuery(const QString& sql, const QVariantList& params, QString*
     return runQuery(error);
 }
 
-bool DataGrid::refresh()
-{
+bool DataGrid::refresh() {
     if (!m_sqlModel) return false;
     return runQuery(nullptr);
 }
 
-bool DataGrid::runQuery(QString* error)
-{
+bool DataGrid::runQuery(QString* error) {
     const QString text = m_proxy->searchText();
     const bool rerun = m_sqlModel && m_source == m_sqlModel;
     const LayoutState kept = rerun ? captureLayout() : LayoutState{};
@@ -225,11 +229,13 @@ bool DataGrid::runQuery(QString* error)
         sql = QString("SELECT * FROM (%1) AS t ORDER BY \"%2\" %3")
                   .arg(m_sql, QString(m_sortField).remove('"'),
                        m_sortOrder == Qt::AscendingOrder ? "ASC" : "DESC");
-    const QSqlDatabase db = m_connection.isEmpty() ? dm->ADOConnection1() : QSqlDatabase::database(m_connection);
+    const QSqlDatabase db =
+        m_connection.isEmpty() ? dm->ADOConnection1() : QSqlDatabase::database(m_connection);
     QSqlQuery q(db);
     bool ok = q.prepare(sql);
     if (ok) {
-        for (const QVariant& p : m_params) q.addBindValue(p);
+        for (const QVariant& p : m_params)
+            q.addBindValue(p);
         ok = q.exec();
     }
     if (!ok) {
@@ -250,8 +256,7 @@ bool DataGrid::runQuery(QString* error)
     return ok;
 }
 
-void DataGrid::setSourceModel(QAbstractItemModel* model)
-{
+void DataGrid::setSourceModel(QAbstractItemModel* model) {
     m_sql.clear();
     m_params.clear();
     m_sortField.clear();
@@ -266,34 +271,33 @@ void DataGrid::setSourceModel(QAbstractItemModel* model)
 
 // --- columns --------------------------------------------------------------
 
-void DataGrid::setColumns(const QStringList& fields)
-{
+void DataGrid::setColumns(const QStringList& fields) {
     m_columns = fields;
     applyColumns();
 }
 
-int DataGrid::sourceColumn(const QString& field) const
-{
+int DataGrid::sourceColumn(const QString& field) const {
     if (!m_source || field.isEmpty()) return -1;
     if (auto* sql = qobject_cast<QSqlQueryModel*>(m_source)) return sql->record().indexOf(field);
     for (int c = 0; c < m_source->columnCount(); ++c)
-        if (m_source->headerData(c, Qt::Horizontal).toString().compare(field, Qt::CaseInsensitive) == 0) return c;
+        if (m_source->headerData(c, Qt::Horizontal).toString().compare(field, Qt::CaseInsensitive) == 0)
+            return c;
     return -1;
 }
 
 // View columns are the model's columns (the proxy keeps them); the grid's
 // fields are shown, the others stay hidden.
-int DataGrid::viewColumn(const QString& field) const { return sourceColumn(field); }
+int DataGrid::viewColumn(const QString& field) const {
+    return sourceColumn(field);
+}
 
-QString DataGrid::fieldAt(int viewColumn) const
-{
+QString DataGrid::fieldAt(int viewColumn) const {
     if (!m_source || viewColumn < 0 || viewColumn >= m_source->columnCount()) return {};
     if (auto* sql = qobject_cast<QSqlQueryModel*>(m_source)) return sql->record().fieldName(viewColumn);
     return m_source->headerData(viewColumn, Qt::Horizontal).toString();
 }
 
-QStringList DataGrid::fields() const
-{
+QStringList DataGrid::fields() const {
     QStringList out;
     if (!m_source) return out;
     const QHeaderView* h = horizontalHeader();
@@ -305,8 +309,7 @@ QStringList DataGrid::fields() const
     return out;
 }
 
-void DataGrid::applyColumns()
-{
+void DataGrid::applyColumns() {
     if (!m_source) return;
     QHeaderView* h = horizontalHeader();
     const int n = m_source->columnCount();
@@ -323,22 +326,21 @@ void DataGrid::applyColumns()
     }
 }
 
-void DataGrid::setCaption(const QString& field, const QString& caption)
-{
+void DataGrid::setCaption(const QString& field, const QString& caption) {
     m_captions.insert(key(field), caption);
     const int c = viewColumn(field);
     if (c >= 0) emit m_proxy->headerDataChanged(Qt::Horizontal, c, c);
 }
 
-QString DataGrid::caption(const QString& field) const { return m_captions.value(key(field), field); }
+QString DataGrid::caption(const QString& field) const {
+    return m_captions.value(key(field), field);
+}
 
-void DataGrid::setCaptionFromIni(const QString& field, const QString& section, const QString& def)
-{
+void DataGrid::setCaptionFromIni(const QString& field, const QString& section, const QString& def) {
     setCaption(field, dm->RzRegIniFile1.readString(section, field, def.isEmpty() ? field : def));
 }
 
-void DataGrid::setFieldVisible(const QString& field, bool visible)
-{
+void DataGrid::setFieldVisible(const QString& field, bool visible) {
     const int c = viewColumn(field);
     if (c < 0) return;
     if (visible && !m_columns.isEmpty() && !m_columns.contains(field, Qt::CaseInsensitive)) return;
@@ -346,34 +348,32 @@ void DataGrid::setFieldVisible(const QString& field, bool visible)
     m_footer->update();
 }
 
-bool DataGrid::isFieldVisible(const QString& field) const
-{
+bool DataGrid::isFieldVisible(const QString& field) const {
     const int c = viewColumn(field);
     return c >= 0 && !horizontalHeader()->isSectionHidden(c);
 }
 
-void DataGrid::setHiddenByDefault(const QString& field, bool hidden)
-{
+void DataGrid::setHiddenByDefault(const QString& field, bool hidden) {
     m_defaultHidden.removeAll(key(field));
     if (hidden) m_defaultHidden << key(field);
     setFieldVisible(field, !hidden);
 }
 
-void DataGrid::hideSelectedColumn()
-{
+void DataGrid::hideSelectedColumn() {
     const int c = currentIndex().column();
     if (c >= 0) setFieldVisible(fieldAt(c), false);
 }
 
-void DataGrid::showAllColumns()
-{
-    for (const QString& f : fields()) setFieldVisible(f, true);
+void DataGrid::showAllColumns() {
+    for (const QString& f : fields())
+        setFieldVisible(f, true);
 }
 
-void DataGrid::setDecimals(const QString& field, int decimals) { m_decimals.insert(key(field), decimals); }
+void DataGrid::setDecimals(const QString& field, int decimals) {
+    m_decimals.insert(key(field), decimals);
+}
 
-QString DataGrid::displayText(const QString& field, const QVariant& value) const
-{
+QString DataGrid::displayText(const QString& field, const QVariant& value) const {
     if (value.isNull()) return {};
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
         return plainNumber(value.toDouble(), m_decimals.value(key(field), -1));
@@ -382,51 +382,53 @@ QString DataGrid::displayText(const QString& field, const QVariant& value) const
 
 // --- rows -----------------------------------------------------------------
 
-int DataGrid::rowCountShown() const { return m_proxy->rowCount(); }
+int DataGrid::rowCountShown() const {
+    return m_proxy->rowCount();
+}
 
-int DataGrid::currentSourceRow() const
-{
+int DataGrid::currentSourceRow() const {
     const QModelIndex i = currentIndex();
     if (!i.isValid()) return -1;
     return m_proxy->mapToSource(i).row();
 }
 
-QVariant DataGrid::rawValue(int viewRow, int sourceCol) const
-{
+QVariant DataGrid::rawValue(int viewRow, int sourceCol) const {
     if (!m_source || sourceCol < 0 || viewRow < 0 || viewRow >= m_proxy->rowCount()) return {};
     return m_proxy->index(viewRow, sourceCol).data(Qt::EditRole);
 }
 
-QVariant DataGrid::value(int viewRow, const QString& field) const { return rawValue(viewRow, sourceColumn(field)); }
+QVariant DataGrid::value(int viewRow, const QString& field) const {
+    return rawValue(viewRow, sourceColumn(field));
+}
 
-QVariant DataGrid::currentValue(const QString& field) const
-{
+QVariant DataGrid::currentValue(const QString& field) const {
     const QModelIndex i = currentIndex();
     return i.isValid() ? value(i.row(), field) : QVariant();
 }
 
-bool DataGrid::isEmpty() const { return m_proxy->rowCount() == 0 && !m_proxy->canFetchMore({}); }
+bool DataGrid::isEmpty() const {
+    return m_proxy->rowCount() == 0 && !m_proxy->canFetchMore({});
+}
 
-void DataGrid::fetchAll()
-{
-    while (m_proxy->canFetchMore({})) m_proxy->fetchMore({});
+void DataGrid::fetchAll() {
+    while (m_proxy->canFetchMore({}))
+        m_proxy->fetchMore({});
 }
 
 // --- sorting --------------------------------------------------------------
 
-void DataGrid::onTitleClicked(int viewColumn)
-{
+void DataGrid::onTitleClicked(int viewColumn) {
     const QString field = fieldAt(viewColumn);
     if (field.isEmpty()) return;
-    const Qt::SortOrder order = (field.compare(m_sortField, Qt::CaseInsensitive) == 0 && m_sortOrder == Qt::AscendingOrder)
-                                    ? Qt::DescendingOrder
-                                    : Qt::AscendingOrder;
+    const Qt::SortOrder order =
+        (field.compare(m_sortField, Qt::CaseInsensitive) == 0 && m_sortOrder == Qt::AscendingOrder)
+            ? Qt::DescendingOrder
+            : Qt::AscendingOrder;
     sortByField(field, order);
     emit titleClicked(field);
 }
 
-void DataGrid::sortByField(const QString& field, Qt::SortOrder order)
-{
+void DataGrid::sortByField(const QString& field, Qt::SortOrder order) {
     const int c = sourceColumn(field);
     if (c < 0) return;
     m_sortField = field;
@@ -443,8 +445,7 @@ void DataGrid::sortByField(const QString& field, Qt::SortOrder order)
 
 // --- footer ---------------------------------------------------------------
 
-void DataGrid::setFooter(const QString& field, FooterKind kind, const QString& text)
-{
+void DataGrid::setFooter(const QString& field, FooterKind kind, const QString& text) {
     for (int i = 0; i < m_footers.size(); ++i)
         if (m_footers[i].field.compare(field, Qt::CaseInsensitive) == 0) m_footers.removeAt(i--);
     m_footers.append({field, kind, text});
@@ -453,28 +454,24 @@ void DataGrid::setFooter(const QString& field, FooterKind kind, const QString& t
     invalidateFooter();
 }
 
-void DataGrid::clearFooters()
-{
+void DataGrid::clearFooters() {
     m_footers.clear();
     m_footer->hide();
     updateGeometries();
 }
 
-void DataGrid::setFooterColor(const QColor& color)
-{
+void DataGrid::setFooterColor(const QColor& color) {
     m_footerColor = color;
     m_footer->update();
 }
 
-void DataGrid::invalidateFooter()
-{
+void DataGrid::invalidateFooter() {
     m_footerDirty = true;
     m_footer->update();
     emit footerChanged();
 }
 
-void DataGrid::computeFooter() const
-{
+void DataGrid::computeFooter() const {
     if (!m_footerDirty) return;
     m_footerDirty = false;
     m_footerFiltered = m_proxy->isFiltering();
@@ -489,13 +486,15 @@ void DataGrid::computeFooter() const
         // Over all rows of the statement, fetched or not: one aggregate query.
         // Sums are taken in ten-thousandths so that money adds up exactly.
         QString sql = "SELECT COUNT(*)";
-        for (const QString& f : sumFields) sql += QString(", SUM(ROUND(\"%1\" * 10000))").arg(QString(f).remove('"'));
+        for (const QString& f : sumFields)
+            sql += QString(", SUM(ROUND(\"%1\" * 10000))").arg(QString(f).remove('"'));
         sql += QString(" FROM (%1) AS t").arg(m_sql);
         const QSqlDatabase db =
             m_connection.isEmpty() ? dm->ADOConnection1() : QSqlDatabase::database(m_connection);
         QSqlQuery q(db);
         if (q.prepare(sql)) {
-            for (const QVariant& p : m_params) q.addBindValue(p);
+            for (const QVariant& p : m_params)
+                q.addBindValue(p);
             if (q.exec() && q.next()) {
                 m_count = q.value(0).toInt();
                 for (int i = 0; i < sumFields.size(); ++i)
@@ -507,36 +506,37 @@ void DataGrid::computeFooter() const
     // A window's own model or a search in force: the rows the proxy keeps.
     auto* self = const_cast<DataGrid*>(this);
     const QSignalBlocker block(self); // fetching must not mark the footer stale again
-    while (m_source->canFetchMore({})) m_source->fetchMore({});
+    while (m_source->canFetchMore({}))
+        m_source->fetchMore({});
     m_footerDirty = false;
     m_count = m_proxy->rowCount();
     for (const QString& f : sumFields) {
         const int c = sourceColumn(f);
         Currency sum;
-        for (int r = 0; r < m_count; ++r) sum += Currency::fromDb(m_proxy->index(r, c).data(Qt::EditRole));
+        for (int r = 0; r < m_count; ++r)
+            sum += Currency::fromDb(m_proxy->index(r, c).data(Qt::EditRole));
         m_sums.insert(key(f), sum);
     }
 }
 
-Currency DataGrid::footerSum(const QString& field) const
-{
+Currency DataGrid::footerSum(const QString& field) const {
     computeFooter();
     return m_sums.value(key(field));
 }
 
-int DataGrid::footerCount() const
-{
+int DataGrid::footerCount() const {
     computeFooter();
     return m_count;
 }
 
-QString DataGrid::footerText(const QString& field) const
-{
+QString DataGrid::footerText(const QString& field) const {
     for (const Footer& f : m_footers) {
         if (f.field.compare(field, Qt::CaseInsensitive) != 0) continue;
         switch (f.kind) {
-        case FooterKind::Text: return f.text;
-        case FooterKind::Count: return QString::number(footerCount());
+        case FooterKind::Text:
+            return f.text;
+        case FooterKind::Count:
+            return QString::number(footerCount());
         case FooterKind::Sum: {
             const int decimals = m_decimals.value(key(field), -1);
             const Currency s = footerSum(field);
@@ -547,8 +547,7 @@ QString DataGrid::footerText(const QString& field) const
     return {};
 }
 
-void DataGrid::updateGeometries()
-{
+void DataGrid::updateGeometries() {
     QTableView::updateGeometries();
     if (!m_footer) return;
     const int h = m_footers.isEmpty() ? 0 : verticalHeader()->defaultSectionSize() + 2;
@@ -560,8 +559,7 @@ void DataGrid::updateGeometries()
     m_footer->update();
 }
 
-void DataGrid::scrollContentsBy(int dx, int dy)
-{
+void DataGrid::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
     if (dx) m_footer->update();
 }
@@ -569,14 +567,12 @@ void DataGrid::scrollContentsBy(int dx, int dy)
 // --- layout ---------------------------------------------------------------
 // One key per field: "visual position,width,visible"; "@sort": "field,A|D".
 
-void DataGrid::applyDefaultLayout()
-{
+void DataGrid::applyDefaultLayout() {
     applyColumns();
     resizeColumnsToContents();
 }
 
-DataGrid::LayoutState DataGrid::captureLayout() const
-{
+DataGrid::LayoutState DataGrid::captureLayout() const {
     LayoutState st;
     const QHeaderView* h = horizontalHeader();
     for (const QString& f : fields()) {
@@ -589,8 +585,7 @@ DataGrid::LayoutState DataGrid::captureLayout() const
 }
 
 // Columns the state does not name keep their place after the named ones.
-void DataGrid::applyLayout(const LayoutState& st)
-{
+void DataGrid::applyLayout(const LayoutState& st) {
     QHeaderView* h = horizontalHeader();
     int target = 0;
     for (const ColState& col : st.cols) {
@@ -603,8 +598,7 @@ void DataGrid::applyLayout(const LayoutState& st)
     m_footer->update();
 }
 
-void DataGrid::restoreLayout(const IniFile& ini, const QString& section)
-{
+void DataGrid::restoreLayout(const IniFile& ini, const QString& section) {
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     if (!m_source) return;
     if (!ini.exists() || !ini.sectionExists(section)) {
@@ -622,26 +616,29 @@ void DataGrid::restoreLayout(const IniFile& ini, const QString& section)
         if (parts.size() < 3) continue;
         saved.append({{f, parts[1].toInt(), parts[2].trimmed() == "1"}, parts[0].toInt()});
     }
-    std::stable_sort(saved.begin(), saved.end(), [](const Saved& a, const Saved& b) { return a.pos < b.pos; });
+    std::stable_sort(saved.begin(), saved.end(),
+                     [](const Saved& a, const Saved& b) { return a.pos < b.pos; });
     LayoutState st;
-    for (const Saved& s : saved) st.cols.append(s.col);
+    for (const Saved& s : saved)
+        st.cols.append(s.col);
     applyLayout(st);
 
     const QStringList sort = ini.readString(section, SortKey).split(',');
     if (sort.size() == 2 && sourceColumn(sort[0]) >= 0) {
         const Qt::SortOrder o = sort[1] == "D" ? Qt::DescendingOrder : Qt::AscendingOrder;
-        if (sort[0].compare(m_sortField, Qt::CaseInsensitive) != 0 || o != m_sortOrder) sortByField(sort[0], o);
+        if (sort[0].compare(m_sortField, Qt::CaseInsensitive) != 0 || o != m_sortOrder)
+            sortByField(sort[0], o);
     }
 }
 
-bool DataGrid::saveLayout(IniFile& ini, const QString& section) const
-{
+bool DataGrid::saveLayout(IniFile& ini, const QString& section) const {
     QDir().mkpath(QFileInfo(ini.path()).absolutePath());
     if (!ini.eraseSection(section)) return false;
     const LayoutState st = captureLayout();
     for (int i = 0; i < st.cols.size(); ++i) {
         const ColState& c = st.cols[i];
-        if (!ini.writeString(section, c.field, QString("%1,%2,%3").arg(i).arg(c.width).arg(c.visible ? 1 : 0)))
+        if (!ini.writeString(section, c.field,
+                             QString("%1,%2,%3").arg(i).arg(c.width).arg(c.visible ? 1 : 0)))
             return false;
     }
     // The sort key is always written, so that even an empty grid leaves its section.
@@ -651,45 +648,44 @@ bool DataGrid::saveLayout(IniFile& ini, const QString& section) const
     return ini.writeString(section, SortKey, sort);
 }
 
-void GridLayout::restore(DataGrid* grid, const QString& section)
-{
+void GridLayout::restore(DataGrid* grid, const QString& section) {
     if (grid && dm) grid->restoreLayout(dm->LayoutIni, section);
 }
 
-void GridLayout::save(DataGrid* grid, const QString& section)
-{
-    if (grid && dm && grid->saveLayout(dm->LayoutIni, section)) Prompt::message("列状态保存成功!");
-    else Prompt::message("列状态保存失败!");
+void GridLayout::save(DataGrid* grid, const QString& section) {
+    if (grid && dm && grid->saveLayout(dm->LayoutIni, section))
+        Prompt::message("列状态保存成功!");
+    else
+        Prompt::message("列状态保存失败!");
 }
 
 // --- export ---------------------------------------------------------------
 
-QStringList DataGrid::exportFields() const
-{
+QStringList DataGrid::exportFields() const {
     QStringList out;
     for (const QString& f : fields())
         if (isFieldVisible(f)) out << f;
     return out;
 }
 
-QList<QStringList> DataGrid::exportRows(const QStringList& cols)
-{
+QList<QStringList> DataGrid::exportRows(const QStringList& cols) {
     fetchAll();
     QList<QStringList> rows;
     const int n = m_proxy->rowCount();
     rows.reserve(n);
     QList<int> sc;
-    for (const QString& f : cols) sc << sourceColumn(f);
+    for (const QString& f : cols)
+        sc << sourceColumn(f);
     for (int r = 0; r < n; ++r) {
         QStringList row;
-        for (int i = 0; i < cols.size(); ++i) row << displayText(cols[i], rawValue(r, sc[i]));
+        for (int i = 0; i < cols.size(); ++i)
+            row << displayText(cols[i], rawValue(r, sc[i]));
         rows << row;
     }
     return rows;
 }
 
-bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error)
-{
+bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error) {
     const QStringList cols = exportFields();
     QStringList titles;
     QStringList footer;
@@ -706,22 +702,28 @@ bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error
             return false;
         }
         lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-        for (int c = 0; c < titles.size(); ++c) worksheet_write_string(ws, 0, c, titles[c].toUtf8().constData(), nullptr);
+        for (int c = 0; c < titles.size(); ++c)
+            worksheet_write_string(ws, 0, c, titles[c].toUtf8().constData(), nullptr);
         fetchAll();
         const int n = m_proxy->rowCount();
         QList<int> sc;
-        for (const QString& f : cols) sc << sourceColumn(f);
+        for (const QString& f : cols)
+            sc << sourceColumn(f);
         for (int r = 0; r < n; ++r) {
             for (int c = 0; c < cols.size(); ++c) {
                 const QVariant v = rawValue(r, sc[c]);
                 if (v.isNull()) continue;
-                if (isNumber(v)) worksheet_write_number(ws, r + 1, c, v.toDouble(), nullptr);
-                else worksheet_write_string(ws, r + 1, c, displayText(cols[c], v).toUtf8().constData(), nullptr);
+                if (isNumber(v))
+                    worksheet_write_number(ws, r + 1, c, v.toDouble(), nullptr);
+                else
+                    worksheet_write_string(ws, r + 1, c, displayText(cols[c], v).toUtf8().constData(),
+                                           nullptr);
             }
         }
         if (withFooter)
             for (int c = 0; c < footer.size(); ++c)
-                if (!footer[c].isEmpty()) worksheet_write_string(ws, n + 1, c, footer[c].toUtf8().constData(), nullptr);
+                if (!footer[c].isEmpty())
+                    worksheet_write_string(ws, n + 1, c, footer[c].toUtf8().constData(), nullptr);
         const lxw_error rc = workbook_close(wb);
         if (rc != LXW_NO_ERROR) {
             if (error) *error = QString::fromUtf8(lxw_strerror(rc));
@@ -740,21 +742,25 @@ bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error
     out.setEncoding(QStringConverter::Utf8);
     if (format == ExportFormat::Text) {
         auto line = [&out](QStringList cells) {
-            for (QString& c : cells) c.replace('\t', ' ').replace('\n', ' ').remove('\r');
+            for (QString& c : cells)
+                c.replace('\t', ' ').replace('\n', ' ').remove('\r');
             out << cells.join('\t') << "\r\n";
         };
         line(titles);
-        for (const QStringList& r : rows) line(r);
+        for (const QStringList& r : rows)
+            line(r);
         if (withFooter) line(footer);
     } else {
         auto row = [&out](const QStringList& cells, const char* tag) {
             out << "<tr>";
-            for (const QString& c : cells) out << '<' << tag << '>' << c.toHtmlEscaped() << "</" << tag << '>';
+            for (const QString& c : cells)
+                out << '<' << tag << '>' << c.toHtmlEscaped() << "</" << tag << '>';
             out << "</tr>\n";
         };
         out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n<table border=\"1\">\n";
         row(titles, "th");
-        for (const QStringList& r : rows) row(r, "td");
+        for (const QStringList& r : rows)
+            row(r, "td");
         if (withFooter) row(footer, "td");
         out << "</table>\n</body></html>\n";
     }
@@ -767,15 +773,18 @@ bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error
     return true;
 }
 
-bool DataGrid::exportToFile(const QString& path, QString* writtenPath, QString* error)
-{
+bool DataGrid::exportToFile(const QString& path, QString* writtenPath, QString* error) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     QString target = path;
     ExportFormat format = ExportFormat::Xlsx;
-    if (suffix == "txt") format = ExportFormat::Text;
-    else if (suffix == "htm" || suffix == "html") format = ExportFormat::Html;
-    else if (suffix == "xls") target = path + "x";
-    else if (suffix != "xlsx") target = path + ".xlsx";
+    if (suffix == "txt")
+        format = ExportFormat::Text;
+    else if (suffix == "htm" || suffix == "html")
+        format = ExportFormat::Html;
+    else if (suffix == "xls")
+        target = path + "x";
+    else if (suffix != "xlsx")
+        target = path + ".xlsx";
     if (writtenPath) *writtenPath = target;
     return exportTo(target, format, error);
 }

@@ -27,7 +27,7 @@ class DataGridProxy;
 
 class DataGrid : public QTableView {
     Q_OBJECT
-public:
+  public:
     enum class FooterKind { Text, Count, Sum };
     enum class ExportFormat { Xlsx, Text, Html };
 
@@ -56,8 +56,8 @@ public:
     QuickFilterModel* filterModel() const;
 
     // --- columns ---
-    void setColumns(const QStringList& fields); // shown fields, in order (empty: all)
-    QStringList fields() const;                 // the grid's fields in their current order
+    void setColumns(const QStringList& fields);   // shown fields, in order (empty: all)
+    QStringList fields() const;                   // the grid's fields in their current order
     int sourceColumn(const QString& field) const; // -1 when the model has no such field
     int viewColumn(const QString& field) const;   // logical column of the view, or -1
     QString fieldAt(int viewColumn) const;
@@ -77,11 +77,11 @@ public:
     QString displayText(const QString& field, const QVariant& value) const;
 
     // --- rows ---
-    int rowCountShown() const;     // rows the view has now (fetched and filtered)
-    int currentSourceRow() const;  // -1 when none
+    int rowCountShown() const;    // rows the view has now (fetched and filtered)
+    int currentSourceRow() const; // -1 when none
     QVariant value(int viewRow, const QString& field) const;
     QVariant currentValue(const QString& field) const;
-    bool isEmpty() const;          // no row at all, counting unfetched ones
+    bool isEmpty() const; // no row at all, counting unfetched ones
     void fetchAll();
 
     // --- sorting ---
@@ -110,15 +110,15 @@ public:
     // Format from the file's extension (.txt, .htm/.html, else .xlsx, appended when missing).
     bool exportToFile(const QString& path, QString* writtenPath = nullptr, QString* error = nullptr);
 
-signals:
+  signals:
     void titleClicked(const QString& field);
     void footerChanged();
 
-protected:
+  protected:
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
 
-private:
+  private:
     friend class DataGridFooter;
     struct ColState {
         QString field;
@@ -152,9 +152,9 @@ private:
     QVariantList m_params;
     QString m_connection;
     QStringList m_columns;
-    QHash<QString, QString> m_captions;   // by lower-case field
-    QHash<QString, int> m_decimals;       // by lower-case field
-    QStringList m_defaultHidden;          // lower-case fields
+    QHash<QString, QString> m_captions; // by lower-case field
+    QHash<QString, int> m_decimals;     // by lower-case field
+    QStringList m_defaultHidden;        // lower-case fields
     QString m_sortField;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 

@@ -8,8 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-LookupFrame::LookupFrame(const QString& formName, bool okFirst, QWidget* parent) : QFrame(parent)
-{
+LookupFrame::LookupFrame(const QString& formName, bool okFirst, QWidget* parent) : QFrame(parent) {
     setObjectName(formName);
     setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(this);
@@ -30,8 +29,12 @@ LookupFrame::LookupFrame(const QString& formName, bool okFirst, QWidget* parent)
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
 }
 
-void LookupFrame::RestoreLayout() { GridLayout::restore(DBGridEh1, objectName()); }
+void LookupFrame::RestoreLayout() {
+    GridLayout::restore(DBGridEh1, objectName());
+}
 
-void LookupFrame::N1Click() { GridLayout::save(DBGridEh1, objectName()); }
+void LookupFrame::N1Click() {
+    GridLayout::save(DBGridEh1, objectName());
+}
 
 TFrame1::TFrame1(QWidget* parent) : LookupFrame("Frame1", true, parent) {}

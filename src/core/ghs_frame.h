@@ -13,7 +13,7 @@ class QPushButton;
 
 class LookupFrame : public QFrame {
     Q_OBJECT
-public:
+  public:
     QPushButton* RzButton1; // 确定
     QPushButton* RzButton2; // 取消
     DataGrid* DBGridEh1;
@@ -23,16 +23,16 @@ public:
     // Restores the grid's layout from "code/sys.ini" (or sizes the columns).
     void RestoreLayout();
 
-public slots:
+  public slots:
     virtual void N1Click(); // 保存布局
 
-protected:
+  protected:
     // okFirst: 确定 stands left of 取消.
     LookupFrame(const QString& formName, bool okFirst, QWidget* parent);
 };
 
 class TFrame1 : public LookupFrame {
     Q_OBJECT
-public:
+  public:
     explicit TFrame1(QWidget* parent = nullptr);
 };

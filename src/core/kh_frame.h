@@ -5,6 +5,6 @@
 
 class Tkh_frame_frm : public LookupFrame {
     Q_OBJECT
-public:
+  public:
     explicit Tkh_frame_frm(QWidget* parent = nullptr);
 };

@@ -4,8 +4,7 @@
 
 #include <QLineEdit>
 
-QString Picker::returnChoice(const QList<Caller>& order, const QString& text, const QString& code)
-{
+QString Picker::returnChoice(const QList<Caller>& order, const QString& text, const QString& code) {
     for (const Caller& c : order) {
         QWidget* w = Windows::find(c.form);
         if (!w) continue;
@@ -15,19 +14,21 @@ QString Picker::returnChoice(const QList<Caller>& order, const QString& text, co
     return {};
 }
 
-void Picker::setChoice(QLineEdit* edit, const QString& text, const QString& code)
-{
+void Picker::setChoice(QLineEdit* edit, const QString& text, const QString& code) {
     if (!edit) return;
     edit->setText(text);
     edit->setToolTip(code);
 }
 
-QString Picker::code(const QLineEdit* edit) { return edit ? edit->toolTip() : QString(); }
+QString Picker::code(const QLineEdit* edit) {
+    return edit ? edit->toolTip() : QString();
+}
 
-void Picker::clear(QLineEdit* edit) { setChoice(edit, {}, {}); }
+void Picker::clear(QLineEdit* edit) {
+    setChoice(edit, {}, {});
+}
 
-QString Picker::lastOpen(const QStringList& forms)
-{
+QString Picker::lastOpen(const QStringList& forms) {
     QString found;
     for (const QString& f : forms)
         if (Windows::isOpen(f)) found = f;

@@ -7,24 +7,23 @@
 #include <QScreen>
 
 namespace {
-std::function<QRect()>& source()
-{
+std::function<QRect()>& source() {
     static std::function<QRect()> s;
     return s;
 }
 } // namespace
 
-QRect WorkArea::rect()
-{
+QRect WorkArea::rect() {
     if (source()) return source()();
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 738);
 }
 
-void WorkArea::setSource(std::function<QRect()> s) { source() = std::move(s); }
+void WorkArea::setSource(std::function<QRect()> s) {
+    source() = std::move(s);
+}
 
-void SizeAndCentre(QWidget* window)
-{
+void SizeAndCentre(QWidget* window) {
     const QRect area = WorkArea::rect();
     const int w = area.width() * 90 / 100;
     const int h = area.height() * 85 / 100;
@@ -32,14 +31,12 @@ void SizeAndCentre(QWidget* window)
     window->move(area.left() + (area.width() - w) / 2, area.top() + (area.height() - h) / 2);
 }
 
-WorkWindow::WorkWindow(QWidget* parent) : QDialog(parent)
-{
+WorkWindow::WorkWindow(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
-void WorkWindow::showEvent(QShowEvent* e)
-{
+void WorkWindow::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
         FormShow();
@@ -49,15 +46,13 @@ void WorkWindow::showEvent(QShowEvent* e)
     }
 }
 
-bool WorkWindow::event(QEvent* e)
-{
+bool WorkWindow::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) FormActivate();
     return QDialog::event(e);
 }
 
 // Enter belongs to the focused control; it never presses a default button.
-void WorkWindow::keyPressEvent(QKeyEvent* e)
-{
+void WorkWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         e->accept();
         return;
@@ -65,16 +60,14 @@ void WorkWindow::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text)
-{
+QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
 }
 
-QAction* NamedAction(QMenu* menu, const char* name, const QString& text)
-{
+QAction* NamedAction(QMenu* menu, const char* name, const QString& text) {
     QAction* a = menu->addAction(text);
     a->setObjectName(name);
     return a;

@@ -28,14 +28,14 @@ QAction* NamedAction(QMenu* menu, const char* name, const QString& text);
 
 class WorkWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit WorkWindow(QWidget* parent = nullptr);
 
-public slots:
+  public slots:
     virtual void FormShow() {}
     virtual void FormActivate() {}
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

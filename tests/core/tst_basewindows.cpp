@@ -29,13 +29,13 @@
 // A warehouse list as the master lists build theirs.
 class Tcktest_frm : public TB_jiben_frm {
     Q_OBJECT
-public:
-    explicit Tcktest_frm(QWidget* parent = nullptr) : TB_jiben_frm(parent)
-    {
+  public:
+    explicit Tcktest_frm(QWidget* parent = nullptr) : TB_jiben_frm(parent) {
         setObjectName("cktest_frm");
         DBGridEh1->setQuery("select * from ck where mingcheng <> ?", {"赠品仓库"});
         DBGridEh1->setColumns({"bianhao", "mingcheng", "lianxiren", "dianhua"});
-        for (const QString& f : DBGridEh1->fields()) DBGridEh1->setCaptionFromIni(f, "ck");
+        for (const QString& f : DBGridEh1->fields())
+            DBGridEh1->setCaptionFromIni(f, "ck");
         DBGridEh1->setFooter("bianhao", DataGrid::FooterKind::Text, "合计：");
         DBGridEh1->setFooter("mingcheng", DataGrid::FooterKind::Count);
     }
@@ -45,15 +45,13 @@ Tcktest_frm* cktest_frm = nullptr;
 // A document list over the supplier table.
 class Tgytest_ck_frm : public TB_ck_frm {
     Q_OBJECT
-public:
+  public:
     int queries = 0;
-    explicit Tgytest_ck_frm(QWidget* parent = nullptr) : TB_ck_frm(parent)
-    {
+    explicit Tgytest_ck_frm(QWidget* parent = nullptr) : TB_ck_frm(parent) {
         setObjectName("gytest_ck_frm");
         RzButton1Click();
     }
-    void RzButton1Click() override
-    {
+    void RzButton1Click() override {
         ++queries;
         DBGridEh1->setQuery("select * from gy where jdrq between ? and ?", {FromDate(), ToDate()});
     }
@@ -63,9 +61,8 @@ Tgytest_ck_frm* gytest_ck_frm = nullptr;
 
 class Tgytest_xx_frm : public TB_xx_frm {
     Q_OBJECT
-public:
-    explicit Tgytest_xx_frm(QWidget* parent = nullptr) : TB_xx_frm(parent)
-    {
+  public:
+    explicit Tgytest_xx_frm(QWidget* parent = nullptr) : TB_xx_frm(parent) {
         setObjectName("gytest_xx_frm");
         DBGridEh1->setQuery("select bianhao, mingcheng, yucunje from gy");
     }
@@ -74,12 +71,11 @@ Tgytest_xx_frm* gytest_xx_frm = nullptr;
 
 class Tcztest_frm : public Tb_caozuo_frm {
     Q_OBJECT
-public:
+  public:
     QLineEdit* a;
     QLineEdit* b;
     bool saved = false;
-    explicit Tcztest_frm(QWidget* parent = nullptr) : Tb_caozuo_frm(parent)
-    {
+    explicit Tcztest_frm(QWidget* parent = nullptr) : Tb_caozuo_frm(parent) {
         setObjectName("cztest_frm");
         a = new QLineEdit(TabSheet1);
         a->setObjectName("a");
@@ -87,8 +83,7 @@ public:
         b->setObjectName("b");
         b->move(0, 30);
     }
-    void RzBitBtn1Click() override
-    {
+    void RzBitBtn1Click() override {
         saved = true;
         accept();
     }
@@ -97,7 +92,7 @@ Tcztest_frm* cztest_frm = nullptr;
 
 class TestBaseWindows : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
 
@@ -112,16 +107,19 @@ private slots:
     void editDialogEnterMovesFocus();
     void pickerReturnsToFirstOpenCaller();
 
-private:
+  private:
     void addWarehouses();
 };
 
-void TestBaseWindows::init() { WorkArea::setSource([] { return QRect(0, 0, 1024, 738); }); }
+void TestBaseWindows::init() {
+    WorkArea::setSource([] { return QRect(0, 0, 1024, 738); });
+}
 
-void TestBaseWindows::cleanup() { WorkArea::setSource({}); }
+void TestBaseWindows::cleanup() {
+    WorkArea::setSource({});
+}
 
-void TestBaseWindows::addWarehouses()
-{
+void TestBaseWindows::addWarehouses() {
     const QList<QStringList> rows = {{"CK1", "北区仓库", "张三", "111"},
                                      {"CK2", "南区仓库", "李四", "222"},
                                      {"CK3", "O'Neil 仓", "王五", "333"},
@@ -131,8 +129,7 @@ void TestBaseWindows::addWarehouses()
                     {r[0], r[1], r[2], r[3]});
 }
 
-void TestBaseWindows::sizeAndCentre_data()
-{
+void TestBaseWindows::sizeAndCentre_data() {
     QTest::addColumn<QRect>("area");
     QTest::addColumn<QRect>("expected");
     QTest::newRow("1024x738") << QRect(0, 0, 1024, 738) << QRect(51, 55, 921, 627);
@@ -141,8 +138,7 @@ void TestBaseWindows::sizeAndCentre_data()
     QTest::newRow("offset") << QRect(60, 30, 1024, 738) << QRect(111, 85, 921, 627);
 }
 
-void TestBaseWindows::sizeAndCentre()
-{
+void TestBaseWindows::sizeAndCentre() {
     QFETCH(QRect, area);
     QFETCH(QRect, expected);
     TestHome home;
@@ -162,8 +158,7 @@ void TestBaseWindows::sizeAndCentre()
     QCOMPARE(docs, expected);
 }
 
-void TestBaseWindows::quickSearchAndAll()
-{
+void TestBaseWindows::quickSearchAndAll() {
     TestHome home;
     addWarehouses();
     bool checked = false;
@@ -173,7 +168,8 @@ void TestBaseWindows::quickSearchAndAll()
         auto* grid = d->findChild<DataGrid*>("DBGridEh1");
         [&] {
             QCOMPARE(grid->rowCountShown(), 3); // the gift warehouse is left out
-            QCOMPARE(grid->caption("mingcheng"), dm->RzRegIniFile1.readString("ck", "mingcheng", "mingcheng"));
+            QCOMPARE(grid->caption("mingcheng"),
+                     dm->RzRegIniFile1.readString("ck", "mingcheng", "mingcheng"));
 
             // Enter in the search box searches and leaves the window open.
             edit->setFocus();
@@ -205,8 +201,7 @@ void TestBaseWindows::quickSearchAndAll()
     QVERIFY(home.prompts.shown.isEmpty());
 }
 
-void TestBaseWindows::layoutRestoredUntilSaved()
-{
+void TestBaseWindows::layoutRestoredUntilSaved() {
     TestHome home;
     addWarehouses();
     const QString ini = home.path("code/sys.ini");
@@ -232,7 +227,8 @@ void TestBaseWindows::layoutRestoredUntilSaved()
 
             hideColumn(d, "dianhua");
             grid->horizontalHeader()->resizeSection(grid->viewColumn("mingcheng"), 217);
-            grid->horizontalHeader()->moveSection(grid->horizontalHeader()->visualIndex(grid->viewColumn("lianxiren")), 0);
+            grid->horizontalHeader()->moveSection(
+                grid->horizontalHeader()->visualIndex(grid->viewColumn("lianxiren")), 0);
             d->findChild<QAction*>("N3")->trigger();
             QCOMPARE(home.prompts.lastText(), QString("列状态保存成功!"));
             QVERIFY(QFile::exists(ini));
@@ -264,8 +260,7 @@ void TestBaseWindows::layoutRestoredUntilSaved()
     QVERIFY(checked);
 }
 
-void TestBaseWindows::layoutSaveFailureIsReported()
-{
+void TestBaseWindows::layoutSaveFailureIsReported() {
     TestHome home;
     QFile::remove(home.path("code/sys.ini"));
     QVERIFY(QDir().mkpath(home.path("code/sys.ini"))); // a folder where the file should be
@@ -277,8 +272,7 @@ void TestBaseWindows::layoutSaveFailureIsReported()
     QCOMPARE(home.prompts.texts(), QStringList{"列状态保存失败!"});
 }
 
-void TestBaseWindows::toolbarBackground()
-{
+void TestBaseWindows::toolbarBackground() {
     TestHome home;
     const QString bmp = home.path("data/image/top.bmp");
     QFile::remove(bmp);
@@ -298,8 +292,7 @@ void TestBaseWindows::toolbarBackground()
     QVERIFY(filled);
 }
 
-void TestBaseWindows::documentListQueriesAndSavesLayout()
-{
+void TestBaseWindows::documentListQueriesAndSavesLayout() {
     TestHome home;
     Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
     dm->ExecSQL("insert into gy (bianhao, mingcheng, jdrq) values ('G1', '今天', '2024-03-05')");
@@ -325,8 +318,7 @@ void TestBaseWindows::documentListQueriesAndSavesLayout()
     QVERIFY(checked);
 }
 
-void TestBaseWindows::viewClosesAndFramesSaveUnderTheirName()
-{
+void TestBaseWindows::viewClosesAndFramesSaveUnderTheirName() {
     TestHome home;
     home.prompts.onDialog("gytest_xx_frm", [](QDialog* d) {
         d->findChild<QAction*>("N1")->trigger();
@@ -350,8 +342,7 @@ void TestBaseWindows::viewClosesAndFramesSaveUnderTheirName()
     QVERIFY(!frame.DBGridEh1->isFieldVisible("bianhao"));
 }
 
-void TestBaseWindows::editDialogEnterMovesFocus()
-{
+void TestBaseWindows::editDialogEnterMovesFocus() {
     TestHome home;
     bool checked = false;
     home.prompts.onDialog("cztest_frm", [&](QDialog* d) {
@@ -373,8 +364,7 @@ void TestBaseWindows::editDialogEnterMovesFocus()
     QVERIFY(checked);
 }
 
-void TestBaseWindows::pickerReturnsToFirstOpenCaller()
-{
+void TestBaseWindows::pickerReturnsToFirstOpenCaller() {
     TestHome home;
     QDialog first, second;
     auto* e1 = new QLineEdit(&first);
