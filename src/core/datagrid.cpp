@@ -57,6 +57,7 @@ QString plainNumber(double v, int decimals) {
 
 // Layout keys of the grid itself; field names never start with '@'.
 const char* SortKey = "@sort";
+const char* RowHeightKey = "@rowheight";
 } // namespace
 
 // The proxy between model and view: the quick search, the sorting of models
@@ -128,6 +129,7 @@ class DataGridFooter : public QWidget {
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     setObjectName("DBGridEh1");
     m_proxy = new DataGridProxy(this);
+    m_proxy->setSortRole(Qt::EditRole);
     setModel(m_proxy);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -565,7 +567,8 @@ void DataGrid::scrollContentsBy(int dx, int dy) {
 }
 
 // --- layout ---------------------------------------------------------------
-// One key per field: "visual position,width,visible"; "@sort": "field,A|D".
+// One key per field: "visual position,width,visible"; "@sort": "field,A|D";
+// "@rowheight": the height of the rows.
 
 void DataGrid::applyDefaultLayout() {
     applyColumns();
@@ -622,6 +625,11 @@ void DataGrid::restoreLayout(const IniFile& ini, const QString& section) {
     for (const Saved& s : saved)
         st.cols.append(s.col);
     applyLayout(st);
+    const int rowHeight = ini.readInteger(section, RowHeightKey, 0);
+    if (rowHeight > 0) {
+        verticalHeader()->setDefaultSectionSize(rowHeight);
+        updateGeometries();
+    }
 
     const QStringList sort = ini.readString(section, SortKey).split(',');
     if (sort.size() == 2 && sourceColumn(sort[0]) >= 0) {
@@ -641,6 +649,7 @@ bool DataGrid::saveLayout(IniFile& ini, const QString& section) const {
                              QString("%1,%2,%3").arg(i).arg(c.width).arg(c.visible ? 1 : 0)))
             return false;
     }
+    if (!ini.writeInteger(section, RowHeightKey, verticalHeader()->defaultSectionSize())) return false;
     // The sort key is always written, so that even an empty grid leaves its section.
     const QString sort = st.sortField.isEmpty()
                              ? QString()

@@ -229,6 +229,7 @@ void TestBaseWindows::layoutRestoredUntilSaved() {
             grid->horizontalHeader()->resizeSection(grid->viewColumn("mingcheng"), 217);
             grid->horizontalHeader()->moveSection(
                 grid->horizontalHeader()->visualIndex(grid->viewColumn("lianxiren")), 0);
+            grid->sortByField("bianhao", Qt::DescendingOrder);
             d->findChild<QAction*>("N3")->trigger();
             QCOMPARE(home.prompts.lastText(), QString("列状态保存成功!"));
             QVERIFY(QFile::exists(ini));
@@ -251,6 +252,8 @@ void TestBaseWindows::layoutRestoredUntilSaved() {
         [&] {
             QVERIFY(!grid->isFieldVisible("dianhua"));
             QCOMPARE(grid->columnWidth(grid->viewColumn("mingcheng")), 217);
+            QCOMPARE(grid->sortOrder(), Qt::DescendingOrder);
+            QCOMPARE(grid->value(0, "bianhao").toString(), QString("CK3"));
             QCOMPARE(grid->fields(), (QStringList{"lianxiren", "bianhao", "mingcheng", "dianhua"}));
             checked = true;
         }();
