@@ -1,0 +1,40 @@
+#include "core/ghs_frame.h"
+
+#include "core/datagrid.h"
+#include "core/workwindow.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+LookupFrame::LookupFrame(const QString& formName, bool okFirst, QWidget* parent) : QFrame(parent) {
+    setObjectName(formName);
+    setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    DBGridEh1 = new DataGrid(this);
+    layout->addWidget(DBGridEh1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    RzButton1 = NamedButton(this, "RzButton1", "确定");
+    RzButton2 = NamedButton(this, "RzButton2", "取消");
+    buttons->addWidget(okFirst ? RzButton1 : RzButton2);
+    buttons->addWidget(okFirst ? RzButton2 : RzButton1);
+    layout->addLayout(buttons);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    N1 = NamedAction(PopupMenu1, "N1", "保存布局");
+    DBGridEh1->setPopupMenu(PopupMenu1);
+    connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+}
+
+void LookupFrame::RestoreLayout() {
+    GridLayout::restore(DBGridEh1, objectName());
+}
+
+void LookupFrame::N1Click() {
+    GridLayout::save(DBGridEh1, objectName());
+}
+
+TFrame1::TFrame1(QWidget* parent) : LookupFrame("Frame1", true, parent) {}

@@ -1,0 +1,36 @@
+#include "core/picker.h"
+
+#include "core/windows.h"
+
+#include <QLineEdit>
+
+QString Picker::returnChoice(const QList<Caller>& order, const QString& text, const QString& code) {
+    for (const Caller& c : order) {
+        QWidget* w = Windows::find(c.form);
+        if (!w) continue;
+        if (auto* edit = w->findChild<QLineEdit*>(c.edit)) setChoice(edit, text, code);
+        return c.form;
+    }
+    return {};
+}
+
+void Picker::setChoice(QLineEdit* edit, const QString& text, const QString& code) {
+    if (!edit) return;
+    edit->setText(text);
+    edit->setToolTip(code);
+}
+
+QString Picker::code(const QLineEdit* edit) {
+    return edit ? edit->toolTip() : QString();
+}
+
+void Picker::clear(QLineEdit* edit) {
+    setChoice(edit, {}, {});
+}
+
+QString Picker::lastOpen(const QStringList& forms) {
+    QString found;
+    for (const QString& f : forms)
+        if (Windows::isOpen(f)) found = f;
+    return found;
+}

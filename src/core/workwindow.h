@@ -1,0 +1,42 @@
+#pragma once
+// What every work window shares: the showing and activation handlers that the
+// base windows and their heirs override (calling the base first), Enter never
+// pressing a button by accident, and the size-and-centre rule of the list
+// windows over the screen's work area.
+
+#include <QDialog>
+#include <QRect>
+#include <functional>
+
+namespace WorkArea {
+// The work area of the screen (the screen without task bars).
+QRect rect();
+// Tests put a fixed work area here; an empty function restores the screen's.
+void setSource(std::function<QRect()> source);
+} // namespace WorkArea
+
+// 90% of the work area's width and 85% of its height, truncated, centred in it.
+void SizeAndCentre(QWidget* window);
+
+class QAction;
+class QMenu;
+class QPushButton;
+
+// Named controls of the windows: buttons never become a dialog's default button.
+QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text);
+QAction* NamedAction(QMenu* menu, const char* name, const QString& text);
+
+class WorkWindow : public QDialog {
+    Q_OBJECT
+  public:
+    explicit WorkWindow(QWidget* parent = nullptr);
+
+  public slots:
+    virtual void FormShow() {}
+    virtual void FormActivate() {}
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};

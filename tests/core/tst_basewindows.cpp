@@ -1,0 +1,398 @@
+// The base windows driven through small heirs over real tables: sizing, quick
+// search, grid layouts in "code/sys.ini", the edit dialog's Enter, the view's
+// 返回, the lookup frames and the picker return.
+
+#include "core/app.h"
+#include "core/b_caozuo.h"
+#include "core/b_ck.h"
+#include "core/b_jiben.h"
+#include "core/b_xx.h"
+#include "core/clock.h"
+#include "core/datagrid.h"
+#include "core/kh_frame.h"
+#include "core/picker.h"
+#include "core/quickfilter.h"
+#include "core/windows.h"
+#include "testhome.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+// A warehouse list as the master lists build theirs.
+class Tcktest_frm : public TB_jiben_frm {
+    Q_OBJECT
+  public:
+    explicit Tcktest_frm(QWidget* parent = nullptr) : TB_jiben_frm(parent) {
+        setObjectName("cktest_frm");
+        DBGridEh1->setQuery("select * from ck where mingcheng <> ?", {"赠品仓库"});
+        DBGridEh1->setColumns({"bianhao", "mingcheng", "lianxiren", "dianhua"});
+        for (const QString& f : DBGridEh1->fields())
+            DBGridEh1->setCaptionFromIni(f, "ck");
+        DBGridEh1->setFooter("bianhao", DataGrid::FooterKind::Text, "合计：");
+        DBGridEh1->setFooter("mingcheng", DataGrid::FooterKind::Count);
+    }
+};
+Tcktest_frm* cktest_frm = nullptr;
+
+// A document list over the supplier table.
+class Tgytest_ck_frm : public TB_ck_frm {
+    Q_OBJECT
+  public:
+    int queries = 0;
+    explicit Tgytest_ck_frm(QWidget* parent = nullptr) : TB_ck_frm(parent) {
+        setObjectName("gytest_ck_frm");
+        RzButton1Click();
+    }
+    void RzButton1Click() override {
+        ++queries;
+        DBGridEh1->setQuery("select * from gy where jdrq between ? and ?", {FromDate(), ToDate()});
+    }
+    void RzBitBtn1Click() override { DBGridEh1->setQuery("select * from gy"); }
+};
+Tgytest_ck_frm* gytest_ck_frm = nullptr;
+
+class Tgytest_xx_frm : public TB_xx_frm {
+    Q_OBJECT
+  public:
+    explicit Tgytest_xx_frm(QWidget* parent = nullptr) : TB_xx_frm(parent) {
+        setObjectName("gytest_xx_frm");
+        DBGridEh1->setQuery("select bianhao, mingcheng, yucunje from gy");
+    }
+};
+Tgytest_xx_frm* gytest_xx_frm = nullptr;
+
+class Tcztest_frm : public Tb_caozuo_frm {
+    Q_OBJECT
+  public:
+    QLineEdit* a;
+    QLineEdit* b;
+    bool saved = false;
+    explicit Tcztest_frm(QWidget* parent = nullptr) : Tb_caozuo_frm(parent) {
+        setObjectName("cztest_frm");
+        a = new QLineEdit(TabSheet1);
+        a->setObjectName("a");
+        b = new QLineEdit(TabSheet1);
+        b->setObjectName("b");
+        b->move(0, 30);
+    }
+    void RzBitBtn1Click() override {
+        saved = true;
+        accept();
+    }
+};
+Tcztest_frm* cztest_frm = nullptr;
+
+class TestBaseWindows : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+
+    void sizeAndCentre_data();
+    void sizeAndCentre();
+    void quickSearchAndAll();
+    void layoutRestoredUntilSaved();
+    void layoutSaveFailureIsReported();
+    void toolbarBackground();
+    void documentListQueriesAndSavesLayout();
+    void viewClosesAndFramesSaveUnderTheirName();
+    void editDialogEnterMovesFocus();
+    void pickerReturnsToFirstOpenCaller();
+
+  private:
+    void addWarehouses();
+};
+
+void TestBaseWindows::init() {
+    WorkArea::setSource([] { return QRect(0, 0, 1024, 738); });
+}
+
+void TestBaseWindows::cleanup() {
+    WorkArea::setSource({});
+}
+
+void TestBaseWindows::addWarehouses() {
+    const QList<QStringList> rows = {{"CK1", "北区仓库", "张三", "111"},
+                                     {"CK2", "南区仓库", "李四", "222"},
+                                     {"CK3", "O'Neil 仓", "王五", "333"},
+                                     {"CK4", "赠品仓库", "", ""}};
+    for (const QStringList& r : rows)
+        dm->ExecSQL("insert into ck (bianhao, mingcheng, lianxiren, dianhua) values (?, ?, ?, ?)",
+                    {r[0], r[1], r[2], r[3]});
+}
+
+void TestBaseWindows::sizeAndCentre_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("1024x738") << QRect(0, 0, 1024, 738) << QRect(51, 55, 921, 627);
+    QTest::newRow("1366x728") << QRect(0, 0, 1366, 728) << QRect(68, 55, 1229, 618);
+    // A task bar on the left or top: centred in the work area itself.
+    QTest::newRow("offset") << QRect(60, 30, 1024, 738) << QRect(111, 85, 921, 627);
+}
+
+void TestBaseWindows::sizeAndCentre() {
+    QFETCH(QRect, area);
+    QFETCH(QRect, expected);
+    TestHome home;
+    WorkArea::setSource([area] { return area; });
+    QRect list, docs;
+    home.prompts.onDialog("cktest_frm", [&](QDialog* d) {
+        list = QRect(d->pos(), d->size());
+        return int(QDialog::Rejected);
+    });
+    home.prompts.onDialog("gytest_ck_frm", [&](QDialog* d) {
+        docs = QRect(d->pos(), d->size());
+        return int(QDialog::Rejected);
+    });
+    Windows::showModal(cktest_frm);
+    Windows::showModal(gytest_ck_frm);
+    QCOMPARE(list, expected);
+    QCOMPARE(docs, expected);
+}
+
+void TestBaseWindows::quickSearchAndAll() {
+    TestHome home;
+    addWarehouses();
+    bool checked = false;
+    home.prompts.onDialog("cktest_frm", [&](QDialog* d) {
+        auto* w = static_cast<Tcktest_frm*>(d);
+        auto* edit = d->findChild<QLineEdit*>("RzEdit1");
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        [&] {
+            QCOMPARE(grid->rowCountShown(), 3); // the gift warehouse is left out
+            QCOMPARE(grid->caption("mingcheng"),
+                     dm->RzRegIniFile1.readString("ck", "mingcheng", "mingcheng"));
+
+            // Enter in the search box searches and leaves the window open.
+            edit->setFocus();
+            edit->setText("北区");
+            QTest::keyClick(edit, Qt::Key_Return);
+            QVERIFY(d->isVisible());
+            QCOMPARE(grid->rowCountShown(), 1);
+            QCOMPARE(grid->value(0, "bianhao").toString(), QString("CK1"));
+            QCOMPARE(grid->footerText("mingcheng"), QString("1"));
+
+            // A quote is only text.
+            edit->setText("o'neil");
+            QTest::mouseClick(d->findChild<QPushButton*>("RzBitBtn1"), Qt::LeftButton);
+            QCOMPARE(grid->rowCountShown(), 1);
+            QCOMPARE(grid->value(0, "bianhao").toString(), QString("CK3"));
+
+            QTest::mouseClick(d->findChild<QPushButton*>("RzBitBtn2"), Qt::LeftButton);
+            QCOMPARE(edit->text(), QString());
+            QVERIFY(!w->DBGridEh1->filterModel()->isFiltering());
+            QCOMPARE(grid->rowCountShown(), 3);
+            QCOMPARE(grid->footerText("mingcheng"), QString("3"));
+            QCOMPARE(grid->footerText("bianhao"), QString("合计："));
+            checked = true;
+        }();
+        return int(QDialog::Rejected);
+    });
+    Windows::showModal(cktest_frm);
+    QVERIFY(checked);
+    QVERIFY(home.prompts.shown.isEmpty());
+}
+
+void TestBaseWindows::layoutRestoredUntilSaved() {
+    TestHome home;
+    addWarehouses();
+    const QString ini = home.path("code/sys.ini");
+    QFile::remove(ini);
+    auto activate = [](QDialog* d) {
+        QEvent e(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(d, &e);
+    };
+    auto hideColumn = [](QDialog* d, const QString& field) {
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        grid->setCurrentIndex(grid->model()->index(0, grid->viewColumn(field)));
+        d->findChild<QAction*>("N1")->trigger();
+    };
+    bool checked = false;
+    home.prompts.onDialog("cktest_frm", [&](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        [&] {
+            QVERIFY(grid->isFieldVisible("dianhua"));
+            hideColumn(d, "dianhua");
+            QVERIFY(!grid->isFieldVisible("dianhua"));
+            activate(d); // not saved: it comes back
+            QVERIFY(grid->isFieldVisible("dianhua"));
+
+            hideColumn(d, "dianhua");
+            grid->horizontalHeader()->resizeSection(grid->viewColumn("mingcheng"), 217);
+            grid->horizontalHeader()->moveSection(
+                grid->horizontalHeader()->visualIndex(grid->viewColumn("lianxiren")), 0);
+            grid->sortByField("bianhao", Qt::DescendingOrder);
+            d->findChild<QAction*>("N3")->trigger();
+            QCOMPARE(home.prompts.lastText(), QString("列状态保存成功!"));
+            QVERIFY(QFile::exists(ini));
+
+            d->findChild<QAction*>("N2")->trigger(); // 显示全部列
+            QVERIFY(grid->isFieldVisible("dianhua"));
+            activate(d);
+            QVERIFY(!grid->isFieldVisible("dianhua"));
+            checked = true;
+        }();
+        return int(QDialog::Rejected);
+    });
+    Windows::showModal(cktest_frm);
+    QVERIFY(checked);
+
+    // The next opening starts from the saved layout.
+    checked = false;
+    home.prompts.onDialog("cktest_frm", [&](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        [&] {
+            QVERIFY(!grid->isFieldVisible("dianhua"));
+            QCOMPARE(grid->columnWidth(grid->viewColumn("mingcheng")), 217);
+            QCOMPARE(grid->sortOrder(), Qt::DescendingOrder);
+            QCOMPARE(grid->value(0, "bianhao").toString(), QString("CK3"));
+            QCOMPARE(grid->fields(), (QStringList{"lianxiren", "bianhao", "mingcheng", "dianhua"}));
+            checked = true;
+        }();
+        return int(QDialog::Rejected);
+    });
+    Windows::showModal(cktest_frm);
+    QVERIFY(checked);
+}
+
+void TestBaseWindows::layoutSaveFailureIsReported() {
+    TestHome home;
+    QFile::remove(home.path("code/sys.ini"));
+    QVERIFY(QDir().mkpath(home.path("code/sys.ini"))); // a folder where the file should be
+    home.prompts.onDialog("cktest_frm", [](QDialog* d) {
+        d->findChild<QAction*>("N3")->trigger();
+        return int(QDialog::Rejected);
+    });
+    Windows::showModal(cktest_frm);
+    QCOMPARE(home.prompts.texts(), QStringList{"列状态保存失败!"});
+}
+
+void TestBaseWindows::toolbarBackground() {
+    TestHome home;
+    const QString bmp = home.path("data/image/top.bmp");
+    QFile::remove(bmp);
+    bool filled = true;
+    home.prompts.onDialog("cktest_frm", [&](QDialog* d) {
+        filled = d->findChild<QToolBar*>("RzToolbar1")->autoFillBackground();
+        return int(QDialog::Accepted);
+    });
+    QCOMPARE(Windows::showModal(cktest_frm), int(QDialog::Accepted)); // opens without the picture
+    QVERIFY(!filled);
+    QVERIFY(home.prompts.shown.isEmpty());
+
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QVERIFY(img.save(bmp, "BMP"));
+    Windows::showModal(cktest_frm);
+    QVERIFY(filled);
+}
+
+void TestBaseWindows::documentListQueriesAndSavesLayout() {
+    TestHome home;
+    Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    dm->ExecSQL("insert into gy (bianhao, mingcheng, jdrq) values ('G1', '今天', '2024-03-05')");
+    dm->ExecSQL("insert into gy (bianhao, mingcheng, jdrq) values ('G2', '去年', '2023-03-05')");
+    bool checked = false;
+    home.prompts.onDialog("gytest_ck_frm", [&](QDialog* d) {
+        auto* w = static_cast<Tgytest_ck_frm*>(d);
+        [&] {
+            QCOMPARE(w->DateTimePicker1->date(), QDate(2024, 3, 5));
+            QCOMPARE(w->DBGridEh1->rowCountShown(), 1);
+            w->DateTimePicker1->setDate(QDate(2023, 1, 1));
+            QTest::mouseClick(d->findChild<QPushButton*>("RzBitBtn3"), Qt::LeftButton); // 查询
+            QCOMPARE(w->queries, 2);
+            QCOMPARE(w->DBGridEh1->rowCountShown(), 2);
+            d->findChild<QAction*>("N3")->trigger();
+            QCOMPARE(home.prompts.lastText(), QString("列状态保存成功!"));
+            QVERIFY(dm->LayoutIni.sectionExists("gytest_ck_frm"));
+            checked = true;
+        }();
+        return int(QDialog::Rejected);
+    });
+    Windows::showModal(gytest_ck_frm);
+    QVERIFY(checked);
+}
+
+void TestBaseWindows::viewClosesAndFramesSaveUnderTheirName() {
+    TestHome home;
+    home.prompts.onDialog("gytest_xx_frm", [](QDialog* d) {
+        d->findChild<QAction*>("N1")->trigger();
+        QTest::mouseClick(d->findChild<QPushButton*>("RzBitBtn2"), Qt::LeftButton); // 返回
+        return d->isVisible() ? 99 : d->result();
+    });
+    QCOMPARE(Windows::showModal(gytest_xx_frm), int(QDialog::Rejected));
+    QVERIFY(dm->LayoutIni.sectionExists("gytest_xx_frm"));
+
+    QWidget host;
+    Tkh_frame_frm frame(&host);
+    frame.setObjectName("kh_frame_frm1");
+    frame.DBGridEh1->setQuery("select bianhao, mingcheng from khinfo");
+    frame.RestoreLayout();
+    frame.DBGridEh1->setFieldVisible("bianhao", false);
+    frame.findChild<QAction*>("N1")->trigger();
+    QCOMPARE(home.prompts.lastText(), QString("列状态保存成功!"));
+    QVERIFY(dm->LayoutIni.sectionExists("kh_frame_frm1"));
+    frame.DBGridEh1->setFieldVisible("bianhao", true);
+    frame.RestoreLayout();
+    QVERIFY(!frame.DBGridEh1->isFieldVisible("bianhao"));
+}
+
+void TestBaseWindows::editDialogEnterMovesFocus() {
+    TestHome home;
+    bool checked = false;
+    home.prompts.onDialog("cztest_frm", [&](QDialog* d) {
+        auto* w = static_cast<Tcztest_frm*>(d);
+        [&] {
+            QCOMPARE(w->RzPageControl1->tabText(0), QString("主要信息"));
+            d->activateWindow();
+            w->a->setFocus();
+            QTest::keyClick(w->a, Qt::Key_Return);
+            QVERIFY(w->b->hasFocus());
+            QVERIFY(d->isVisible());
+            QVERIFY(!w->saved);
+            checked = true;
+        }();
+        QTest::mouseClick(d->findChild<QPushButton*>("RzBitBtn2"), Qt::LeftButton); // 取消
+        return d->result();
+    });
+    QCOMPARE(Windows::showModal(cztest_frm), int(QDialog::Rejected));
+    QVERIFY(checked);
+}
+
+void TestBaseWindows::pickerReturnsToFirstOpenCaller() {
+    TestHome home;
+    QDialog first, second;
+    auto* e1 = new QLineEdit(&first);
+    e1->setObjectName("ghshang");
+    auto* e2 = new QLineEdit(&second);
+    e2->setObjectName("gys");
+    const QList<Picker::Caller> order = {{"first_frm", "ghshang"}, {"second_frm", "gys"}};
+
+    QCOMPARE(Picker::returnChoice(order, "供货商甲", "GHS1"), QString());
+
+    Windows::enter("second_frm", &second);
+    QCOMPARE(Picker::returnChoice(order, "供货商甲", "GHS1"), QString("second_frm"));
+    QCOMPARE(e2->text(), QString("供货商甲"));
+    QCOMPARE(Picker::code(e2), QString("GHS1"));
+
+    Windows::enter("first_frm", &first);
+    QCOMPARE(Picker::returnChoice(order, "供货商乙", "GHS2"), QString("first_frm"));
+    QCOMPARE(Picker::code(e1), QString("GHS2"));
+    QCOMPARE(e2->text(), QString("供货商甲")); // only the first open caller
+    QCOMPARE(Picker::lastOpen({"first_frm", "second_frm", "third_frm"}), QString("second_frm"));
+    Picker::clear(e1);
+    QVERIFY(e1->text().isEmpty() && Picker::code(e1).isEmpty());
+    Windows::leave("first_frm", &first);
+    Windows::leave("second_frm", &second);
+}
+
+QTEST_MAIN(TestBaseWindows)
+#include "tst_basewindows.moc"

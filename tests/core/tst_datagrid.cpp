@@ -1,0 +1,235 @@
+// The data grid: footers over all rows, sorting, layouts kept across a
+// requery, display texts and export.
+
+#include "core/datagrid.h"
+#include "core/db.h"
+#include "core/quickfilter.h"
+#include "testhome.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDataGrid : public QObject {
+    Q_OBJECT
+  private slots:
+    void footerOverAllSqlRows();
+    void footerOfOwnModelFollowsChanges();
+    void titleClickSortsAllRows();
+    void requeryKeepsLayoutAndSearch();
+    void displayTexts();
+    void failingStatementLeavesGridEmpty();
+    void exportWritesWhatIsShown_data();
+    void exportWritesWhatIsShown();
+
+  private:
+    static void addSuppliers(int n);
+};
+
+// n suppliers G0001.. with yucunje 0.1 each and qiankuanje = the row number.
+void TestDataGrid::addSuppliers(int n) {
+    Transaction t(dm->ADOConnection1());
+    for (int i = 1; i <= n; ++i)
+        dm->ExecSQL("insert into gy (bianhao, mingcheng, yucunje, qiankuanje) values (?, ?, ?, ?)",
+                    {QString("G%1").arg(i, 4, 10, QChar('0')), QString("供货商%1").arg(i), 0.1, double(i)});
+    t.commit();
+}
+
+void TestDataGrid::footerOverAllSqlRows() {
+    TestHome home;
+    addSuppliers(600);
+    DataGrid grid;
+    grid.resize(600, 300);
+    QVERIFY(grid.setQuery("select * from gy"));
+    grid.setFooter("bianhao", DataGrid::FooterKind::Text, "合计：");
+    grid.setFooter("mingcheng", DataGrid::FooterKind::Count);
+    grid.setFooter("yucunje", DataGrid::FooterKind::Sum);
+    grid.setFooter("qiankuanje", DataGrid::FooterKind::Sum);
+    QVERIFY(grid.rowCountShown() < 600); // fetched lazily
+    QCOMPARE(grid.footerCount(), 600);
+    QCOMPARE(grid.footerSum("yucunje"), Currency::fromInt(60)); // 600 x 0.1, exactly
+    QCOMPARE(grid.footerText("yucunje"), QString("60"));
+    QCOMPARE(grid.footerText("qiankuanje"), QString("180300"));
+    QCOMPARE(grid.footerText("bianhao"), QString("合计："));
+    QVERIFY(grid.rowCountShown() < 600);
+
+    // A search in force: the footer covers the rows kept; off again: all rows.
+    Tdm::QuickFilter(grid.filterModel(), "G001");
+    QCOMPARE(grid.rowCountShown(), 10);
+    QCOMPARE(grid.footerCount(), 10);
+    QCOMPARE(grid.footerSum("qiankuanje"), Currency::fromInt(145));
+    grid.filterModel()->setSearchText({});
+    QCOMPARE(grid.footerCount(), 600);
+    QCOMPARE(grid.footerSum("qiankuanje"), Currency::fromInt(180300));
+}
+
+void TestDataGrid::footerOfOwnModelFollowsChanges() {
+    TestHome home;
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({"spmingcheng", "shuliang", "xjjine"});
+    auto addLine = [&](const QString& name, double qty, double amount) {
+        QList<QStandardItem*> row{new QStandardItem(name), new QStandardItem, new QStandardItem};
+        row[1]->setData(qty, Qt::EditRole);
+        row[2]->setData(amount, Qt::EditRole);
+        model.appendRow(row);
+    };
+    addLine("甲", 2, 0.1);
+    addLine("乙", 1.5, 0.2);
+    DataGrid grid;
+    grid.setSourceModel(&model);
+    grid.setFooter("spmingcheng", DataGrid::FooterKind::Text, "合计：");
+    grid.setFooter("shuliang", DataGrid::FooterKind::Sum);
+    grid.setFooter("xjjine", DataGrid::FooterKind::Sum);
+    grid.setDecimals("xjjine", 2);
+    QCOMPARE(grid.footerSum("xjjine"), Currency::parse("0.3"));
+    QCOMPARE(grid.footerText("xjjine"), QString("0.30"));
+    QCOMPARE(grid.footerText("shuliang"), QString("3.5"));
+
+    model.item(0, 2)->setData(10.25, Qt::EditRole);
+    QCOMPARE(grid.footerText("xjjine"), QString("10.45"));
+    addLine("丙", -1, -0.45);
+    QCOMPARE(grid.footerText("xjjine"), QString("10.00"));
+    QCOMPARE(grid.footerText("shuliang"), QString("2.5"));
+    model.removeRow(0);
+    QCOMPARE(grid.footerSum("xjjine"), Currency::parse("-0.25"));
+}
+
+void TestDataGrid::titleClickSortsAllRows() {
+    TestHome home;
+    addSuppliers(600);
+    DataGrid grid;
+    grid.resize(600, 300);
+    grid.show();
+    grid.setQuery("select * from gy");
+    grid.setColumns({"bianhao", "mingcheng", "qiankuanje"});
+    QHeaderView* h = grid.horizontalHeader();
+    const int col = grid.viewColumn("qiankuanje");
+    auto clickTitle = [&] {
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
+    };
+    clickTitle();
+    QCOMPARE(grid.sortField(), QString("qiankuanje"));
+    QCOMPARE(grid.value(0, "bianhao").toString(), QString("G0001"));
+    clickTitle();
+    QCOMPARE(grid.sortOrder(), Qt::DescendingOrder);
+    // The last row of the table comes first although it was never fetched before.
+    QCOMPARE(grid.value(0, "bianhao").toString(), QString("G0600"));
+    QVERIFY(grid.rowCountShown() < 600);
+
+    // A window's own model sorts in the grid.
+    QStandardItemModel model(0, 1);
+    model.setHorizontalHeaderLabels({"mingcheng"});
+    for (const char* s : {"b", "c", "a"})
+        model.appendRow(new QStandardItem(s));
+    grid.setSourceModel(&model);
+    grid.sortByField("mingcheng", Qt::AscendingOrder);
+    QCOMPARE(grid.value(0, "mingcheng").toString(), QString("a"));
+    QCOMPARE(grid.value(2, "mingcheng").toString(), QString("c"));
+}
+
+void TestDataGrid::requeryKeepsLayoutAndSearch() {
+    TestHome home;
+    addSuppliers(30);
+    DataGrid grid;
+    grid.setQuery("select * from gy");
+    grid.setColumns({"bianhao", "mingcheng", "dianhua"});
+    grid.setFieldVisible("dianhua", false);
+    grid.setColumnWidth(grid.viewColumn("mingcheng"), 155);
+    Tdm::QuickFilter(grid.filterModel(), "G002");
+    QCOMPARE(grid.rowCountShown(), 10);
+
+    dm->ExecSQL("insert into gy (bianhao, mingcheng) values ('G0029b', 'x')");
+    QVERIFY(grid.refresh());
+    QVERIFY(!grid.isFieldVisible("dianhua"));
+    QCOMPARE(grid.columnWidth(grid.viewColumn("mingcheng")), 155);
+    QCOMPARE(grid.rowCountShown(), 11);
+    QCOMPARE(grid.fields(), (QStringList{"bianhao", "mingcheng", "dianhua"}));
+    QVERIFY(!grid.isFieldVisible("yucunje")); // not a grid column
+    grid.showAllColumns();
+    QVERIFY(grid.isFieldVisible("dianhua"));
+    QVERIFY(!grid.isFieldVisible("yucunje"));
+}
+
+void TestDataGrid::displayTexts() {
+    TestHome home;
+    DataGrid grid;
+    QCOMPARE(grid.displayText("x", 1234567.5), QString("1234567.5"));
+    QCOMPARE(grid.displayText("x", 0.30000000000000004), QString("0.3"));
+    QCOMPARE(grid.displayText("x", -0.00001), QString("0"));
+    grid.setDecimals("x", 2);
+    QCOMPARE(grid.displayText("x", 3.0), QString("3.00"));
+    QCOMPARE(grid.displayText("x", QVariant()), QString());
+}
+
+void TestDataGrid::failingStatementLeavesGridEmpty() {
+    TestHome home;
+    DataGrid grid;
+    grid.setFooter("mingcheng", DataGrid::FooterKind::Count);
+    QString error;
+    QVERIFY(!grid.setQuery("select * from no_such_table", {}, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(grid.isEmpty());
+    QCOMPARE(grid.footerCount(), 0);
+}
+
+void TestDataGrid::exportWritesWhatIsShown_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("xlsx") << "out.xls"
+                          << "out.xlsx";
+    QTest::newRow("none") << "out"
+                          << "out.xlsx";
+    QTest::newRow("text") << "out.txt"
+                          << "out.txt";
+    QTest::newRow("html") << "out.htm"
+                          << "out.htm";
+}
+
+void TestDataGrid::exportWritesWhatIsShown() {
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    TestHome home;
+    addSuppliers(300);
+    dm->ExecSQL("update gy set mingcheng = ? where bianhao = 'G0002'", {"<b>&\t甲"});
+    DataGrid grid;
+    grid.setQuery("select * from gy order by bianhao");
+    grid.setColumns({"bianhao", "mingcheng", "dianhua", "qiankuanje"});
+    grid.setCaption("bianhao", "编号");
+    grid.setCaption("mingcheng", "名称");
+    grid.setFieldVisible("dianhua", false);
+    grid.setFooter("bianhao", DataGrid::FooterKind::Text, "合计：");
+    grid.setFooter("qiankuanje", DataGrid::FooterKind::Sum);
+
+    QTemporaryDir dir;
+    QString path, error;
+    QVERIFY2(grid.exportToFile(dir.filePath(name), &path, &error), qPrintable(error));
+    QCOMPARE(path, dir.filePath(written));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    if (written.endsWith(".xlsx")) {
+        QVERIFY(bytes.startsWith("PK\x03\x04")); // a zip package
+        QVERIFY(bytes.size() > 1000);
+    } else if (written.endsWith(".txt")) {
+        const QStringList lines = QString::fromUtf8(bytes).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1 + 300 + 1); // titles, every row, footer
+        QCOMPARE(lines[0], QString("编号\t名称\tqiankuanje"));
+        QCOMPARE(lines[1], QString("G0001\t供货商1\t1"));
+        QCOMPARE(lines[2], QString("G0002\t<b>& 甲\t2"));
+        QCOMPARE(lines[300], QString("G0300\t供货商300\t300"));
+        QCOMPARE(lines[301], QString("合计：\t\t45150"));
+    } else {
+        const QString html = QString::fromUtf8(bytes);
+        QVERIFY(html.contains("<th>编号</th><th>名称</th><th>qiankuanje</th>"));
+        QVERIFY(html.contains("&lt;b&gt;&amp;"));
+        QVERIFY(html.contains("<td>G0300</td>"));
+        QVERIFY(!html.contains("dianhua"));
+        QCOMPARE(html.count("<tr>"), 302);
+    }
+}
+
+QTEST_MAIN(TestDataGrid)
+#include "tst_datagrid.moc"
