@@ -9,9 +9,9 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractTextDocumentLayout>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
-#include <QBarCategoryAxis>
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPieSeries>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlQuery>
@@ -33,44 +34,48 @@
 #include <QSqlRecord>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QValueAxis>
 #include <QUrl>
+#include <QValueAxis>
 #include <memory>
 #include <vector>
 
 // ---------------------------------------------------------------- datasets
 
-ReportDataset::ReportDataset(const QStringList& fields) : m_fields(fields) { index(); }
-
-void ReportDataset::index()
-{
-    m_index.clear();
-    for (int i = 0; i < m_fields.size(); ++i) m_index.insert(m_fields[i].toLower(), i);
+ReportDataset::ReportDataset(const QStringList& fields) : m_fields(fields) {
+    index();
 }
 
-ReportDataset ReportDataset::fromQuery(QSqlQuery& query)
-{
+void ReportDataset::index() {
+    m_index.clear();
+    for (int i = 0; i < m_fields.size(); ++i)
+        m_index.insert(m_fields[i].toLower(), i);
+}
+
+ReportDataset ReportDataset::fromQuery(QSqlQuery& query) {
     QStringList names;
     const QSqlRecord rec = query.record();
-    for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
     ReportDataset ds(names);
     if (!query.isActive()) return ds;
     auto take = [&] {
         QVector<QVariant> row(names.size());
-        for (int i = 0; i < names.size(); ++i) row[i] = query.value(i);
+        for (int i = 0; i < names.size(); ++i)
+            row[i] = query.value(i);
         ds.m_rows.append(std::move(row));
     };
     if (query.isForwardOnly()) {
-        while (query.next()) take();
+        while (query.next())
+            take();
     } else if (query.first()) {
-        do take();
+        do
+            take();
         while (query.next());
     }
     return ds;
 }
 
-ReportDataset ReportDataset::fromModel(const QAbstractItemModel* model, const QStringList& fieldNames)
-{
+ReportDataset ReportDataset::fromModel(const QAbstractItemModel* model, const QStringList& fieldNames) {
     const int cols = model->columnCount();
     QStringList names = fieldNames;
     if (names.isEmpty()) {
@@ -95,20 +100,22 @@ ReportDataset ReportDataset::fromModel(const QAbstractItemModel* model, const QS
     return ds;
 }
 
-int ReportDataset::fieldIndex(const QString& name) const { return m_index.value(name.toLower(), -1); }
+int ReportDataset::fieldIndex(const QString& name) const {
+    return m_index.value(name.toLower(), -1);
+}
 
-QVariant ReportDataset::value(int row, int field) const
-{
+QVariant ReportDataset::value(int row, int field) const {
     if (row < 0 || row >= m_rows.size() || field < 0) return {};
     const QVector<QVariant>& r = m_rows[row];
     return field < r.size() ? r[field] : QVariant();
 }
 
-void ReportDataset::appendRow(const QVector<QVariant>& row) { m_rows.append(row); }
+void ReportDataset::appendRow(const QVector<QVariant>& row) {
+    m_rows.append(row);
+}
 
 void ReportDataset::setComputedField(const QString& name,
-                                     const std::function<QVariant(const ReportDataset&, int)>& f)
-{
+                                     const std::function<QVariant(const ReportDataset&, int)>& f) {
     int ix = fieldIndex(name);
     if (ix < 0) {
         m_fields << name;
@@ -125,17 +132,17 @@ void ReportDataset::setComputedField(const QString& name,
 // ---------------------------------------------------------------- gross profit
 
 namespace {
-bool isMissing(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+bool isMissing(const QVariant& v) {
+    return v.isNull() || v.toString().trimmed().isEmpty();
+}
 } // namespace
 
-QVariant GrossProfit::line(const QVariant& xjjine, const QVariant& avgprice, const QVariant& shuliang)
-{
+QVariant GrossProfit::line(const QVariant& xjjine, const QVariant& avgprice, const QVariant& shuliang) {
     if (isMissing(avgprice)) return {};
     return value(xjjine, avgprice, shuliang).toDouble();
 }
 
-Currency GrossProfit::value(const QVariant& xjjine, const QVariant& avgprice, const QVariant& shuliang)
-{
+Currency GrossProfit::value(const QVariant& xjjine, const QVariant& avgprice, const QVariant& shuliang) {
     const Currency cost = isMissing(avgprice) ? Currency() : Currency::fromDb(avgprice) * shuliang.toDouble();
     return Currency::fromDb(xjjine) - cost;
 }
@@ -144,8 +151,7 @@ Currency GrossProfit::value(const QVariant& xjjine, const QVariant& avgprice, co
 
 Report::Report(const QString& templateName) : m_name(templateName) {}
 
-QString Report::templatePath(const QString& templateName)
-{
+QString Report::templatePath(const QString& templateName) {
     QString name = templateName;
     name.replace('\\', '/');
     if (name.startsWith("report/", Qt::CaseInsensitive)) name = name.mid(7);
@@ -155,18 +161,20 @@ QString Report::templatePath(const QString& templateName)
     return App::path("report/" + name + ".html");
 }
 
-QString Report::templateFile() const { return m_name.isEmpty() ? QString() : templatePath(m_name); }
+QString Report::templateFile() const {
+    return m_name.isEmpty() ? QString() : templatePath(m_name);
+}
 
-bool Report::templateExists() const { return !m_name.isEmpty() && QFile::exists(templateFile()); }
+bool Report::templateExists() const {
+    return !m_name.isEmpty() && QFile::exists(templateFile());
+}
 
-void Report::setDataset(const QString& name, const ReportDataset& rows)
-{
+void Report::setDataset(const QString& name, const ReportDataset& rows) {
     if (!m_datasets.contains(name)) m_datasetOrder << name;
     m_datasets.insert(name, rows);
 }
 
-const ReportDataset* Report::dataset(const QString& name) const
-{
+const ReportDataset* Report::dataset(const QString& name) const {
     auto it = m_datasets.constFind(name);
     if (it != m_datasets.constEnd()) return &it.value();
     for (auto i = m_datasets.constBegin(); i != m_datasets.constEnd(); ++i)
@@ -174,45 +182,38 @@ const ReportDataset* Report::dataset(const QString& name) const
     return nullptr;
 }
 
-QString Report::companyName()
-{
+QString Report::companyName() {
     if (!dm) return {};
     const auto& rows = dm->qrycompany.rows();
     return rows.isEmpty() ? QString() : rows.first().value("userunitname").toString();
 }
 
-QString Report::loginStaffName()
-{
+QString Report::loginStaffName() {
     if (!dm || dm->LoginStaffCode.isEmpty()) return {};
     return dm->Scalar("select mingcheng from yewuyuan where bianhao=?", {dm->LoginStaffCode}).toString();
 }
 
-void Report::setCompanyAndStaff()
-{
+void Report::setCompanyAndStaff() {
     setVariable("公司名称", companyName());
     setVariable("业务员名称", loginStaffName());
 }
 
-void Report::setDateRange(const QDate& from, const QDate& to)
-{
+void Report::setDateRange(const QDate& from, const QDate& to) {
     setVariable("开始日期", "从： " + Clock::dateText(from));
     setVariable("结束日期", "到： " + Clock::dateText(to));
 }
 
-void Report::setSingleDay(const QDate& day)
-{
+void Report::setSingleDay(const QDate& day) {
     setVariable("开始日期", Clock::dateText(day));
     setVariable("结束日期", QString());
 }
 
-void Report::setAllDates()
-{
+void Report::setAllDates() {
     setVariable("开始日期", "全部日期");
     setVariable("结束日期", QString());
 }
 
-void Report::setGoodsCaptions()
-{
+void Report::setGoodsCaptions() {
     static const struct {
         const char* var;
         const char* key;
@@ -224,10 +225,13 @@ void Report::setGoodsCaptions()
                     {"自编号", "zbianhao", "自编号"}};
     for (const auto& c : captions)
         setVariable(QString::fromUtf8(c.var),
-                    dm ? dm->RzRegIniFile1.readString("sp", c.key, QString::fromUtf8(c.def)) : QString::fromUtf8(c.def));
+                    dm ? dm->RzRegIniFile1.readString("sp", c.key, QString::fromUtf8(c.def))
+                       : QString::fromUtf8(c.def));
 }
 
-void Report::setAmountInWords(Currency amount) { setVariable("兑付金额大写", Tdm::MoneyToChinese(amount)); }
+void Report::setAmountInWords(Currency amount) {
+    setVariable("兑付金额大写", Tdm::MoneyToChinese(amount));
+}
 
 // ---------------------------------------------------------------- templates
 
@@ -235,8 +239,7 @@ namespace {
 const QRegularExpression::PatternOptions RxOpts =
     QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
 
-QHash<QString, QString> attributes(const QString& tagText)
-{
+QHash<QString, QString> attributes(const QString& tagText) {
     static const QRegularExpression rx(R"re(([\w-]+)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re");
     QHash<QString, QString> out;
     auto it = rx.globalMatch(tagText);
@@ -262,17 +265,20 @@ struct Piece {
 };
 using Compiled = QVector<Piece>;
 
-QString decodeEntities(QString s)
-{
+QString decodeEntities(QString s) {
     if (!s.contains('&')) return s;
-    s.replace("&nbsp;", " ").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&#39;", "'");
+    s.replace("&nbsp;", " ")
+        .replace("&lt;", "<")
+        .replace("&gt;", ">")
+        .replace("&quot;", "\"")
+        .replace("&#39;", "'");
     s.replace("&amp;", "&");
     return s;
 }
 
-Compiled compile(const QString& text, const ReportDataset* band, bool plainText)
-{
-    static const QRegularExpression rx(R"(\{\{\s*(.*?)\s*\}\})", QRegularExpression::DotMatchesEverythingOption);
+Compiled compile(const QString& text, const ReportDataset* band, bool plainText) {
+    static const QRegularExpression rx(R"(\{\{\s*(.*?)\s*\}\})",
+                                       QRegularExpression::DotMatchesEverythingOption);
     Compiled out;
     int pos = 0;
     auto literal = [&](const QString& s) {
@@ -337,33 +343,34 @@ Compiled compile(const QString& text, const ReportDataset* band, bool plainText)
     return out;
 }
 
-QString plainValue(const QVariant& v)
-{
+QString plainValue(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {
         QString s = QString::number(v.toDouble(), 'f', 4);
-        while (s.endsWith('0')) s.chop(1);
+        while (s.endsWith('0'))
+            s.chop(1);
         if (s.endsWith('.')) s.chop(1);
         return s == "-0" ? "0" : s;
     }
-    case QMetaType::QDate: return Clock::dateText(v.toDate());
-    case QMetaType::QDateTime: return Clock::dateTimeText(v.toDateTime());
-    default: break;
+    case QMetaType::QDate:
+        return Clock::dateText(v.toDate());
+    case QMetaType::QDateTime:
+        return Clock::dateTimeText(v.toDateTime());
+    default:
+        break;
     }
     if (v.userType() == qMetaTypeId<Currency>()) return v.value<Currency>().toString(2);
     return v.toString();
 }
 
-double number(const QVariant& v)
-{
+double number(const QVariant& v) {
     if (v.userType() == qMetaTypeId<Currency>()) return v.value<Currency>().toDouble();
     return Currency::fromDb(v).toDouble();
 }
 
-QImage imageOf(const QVariant& v)
-{
+QImage imageOf(const QVariant& v) {
     if (v.typeId() == QMetaType::QImage) return v.value<QImage>();
     if (v.typeId() == QMetaType::QPixmap || v.typeId() == QMetaType::QIcon) return v.value<QImage>();
     if (v.typeId() == QMetaType::QByteArray) return QImage::fromData(v.toByteArray());
@@ -372,11 +379,11 @@ QImage imageOf(const QVariant& v)
     return QImage(QFileInfo(s).isAbsolute() ? s : App::path(s));
 }
 
-QString format(const QVariant& v, const Piece& p)
-{
+QString format(const QVariant& v, const Piece& p) {
     if (p.filter.isEmpty() || p.filter == "raw") return plainValue(v);
     if (v.isNull() || plainValue(v).trimmed().isEmpty()) return {};
-    if (p.filter == "money") return Currency::fromDouble(number(v)).toString(p.arg >= 0 ? qBound(0, p.arg, 4) : 2);
+    if (p.filter == "money")
+        return Currency::fromDouble(number(v)).toString(p.arg >= 0 ? qBound(0, p.arg, 4) : 2);
     if (p.filter == "number" || p.filter == "fixed") {
         if (p.arg >= 0) return QString::number(number(v), 'f', qBound(0, p.arg, 6));
         return plainValue(number(v));
@@ -399,8 +406,7 @@ struct Context {
 };
 
 // The dataset an unqualified name refers to outside its band: the first that has the field.
-const ReportDataset* datasetWith(const Report& r, const QString& field)
-{
+const ReportDataset* datasetWith(const Report& r, const QString& field) {
     for (const QString& n : r.datasetNames()) {
         const ReportDataset* ds = r.dataset(n);
         if (ds && ds->fieldIndex(field) >= 0) return ds;
@@ -408,20 +414,23 @@ const ReportDataset* datasetWith(const Report& r, const QString& field)
     return nullptr;
 }
 
-const ReportDataset* firstDataset(const Report& r)
-{
+const ReportDataset* firstDataset(const Report& r) {
     const QStringList names = r.datasetNames();
     return names.isEmpty() ? nullptr : r.dataset(names.first());
 }
 
-QVariant evaluate(const Piece& p, const Context& c)
-{
+QVariant evaluate(const Piece& p, const Context& c) {
     switch (p.kind) {
-    case Piece::Literal: return p.text;
-    case Piece::Page: return c.page;
-    case Piece::Pages: return c.pages;
-    case Piece::Line: return c.line;
-    case Piece::Today: return Clock::dateText(Clock::today());
+    case Piece::Literal:
+        return p.text;
+    case Piece::Page:
+        return c.page;
+    case Piece::Pages:
+        return c.pages;
+    case Piece::Line:
+        return c.line;
+    case Piece::Today:
+        return Clock::dateText(Clock::today());
     case Piece::Value: {
         if (p.dataset.isEmpty()) {
             if (c.band && p.bandField >= 0) return c.band->value(c.row, p.bandField);
@@ -452,9 +461,11 @@ QVariant evaluate(const Piece& p, const Context& c)
         Currency total;
         if (p.kind == Piece::Sum) {
             const int f = ds->fieldIndex(p.text);
-            for (int i = 0; i < n; ++i) total += Currency::fromDouble(number(ds->value(scoped ? (*c.scope)[i] : i, f)));
+            for (int i = 0; i < n; ++i)
+                total += Currency::fromDouble(number(ds->value(scoped ? (*c.scope)[i] : i, f)));
         } else {
-            const int a = ds->fieldIndex("xjjine"), cost = ds->fieldIndex("avgprice"), q = ds->fieldIndex("shuliang");
+            const int a = ds->fieldIndex("xjjine"), cost = ds->fieldIndex("avgprice"),
+                      q = ds->fieldIndex("shuliang");
             for (int i = 0; i < n; ++i) {
                 const int r = scoped ? (*c.scope)[i] : i;
                 total += GrossProfit::value(ds->value(r, a), ds->value(r, cost), ds->value(r, q));
@@ -466,8 +477,7 @@ QVariant evaluate(const Piece& p, const Context& c)
     return {};
 }
 
-QString expand(const Compiled& pieces, const Context& c, bool html)
-{
+QString expand(const Compiled& pieces, const Context& c, bool html) {
     QString out;
     for (const Piece& p : pieces) {
         if (p.kind == Piece::Literal) {
@@ -527,8 +537,7 @@ struct Parsed {
     QVector<Segment> segments;
 };
 
-QString takeElement(QString& text, const QString& tag)
-{
+QString takeElement(QString& text, const QString& tag) {
     const QRegularExpression rx("<" + tag + "\\b[^>]*>(.*?)</" + tag + "\\s*>", RxOpts);
     QString content;
     auto m = rx.match(text);
@@ -540,8 +549,7 @@ QString takeElement(QString& text, const QString& tag)
     return content;
 }
 
-QPageSize paperOf(const QString& name)
-{
+QPageSize paperOf(const QString& name) {
     const QString n = name.trimmed().toUpper();
     static const QHash<QString, QPageSize::PageSizeId> known = {
         {"A3", QPageSize::A3}, {"A4", QPageSize::A4},         {"A5", QPageSize::A5},
@@ -553,8 +561,7 @@ QPageSize paperOf(const QString& name)
     return QPageSize(QPageSize::A4);
 }
 
-QString cjkFamily()
-{
+QString cjkFamily() {
     static const QString family = [] {
         const QStringList families = QFontDatabase::families();
         for (const char* f : {"Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Zen Hei"})
@@ -564,8 +571,7 @@ QString cjkFamily()
     return family;
 }
 
-Qt::Alignment alignOf(const QString& a, Qt::Alignment def)
-{
+Qt::Alignment alignOf(const QString& a, Qt::Alignment def) {
     const QString s = a.toLower();
     if (s == "right") return Qt::AlignRight;
     if (s == "center" || s == "centre") return Qt::AlignHCenter;
@@ -573,8 +579,7 @@ Qt::Alignment alignOf(const QString& a, Qt::Alignment def)
     return def;
 }
 
-Row parseRow(const QString& rowHtml, const ReportDataset* ds)
-{
+Row parseRow(const QString& rowHtml, const ReportDataset* ds) {
     static const QRegularExpression cellRx(R"(<(th|td)\b([^>]*)>(.*?)</\1\s*>)", RxOpts);
     static const QRegularExpression tagRx("<[^>]*>");
     static const QRegularExpression brRx("<br\\s*/?>", QRegularExpression::CaseInsensitiveOption);
@@ -601,8 +606,7 @@ Row parseRow(const QString& rowHtml, const ReportDataset* ds)
     return row;
 }
 
-double widthOf(const QString& w, double tableMm)
-{
+double widthOf(const QString& w, double tableMm) {
     const QString s = w.trimmed().toLower();
     if (s.isEmpty()) return -1;
     if (s.endsWith('%')) return s.chopped(1).toDouble() / 100.0;
@@ -610,10 +614,10 @@ double widthOf(const QString& w, double tableMm)
     return s.toDouble() / 100.0;
 }
 
-Band parseBand(const QString& openTag, const QString& inner, const Report& report, double bodyMm)
-{
+Band parseBand(const QString& openTag, const QString& inner, const Report& report, double bodyMm) {
     static const QRegularExpression trRx(R"(<tr\b([^>]*)>(.*?)</tr\s*>)", RxOpts);
-    static const QRegularExpression cellRx(R"(<(th|td)\b([^>]*)>)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cellRx(R"(<(th|td)\b([^>]*)>)",
+                                           QRegularExpression::CaseInsensitiveOption);
     const auto attrs = attributes(openTag);
     Band b;
     b.dataset = attrs.value("rows");
@@ -643,9 +647,12 @@ Band parseBand(const QString& openTag, const QString& inner, const Report& repor
                 widths << (a.value("colspan", "1").toInt() > 1 ? QString("span") : a.value("width"));
             }
             firstRowWidths << widths;
-            if (cls == "group" && group) *group << row;
-            else if (cls == "subtotal" && subtotal) *subtotal << row;
-            else *plain << row;
+            if (cls == "group" && group)
+                *group << row;
+            else if (cls == "subtotal" && subtotal)
+                *subtotal << row;
+            else
+                *plain << row;
         }
     };
     rowsOf(head, &b.head, nullptr, nullptr);
@@ -656,7 +663,8 @@ Band parseBand(const QString& openTag, const QString& inner, const Report& repor
     for (const QVector<Row>* rows : {&b.head, &b.detail, &b.groupHead, &b.groupFoot, &b.foot})
         for (const Row& r : *rows) {
             int n = 0;
-            for (const Cell& c : r) n += c.colspan;
+            for (const Cell& c : r)
+                n += c.colspan;
             cols = qMax(cols, n);
         }
     b.columns = cols;
@@ -664,26 +672,30 @@ Band parseBand(const QString& openTag, const QString& inner, const Report& repor
     b.widths = QVector<double>(cols, -1);
     for (const QStringList& w : firstRowWidths) {
         if (w.size() != cols || w.contains("span")) continue;
-        for (int i = 0; i < cols; ++i) b.widths[i] = widthOf(w[i], bodyMm * b.widthFraction);
+        for (int i = 0; i < cols; ++i)
+            b.widths[i] = widthOf(w[i], bodyMm * b.widthFraction);
         break;
     }
     double given = 0;
     int open = 0;
-    for (double w : b.widths) w > 0 ? given += w : ++open;
+    for (double w : b.widths)
+        w > 0 ? given += w : ++open;
     const double rest = open ? qMax(0.0, 1.0 - given) / open : 0;
     for (double& w : b.widths)
         if (w <= 0) w = rest > 0 ? rest : 1.0 / cols;
     double total = 0;
-    for (double w : b.widths) total += w;
-    for (double& w : b.widths) w /= total;
+    for (double w : b.widths)
+        total += w;
+    for (double& w : b.widths)
+        w /= total;
     return b;
 }
 
-Parsed parse(const QString& source, const Report& report)
-{
+Parsed parse(const QString& source, const Report& report) {
     Parsed p;
     QString text = source;
-    static const QRegularExpression reportTag("<report\\b([^>]*)>", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression reportTag("<report\\b([^>]*)>",
+                                              QRegularExpression::CaseInsensitiveOption);
     const auto rm = reportTag.match(text);
     if (rm.hasMatch()) {
         const auto a = attributes(rm.captured(1));
@@ -691,11 +703,15 @@ Parsed parse(const QString& source, const Report& report)
         if (a.value("orientation").toLower() == "landscape") p.orientation = QPageLayout::Landscape;
         if (a.contains("margins")) {
             QList<double> m;
-            for (const QString& s : a.value("margins").split(QRegularExpression("[,\\s]+"), Qt::SkipEmptyParts))
+            for (const QString& s :
+                 a.value("margins").split(QRegularExpression("[,\\s]+"), Qt::SkipEmptyParts))
                 m << s.toDouble();
-            if (m.size() == 1) p.margins = QMarginsF(m[0], m[0], m[0], m[0]);
-            else if (m.size() == 2) p.margins = QMarginsF(m[1], m[0], m[1], m[0]);
-            else if (m.size() == 4) p.margins = QMarginsF(m[0], m[1], m[2], m[3]);
+            if (m.size() == 1)
+                p.margins = QMarginsF(m[0], m[0], m[0], m[0]);
+            else if (m.size() == 2)
+                p.margins = QMarginsF(m[1], m[0], m[1], m[0]);
+            else if (m.size() == 4)
+                p.margins = QMarginsF(m[0], m[1], m[2], m[3]);
         }
         if (a.value("font-size").toDouble() > 0) p.fontPt = a.value("font-size").toDouble();
         p.fontFamily = a.value("font");
@@ -738,7 +754,8 @@ Parsed parse(const QString& source, const Report& report)
             seg.chart.type = a.value("type", "bar").toLower();
             seg.chart.title = a.value("title");
             const QString h = a.value("height");
-            if (h.toLower().endsWith("mm") && h.chopped(2).toDouble() > 0) seg.chart.heightMm = h.chopped(2).toDouble();
+            if (h.toLower().endsWith("mm") && h.chopped(2).toDouble() > 0)
+                seg.chart.heightMm = h.chopped(2).toDouble();
         }
         p.segments << seg;
     }
@@ -762,10 +779,9 @@ struct Op {
 };
 
 class Layout {
-public:
+  public:
     Layout(const Report& report, const Parsed& parsed, QPaintDevice* device)
-        : m_report(report), m_parsed(parsed), m_device(device)
-    {
+        : m_report(report), m_parsed(parsed), m_device(device) {
         const QString family = parsed.fontFamily.isEmpty() ? cjkFamily() : parsed.fontFamily;
         if (!family.isEmpty()) m_font.setFamily(family);
         m_font.setPointSizeF(parsed.fontPt);
@@ -780,26 +796,32 @@ public:
         m_pen = mm(0.15);
     }
 
-    void run()
-    {
+    void run() {
         // Header and footer take their room on every page.
         const double gap = mm(2);
-        m_headerHeight = m_parsed.header.trimmed().isEmpty() ? 0 : makeDoc(m_parsed.header, 99, 99)->size().height() + gap;
-        m_footerHeight = m_parsed.footer.trimmed().isEmpty() ? 0 : makeDoc(m_parsed.footer, 99, 99)->size().height() + gap;
+        m_headerHeight =
+            m_parsed.header.trimmed().isEmpty() ? 0 : makeDoc(m_parsed.header, 99, 99)->size().height() + gap;
+        m_footerHeight =
+            m_parsed.footer.trimmed().isEmpty() ? 0 : makeDoc(m_parsed.footer, 99, 99)->size().height() + gap;
         m_top = m_headerHeight;
         m_bottom = qMax(m_top + mm(20), m_pageHeight - m_footerHeight);
         newPage();
         for (const Segment& s : m_parsed.segments) {
             switch (s.kind) {
-            case Segment::Html: placeHtml(s.html); break;
-            case Segment::Table: placeTable(s.band); break;
-            case Segment::Chart: placeChart(s.chart); break;
+            case Segment::Html:
+                placeHtml(s.html);
+                break;
+            case Segment::Table:
+                placeTable(s.band);
+                break;
+            case Segment::Chart:
+                placeChart(s.chart);
+                break;
             }
         }
     }
 
-    void paint(QPagedPaintDevice* device)
-    {
+    void paint(QPagedPaintDevice* device) {
         QPainter p(device);
         p.setRenderHint(QPainter::Antialiasing, false);
         QPen pen(Qt::black);
@@ -810,10 +832,12 @@ public:
             if (i > 0) device->newPage();
             p.setFont(m_font);
             bool bold = false;
-            if (m_headerHeight > 0) drawDoc(p, *makeDoc(m_parsed.header, i + 1, pages), QRectF(0, 0, m_width, m_headerHeight), 0);
+            if (m_headerHeight > 0)
+                drawDoc(p, *makeDoc(m_parsed.header, i + 1, pages), QRectF(0, 0, m_width, m_headerHeight), 0);
             if (m_footerHeight > 0) {
                 auto doc = makeDoc(m_parsed.footer, i + 1, pages);
-                drawDoc(p, *doc, QRectF(0, m_pageHeight - doc->size().height(), m_width, doc->size().height()), 0);
+                drawDoc(p, *doc,
+                        QRectF(0, m_pageHeight - doc->size().height(), m_width, doc->size().height()), 0);
             }
             for (const Op& op : m_pages[i]) {
                 switch (op.kind) {
@@ -823,13 +847,21 @@ public:
                         p.setFont(bold ? m_bold : m_font);
                     }
                     if (op.singleLine)
-                        p.drawText(QPointF(op.rect.left(), op.rect.top() + (bold ? m_fmBold : m_fm)->ascent()), op.text);
+                        p.drawText(
+                            QPointF(op.rect.left(), op.rect.top() + (bold ? m_fmBold : m_fm)->ascent()),
+                            op.text);
                     else
                         p.drawText(op.rect, op.flags, op.text);
                     break;
-                case Op::Box: p.drawRect(op.rect); break;
-                case Op::Doc: drawDoc(p, *m_docs[op.doc], op.rect, op.docTop); break;
-                case Op::Image: p.drawImage(op.rect, op.image); break;
+                case Op::Box:
+                    p.drawRect(op.rect);
+                    break;
+                case Op::Doc:
+                    drawDoc(p, *m_docs[op.doc], op.rect, op.docTop);
+                    break;
+                case Op::Image:
+                    p.drawImage(op.rect, op.image);
+                    break;
                 }
             }
         }
@@ -837,18 +869,16 @@ public:
 
     int pageCount() const { return int(m_pages.size()); }
 
-private:
+  private:
     double mm(double v) const { return v * m_device->logicalDpiY() / 25.4; }
 
-    void newPage()
-    {
+    void newPage() {
         m_pages.emplace_back();
         m_y = m_top;
     }
     QVector<Op>& page() { return m_pages.back(); }
 
-    std::unique_ptr<QTextDocument> makeDoc(const QString& html, int pageNo, int pages)
-    {
+    std::unique_ptr<QTextDocument> makeDoc(const QString& html, int pageNo, int pages) {
         Context c;
         c.report = &m_report;
         c.page = pageNo;
@@ -874,8 +904,7 @@ private:
         return doc;
     }
 
-    void drawDoc(QPainter& p, QTextDocument& doc, const QRectF& rect, double docTop)
-    {
+    void drawDoc(QPainter& p, QTextDocument& doc, const QRectF& rect, double docTop) {
         p.save();
         p.translate(rect.left(), rect.top() - docTop);
         QAbstractTextDocumentLayout::PaintContext ctx;
@@ -886,8 +915,7 @@ private:
         p.restore();
     }
 
-    void placeHtml(const QString& html)
-    {
+    void placeHtml(const QString& html) {
         auto doc = makeDoc(html, 0, 0);
         const double h = doc->size().height();
         const double body = m_bottom - m_top;
@@ -921,8 +949,7 @@ private:
     }
 
     // Lays out one table row at y = 0 into `ops`; returns its height.
-    double layoutRow(const Band& b, const Row& row, const Context& c, QVector<Op>& ops)
-    {
+    double layoutRow(const Band& b, const Row& row, const Context& c, QVector<Op>& ops) {
         const double tableWidth = m_width * b.widthFraction;
         ops.clear();
         double height = 0;
@@ -930,7 +957,8 @@ private:
         double x = 0;
         for (const Cell& cell : row) {
             double w = 0;
-            for (int k = 0; k < cell.colspan && col + k < b.columns; ++k) w += b.widths[col + k] * tableWidth;
+            for (int k = 0; k < cell.colspan && col + k < b.columns; ++k)
+                w += b.widths[col + k] * tableWidth;
             col += cell.colspan;
             const QRectF inner(x + m_padX, m_padY, qMax(1.0, w - 2 * m_padX), 0);
             Op box;
@@ -944,7 +972,8 @@ private:
                 h = 0;
                 if (!img.image.isNull()) {
                     const double maxH = mm(25);
-                    QSizeF s = QSizeF(img.image.size()).scaled(QSizeF(inner.width(), maxH), Qt::KeepAspectRatio);
+                    QSizeF s =
+                        QSizeF(img.image.size()).scaled(QSizeF(inner.width(), maxH), Qt::KeepAspectRatio);
                     img.rect = QRectF(inner.left(), m_padY, s.width(), s.height());
                     h = s.height();
                     ops << img;
@@ -961,8 +990,10 @@ private:
                     h = fm.height();
                     t.singleLine = true;
                     double left = inner.left();
-                    if (cell.align & Qt::AlignRight) left = inner.right() - advance;
-                    else if (cell.align & Qt::AlignHCenter) left = inner.left() + (inner.width() - advance) / 2;
+                    if (cell.align & Qt::AlignRight)
+                        left = inner.right() - advance;
+                    else if (cell.align & Qt::AlignHCenter)
+                        left = inner.left() + (inner.width() - advance) / 2;
                     t.rect = QRectF(left, m_padY, advance, h);
                 } else {
                     h = fm.boundingRect(QRectF(0, 0, inner.width(), 1e6), t.flags, t.text).height();
@@ -979,16 +1010,14 @@ private:
         return height;
     }
 
-    void emitRow(QVector<Op>& ops, double y)
-    {
+    void emitRow(QVector<Op>& ops, double y) {
         for (Op& op : ops) {
             op.rect.translate(0, y);
             page() << op;
         }
     }
 
-    void placeTable(const Band& b)
-    {
+    void placeTable(const Band& b) {
         const ReportDataset empty;
         const ReportDataset* ds = m_report.dataset(b.dataset);
         if (!ds) ds = &empty;
@@ -1033,7 +1062,8 @@ private:
         QVector<QVector<int>> groups;
         if (b.groupBy.isEmpty()) {
             QVector<int> all(ds->rowCount());
-            for (int i = 0; i < all.size(); ++i) all[i] = i;
+            for (int i = 0; i < all.size(); ++i)
+                all[i] = i;
             groups << all;
         } else {
             QHash<QString, int> byKey;
@@ -1052,23 +1082,26 @@ private:
         for (const QVector<int>& g : groups) {
             c.scope = &g;
             c.row = g.isEmpty() ? -1 : g.first();
-            for (const Row& r : b.groupHead) place(r);
+            for (const Row& r : b.groupHead)
+                place(r);
             for (int row : g) {
                 c.row = row;
                 c.line = ++line;
-                for (const Row& r : b.detail) place(r);
+                for (const Row& r : b.detail)
+                    place(r);
             }
             c.row = g.isEmpty() ? -1 : g.last();
-            for (const Row& r : b.groupFoot) place(r);
+            for (const Row& r : b.groupFoot)
+                place(r);
         }
         c.scope = nullptr;
         c.row = ds->rowCount() - 1;
-        for (const Row& r : b.foot) place(r);
+        for (const Row& r : b.foot)
+            place(r);
         if (!headPlaced) place(Row());
     }
 
-    void placeChart(const ChartSpec& spec)
-    {
+    void placeChart(const ChartSpec& spec) {
         const ReportDataset* ds = m_report.dataset(spec.dataset);
         if (!ds) return;
         const double h = mm(spec.heightMm);
@@ -1089,11 +1122,13 @@ private:
             double lo = 0, hi = 0;
             if (spec.type == "line") {
                 auto* s = new QLineSeries;
-                for (int r = 0; r < ds->rowCount(); ++r) s->append(r, number(ds->value(r, vf)));
+                for (int r = 0; r < ds->rowCount(); ++r)
+                    s->append(r, number(ds->value(r, vf)));
                 series = s;
             } else {
                 auto* set = new QBarSet(spec.value);
-                for (int r = 0; r < ds->rowCount(); ++r) *set << number(ds->value(r, vf));
+                for (int r = 0; r < ds->rowCount(); ++r)
+                    *set << number(ds->value(r, vf));
                 auto* s = new QBarSeries;
                 s->append(set);
                 series = s;
@@ -1116,7 +1151,8 @@ private:
         QFont f = m_font;
         f.setPointSizeF(8);
         chart->setTitleFont(m_bold);
-        for (QAbstractAxis* a : chart->axes()) a->setLabelsFont(f);
+        for (QAbstractAxis* a : chart->axes())
+            a->setLabelsFont(f);
         QChartView view(chart);
         // Drawn at about 150 dpi: sharp on paper, small in the file.
         const QSize px(int(m_width / m_device->logicalDpiX() * 150), int(h / m_device->logicalDpiY() * 150));
@@ -1146,8 +1182,76 @@ private:
     std::vector<std::unique_ptr<QTextDocument>> m_docs;
 };
 
-QString escapedCaption(const QString& s)
-{
+// Qt writes a PDF's text layer with the lowest code point of each glyph, and the
+// CJK fonts share the glyphs of the radicals (U+2E80..U+2FDF) with the
+// ideographs: "页" would copy and search as "⻚". Maps each radical to the
+// ideograph of the same glyph in the report font.
+const QHash<char16_t, char16_t>& radicalFixes(const QFont& font) {
+    static QHash<QString, QHash<char16_t, char16_t>> cache;
+    auto it = cache.find(font.family());
+    if (it != cache.end()) return *it;
+    QHash<char16_t, char16_t> fixes;
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (raw.isValid()) {
+        auto glyphsOf = [&](char16_t from, char16_t to) {
+            QString chars;
+            for (char16_t c = from; c <= to; ++c)
+                chars += QChar(c);
+            return raw.glyphIndexesForString(chars);
+        };
+        QHash<quint32, char16_t> ideograph;
+        for (auto range : {std::pair<char16_t, char16_t>{0x4E00, 0x9FFF}, {0x3400, 0x4DBF}}) {
+            const QList<quint32> glyphs = glyphsOf(range.first, range.second);
+            for (int i = 0; i < glyphs.size(); ++i)
+                if (glyphs[i] && !ideograph.contains(glyphs[i]))
+                    ideograph.insert(glyphs[i], char16_t(range.first + i));
+        }
+        const QList<quint32> radicals = glyphsOf(0x2E80, 0x2FDF);
+        for (int i = 0; i < radicals.size(); ++i)
+            if (radicals[i] && ideograph.contains(radicals[i]))
+                fixes.insert(char16_t(0x2E80 + i), ideograph.value(radicals[i]));
+    }
+    return *cache.insert(font.family(), fixes);
+}
+
+// Rewrites the radicals in the ToUnicode maps of a PDF; each is four hex digits
+// replaced by four, so no offset of the file moves.
+void fixTextLayer(const QString& file, const QFont& font) {
+    const QHash<char16_t, char16_t>& fixes = radicalFixes(font);
+    if (fixes.isEmpty()) return;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite)) return;
+    QByteArray pdf = f.readAll();
+    bool changed = false;
+    qsizetype pos = 0;
+    while ((pos = pdf.indexOf("begincmap", pos)) >= 0) {
+        const qsizetype end = pdf.indexOf("endcmap", pos);
+        if (end < 0) break;
+        for (qsizetype i = pos; i + 5 < end; ++i) {
+            if (pdf[i] != '<' || pdf[i + 5] != '>') continue;
+            bool ok = false;
+            const uint code = pdf.mid(i + 1, 4).toUInt(&ok, 16);
+            if (!ok || code < 0x2E80 || code > 0x2FDF) continue;
+            const char16_t to = fixes.value(char16_t(code), 0);
+            if (!to) continue;
+            pdf.replace(i + 1, 4, QByteArray::number(uint(to), 16).toUpper().rightJustified(4, '0'));
+            changed = true;
+        }
+        pos = end;
+    }
+    if (changed) {
+        f.seek(0);
+        f.write(pdf);
+    }
+}
+
+QFont reportFont() {
+    QFont font;
+    if (!cjkFamily().isEmpty()) font.setFamily(cjkFamily());
+    return font;
+}
+
+QString escapedCaption(const QString& s) {
     QString e = s.toHtmlEscaped();
     return e.replace("{{", "{ {");
 }
@@ -1156,10 +1260,10 @@ QString escapedCaption(const QString& s)
 // ---------------------------------------------------------------- the report
 
 void Report::setGrid(const QAbstractItemModel* model, const QList<int>& columns, const QStringList& captions,
-                     const QStringList& footers, const QString& title)
-{
+                     const QStringList& footers, const QString& title) {
     QStringList fields;
-    for (int i = 0; i < columns.size(); ++i) fields << QString("c%1").arg(i);
+    for (int i = 0; i < columns.size(); ++i)
+        fields << QString("c%1").arg(i);
     ReportDataset ds(fields);
     const int rows = model->rowCount();
     QVector<bool> numeric(columns.size(), false);
@@ -1181,17 +1285,20 @@ void Report::setGrid(const QAbstractItemModel* model, const QList<int>& columns,
     t.reserve(1024 + columns.size() * 96);
     t += "<report paper=\"A4\" orientation=\"";
     t += columns.size() > 7 ? "landscape" : "portrait";
-    t += "\" margins=\"12\">\n<pagefooter><p align=\"center\">第 {{page}} 页 / 共 {{pages}} 页</p></pagefooter>\n";
+    t += "\" margins=\"12\">\n<pagefooter><p align=\"center\">第 {{page}} 页 / 共 {{pages}} "
+         "页</p></pagefooter>\n";
     t += "<h2 align=\"center\">{{公司名称}}</h2>\n";
     if (!title.isEmpty()) t += "<h3 align=\"center\">" + escapedCaption(title) + "</h3>\n";
     t += "<table rows=\"grid\" width=\"100%\" border=\"1\">\n<thead><tr>";
-    for (int i = 0; i < columns.size(); ++i) t += "<th>" + escapedCaption(captions.value(i)) + "</th>";
+    for (int i = 0; i < columns.size(); ++i)
+        t += "<th>" + escapedCaption(captions.value(i)) + "</th>";
     t += "</tr></thead>\n<tr>";
     for (int i = 0; i < columns.size(); ++i)
         t += QString("<td align=\"%1\">{{c%2}}</td>").arg(numeric[i] ? "right" : "left").arg(i);
     t += "</tr>\n";
     bool anyFooter = false;
-    for (const QString& f : footers) anyFooter = anyFooter || !f.isEmpty();
+    for (const QString& f : footers)
+        anyFooter = anyFooter || !f.isEmpty();
     if (anyFooter) {
         t += "<tfoot><tr>";
         for (int i = 0; i < columns.size(); ++i)
@@ -1204,16 +1311,14 @@ void Report::setGrid(const QAbstractItemModel* model, const QList<int>& columns,
     if (!hasVariable("公司名称")) setVariable("公司名称", companyName());
 }
 
-Report Report::fromGrid(const QAbstractItemModel* model, const QList<int>& columns, const QStringList& captions,
-                        const QStringList& footers, const QString& title)
-{
+Report Report::fromGrid(const QAbstractItemModel* model, const QList<int>& columns,
+                        const QStringList& captions, const QStringList& footers, const QString& title) {
     Report r;
     r.setGrid(model, columns, captions, footers, title);
     return r;
 }
 
-QString Report::text() const
-{
+QString Report::text() const {
     if (!m_text.isEmpty()) return m_text;
     if (templateExists()) {
         QFile f(templateFile());
@@ -1221,21 +1326,23 @@ QString Report::text() const
     }
     if (!m_gridTemplate.isEmpty()) return m_gridTemplate;
     // No template and no grid: every dataset as a plain table, so nothing prints empty.
-    QString t = "<report margins=\"12\">\n<pagefooter><p align=\"center\">第 {{page}} 页 / 共 {{pages}} 页</p></pagefooter>\n"
+    QString t = "<report margins=\"12\">\n<pagefooter><p align=\"center\">第 {{page}} 页 / 共 {{pages}} "
+                "页</p></pagefooter>\n"
                 "<h2 align=\"center\">{{公司名称}}</h2>\n";
     for (const QString& name : m_datasetOrder) {
         const ReportDataset& ds = m_datasets[name];
         t += "<table rows=\"" + name + "\" border=\"1\">\n<thead><tr>";
-        for (const QString& f : ds.fields()) t += "<th>" + escapedCaption(f) + "</th>";
+        for (const QString& f : ds.fields())
+            t += "<th>" + escapedCaption(f) + "</th>";
         t += "</tr></thead>\n<tr>";
-        for (const QString& f : ds.fields()) t += "<td>{{" + f + "}}</td>";
+        for (const QString& f : ds.fields())
+            t += "<td>{{" + f + "}}</td>";
         t += "</tr>\n</table>\n<p></p>\n";
     }
     return t + "</report>\n";
 }
 
-bool Report::saveTemplate(const QString& text, QString* error) const
-{
+bool Report::saveTemplate(const QString& text, QString* error) const {
     const QString file = templateFile();
     if (file.isEmpty()) {
         if (error) *error = "没有模板文件";
@@ -1250,14 +1357,12 @@ bool Report::saveTemplate(const QString& text, QString* error) const
     return true;
 }
 
-void Report::applyPaper(QPagedPaintDevice* device) const
-{
+void Report::applyPaper(QPagedPaintDevice* device) const {
     const Parsed p = parse(text(), *this);
     device->setPageLayout(QPageLayout(p.pageSize, p.orientation, p.margins, QPageLayout::Millimeter));
 }
 
-int Report::render(QPagedPaintDevice* device) const
-{
+int Report::render(QPagedPaintDevice* device) const {
     const Parsed p = parse(text(), *this);
     Layout layout(*this, p, device);
     layout.run();
@@ -1265,8 +1370,7 @@ int Report::render(QPagedPaintDevice* device) const
     return layout.pageCount();
 }
 
-bool Report::exportPdf(const QString& file, QString* error) const
-{
+bool Report::exportPdf(const QString& file, QString* error) const {
     {
         QPdfWriter writer(file);
         writer.setResolution(300);
@@ -1278,16 +1382,16 @@ bool Report::exportPdf(const QString& file, QString* error) const
         if (error) *error = "不能写入文件 " + file;
         return false;
     }
+    fixTextLayer(file, reportFont());
     return true;
 }
 
-int Report::preview(QWidget* parent)
-{
-    return Windows::showModal<TReportPreview>(ReportPreview, parent, [this](TReportPreview* w) { w->setReport(this); });
+int Report::preview(QWidget* parent) {
+    return Windows::showModal<TReportPreview>(ReportPreview, parent,
+                                              [this](TReportPreview* w) { w->setReport(this); });
 }
 
-int Report::design(QWidget* parent)
-{
+int Report::design(QWidget* parent) {
     return Windows::showModal<TReportDesigner>(ReportDesigner, parent,
                                                [this](TReportDesigner* w) { w->setReport(this); });
 }

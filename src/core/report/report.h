@@ -24,7 +24,7 @@ class QWidget;
 // The rows a template prints: field names and values, copied out of a query
 // or a model so that the report does not depend on the window that made it.
 class ReportDataset {
-public:
+  public:
     ReportDataset() = default;
     explicit ReportDataset(const QStringList& fields);
     // The rows of an executed query, from its first row.
@@ -40,9 +40,10 @@ public:
     QVariant value(int row, const QString& name) const { return value(row, fieldIndex(name)); }
     void appendRow(const QVector<QVariant>& row);
     // Adds (or replaces) a field computed from each row.
-    void setComputedField(const QString& name, const std::function<QVariant(const ReportDataset&, int row)>& f);
+    void setComputedField(const QString& name,
+                          const std::function<QVariant(const ReportDataset&, int row)>& f);
 
-private:
+  private:
     void index();
     QStringList m_fields;
     QHash<QString, int> m_index;
@@ -59,7 +60,7 @@ Currency value(const QVariant& xjjine, const QVariant& avgprice, const QVariant&
 } // namespace GrossProfit
 
 class Report {
-public:
+  public:
     // The template's name as the windows give it ("report\\进货单.fr3", "进货单"
     // or "report/进货单.html" alike); empty for a report laid out from a grid.
     explicit Report(const QString& templateName = {});
@@ -77,7 +78,7 @@ public:
     QStringList datasetNames() const { return m_datasetOrder; }
 
     // The shared report variables, taken when the print starts.
-    void setCompanyAndStaff(); // "公司名称" and "业务员名称"
+    void setCompanyAndStaff();                             // "公司名称" and "业务员名称"
     void setDateRange(const QDate& from, const QDate& to); // "从： from", "到： to"
     void setSingleDay(const QDate& day);                   // the date alone, no end
     void setAllDates();                                    // "全部日期", no end
@@ -91,8 +92,9 @@ public:
     void setGrid(const QAbstractItemModel* model, const QList<int>& columns, const QStringList& captions,
                  const QStringList& footers = {}, const QString& title = {});
     // A report of a grid alone, with no template.
-    static Report fromGrid(const QAbstractItemModel* model, const QList<int>& columns, const QStringList& captions,
-                           const QStringList& footers = {}, const QString& title = {});
+    static Report fromGrid(const QAbstractItemModel* model, const QList<int>& columns,
+                           const QStringList& captions, const QStringList& footers = {},
+                           const QString& title = {});
 
     // The text laid out: the designer's text when set, else the template file,
     // else the grid layout, else a plain layout of every dataset.
@@ -114,7 +116,7 @@ public:
     // The designer window ("打印设计") on the template.
     int design(QWidget* parent = nullptr);
 
-private:
+  private:
     QString m_name;
     QString m_text;
     QHash<QString, QVariant> m_vars;

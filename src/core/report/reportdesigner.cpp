@@ -16,8 +16,7 @@
 
 TReportDesigner* ReportDesigner = nullptr;
 
-TReportDesigner::TReportDesigner(QWidget* parent) : QDialog(parent), m_printer(QPrinter::ScreenResolution)
-{
+TReportDesigner::TReportDesigner(QWidget* parent) : QDialog(parent), m_printer(QPrinter::ScreenResolution) {
     setObjectName("ReportDesigner");
     setWindowTitle("打印设计");
     resize(1100, 720);
@@ -71,13 +70,11 @@ TReportDesigner::TReportDesigner(QWidget* parent) : QDialog(parent), m_printer(Q
     });
 }
 
-TReportDesigner::~TReportDesigner()
-{
+TReportDesigner::~TReportDesigner() {
     if (m_report) m_report->clearText();
 }
 
-void TReportDesigner::setReport(Report* report)
-{
+void TReportDesigner::setReport(Report* report) {
     m_report = report;
     m_file->setText(report->templateFile());
     {
@@ -88,8 +85,7 @@ void TReportDesigner::setReport(Report* report)
     RefreshPreview();
 }
 
-void TReportDesigner::RefreshPreview()
-{
+void TReportDesigner::RefreshPreview() {
     m_timer->stop();
     if (!m_report) return;
     m_report->setText(m_edit->toPlainText());
@@ -97,8 +93,7 @@ void TReportDesigner::RefreshPreview()
     m_preview->updatePreview();
 }
 
-void TReportDesigner::SaveButtonClick()
-{
+void TReportDesigner::SaveButtonClick() {
     if (!m_report) return;
     QString error;
     if (!m_report->saveTemplate(m_edit->toPlainText(), &error)) {
@@ -109,8 +104,7 @@ void TReportDesigner::SaveButtonClick()
     RefreshPreview();
 }
 
-void TReportDesigner::reject()
-{
+void TReportDesigner::reject() {
     if (m_modified) {
         const Prompt::Button b = Prompt::question("模板已修改，是否保存？", "提示",
                                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

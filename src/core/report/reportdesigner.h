@@ -14,18 +14,18 @@ class QTimer;
 
 class TReportDesigner : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TReportDesigner(QWidget* parent = nullptr);
     ~TReportDesigner() override;
     void setReport(Report* report);
     bool modified() const { return m_modified; }
 
-public slots:
+  public slots:
     void SaveButtonClick();
     void RefreshPreview();
     void reject() override; // asks before unsaved edits are dropped
 
-private:
+  private:
     Report* m_report = nullptr;
     QPrinter m_printer;
     QPlainTextEdit* m_edit;

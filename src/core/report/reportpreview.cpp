@@ -11,8 +11,7 @@
 
 TReportPreview* ReportPreview = nullptr;
 
-TReportPreview::TReportPreview(QWidget* parent) : QPrintPreviewDialog(parent)
-{
+TReportPreview::TReportPreview(QWidget* parent) : QPrintPreviewDialog(parent) {
     setObjectName("ReportPreview");
     setWindowTitle("打印预览");
     auto* exportPdf = new QAction("导出PDF", this);
@@ -29,26 +28,26 @@ TReportPreview::TReportPreview(QWidget* parent) : QPrintPreviewDialog(parent)
     });
 }
 
-void TReportPreview::setReport(const Report* report)
-{
+void TReportPreview::setReport(const Report* report) {
     m_report = report;
     if (report) {
         report->applyPaper(printer());
-        setWindowTitle("打印预览 - " + (report->templateName().isEmpty() ? QString("列表") : report->templateName()));
+        setWindowTitle("打印预览 - " +
+                       (report->templateName().isEmpty() ? QString("列表") : report->templateName()));
     }
     if (auto* w = previewWidget()) w->updatePreview();
 }
 
-QPrintPreviewWidget* TReportPreview::previewWidget() const { return findChild<QPrintPreviewWidget*>(); }
+QPrintPreviewWidget* TReportPreview::previewWidget() const {
+    return findChild<QPrintPreviewWidget*>();
+}
 
-int TReportPreview::pageCount() const
-{
+int TReportPreview::pageCount() const {
     const QPrintPreviewWidget* w = previewWidget();
     return w ? w->pageCount() : 0;
 }
 
-void TReportPreview::ExportPdfClick()
-{
+void TReportPreview::ExportPdfClick() {
     if (!m_report) return;
     QString file = Prompt::saveFile("导出PDF", App::home(), "PDF 文件 (*.pdf)");
     if (file.isEmpty()) return;

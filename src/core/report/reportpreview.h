@@ -9,16 +9,16 @@ class QPrintPreviewWidget;
 
 class TReportPreview : public QPrintPreviewDialog {
     Q_OBJECT
-public:
+  public:
     explicit TReportPreview(QWidget* parent = nullptr);
     void setReport(const Report* report);
     QPrintPreviewWidget* previewWidget() const;
     int pageCount() const;
 
-public slots:
+  public slots:
     void ExportPdfClick(); // asks for the file, writes the report as PDF
 
-private:
+  private:
     const Report* m_report = nullptr;
 };
 
