@@ -1392,6 +1392,10 @@ int Report::preview(QWidget* parent) {
 }
 
 int Report::design(QWidget* parent) {
-    return Windows::showModal<TReportDesigner>(ReportDesigner, parent,
-                                               [this](TReportDesigner* w) { w->setReport(this); });
+    // The designer previews its text through this report; the caller's text comes back afterwards.
+    const QString kept = m_text;
+    const int result = Windows::showModal<TReportDesigner>(
+        ReportDesigner, parent, [this](TReportDesigner* w) { w->setReport(this); });
+    m_text = kept;
+    return result;
 }

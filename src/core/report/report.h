@@ -100,7 +100,6 @@ class Report {
     // else the grid layout, else a plain layout of every dataset.
     QString text() const;
     void setText(const QString& text) { m_text = text; }
-    void clearText() { m_text.clear(); }
     // Writes the template file; false with the reason in *error.
     bool saveTemplate(const QString& text, QString* error = nullptr) const;
 

@@ -70,9 +70,7 @@ TReportDesigner::TReportDesigner(QWidget* parent) : QDialog(parent), m_printer(Q
     });
 }
 
-TReportDesigner::~TReportDesigner() {
-    if (m_report) m_report->clearText();
-}
+TReportDesigner::~TReportDesigner() = default;
 
 void TReportDesigner::setReport(Report* report) {
     m_report = report;
