@@ -1,0 +1,125 @@
+#pragma once
+// Printouts. A report is a template file in "report/" of the program folder
+// (HTML with our placeholders, see README "Report templates"), named report
+// variables and named datasets. It is laid out into pages for the preview,
+// the printer or a PDF file, independent of any window: document windows,
+// report windows and the data grid all print through it.
+
+#include "core/currency.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+class QAbstractItemModel;
+class QPagedPaintDevice;
+class QSqlQuery;
+class QWidget;
+
+// The rows a template prints: field names and values, copied out of a query
+// or a model so that the report does not depend on the window that made it.
+class ReportDataset {
+  public:
+    ReportDataset() = default;
+    explicit ReportDataset(const QStringList& fields);
+    // The rows of an executed query, from its first row.
+    static ReportDataset fromQuery(QSqlQuery& query);
+    // The rows of a model. Field names: those given, else the record of an SQL
+    // model, else the header texts.
+    static ReportDataset fromModel(const QAbstractItemModel* model, const QStringList& fieldNames = {});
+
+    const QStringList& fields() const { return m_fields; }
+    int fieldIndex(const QString& name) const; // without regard to case; -1 when absent
+    int rowCount() const { return int(m_rows.size()); }
+    QVariant value(int row, int field) const;
+    QVariant value(int row, const QString& name) const { return value(row, fieldIndex(name)); }
+    void appendRow(const QVector<QVariant>& row);
+    // Adds (or replaces) a field computed from each row.
+    void setComputedField(const QString& name,
+                          const std::function<QVariant(const ReportDataset&, int row)>& f);
+
+  private:
+    void index();
+    QStringList m_fields;
+    QHash<QString, int> m_index;
+    QVector<QVector<QVariant>> m_rows;
+};
+
+// Gross profit of a sales line: the amount less the average cost the sale copied
+// into the line times the quantity.
+namespace GrossProfit {
+// The line's own figure: null when the line carries no cost (it shows none).
+QVariant line(const QVariant& xjjine, const QVariant& avgprice, const QVariant& shuliang);
+// The figure that sums use: a missing cost counts as 0.
+Currency value(const QVariant& xjjine, const QVariant& avgprice, const QVariant& shuliang);
+} // namespace GrossProfit
+
+class Report {
+  public:
+    // The template's name as the windows give it ("report\\进货单.fr3", "进货单"
+    // or "report/进货单.html" alike); empty for a report laid out from a grid.
+    explicit Report(const QString& templateName = {});
+
+    static QString templatePath(const QString& templateName);
+    QString templateName() const { return m_name; }
+    QString templateFile() const;
+    bool templateExists() const;
+
+    void setVariable(const QString& name, const QVariant& value) { m_vars.insert(name, value); }
+    QVariant variable(const QString& name) const { return m_vars.value(name); }
+    bool hasVariable(const QString& name) const { return m_vars.contains(name); }
+    void setDataset(const QString& name, const ReportDataset& rows);
+    const ReportDataset* dataset(const QString& name) const;
+    QStringList datasetNames() const { return m_datasetOrder; }
+
+    // The shared report variables, taken when the print starts.
+    void setCompanyAndStaff();                             // "公司名称" and "业务员名称"
+    void setDateRange(const QDate& from, const QDate& to); // "从： from", "到： to"
+    void setSingleDay(const QDate& day);                   // the date alone, no end
+    void setAllDates();                                    // "全部日期", no end
+    void setGoodsCaptions(); // "商品名称", "条形码", "型号", "规格", "自编号" from [sp]
+    void setAmountInWords(Currency amount); // "兑付金额大写"
+    static QString companyName();
+    static QString loginStaffName();
+
+    // The grid a window shows: what prints when the template file is missing,
+    // its visible columns under their captions (and the footer texts below).
+    void setGrid(const QAbstractItemModel* model, const QList<int>& columns, const QStringList& captions,
+                 const QStringList& footers = {}, const QString& title = {});
+    // A report of a grid alone, with no template.
+    static Report fromGrid(const QAbstractItemModel* model, const QList<int>& columns,
+                           const QStringList& captions, const QStringList& footers = {},
+                           const QString& title = {});
+
+    // The text laid out: the designer's text when set, else the template file,
+    // else the grid layout, else a plain layout of every dataset.
+    QString text() const;
+    void setText(const QString& text) { m_text = text; }
+    // Writes the template file; false with the reason in *error.
+    bool saveTemplate(const QString& text, QString* error = nullptr) const;
+
+    // Paper size, orientation and margins of the template.
+    void applyPaper(QPagedPaintDevice* device) const;
+    // Lays out and paints every page on the device as it is set up; returns
+    // the number of pages.
+    int render(QPagedPaintDevice* device) const;
+    bool exportPdf(const QString& file, QString* error = nullptr) const;
+
+    // The preview window (print, page set-up, PDF); its result.
+    int preview(QWidget* parent = nullptr);
+    // The designer window ("打印设计") on the template.
+    int design(QWidget* parent = nullptr);
+
+  private:
+    QString m_name;
+    QString m_text;
+    QHash<QString, QVariant> m_vars;
+    QHash<QString, ReportDataset> m_datasets;
+    QStringList m_datasetOrder;
+    QString m_gridTemplate;
+};
