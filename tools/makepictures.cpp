@@ -299,8 +299,7 @@ QImage banner(int w, int h)
     QImage img = canvas(w, h);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    topGradient(p, img.rect());
-    waves(p, img.rect(), 22);
+    topGradient(p, img.rect()); // the same as the bar behind it, so that the two meet unseen
     logo(p, QPointF(52, h / 2.0), 30);
     title(p, QRect(96, 12, w - 100, 44), "岚樟会员管理系统", 30, Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
     p.setFont(font(14));

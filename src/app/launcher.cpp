@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,9 +26,20 @@ LauncherPage::LauncherPage(const QString& formName, const QString& caption, cons
     layout->setContentsMargins(0, 0, 0, 12);
     layout->setSpacing(10);
 
+    // The banner picture, with the page's name on it.
+    QPixmap picture(App::path("data/image/top.jpg"));
+    if (!picture.isNull()) {
+        QPainter p(&picture);
+        QFont f = font();
+        f.setPixelSize(picture.height() * 2 / 5);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(picture.rect().adjusted(24, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, caption);
+    }
     auto* banner = new QLabel(this);
     banner->setObjectName("Image1");
-    banner->setPixmap(QPixmap(App::path("data/image/top.jpg")));
+    banner->setPixmap(picture);
     banner->setScaledContents(true);
     banner->setFixedHeight(60);
     layout->addWidget(banner);

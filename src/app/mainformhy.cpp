@@ -33,7 +33,7 @@ const char* const YouHaveNoRight = "您没有权限";
 const char* const SkinLibrary = "hypic.dll";
 
 // The member panel's place until the panel itself is built: a quiet backdrop
-// with the program's name.
+// with the shop's name.
 class Backdrop : public QWidget {
 public:
     using QWidget::QWidget;
@@ -90,7 +90,7 @@ void TPNGButton::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 8, 8);
     p.fillPath(path, underMouse() ? QColor(255, 255, 255, 70) : QColor(255, 255, 255, 35));
-    p.setPen(Qt::white);
+    p.setPen(palette().color(QPalette::WindowText));
     p.drawText(rect().translated(shift), Qt::AlignCenter | Qt::TextWordWrap, toolTip());
 }
 
@@ -153,6 +153,9 @@ TMainFormhy_frm::TMainFormhy_frm(QWidget* parent) : QMainWindow(parent)
     for (const auto& b : topButtons) {
         *b.button = new TPNGButton(b.name, b.tag, topSize, Image9);
         (*b.button)->setToolTip(b.caption);
+        QPalette onBlue = (*b.button)->palette();
+        onBlue.setColor(QPalette::WindowText, Qt::white);
+        (*b.button)->setPalette(onBlue);
         top->addWidget(*b.button);
     }
 
@@ -281,8 +284,9 @@ void TMainFormhy_frm::FormShow()
 void TMainFormhy_frm::showCaption()
 {
     const QString title = UResourceLoad::oemValue("softvernew");
-    setWindowTitle(title + Company::name());
-    static_cast<Backdrop*>(memberPanel)->title = title;
+    const QString company = Company::name();
+    setWindowTitle(title + company);
+    static_cast<Backdrop*>(memberPanel)->title = company;
     memberPanel->update();
 }
 
