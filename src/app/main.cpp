@@ -21,6 +21,7 @@ int main(int argc, char** argv)
 
     TMainFormhy_frm mainWindow;
     mainWindow.showMaximized();
+    mainWindow.FormShow();
     if (App::ending()) return App::exitCode();
     return QApplication::exec();
 }

@@ -141,6 +141,29 @@ bool Db::createDatabase(const QString& path, DbFile file, QString* error)
     return true;
 }
 
+bool Db::copyDatabase(const QSqlDatabase& db, const QString& path, QString* error)
+{
+    try {
+        Db::exec(db, "VACUUM INTO ?", {path});
+    } catch (const DbError& e) {
+        if (error) *error = e.message();
+        return false;
+    }
+    const QString name = "copycheck:" + path;
+    bool ok = Db::open(name, path, error);
+    if (ok) {
+        try {
+            ok = Db::scalar(QSqlDatabase::database(name, false), "PRAGMA quick_check").toString() == "ok";
+            if (!ok && error) *error = "database copy is damaged: " + path;
+        } catch (const DbError& e) {
+            ok = false;
+            if (error) *error = e.message();
+        }
+    }
+    Db::close(name);
+    return ok;
+}
+
 bool Db::tableExists(const QSqlDatabase& db, const QString& table)
 {
     return Db::exists(db, "select 1 from sqlite_master where type='table' and name=? collate nocase", {table});

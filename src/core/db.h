@@ -48,6 +48,10 @@ bool createDatabase(const QString& path, DbFile file, QString* error);
 QString columnDdl(const Column& c);
 QString tableDdl(const TableDecl& t);
 
+// Writes a consistent copy of the open database to the new file `path` while
+// the database stays in use, then checks that the copy opens and reads whole.
+bool copyDatabase(const QSqlDatabase& db, const QString& path, QString* error);
+
 bool tableExists(const QSqlDatabase& db, const QString& table);
 bool columnExists(const QSqlDatabase& db, const QString& table, const QString& column);
 } // namespace Db

@@ -103,6 +103,9 @@ public:
     int RightId(const QString& code) const; // -1 when the code is not in the catalogue
     bool HasRight(int loginId, int rightId) const;
     bool HasRight(const QString& code) const; // the current login
+    // The test of a guarded place: true when the current login holds `code`;
+    // otherwise shows `refusal` ("没有权限" or "您没有权限") and returns false.
+    bool CheckRight(const QString& code, const QString& refusal) const;
 
 private:
     bool m_connected = false;

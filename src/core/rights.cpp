@@ -2,6 +2,8 @@
 
 #include "core/dm.h"
 
+#include "core/prompt.h"
+
 int Tdm::RightId(const QString& code) const
 {
     const QVariant id = Scalar("select id from pass where compass = ? order by id limit 1", {code});
@@ -17,3 +19,10 @@ bool Tdm::HasRight(int loginId, int rightId) const
 }
 
 bool Tdm::HasRight(const QString& code) const { return HasRight(LoginId, RightId(code)); }
+
+bool Tdm::CheckRight(const QString& code, const QString& refusal) const
+{
+    if (HasRight(code)) return true;
+    Prompt::message(refusal);
+    return false;
+}

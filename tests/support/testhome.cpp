@@ -5,6 +5,7 @@
 #include "core/programfolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 void ScriptedPrompts::clear()
@@ -73,6 +74,9 @@ TestHome::TestHome(bool startNow)
 {
     QString error;
     if (!ProgramFolder::make(SHOP_DIST_DIR, m_dir.path(), &error)) qFatal("program folder: %s", qPrintable(error));
+    // The resource files are made by the build, not kept in dist/.
+    for (const QString& f : QDir(SHOP_RESOURCE_DIR).entryList({"*.dll"}, QDir::Files))
+        if (!QFile::copy(QDir(SHOP_RESOURCE_DIR).filePath(f), path(f))) qFatal("cannot copy %s", qPrintable(f));
     App::setHome(m_dir.path());
     App::resetEnding();
     Clock::reset();
