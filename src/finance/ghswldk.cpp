@@ -37,6 +37,7 @@ QLineEdit* readOnlyEdit(QWidget* parent, const char* name) {
 Tghswldk_frm::Tghswldk_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("ghswldk_frm");
     setWindowTitle("供货商往来打款");
+    resize(820, 520);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Banner(this));
 
@@ -99,6 +100,7 @@ Tghswldk_frm::Tghswldk_frm(QWidget* parent) : WorkWindow(parent) {
     kinds->addWidget(RzRadioGroup1_1);
     ywy = readOnlyEdit(TabSheet2, "ywy");
     SpeedButton1 = NamedButton(TabSheet2, "SpeedButton1", "...");
+    SpeedButton1->setMaximumWidth(32);
     auto* staff = new QHBoxLayout;
     staff->addWidget(ywy, 1);
     staff->addWidget(SpeedButton1);

@@ -29,6 +29,7 @@ Tgsccmx_frm::Tgsccmx_frm(QWidget* parent) : WorkWindow(parent) {
     ywy->setObjectName("ywy");
     ywy->setReadOnly(true);
     SpeedButton2 = NamedButton(this, "SpeedButton2", "...");
+    SpeedButton2->setMaximumWidth(32);
     SpeedButton1 = NamedButton(this, "SpeedButton1", "清除");
     RzBitBtn2 = NamedButton(this, "RzBitBtn2", "查找");
     RzBitBtn3 = NamedButton(this, "RzBitBtn3", "全部");
