@@ -5,20 +5,9 @@
 
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-QDateEdit* datePicker(QWidget* parent, const char* name) {
-    auto* d = new QDateEdit(Clock::today(), parent);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat("yyyy-MM-dd");
-    return d;
-}
-} // namespace
 
 TB_ck_frm::TB_ck_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("B_ck_frm");
@@ -27,14 +16,9 @@ TB_ck_frm::TB_ck_frm(QWidget* parent) : WorkWindow(parent) {
     TopPanel->setObjectName("TopPanel");
     TopLayout = new QHBoxLayout(TopPanel);
     TopLayout->setContentsMargins(0, 0, 0, 0);
-    DateTimePicker1 = datePicker(TopPanel, "DateTimePicker1");
-    DateTimePicker2 = datePicker(TopPanel, "DateTimePicker2");
+    AddDateRange(TopPanel, TopLayout, DateTimePicker1, DateTimePicker2);
     RzBitBtn3 = NamedButton(TopPanel, "RzBitBtn3", "查询");
     RzBitBtn1 = NamedButton(TopPanel, "RzBitBtn1", "全部");
-    TopLayout->addWidget(new QLabel("从：", TopPanel));
-    TopLayout->addWidget(DateTimePicker1);
-    TopLayout->addWidget(new QLabel("到：", TopPanel));
-    TopLayout->addWidget(DateTimePicker2);
     TopLayout->addWidget(RzBitBtn3);
     TopLayout->addWidget(RzBitBtn1);
     TopLayout->addStretch(1);
@@ -42,12 +26,10 @@ TB_ck_frm::TB_ck_frm(QWidget* parent) : WorkWindow(parent) {
 
     DBGridEh1 = new DataGrid(this);
     layout->addWidget(DBGridEh1, 1);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
+    PopupMenu1 = GridPopupMenu(this, DBGridEh1);
     N1 = NamedAction(PopupMenu1, "N1", "查看");
     N2 = NamedAction(PopupMenu1, "N2", "删除");
     N3 = NamedAction(PopupMenu1, "N3", "保存布局");
-    DBGridEh1->setPopupMenu(PopupMenu1);
 
     connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzButton1Click(); });
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });

@@ -59,10 +59,8 @@ TB_xx_frm::TB_xx_frm(QWidget* parent) : WorkWindow(parent) {
 
     DBGridEh1 = new DataGrid(this);
     layout->addWidget(DBGridEh1, 1);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
+    PopupMenu1 = GridPopupMenu(this, DBGridEh1);
     N1 = NamedAction(PopupMenu1, "N1", "保存布局");
-    DBGridEh1->setPopupMenu(PopupMenu1);
 
     ButtonLayout = new QHBoxLayout;
     ButtonLayout->addStretch(1);

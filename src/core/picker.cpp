@@ -2,7 +2,24 @@
 
 #include "core/windows.h"
 
+#include <QEvent>
 #include <QLineEdit>
+
+namespace {
+class ClickOpens : public QObject {
+  public:
+    ClickOpens(QLineEdit* edit, std::function<void()> open) : QObject(edit), m_open(std::move(open)) {
+        edit->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) m_open();
+        return QObject::eventFilter(watched, e);
+    }
+
+  private:
+    std::function<void()> m_open;
+};
+} // namespace
 
 QString Picker::returnChoice(const QList<Caller>& order, const QString& text, const QString& code) {
     for (const Caller& c : order) {
@@ -33,4 +50,8 @@ QString Picker::lastOpen(const QStringList& forms) {
     for (const QString& f : forms)
         if (Windows::isOpen(f)) found = f;
     return found;
+}
+
+void Picker::openOnClick(QLineEdit* edit, std::function<void()> open) {
+    if (edit) new ClickOpens(edit, std::move(open));
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QLineEdit;
 
@@ -24,6 +25,8 @@ QString returnChoice(const QList<Caller>& order, const QString& text, const QStr
 void setChoice(QLineEdit* edit, const QString& text, const QString& code);
 QString code(const QLineEdit* edit);
 void clear(QLineEdit* edit);
+// A read-only choice edit opens its picker when clicked, as its button does.
+void openOnClick(QLineEdit* edit, std::function<void()> open);
 
 // Document views take their document from the callers in their order, the last
 // open one winning; empty when none is open.

@@ -1,7 +1,15 @@
 #include "core/workwindow.h"
 
+#include "core/app.h"
+#include "core/clock.h"
+#include "core/datagrid.h"
+
+#include <QBoxLayout>
+#include <QDateEdit>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -71,4 +79,50 @@ QAction* NamedAction(QMenu* menu, const char* name, const QString& text) {
     QAction* a = menu->addAction(text);
     a->setObjectName(name);
     return a;
+}
+
+QDateEdit* NamedDatePicker(QWidget* parent, const char* name) {
+    auto* d = new QDateEdit(Clock::today(), parent);
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat("yyyy-MM-dd");
+    return d;
+}
+
+void AddDateRange(QWidget* parent, QBoxLayout* row, QDateEdit*& from, QDateEdit*& to) {
+    from = NamedDatePicker(parent, "DateTimePicker1");
+    to = NamedDatePicker(parent, "DateTimePicker2");
+    row->addWidget(new QLabel("从：", parent));
+    row->addWidget(from);
+    row->addWidget(new QLabel("到：", parent));
+    row->addWidget(to);
+}
+
+QMenu* GridPopupMenu(QWidget* window, DataGrid* grid) {
+    auto* menu = new QMenu(window);
+    menu->setObjectName("PopupMenu1");
+    grid->setPopupMenu(menu);
+    return menu;
+}
+
+QLabel* Banner(QWidget* parent, const QString& heading) {
+    auto* label = new QLabel(heading, parent);
+    label->setObjectName("Banner");
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumHeight(40);
+    QFont f = label->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    label->setFont(f);
+    const QString file = App::path("data/image/top.jpg");
+    if (QFileInfo::exists(file)) {
+        const QPixmap pix(file);
+        if (!pix.isNull()) {
+            QPalette pal = label->palette();
+            pal.setBrush(QPalette::Window, QBrush(pix));
+            label->setPalette(pal);
+            label->setAutoFillBackground(true);
+        }
+    }
+    return label;
 }

@@ -18,13 +18,26 @@ void setSource(std::function<QRect()> source);
 // 90% of the work area's width and 85% of its height, truncated, centred in it.
 void SizeAndCentre(QWidget* window);
 
+class DataGrid;
 class QAction;
+class QBoxLayout;
+class QDateEdit;
+class QLabel;
 class QMenu;
 class QPushButton;
 
 // Named controls of the windows: buttons never become a dialog's default button.
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text);
 QAction* NamedAction(QMenu* menu, const char* name, const QString& text);
+// A date picker in the short-date format with its calendar, set to today.
+QDateEdit* NamedDatePicker(QWidget* parent, const char* name);
+// The 从： and 到： pickers of the date-range windows, added to `row`.
+void AddDateRange(QWidget* parent, QBoxLayout* row, QDateEdit*& from, QDateEdit*& to);
+// The grid's pop-up menu `PopupMenu1`, for the window's items.
+QMenu* GridPopupMenu(QWidget* window, DataGrid* grid);
+// The banner of the work windows: "data/image/top.jpg" behind the heading
+// (no picture, no background).
+QLabel* Banner(QWidget* parent, const QString& heading = {});
 
 class WorkWindow : public QDialog {
     Q_OBJECT

@@ -59,6 +59,20 @@ SupplierSettlement::Result SupplierSettlement::pay(const Payment& p) {
     return result;
 }
 
+QHash<QString, QVariant> SupplierSettlement::printVariables(qint64 ledgerId) {
+    QSqlQuery q = dm->OpenSQL("select (select g.mingcheng from gy g where g.bianhao = h.khbianhao limit 1), "
+                              "(select y.mingcheng from yewuyuan y where y.bianhao = h.ywy limit 1), "
+                              "(select coalesce(a.leixing, '') || coalesce(a.kahao, '') from gscc a where "
+                              "a.bianhao = h.zhanghao limit 1), h.jine "
+                              "from gyhk h where h.id = ?",
+                              {ledgerId});
+    if (!q.next()) return {};
+    return {{"姓名", q.value(0).toString()},
+            {"经办人", q.value(1).toString()},
+            {"帐号", q.value(2).toString()},
+            {"兑付金额大写", Tdm::MoneyToChinese(Currency::fromDb(q.value(3)))}};
+}
+
 QString SupplierSettlement::offset(const QString& supplier) {
     try {
         Transaction tx(dm->ADOConnection1(), Transaction::Immediate);

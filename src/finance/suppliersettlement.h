@@ -7,7 +7,9 @@
 #include "core/fundmovement.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <QVariant>
 
 class QAbstractItemModel;
 
@@ -45,6 +47,11 @@ struct Result {
 // supplier's balance, the account's balance, appends the fund movement and the
 // ledger row, and runs "抵冲". Either all of it is written or nothing.
 Result pay(const Payment& payment);
+
+// The variables of the printout "ghs往来打款" for a ledger row: "姓名" (the
+// supplier's name), "经办人" (the staff name), "帐号" (the account as users know
+// it) and "兑付金额大写" (the amount in Chinese capitals).
+QHash<QString, QVariant> printVariables(qint64 ledgerId);
 
 // "抵冲" on its own; returns the database's message on failure, else empty.
 QString offset(const QString& supplier);

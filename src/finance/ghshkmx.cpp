@@ -1,0 +1,80 @@
+#include "finance/ghshkmx.h"
+
+#include "core/clock.h"
+#include "core/datagrid.h"
+#include "core/supplierbalance.h"
+#include "core/windows.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Tghshkmx_frm* ghshkmx_frm = nullptr;
+static Windows::Register<Tghshkmx_frm> reg("ghshkmx_frm", ghshkmx_frm);
+
+Tghshkmx_frm::Tghshkmx_frm(QWidget* parent) : WorkWindow(parent) {
+    setObjectName("ghshkmx_frm");
+    setWindowTitle("供货商还款明细");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Banner(this));
+    auto* top = new QHBoxLayout;
+    AddDateRange(this, top, DateTimePicker1, DateTimePicker2);
+    RzBitBtn2 = NamedButton(this, "RzBitBtn2", "查找");
+    top->addWidget(RzBitBtn2);
+    top->addStretch(1);
+    layout->addLayout(top);
+    DBGridEh1 = new DataGrid(this);
+    layout->addWidget(DBGridEh1, 1);
+
+    connect(RzBitBtn2, &QPushButton::clicked, this, &Tghshkmx_frm::RzBitBtn2Click);
+    connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, &Tghshkmx_frm::DBGridEh1DblClick);
+}
+
+void Tghshkmx_frm::runQuery(const QString& dates, const QVariantList& params) {
+    const QString sql =
+        "select (select g.mingcheng from gy g where g.bianhao = h.khbianhao limit 1) as khmc, h.riqi, "
+        "h.jine, "
+        "h.leixing, (select y.mingcheng from yewuyuan y where y.bianhao = h.ywy limit 1) as ywymc, h.beizhu, "
+        "h.caozuo, h.id from gyhk h where h.khbianhao = ?" +
+        dates + " order by h.id desc";
+    QString error;
+    if (!DBGridEh1->setQuery(sql, QVariantList{PartyCode} + params, &error)) Prompt::error(error);
+    DBGridEh1->setColumns({"khmc", "riqi", "jine", "leixing", "ywymc", "beizhu"});
+}
+
+void Tghshkmx_frm::FormShow() {
+    runQuery({}, {});
+    DBGridEh1->setCaption("khmc", "客户名字");
+    DBGridEh1->setCaption("riqi", "日期");
+    DBGridEh1->setCaption("jine", "金额");
+    DBGridEh1->setCaption("leixing", "类型");
+    DBGridEh1->setCaption("ywymc", "业务员");
+    DBGridEh1->setCaption("beizhu", "备注");
+    DBGridEh1->setFooter("khmc", DataGrid::FooterKind::Text, "合计：");
+    DBGridEh1->setFooter("riqi", DataGrid::FooterKind::Count);
+    DBGridEh1->setFooter("jine", DataGrid::FooterKind::Sum);
+    SizeAndCentre(this);
+}
+
+void Tghshkmx_frm::RzBitBtn2Click() {
+    runQuery(" and h.riqi between ? and ?",
+             {Clock::dateText(DateTimePicker1->date()), Clock::dateText(DateTimePicker2->date())});
+}
+
+// Document rows open their purchase or return; settlement rows open nothing.
+void Tghshkmx_frm::DBGridEh1DblClick() {
+    if (DBGridEh1->currentSourceRow() < 0) return;
+    const QString serial = DBGridEh1->currentValue("caozuo").toString();
+    const QString note = DBGridEh1->currentValue("beizhu").toString();
+    if (serial.isEmpty()) return;
+    QString view;
+    if (note == SupplierLedger::PurchaseNote)
+        view = "xiangxijh_frm";
+    else if (note == SupplierLedger::ReturnNote)
+        view = "gsth_xx_frm";
+    else
+        return;
+    Windows::open(view, this, [serial](QDialog* d) { d->setProperty("DocSerial", serial); });
+}

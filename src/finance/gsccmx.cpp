@@ -1,0 +1,143 @@
+#include "finance/gsccmx.h"
+
+#include "core/clock.h"
+#include "core/datagrid.h"
+#include "core/picker.h"
+#include "core/windows.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Tgsccmx_frm* gsccmx_frm = nullptr;
+static Windows::Register<Tgsccmx_frm> reg("gsccmx_frm", gsccmx_frm);
+
+Tgsccmx_frm::Tgsccmx_frm(QWidget* parent) : WorkWindow(parent) {
+    setObjectName("gsccmx_frm");
+    setWindowTitle("财务往来查询");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Banner(this, "-----财务往来查询-----"));
+
+    auto* top = new QHBoxLayout;
+    AddDateRange(this, top, DateTimePicker1, DateTimePicker2);
+    ywy = new QLineEdit(this);
+    ywy->setObjectName("ywy");
+    ywy->setReadOnly(true);
+    SpeedButton2 = NamedButton(this, "SpeedButton2", "...");
+    SpeedButton2->setMaximumWidth(32);
+    SpeedButton1 = NamedButton(this, "SpeedButton1", "清除");
+    RzBitBtn2 = NamedButton(this, "RzBitBtn2", "查找");
+    RzBitBtn3 = NamedButton(this, "RzBitBtn3", "全部");
+    top->addWidget(new QLabel("经办人：", this));
+    top->addWidget(ywy);
+    top->addWidget(SpeedButton2);
+    top->addWidget(SpeedButton1);
+    top->addWidget(RzBitBtn2);
+    top->addWidget(RzBitBtn3);
+    top->addStretch(1);
+    layout->addLayout(top);
+
+    DBGridEh1 = new DataGrid(this);
+    layout->addWidget(DBGridEh1, 1);
+    PopupMenu1 = GridPopupMenu(this, DBGridEh1);
+    N1 = NamedAction(PopupMenu1, "N1", "保存布局");
+
+    connect(RzBitBtn2, &QPushButton::clicked, this, &Tgsccmx_frm::RzBitBtn2Click);
+    connect(RzBitBtn3, &QPushButton::clicked, this, &Tgsccmx_frm::RzBitBtn3Click);
+    connect(SpeedButton2, &QPushButton::clicked, this, &Tgsccmx_frm::ywyClick);
+    connect(SpeedButton1, &QPushButton::clicked, this, &Tgsccmx_frm::SpeedButton1Click);
+    connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, &Tgsccmx_frm::DBGridEh1DblClick);
+    connect(N1, &QAction::triggered, this, &Tgsccmx_frm::N1Click);
+    Picker::openOnClick(ywy, [this] { ywyClick(); });
+    ywy->installEventFilter(this);
+
+    // It opens on today's movements.
+    RzBitBtn2Click();
+    DBGridEh1->setColumns({"kahao", "lsh", "jine", "mx", "khmc", "czywy", "rq"});
+    DBGridEh1->setCaption("kahao", "财务");
+    DBGridEh1->setCaption("lsh", "业务流水号");
+    DBGridEh1->setCaption("jine", "金额");
+    DBGridEh1->setCaption("mx", "明细");
+    DBGridEh1->setCaption("khmc", "往来单位");
+    DBGridEh1->setCaption("czywy", "经办人");
+    DBGridEh1->setCaption("rq", "日期");
+    DBGridEh1->setFooter("kahao", DataGrid::FooterKind::Text, "合计：");
+    DBGridEh1->setFooter("lsh", DataGrid::FooterKind::Count);
+    DBGridEh1->setFooter("jine", DataGrid::FooterKind::Sum);
+}
+
+void Tgsccmx_frm::FormShow() {
+    SizeAndCentre(this);
+}
+
+void Tgsccmx_frm::FormActivate() {
+    GridLayout::restore(DBGridEh1, objectName());
+}
+
+void Tgsccmx_frm::runQuery(const QString& where, const QVariantList& params) {
+    // The staff name comes with each row; a subquery, so that a staff code
+    // kept twice never doubles a movement.
+    const QString sql = "select m.*, (select y.mingcheng from yewuyuan y where y.bianhao = m.ywybianhao "
+                        "limit 1) as czywy from gsccmx m" +
+                        where;
+    QString error;
+    if (!DBGridEh1->setQuery(sql, params, &error)) Prompt::error(error);
+}
+
+void Tgsccmx_frm::RzBitBtn2Click() {
+    const QString from = Clock::dateText(DateTimePicker1->date());
+    const QString to = Clock::dateText(DateTimePicker2->date());
+    const QString staff = Picker::code(ywy);
+    if (!ywy->text().isEmpty())
+        runQuery(" where m.ywybianhao = ? and m.rq between ? and ?", {staff, from, to});
+    else
+        runQuery(" where m.rq between ? and ?", {from, to});
+}
+
+void Tgsccmx_frm::RzBitBtn3Click() {
+    runQuery({}, {});
+}
+
+void Tgsccmx_frm::ywyClick() {
+    Windows::open("ywy_jiben_frm1", this);
+}
+
+void Tgsccmx_frm::SpeedButton1Click() {
+    Picker::clear(ywy);
+}
+
+// Left arrow in the staff edit clears it, as the clear button does.
+bool Tgsccmx_frm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == ywy && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Left) {
+        SpeedButton1Click();
+        return true;
+    }
+    return WorkWindow::eventFilter(watched, e);
+}
+
+QString Tgsccmx_frm::viewOf(const QString& gl) {
+    if (gl == "yewuzhu") return "xs_ckxx_frm";
+    if (gl == "th") return "khth_xx_frm";
+    if (gl == "jh") return "xiangxijh_frm";
+    if (gl == "gsth") return "gsth_xx_frm";
+    return {};
+}
+
+// The view reads the serial from this window's current row; it is also preset.
+void Tgsccmx_frm::DBGridEh1DblClick() {
+    if (DBGridEh1->currentSourceRow() < 0) return;
+    const QString view = viewOf(DBGridEh1->currentValue("gl").toString());
+    if (view.isEmpty()) return;
+    const QString serial = DBGridEh1->currentValue("lsh").toString();
+    Windows::open(view, this, [serial](QDialog* d) { d->setProperty("DocSerial", serial); });
+}
+
+void Tgsccmx_frm::N1Click() {
+    GridLayout::save(DBGridEh1, objectName());
+}
