@@ -4,6 +4,7 @@
 #include "core/datagrid.h"
 #include "core/dm.h"
 #include "core/picker.h"
+#include "core/report/report.h"
 #include "core/quickfilter.h"
 #include "core/windows.h"
 #include "finance/ghshkmx.h"
@@ -242,7 +243,9 @@ void Tghswldk_frm::DBGridEh1DblClick() {
 void Tghswldk_frm::PrintSettlement(qint64 ledgerId) {
     const QHash<QString, QVariant> variables = SupplierSettlement::printVariables(ledgerId);
     QSqlQuery rows = dm->OpenSQL("select * from gyhk where id = ?", {ledgerId});
-    // Handed to the report preview of "ghs往来打款" with these variables and rows.
-    Q_UNUSED(variables);
-    Q_UNUSED(rows);
+    Report report("ghs往来打款");
+    report.setCompanyAndStaff();
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it) report.setVariable(it.key(), it.value());
+    report.setDataset("frxDBDataset1", ReportDataset::fromQuery(rows));
+    report.preview(this);
 }

@@ -8,6 +8,7 @@
 #include "core/picker.h"
 #include "core/windows.h"
 #include "finance/suppliersettlement.h"
+#include "core/report/reportpreview.h"
 #include "testhome.h"
 
 #include <QDateEdit>
@@ -303,6 +304,11 @@ void TestFundWindows::settlementPays() {
     addSuppliers(receivable, payable);
     standInStaffPicker("张三", "YWY1");
     const Currency cashBefore = cash();
+    int printedPages = 0; // Yes to "是否打印单据" shows the printout
+    home.prompts.onDialog("ReportPreview", [&](QDialog* d) {
+        printedPages = static_cast<TReportPreview*>(d)->pageCount();
+        return int(QDialog::Rejected);
+    });
 
     const QStringList shown = payThroughWindow(home, [&](QDialog* d) {
         QCOMPARE(child<QLabel>(d, "khmc")->text(), QString("新华纸品"));
@@ -314,6 +320,7 @@ void TestFundWindows::settlementPays() {
         child<QDateEdit>(d, "DateTimePicker1")->setDate(QDate(2024, 3, 8));
     });
     QCOMPARE(home.prompts.texts(), (QStringList{"是否打印单据", "打款成功"}));
+    QCOMPARE(printedPages, 1);
     // The window stays on the supplier and shows its new balances.
     QCOMPARE(shown, (QStringList{"新华纸品", Currency::parse(receivableAfter).toString(),
                                  Currency::parse(payableAfter).toString()}));
