@@ -52,10 +52,26 @@ void TestStaff::requiredMessagesFromCaptions_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("message");
-    QTest::newRow("name, default") << "" << "销售部" << "" << "" << "姓名为必填项";
-    QTest::newRow("name, renamed") << "" << "销售部" << "mingcheng" << "员工姓名" << "员工姓名为必填项";
-    QTest::newRow("department, default") << "张三" << "" << "" << "" << "业务范围为必填项";
-    QTest::newRow("department, renamed") << "张三" << "" << "YIEWUFW" << "部门" << "部门为必填项";
+    QTest::newRow("name, default") << ""
+                                   << "销售部"
+                                   << ""
+                                   << ""
+                                   << "姓名为必填项";
+    QTest::newRow("name, renamed") << ""
+                                   << "销售部"
+                                   << "mingcheng"
+                                   << "员工姓名"
+                                   << "员工姓名为必填项";
+    QTest::newRow("department, default") << "张三"
+                                         << ""
+                                         << ""
+                                         << ""
+                                         << "业务范围为必填项";
+    QTest::newRow("department, renamed") << "张三"
+                                         << ""
+                                         << "YIEWUFW"
+                                         << "部门"
+                                         << "部门为必填项";
 }
 
 void TestStaff::requiredMessagesFromCaptions() {
@@ -109,8 +125,8 @@ void TestStaff::newStaffDefaultsAndNewDepartment() {
     QCOMPARE(before, QStringList{"销售部"});
     QCOMPARE(after, (QStringList{"仓储部", "销售部"}));
     QCOMPARE(current, QString("王五"));
-    QSqlQuery q = dm->OpenSQL(
-        "select bianhao, xingbie, sfzaigang, ruzhiriqi, jbgongzi, ljjiangjin from yewuyuan where mingcheng = '王五'");
+    QSqlQuery q = dm->OpenSQL("select bianhao, xingbie, sfzaigang, ruzhiriqi, jbgongzi, ljjiangjin from "
+                              "yewuyuan where mingcheng = '王五'");
     QVERIFY(q.next());
     QVERIFY(q.value(0).toString().startsWith("YWY"));
     QCOMPARE(q.value(1).toString(), QString("男"));
@@ -134,7 +150,8 @@ void TestStaff::emptyDepartmentIsOneNode() {
         auto* tree = d->findChild<QTreeWidget*>("RzTreeView1");
         auto* grid = d->findChild<DataGrid*>("DBGridEh1");
         QTreeWidgetItem* root = tree->topLevelItem(0);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(root->child(0)).center());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(root->child(0)).center());
         underEmpty = grid->rowCountShown();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(root).center());
         underRoot = grid->rowCountShown();
@@ -151,7 +168,8 @@ void TestStaff::deleteGuards_data() {
     QTest::addColumn<bool>("kept");
     QTest::newRow("sales line") << "insert into yewuc (liushuihao, ywybianhao) values ('XS1', ?)" << true;
     QTest::newRow("purchase line") << "insert into jhc (liushuihao, ywybianhao) values ('JH1', ?)" << true;
-    QTest::newRow("supplier-return line") << "insert into gsthc (liushuihao, ywybianhao) values ('TH1', ?)" << true;
+    QTest::newRow("supplier-return line")
+        << "insert into gsthc (liushuihao, ywybianhao) values ('TH1', ?)" << true;
     QTest::newRow("unused") << "" << false;
 }
 
@@ -171,7 +189,8 @@ void TestStaff::deleteGuards() {
     });
     Windows::open("ywy_jiben_frm");
     QCOMPARE(dm->Scalar("select count(*) from yewuyuan").toInt(), kept ? 2 : 1);
-    QCOMPARE(home.prompts.lastText(), kept ? QString("此职员有相关连接，不能删除") : QString("确实要删除所选中的数据么?"));
+    QCOMPARE(home.prompts.lastText(),
+             kept ? QString("此职员有相关连接，不能删除") : QString("确实要删除所选中的数据么?"));
     QCOMPARE(nodes, kept ? (QStringList{"仓储部", "销售部"}) : QStringList{"销售部"}); // the tree is rebuilt
 }
 

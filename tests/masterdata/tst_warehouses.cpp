@@ -57,11 +57,16 @@ int count(const QString& name) {
 void TestWarehouses::addRefusesBadNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << "" << "仓库名称为必填项目";
-    QTest::newRow("blank") << "  " << "仓库名称为必填项目";
-    QTest::newRow("duplicate") << "北区仓库" << "仓库名称不能重复";
-    QTest::newRow("reserved word") << "赠品库存" << "赠品库存不能添加，为系统保留字";
-    QTest::newRow("gift warehouse") << "赠品仓库" << "赠品仓库不能添加，为系统保留字";
+    QTest::newRow("empty") << ""
+                           << "仓库名称为必填项目";
+    QTest::newRow("blank") << "  "
+                           << "仓库名称为必填项目";
+    QTest::newRow("duplicate") << "北区仓库"
+                               << "仓库名称不能重复";
+    QTest::newRow("reserved word") << "赠品库存"
+                                   << "赠品库存不能添加，为系统保留字";
+    QTest::newRow("gift warehouse") << "赠品仓库"
+                                    << "赠品仓库不能添加，为系统保留字";
 }
 
 void TestWarehouses::addRefusesBadNames() {
@@ -153,12 +158,12 @@ void TestWarehouses::editKeepsCodeAndAcceptsOtherName() {
 void TestWarehouses::deleteGuards_data() {
     QTest::addColumn<QString>("use");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("stock row of nothing") << "insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP1', 0, ?)"
-                                          << true;
-    QTest::newRow("purchase line") << "insert into jhc (liushuihao, spbianhao, ckbianhao) values ('JH1', 'SP1', ?)"
-                                   << true;
-    QTest::newRow("sales line") << "insert into yewuc (liushuihao, spbianhao, ckbianhao) values ('XS1', 'SP1', ?)"
-                                << true;
+    QTest::newRow("stock row of nothing")
+        << "insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP1', 0, ?)" << true;
+    QTest::newRow("purchase line")
+        << "insert into jhc (liushuihao, spbianhao, ckbianhao) values ('JH1', 'SP1', ?)" << true;
+    QTest::newRow("sales line")
+        << "insert into yewuc (liushuihao, spbianhao, ckbianhao) values ('XS1', 'SP1', ?)" << true;
     QTest::newRow("unused") << "" << false;
 }
 
@@ -187,7 +192,8 @@ void TestWarehouses::deleteGuards() {
     if (kept)
         QCOMPARE(home.prompts.texts(), QStringList{"此仓库有相关连接，不能删除"});
     else
-        QCOMPARE(home.prompts.texts(), (QStringList{"确实要删除所选中的数据么?", "确实要删除所选中的数据么?"}));
+        QCOMPARE(home.prompts.texts(),
+                 (QStringList{"确实要删除所选中的数据么?", "确实要删除所选中的数据么?"}));
 }
 
 void TestWarehouses::pickerReturnsToFirstCaller() {

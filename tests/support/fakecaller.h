@@ -10,9 +10,8 @@
 #include <QTest>
 
 class FakeCaller {
-public:
-    FakeCaller(const QString& form, const QStringList& edits) : m_form(form)
-    {
+  public:
+    FakeCaller(const QString& form, const QStringList& edits) : m_form(form) {
         window.setObjectName(form);
         for (const QString& name : edits) {
             auto* e = new QLineEdit(&window);
@@ -25,13 +24,12 @@ public:
 
     QDialog window;
 
-private:
+  private:
     QString m_form;
 };
 
 // Enter on a row of a list's grid, as the user picks it.
-inline void chooseRow(DataGrid* grid, int row)
-{
+inline void chooseRow(DataGrid* grid, int row) {
     grid->locateRow(row);
     QTest::keyClick(grid, Qt::Key_Return);
 }
