@@ -1,10 +1,16 @@
 #include "core/b_caozuo.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -52,4 +58,71 @@ bool Tb_caozuo_frm::eventFilter(QObject* watched, QEvent* e) {
             return true;
     }
     return WorkWindow::eventFilter(watched, e);
+}
+
+QWidget* Tb_caozuo_frm::AddPage(const QString& title, bool tabShown) {
+    auto* page = new QWidget;
+    page->setObjectName(QString("TabSheet%1").arg(RzPageControl1->count() + 1));
+    const int i = RzPageControl1->addTab(page, title);
+    RzPageControl1->setTabVisible(i, tabShown);
+    return page;
+}
+
+void Tb_caozuo_frm::AddRow(QWidget* page, const QString& key, const QString& caption, QWidget* control) {
+    auto* form = qobject_cast<QFormLayout*>(page->layout());
+    if (!form) form = new QFormLayout(page);
+    auto* label = new QLabel(caption, page);
+    label->setObjectName("Rz" + key);
+    control->setParent(page);
+    control->setObjectName(key);
+    label->setBuddy(control);
+    form->addRow(label, control);
+}
+
+QLineEdit* Tb_caozuo_frm::AddEdit(QWidget* page, const QString& key, const QString& caption) {
+    auto* edit = new QLineEdit;
+    AddRow(page, key, caption, edit);
+    return edit;
+}
+
+QComboBox* Tb_caozuo_frm::AddCombo(QWidget* page, const QString& key, const QString& caption,
+                                   const QStringList& items, bool editable) {
+    auto* combo = new QComboBox;
+    combo->setEditable(editable);
+    combo->addItems(items);
+    AddRow(page, key, caption, combo);
+    return combo;
+}
+
+QDateEdit* Tb_caozuo_frm::AddDate(QWidget* page, const QString& key, const QString& caption) {
+    auto* date = new QDateEdit;
+    date->setCalendarPopup(true);
+    date->setDisplayFormat("yyyy-MM-dd");
+    AddRow(page, key, caption, date);
+    return date;
+}
+
+void Tb_caozuo_frm::LoadControls(const QSqlRecord& r) {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const int i = w->objectName().isEmpty() ? -1 : r.indexOf(w->objectName());
+        if (i < 0) continue;
+        const QString v = r.value(i).toString();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->setText(v);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (c->isEditable())
+                c->setCurrentText(v);
+            else if (c->findText(v) >= 0)
+                c->setCurrentIndex(c->findText(v));
+        } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
+            const QDate date = QDate::fromString(v.left(10), "yyyy-MM-dd");
+            if (date.isValid()) d->setDate(date);
+        }
+    }
+}
+
+QString Tb_caozuo_frm::Text(const QString& key) const {
+    if (auto* e = findChild<QLineEdit*>(key)) return e->text();
+    if (auto* c = findChild<QComboBox*>(key)) return c->currentText();
+    return {};
 }

@@ -5,6 +5,10 @@
 
 #include "core/workwindow.h"
 
+class QComboBox;
+class QSqlRecord;
+class QDateEdit;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -26,4 +30,20 @@ class Tb_caozuo_frm : public WorkWindow {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+
+    // A further page of fields; with `tabShown` false its tab is hidden, so the
+    // page keeps its values but cannot be reached.
+    QWidget* AddPage(const QString& title, bool tabShown = true);
+    // One field row on a page: the caption label "Rz" + key, then the control,
+    // which is named key.
+    void AddRow(QWidget* page, const QString& key, const QString& caption, QWidget* control);
+    QLineEdit* AddEdit(QWidget* page, const QString& key, const QString& caption);
+    QComboBox* AddCombo(QWidget* page, const QString& key, const QString& caption,
+                        const QStringList& items = {}, bool editable = false);
+    QDateEdit* AddDate(QWidget* page, const QString& key, const QString& caption);
+    // Every edit, combo and date control named like a column of `r` (names
+    // compare without case) shows that column's value.
+    void LoadControls(const QSqlRecord& r);
+    // The text of the edit or combo named `key`.
+    QString Text(const QString& key) const;
 };

@@ -2,7 +2,9 @@
 
 #include "core/app.h"
 #include "core/datagrid.h"
+#include "core/db.h"
 #include "core/dm.h"
+#include "core/prompt.h"
 #include "core/quickfilter.h"
 
 #include <QFileInfo>
@@ -19,12 +21,15 @@
 #include <QVBoxLayout>
 
 namespace {
-QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
+QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text, QAction* before = nullptr) {
     auto* b = new QToolButton(bar);
     b->setObjectName(name);
     b->setText(text);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(b);
+    if (before)
+        bar->insertWidget(before, b);
+    else
+        bar->addWidget(b);
     return b;
 }
 
@@ -41,7 +46,7 @@ TB_jiben_frm::TB_jiben_frm(QWidget* parent) : WorkWindow(parent) {
     RzToolButton1 = toolButton(RzToolbar1, "RzToolButton1", "添加");
     RzToolButton2 = toolButton(RzToolbar1, "RzToolButton2", "删除");
     RzToolButton3 = toolButton(RzToolbar1, "RzToolButton3", "修改");
-    RzToolbar1->addSeparator();
+    m_toolbarEnd = RzToolbar1->addSeparator();
     RzEdit1 = new QLineEdit(RzToolbar1);
     RzEdit1->setObjectName("RzEdit1");
     RzEdit1->setMaximumWidth(200);
@@ -91,6 +96,8 @@ TB_jiben_frm::TB_jiben_frm(QWidget* parent) : WorkWindow(parent) {
     connect(N2, &QAction::triggered, this, [this] { N2Click(); });
     connect(N3, &QAction::triggered, this, [this] { N3Click(); });
     connect(N4, &QAction::triggered, this, [this] { N4Click(); });
+    // Both a double-click and Enter activate the row.
+    connect(DBGridEh1, &QAbstractItemView::activated, this, [this] { DBGridEh1DblClick(); });
 
     loadToolbarBackground();
 }
@@ -113,6 +120,51 @@ void TB_jiben_frm::FormShow() {
 
 void TB_jiben_frm::FormActivate() {
     GridLayout::restore(DBGridEh1, objectName());
+    for (const QString& f : HiddenOnActivate)
+        DBGridEh1->setFieldVisible(f, false);
+}
+
+QToolButton* TB_jiben_frm::AddToolButton(const char* name, const QString& text) {
+    return toolButton(RzToolbar1, name, text, m_toolbarEnd);
+}
+
+bool TB_jiben_frm::HasCurrentRow() {
+    if (DBGridEh1->isEmpty()) return false;
+    if (DBGridEh1->currentSourceRow() < 0) DBGridEh1->locateRow(0);
+    return DBGridEh1->currentSourceRow() >= 0;
+}
+
+int TB_jiben_frm::CurrentId() const {
+    return DBGridEh1->currentValue("id").toInt();
+}
+
+void TB_jiben_frm::Reload(const QString& code) {
+    DBGridEh1->refresh();
+    DBGridEh1->locate("bianhao", code);
+}
+
+bool TB_jiben_frm::DeleteCurrent(const std::function<QString(const QString&)>& refusal,
+                                 const std::function<void(int)>& remove) {
+    if (!HasCurrentRow()) return false;
+    const QString why = refusal(DBGridEh1->currentValue("bianhao").toString());
+    if (!why.isEmpty()) {
+        Prompt::message(why);
+        return false;
+    }
+    if (!ConfirmDelete()) return false;
+    bool done = true;
+    try {
+        remove(CurrentId());
+    } catch (const DbError& e) {
+        Prompt::error(e.message());
+        done = false;
+    }
+    Reload({});
+    return done;
+}
+
+bool TB_jiben_frm::ConfirmDelete() {
+    return Prompt::confirm("确实要删除所选中的数据么?", "提示框");
 }
 
 void TB_jiben_frm::RzBitBtn1Click() {

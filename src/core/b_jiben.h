@@ -8,6 +8,8 @@
 
 #include "core/workwindow.h"
 
+#include <functional>
+
 class DataGrid;
 class QAction;
 class QHBoxLayout;
@@ -42,6 +44,9 @@ class TB_jiben_frm : public WorkWindow {
     QAction* N2; // 显示全部列
     QAction* N3; // 保存布局
     QAction* N4; // 修改显示列
+    // Fields hidden again whenever the window is activated, whatever the saved
+    // layout says (the record code of most lists).
+    QStringList HiddenOnActivate;
 
   public slots:
     void FormShow() override;     // size and centre
@@ -56,7 +61,30 @@ class TB_jiben_frm : public WorkWindow {
     virtual void N2Click();
     virtual void N3Click();
     virtual void N4Click() {}
+    // Double-click on a row or Enter in the grid (pickers hand the row back).
+    virtual void DBGridEh1DblClick() {}
+
+  public:
+    // False when the list has no row; otherwise makes sure one row is current.
+    bool HasCurrentRow();
+    // The delete question of every master list.
+    static bool ConfirmDelete();
+    // The id of the current row (the record key of the master tables), 0 when none.
+    int CurrentId() const;
+    // Reads the list again and makes the record of that code current.
+    virtual void Reload(const QString& code);
+    // 删除 of the lists: when `refusal` gives a text for the current code it is
+    // shown; otherwise, after the question, `remove` runs with the row's id and
+    // the list is read again. True when the row was deleted.
+    bool DeleteCurrent(const std::function<QString(const QString& code)>& refusal,
+                       const std::function<void(int id)>& remove);
+
+  protected:
+    // A further toolbar button of an heir, after the editing buttons.
+    QToolButton* AddToolButton(const char* name, const QString& text);
 
   private:
+    QAction* m_toolbarEnd = nullptr; // the separator after the buttons
+
     void loadToolbarBackground();
 };

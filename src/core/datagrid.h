@@ -82,6 +82,10 @@ class DataGrid : public QTableView {
     QVariant value(int viewRow, const QString& field) const;
     QVariant currentValue(const QString& field) const;
     bool isEmpty() const; // no row at all, counting unfetched ones
+    // Makes that row of the view current (in its first visible column); false when there is none.
+    bool locateRow(int viewRow);
+    // Makes the first row whose field equals `v` current (fetching as needed); false when none.
+    bool locate(const QString& field, const QVariant& v);
     void fetchAll();
 
     // --- sorting ---
@@ -177,3 +181,9 @@ void restore(DataGrid* grid, const QString& section);
 // 保存布局: writes the layout, then "列状态保存成功!" or "列状态保存失败!".
 void save(DataGrid* grid, const QString& section);
 } // namespace GridLayout
+
+// 导出 of the lists: asks for a file (spreadsheet, text or HTML, by its
+// extension) and writes what the grid shows; a failure is shown.
+namespace GridExport {
+void ask(DataGrid* grid);
+} // namespace GridExport

@@ -1,0 +1,86 @@
+#include "masterdata/ck_jiben.h"
+
+#include "core/datagrid.h"
+#include "core/dm.h"
+#include "core/picker.h"
+#include "core/prompt.h"
+#include "core/windows.h"
+#include "masterdata/ckcz_caozuo.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+
+Tck_jiben_frm* ck_jiben_frm = nullptr;
+static Windows::Register<Tck_jiben_frm> reg("ck_jiben_frm", ck_jiben_frm);
+
+QString Warehouses::deleteRefusal(const QString& code) {
+    return dm->NotUsedInGoodsDocs("ckbianhao", code) ? QString() : "此仓库有相关连接，不能删除";
+}
+
+void Warehouses::remove(int id) {
+    dm->ExecSQL("delete from ck where id = ?", {id});
+    dm->ADOQck.refresh();
+}
+
+Tck_jiben_frm::Tck_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
+    setObjectName("ck_jiben_frm");
+    setWindowTitle("仓库信息");
+    RzPageControl1->hide(); // no tree
+    DBGridEh1->setQuery("select * from ck where coalesce(mingcheng, '') <> ?", {GiftWarehouse});
+    DBGridEh1->setColumns(
+        {"bianhao", "zbianhao", "mingcheng", "pinyin", "lianxiren", "dianhua", "shouji", "dizhi", "sfmr"});
+    for (const QString& f : DBGridEh1->fields())
+        DBGridEh1->setCaptionFromIni(f, "ck");
+    DBGridEh1->setFooter("bianhao", DataGrid::FooterKind::Text, "合计：");
+    DBGridEh1->setFooter("mingcheng", DataGrid::FooterKind::Count);
+    HiddenOnActivate = {"bianhao"};
+}
+
+void Tck_jiben_frm::openEditor(int mode) {
+    EditMode = mode;
+    Windows::showModal(ckcz_caozuo_frm, this);
+}
+
+void Tck_jiben_frm::RzToolButton1Click() {
+    openEditor(0);
+}
+
+void Tck_jiben_frm::RzToolButton3Click() {
+    if (HasCurrentRow()) openEditor(1);
+}
+
+void Tck_jiben_frm::RzToolButton2Click() {
+    DeleteCurrent(Warehouses::deleteRefusal, Warehouses::remove);
+}
+
+void Tck_jiben_frm::N4Click() {
+    Windows::open("ckzd_caozuo_frm", this);
+}
+
+// The callers in their fixed order; the transfer window takes either side.
+void Tck_jiben_frm::DBGridEh1DblClick() {
+    if (!HasCurrentRow()) return;
+    const QString name = DBGridEh1->currentValue("mingcheng").toString();
+    const QString code = DBGridEh1->currentValue("bianhao").toString();
+    const QList<Picker::Caller> before = {
+        {"kbsp_frm", "ck"},      {"cfsp_pt_frm", "ck"}, {"jinhuo_xs_frm", "ck"}, {"kbcaifen_frm", "ck"},
+        {"kbzengjia_frm", "ck"}, {"xs_xs_frm", "ck"},   {"gsth_xs_frm", "ck"}};
+    if (!Picker::returnChoice(before, name, code).isEmpty()) {
+        accept();
+        return;
+    }
+    if (QWidget* transfer = Windows::find("diaoboz_frm")) {
+        if (transfer->property("WarehouseSide").toInt() == 0) {
+            Picker::setChoice(transfer->findChild<QLineEdit*>("ck0"), name, code);
+        } else {
+            if (code == Picker::code(transfer->findChild<QLineEdit*>("ck0"))) {
+                Prompt::message("调出仓库 和调入仓库不能是同一个仓库");
+                return;
+            }
+            Picker::setChoice(transfer->findChild<QLineEdit*>("ck1"), name, code);
+        }
+        accept();
+        return;
+    }
+    if (!Picker::returnChoice({{"xs_xspos_frm", "ck"}}, name, code).isEmpty()) accept();
+}

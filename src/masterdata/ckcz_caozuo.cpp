@@ -1,0 +1,84 @@
+#include "masterdata/ckcz_caozuo.h"
+
+#include "core/captions.h"
+#include "core/dm.h"
+#include "core/prompt.h"
+#include "core/windows.h"
+#include "masterdata/ck_jiben.h"
+#include "masterdata/masterrecord.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+Tckcz_caozuo_frm* ckcz_caozuo_frm = nullptr;
+static Windows::Register<Tckcz_caozuo_frm> reg("ckcz_caozuo_frm", ckcz_caozuo_frm);
+
+QString Warehouses::check(const WarehouseRecord& r, bool adding) {
+    const QString name = r.mingcheng.trimmed();
+    if (name.isEmpty()) return "仓库名称为必填项目";
+    if (adding && dm->Exists("select 1 from ck where mingcheng = ?", {name})) return "仓库名称不能重复";
+    // A warehouse of the gift warehouse's name would vanish from the lists and
+    // take the gift stock.
+    for (const char* reserved : {"赠品库存", GiftWarehouse})
+        if (name == QString(reserved)) return QString(reserved) + "不能添加，为系统保留字";
+    return {};
+}
+
+QString Warehouses::save(const WarehouseRecord& r, int id) {
+    const QString code = MasterRecord::save("ck", id, "CK",
+                                            {{"zbianhao", Db::text(r.zbianhao)},
+                                             {"mingcheng", r.mingcheng.trimmed()},
+                                             {"pinyin", Db::text(r.pinyin)},
+                                             {"lianxiren", Db::text(r.lianxiren)},
+                                             {"dianhua", Db::text(r.dianhua)},
+                                             {"shouji", Db::text(r.shouji)},
+                                             {"dizhi", Db::text(r.dizhi)},
+                                             {"sfmr", r.sfmr}});
+    dm->ADOQck.refresh();
+    return code;
+}
+
+Tckcz_caozuo_frm::Tckcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
+    setObjectName("ckcz_caozuo_frm");
+    setWindowTitle("仓库信息操作");
+    AddEdit(TabSheet1, "zbianhao", "自 编 号：");
+    mingcheng = AddEdit(TabSheet1, "mingcheng", "仓库名称：");
+    mingcheng->setPlaceholderText("*");
+    pinyin = AddEdit(TabSheet1, "pinyin", "拼    音：");
+    pinyin->setReadOnly(true);
+    AddEdit(TabSheet1, "lianxiren", "联 系 人：");
+    AddEdit(TabSheet1, "dianhua", "电    话：");
+    AddEdit(TabSheet1, "shouji", "手    机：");
+    AddEdit(TabSheet1, "dizhi", "地    址：");
+    sfmr = AddCombo(TabSheet1, "sfmr", "是否默认：", {"否", "是"});
+    Captions::applyToLabels(this, "ck");
+    connect(mingcheng, &QLineEdit::editingFinished, this, &Tckcz_caozuo_frm::mingchengExit);
+
+    if (ck_jiben_frm && ck_jiben_frm->EditMode == 1) {
+        m_id = ck_jiben_frm->CurrentId();
+        LoadControls(MasterRecord::load("ck", m_id));
+    }
+}
+
+void Tckcz_caozuo_frm::mingchengExit() {
+    pinyin->setText(dm->PinyinInitials(mingcheng->text()));
+}
+
+void Tckcz_caozuo_frm::RzBitBtn1Click() {
+    mingchengExit();
+    const WarehouseRecord r{Text("zbianhao"), Text("mingcheng"), Text("pinyin"), Text("lianxiren"),
+                            Text("dianhua"),  Text("shouji"),    Text("dizhi"),  Text("sfmr")};
+    const QString refusal = Warehouses::check(r, m_id == 0);
+    if (!refusal.isEmpty()) {
+        Prompt::message(refusal);
+        return;
+    }
+    try {
+        const QString code = Warehouses::save(r, m_id);
+        if (ck_jiben_frm) ck_jiben_frm->Reload(code);
+    } catch (const DbError& e) {
+        Prompt::error(e.message());
+        return;
+    }
+    accept();
+}

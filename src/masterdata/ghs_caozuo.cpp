@@ -1,0 +1,152 @@
+#include "masterdata/ghs_caozuo.h"
+
+#include "core/captions.h"
+#include "core/clock.h"
+#include "core/dm.h"
+#include "core/picker.h"
+#include "core/prompt.h"
+#include "core/windows.h"
+#include "masterdata/ghs_jiben.h"
+#include "masterdata/masterrecord.h"
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QLineEdit>
+
+Tghs_caozuo_frm* ghs_caozuo_frm = nullptr;
+static Windows::Register<Tghs_caozuo_frm> reg("ghs_caozuo_frm", ghs_caozuo_frm);
+
+bool Suppliers::balancesLocked(const QString& code) {
+    for (const char* table : {"jh", "gsth", "gyhk"})
+        if (MasterRecord::usedIn(table, "khbianhao", code)) return true;
+    return false;
+}
+
+QString Suppliers::check(const SupplierRecord& r) {
+    return r.mingcheng.trimmed().isEmpty() ? "姓名为必填项" : QString();
+}
+
+QString Suppliers::save(const SupplierRecord& r, int id) {
+    const QString code = MasterRecord::save("gy", id, "GHS",
+                                            {{"mingcheng", r.mingcheng.trimmed()},
+                                             {"pinyin", Db::text(r.pinyin)},
+                                             {"dianhua", Db::text(r.dianhua)},
+                                             {"shouji", Db::text(r.shouji)},
+                                             {"sfmr", Db::text(r.sfmr)},
+                                             {"zbianhao", Db::text(r.zbianhao)},
+                                             {"xingbie", Db::text(r.xingbie)},
+                                             {"nianling", Db::text(r.nianling)},
+                                             {"qq", Db::text(r.qq)},
+                                             {"Email", Db::text(r.Email)},
+                                             {"dizhi", Db::text(r.dizhi)},
+                                             {"jbywyxm", Db::text(r.jbywyxm)},
+                                             {"jdrq", Clock::dateText(r.jdrq)},
+                                             {"yucunje", r.yucunje.toDb()},
+                                             {"qiankuanje", r.qiankuanje.toDb()},
+                                             {"jiesuanje", r.jiesuanje.toDb()}},
+                                            [id](const QString& code, MasterRecord::Values& values) {
+                                                // Tested inside the save, so a purchase saved meanwhile still
+                                                // counts.
+                                                if (id == 0 || !balancesLocked(code)) return;
+                                                values.removeIf([](const auto& v) {
+                                                    return v.first == "yucunje" || v.first == "qiankuanje" ||
+                                                           v.first == "jiesuanje";
+                                                });
+                                            });
+    dm->adoqgy.refresh();
+    return code;
+}
+
+Tghs_caozuo_frm::Tghs_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
+    setObjectName("ghs_caozuo_frm");
+    setWindowTitle("供货商信息操作");
+    AddEdit(TabSheet1, "zbianhao", "自 编 号：");
+    mingcheng = AddEdit(TabSheet1, "mingcheng", "姓    名：");
+    pinyin = AddEdit(TabSheet1, "pinyin", "拼    音：");
+    pinyin->setReadOnly(true);
+    AddEdit(TabSheet1, "dianhua", "电    话：");
+    AddEdit(TabSheet1, "shouji", "手    机：");
+    AddEdit(TabSheet1, "dizhi", "地    址：");
+    AddEdit(TabSheet1, "qq", "联 系 人：");
+    yucunje = AddEdit(TabSheet1, "yucunje", "期初应付：");
+    qiankuanje = AddEdit(TabSheet1, "qiankuanje", "期初应收：");
+    AddCombo(TabSheet1, "sfmr", "是否默认：", {"否", "是"});
+    // The further page keeps its values but cannot be reached.
+    QWidget* other = AddPage("其它信息", false);
+    AddCombo(other, "xingbie", "性别：", {"男", "女"});
+    AddEdit(other, "nianling", "年龄：");
+    AddEdit(other, "Email", "Email：");
+    ywyxm = AddEdit(other, "ywyxm", "业务员姓名：");
+    ywyxm->setReadOnly(true);
+    ywyxm->installEventFilter(this);
+    jdrq = AddDate(other, "jdrq", "建档日期：");
+    jiesuanje = AddEdit(other, "jiesuanje", "结算金额：");
+    for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
+        Tdm::InstallDecimalKeys(money);
+    Captions::applyToLabels(this, "ghshang");
+    jdrq->setDate(Clock::today());
+    connect(mingcheng, &QLineEdit::editingFinished, this, &Tghs_caozuo_frm::mingchengExit);
+
+    if (ghs_jiben_frm && ghs_jiben_frm->EditMode == 1) {
+        m_id = ghs_jiben_frm->CurrentId();
+        const QSqlRecord r = MasterRecord::load("gy", m_id);
+        LoadControls(r);
+        for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
+            money->setText(Currency::fromDb(r.value(money->objectName())).toString(2));
+        const QString staff = r.value("jbywyxm").toString();
+        Picker::setChoice(ywyxm, dm->ADOQywy.text(staff, "mingcheng"), staff);
+        if (Suppliers::balancesLocked(r.value("bianhao").toString()))
+            for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
+                money->setEnabled(false);
+    }
+}
+
+void Tghs_caozuo_frm::mingchengExit() {
+    pinyin->setText(dm->PinyinInitials(mingcheng->text()));
+}
+
+void Tghs_caozuo_frm::ywyxmClick() {
+    Windows::open("ywy_jiben_frm", this);
+}
+
+bool Tghs_caozuo_frm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == ywyxm && e->type() == QEvent::MouseButtonPress) {
+        ywyxmClick();
+        return true;
+    }
+    return Tb_caozuo_frm::eventFilter(watched, e);
+}
+
+void Tghs_caozuo_frm::RzBitBtn1Click() {
+    mingchengExit();
+    SupplierRecord r;
+    r.mingcheng = Text("mingcheng");
+    r.pinyin = Text("pinyin");
+    r.dianhua = Text("dianhua");
+    r.shouji = Text("shouji");
+    r.sfmr = Text("sfmr");
+    r.zbianhao = Text("zbianhao");
+    r.xingbie = Text("xingbie");
+    r.nianling = Text("nianling");
+    r.qq = Text("qq");
+    r.Email = Text("Email");
+    r.dizhi = Text("dizhi");
+    r.jbywyxm = Picker::code(ywyxm);
+    r.jdrq = jdrq->date();
+    r.yucunje = Currency::parse(yucunje->text());
+    r.qiankuanje = Currency::parse(qiankuanje->text());
+    r.jiesuanje = Currency::parse(jiesuanje->text());
+    const QString refusal = Suppliers::check(r);
+    if (!refusal.isEmpty()) {
+        Prompt::message(refusal);
+        return;
+    }
+    try {
+        const QString code = Suppliers::save(r, m_id);
+        if (ghs_jiben_frm) ghs_jiben_frm->Reload(code);
+    } catch (const DbError& e) {
+        Prompt::error(e.message());
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,112 @@
+#include "masterdata/ghs_jiben.h"
+
+#include "core/datagrid.h"
+#include "core/dm.h"
+#include "core/picker.h"
+#include "core/prompt.h"
+#include "core/smswindow.h"
+#include "core/windows.h"
+#include "masterdata/ghs_caozuo.h"
+
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolButton>
+
+Tghs_jiben_frm* ghs_jiben_frm = nullptr;
+static Windows::Register<Tghs_jiben_frm> reg("ghs_jiben_frm", ghs_jiben_frm);
+
+QString Suppliers::deleteRefusal(const QString& code) {
+    return dm->NotUsedInPurchases("khbianhao", code) ? QString() : "此供应商有相关连接，不能删除";
+}
+
+void Suppliers::remove(int id) {
+    dm->ExecSQL("delete from gy where id = ?", {id});
+    dm->adoqgy.refresh();
+}
+
+Tghs_jiben_frm::Tghs_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
+    setObjectName("ghs_jiben_frm");
+    setWindowTitle("供货商信息");
+    RzPageControl1->hide(); // no tree
+    RzToolButton4 = AddToolButton("RzToolButton4", "导出");
+    RzToolButton5 = AddToolButton("RzToolButton5", "单独发短信");
+    RzToolButton6 = AddToolButton("RzToolButton6", "群发短信");
+    N5 = NamedAction(PopupMenu1, "N5", "往来打款");
+    N6 = NamedAction(PopupMenu1, "N6", "单独发短信");
+    N7 = NamedAction(PopupMenu1, "N7", "群发短信");
+    connect(RzToolButton4, &QToolButton::clicked, this, &Tghs_jiben_frm::RzToolButton4Click);
+    connect(RzToolButton5, &QToolButton::clicked, this, &Tghs_jiben_frm::SendOneClick);
+    connect(RzToolButton6, &QToolButton::clicked, this, &Tghs_jiben_frm::SendAllClick);
+    connect(N5, &QAction::triggered, this, &Tghs_jiben_frm::N5Click);
+    connect(N6, &QAction::triggered, this, &Tghs_jiben_frm::SendOneClick);
+    connect(N7, &QAction::triggered, this, &Tghs_jiben_frm::SendAllClick);
+
+    // The handling staff member's name comes with the row.
+    DBGridEh1->setQuery(
+        "select gy.*, (select y.mingcheng from yewuyuan y where y.bianhao = gy.jbywyxm limit 1) "
+        "as ywyxm from gy");
+    DBGridEh1->setColumns({"bianhao", "zbianhao", "mingcheng", "pinyin", "xingbie", "nianling", "dianhua",
+                           "shouji", "qiankuanje", "yucunje", "jiesuanje", "dizhi", "qq", "Email", "ywyxm",
+                           "jbywyxm", "sfmr", "jdrq"});
+    for (const QString& f : DBGridEh1->fields())
+        DBGridEh1->setCaptionFromIni(f, "ghshang");
+    DBGridEh1->setHiddenByDefault("jbywyxm");
+    DBGridEh1->setFooter("bianhao", DataGrid::FooterKind::Text, "合计：");
+    DBGridEh1->setFooter("mingcheng", DataGrid::FooterKind::Count);
+    for (const char* money : {"yucunje", "qiankuanje", "jiesuanje"}) {
+        DBGridEh1->setDecimals(money, 2);
+        DBGridEh1->setFooter(money, DataGrid::FooterKind::Sum);
+    }
+    HiddenOnActivate = {"bianhao"};
+}
+
+void Tghs_jiben_frm::openEditor(int mode) {
+    EditMode = mode;
+    Windows::showModal(ghs_caozuo_frm, this);
+}
+
+void Tghs_jiben_frm::RzToolButton1Click() {
+    openEditor(0);
+}
+
+void Tghs_jiben_frm::RzToolButton3Click() {
+    if (HasCurrentRow()) openEditor(1);
+}
+
+void Tghs_jiben_frm::RzToolButton2Click() {
+    DeleteCurrent(Suppliers::deleteRefusal, Suppliers::remove);
+}
+
+void Tghs_jiben_frm::RzToolButton4Click() {
+    GridExport::ask(DBGridEh1);
+}
+
+void Tghs_jiben_frm::N4Click() {
+    Windows::open("ghszd_caozuo_frm", this);
+}
+
+void Tghs_jiben_frm::N5Click() {
+    if (!HasCurrentRow()) return;
+    const QString code = DBGridEh1->currentValue("bianhao").toString();
+    Windows::open("ghswldk_frm", this, [code](QDialog* w) { w->setProperty("PartyCode", code); });
+}
+
+void Tghs_jiben_frm::SendOneClick() {
+    SmsWindow::sendToCurrent(this, DBGridEh1);
+}
+
+void Tghs_jiben_frm::SendAllClick() {
+    SmsWindow::sendToAll(this, DBGridEh1);
+}
+
+void Tghs_jiben_frm::DBGridEh1DblClick() {
+    if (!HasCurrentRow()) return;
+    const QList<Picker::Caller> callers = {{"jinhuo_xs_frm", "ghshang"},
+                                           {"gsth_xs_frm", "ghshang"},
+                                           {"jinhuo_ck_frm", "ghshang"},
+                                           {"gsth_ck_frm", "ghshang"}};
+    if (!Picker::returnChoice(callers, DBGridEh1->currentValue("mingcheng").toString(),
+                              DBGridEh1->currentValue("bianhao").toString())
+             .isEmpty())
+        accept();
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The staff picker of the document, card, ledger and login windows: the staff
+// list without its editing buttons.
+
+#include "masterdata/ywy_jiben.h"
+
+class Tywy_jiben_frm1 : public Tywy_jiben_frm {
+    Q_OBJECT
+  public:
+    explicit Tywy_jiben_frm1(QWidget* parent = nullptr);
+
+  public slots:
+    void DBGridEh1DblClick() override;
+};
+extern Tywy_jiben_frm1* ywy_jiben_frm1;

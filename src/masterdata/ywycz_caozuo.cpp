@@ -1,0 +1,120 @@
+#include "masterdata/ywycz_caozuo.h"
+
+#include "core/captions.h"
+#include "core/clock.h"
+#include "core/dm.h"
+#include "core/prompt.h"
+#include "core/windows.h"
+#include "masterdata/masterrecord.h"
+#include "masterdata/ywy_jiben.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLineEdit>
+
+Tywycz_caozuo_frm* ywycz_caozuo_frm = nullptr;
+static Windows::Register<Tywycz_caozuo_frm> reg("ywycz_caozuo_frm", ywycz_caozuo_frm);
+
+QString Staff::check(const StaffRecord& r) {
+    if (r.mingcheng.trimmed().isEmpty()) return Captions::required("ywy", "mingcheng", "姓名");
+    if (r.yiewufw.trimmed().isEmpty()) return Captions::required("ywy", "yiewufw", "业务范围");
+    return {};
+}
+
+QString Staff::save(const StaffRecord& r, int id) {
+    const QString code = MasterRecord::save("yewuyuan", id, "YWY",
+                                            {{"mingcheng", r.mingcheng.trimmed()},
+                                             {"pinyin", Db::text(r.pinyin)},
+                                             {"xingbie", Db::text(r.xingbie)},
+                                             {"yiewufw", r.yiewufw.trimmed()},
+                                             {"yiewupq", Db::text(r.yiewupq)},
+                                             {"xianzhu", Db::text(r.xianzhu)},
+                                             {"yuanji", Db::text(r.yuanji)},
+                                             {"sfzaigang", Db::text(r.sfzaigang)},
+                                             {"zbianhao", Db::text(r.zbianhao)},
+                                             {"ruzhiriqi", Clock::dateText(r.ruzhiriqi)},
+                                             {"jbgongzi", r.jbgongzi.toDb()},
+                                             {"QQ", Db::text(r.QQ)},
+                                             {"EMAIL", Db::text(r.EMAIL)},
+                                             {"shouji", Db::text(r.shouji)},
+                                             {"dianhua", Db::text(r.dianhua)},
+                                             {"ljjiangjin", r.ljjiangjin.toDb()}});
+    dm->ADOQywy.refresh();
+    return code;
+}
+
+Tywycz_caozuo_frm::Tywycz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
+    setObjectName("ywycz_caozuo_frm");
+    setWindowTitle("员工信息操作");
+    mingcheng = AddEdit(TabSheet1, "mingcheng", "姓    名：");
+    pinyin = AddEdit(TabSheet1, "pinyin", "拼    音：");
+    pinyin->setReadOnly(true);
+    AddCombo(TabSheet1, "xingbie", "性    别：", {"男", "女"});
+    yiewufw = AddCombo(TabSheet1, "yiewufw", "部    门：", {}, true);
+    QComboBox* xianzhu = AddCombo(TabSheet1, "xianzhu", "现居住地：", {}, true);
+    static_cast<QFormLayout*>(TabSheet1->layout())->setRowVisible(xianzhu, false);
+    AddCombo(TabSheet1, "sfzaigang", "是否在岗：", {"是", "否"});
+    ruzhiriqi = AddDate(TabSheet1, "ruzhiriqi", "入职日期：");
+    AddEdit(TabSheet1, "shouji", "手    机：");
+    AddEdit(TabSheet1, "dianhua", "电    话：");
+    // The further page keeps its values but cannot be reached.
+    QWidget* other = AddPage("其它信息", false);
+    AddCombo(other, "yiewupq", "业务片区：", {}, true);
+    AddCombo(other, "yuanji", "原籍：", {}, true);
+    AddEdit(other, "zbianhao", "自编号：");
+    Tdm::InstallDecimalKeys(AddEdit(other, "jbgongzi", "基本工资："));
+    AddEdit(other, "qq", "qq号：");
+    AddEdit(other, "EMAIL", "EMAIL：");
+    Tdm::InstallDecimalKeys(AddEdit(other, "ljjiangjin", "累计奖金："));
+    Captions::applyToLabels(this, "ywy");
+    for (const char* column : {"yiewufw", "yiewupq", "yuanji", "xianzhu"})
+        dm->FillRzComboDistinct(findChild<QComboBox*>(column), "yewuyuan");
+    for (QComboBox* c : {yiewufw, findChild<QComboBox*>("yiewupq"), findChild<QComboBox*>("yuanji"), xianzhu})
+        c->setCurrentText({});
+    ruzhiriqi->setDate(Clock::today());
+    connect(mingcheng, &QLineEdit::editingFinished, this, &Tywycz_caozuo_frm::mingchengExit);
+
+    if (ywy_jiben_frm && ywy_jiben_frm->EditMode == 1) {
+        m_id = ywy_jiben_frm->CurrentId();
+        LoadControls(MasterRecord::load("yewuyuan", m_id));
+    }
+}
+
+void Tywycz_caozuo_frm::mingchengExit() {
+    pinyin->setText(dm->PinyinInitials(mingcheng->text()));
+}
+
+void Tywycz_caozuo_frm::RzBitBtn1Click() {
+    mingchengExit();
+    StaffRecord r;
+    r.mingcheng = Text("mingcheng");
+    r.pinyin = Text("pinyin");
+    r.xingbie = Text("xingbie");
+    r.yiewufw = Text("yiewufw");
+    r.yiewupq = Text("yiewupq");
+    r.xianzhu = Text("xianzhu");
+    r.yuanji = Text("yuanji");
+    r.sfzaigang = Text("sfzaigang");
+    r.zbianhao = Text("zbianhao");
+    r.ruzhiriqi = ruzhiriqi->date();
+    r.jbgongzi = Currency::parse(Text("jbgongzi"));
+    r.QQ = Text("qq");
+    r.EMAIL = Text("EMAIL");
+    r.shouji = Text("shouji");
+    r.dianhua = Text("dianhua");
+    r.ljjiangjin = Currency::parse(Text("ljjiangjin"));
+    const QString refusal = Staff::check(r);
+    if (!refusal.isEmpty()) {
+        Prompt::message(refusal);
+        return;
+    }
+    try {
+        const QString code = Staff::save(r, m_id);
+        if (ywy_jiben_frm) ywy_jiben_frm->Reload(code);
+    } catch (const DbError& e) {
+        Prompt::error(e.message());
+        return;
+    }
+    accept();
+}

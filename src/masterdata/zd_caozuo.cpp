@@ -1,0 +1,63 @@
+#include "masterdata/zd_caozuo.h"
+
+#include "core/captions.h"
+#include "core/datagrid.h"
+#include "core/dm.h"
+#include "core/prompt.h"
+#include "core/windows.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TCaptionEditor::TCaptionEditor(QWidget* parent, const QString& formName, const QString& title,
+                               const QString& section, const QString& listForm, const Keys& page1,
+                               const QString& page2Title, const Keys& page2)
+    : Tb_caozuo_frm(parent), m_section(section), m_listForm(listForm) {
+    setObjectName(formName);
+    setWindowTitle(title);
+    auto* panel = new QLabel("修改显示字段", this);
+    panel->setObjectName("RzPanel1");
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, panel);
+    addKeys(TabSheet1, page1);
+    if (!page2.isEmpty()) addKeys(AddPage(page2Title), page2);
+    Captions::applyToLabels(this, section);
+    for (const QString& key : m_keys)
+        findChild<QLineEdit*>(key)->setText(Captions::read(section, key, {}));
+}
+
+void TCaptionEditor::addKeys(QWidget* page, const Keys& keys) {
+    for (const auto& [key, caption] : keys) {
+        AddEdit(page, key, caption);
+        m_keys << key;
+    }
+}
+
+void TCaptionEditor::Write(const QString& section, const QList<QPair<QString, QString>>& values,
+                           const QString& listForm) {
+    QStringList removed;
+    for (const auto& [key, value] : values) {
+        if (value.isEmpty()) {
+            dm->RzRegIniFile1.deleteKey(section, key);
+            removed << key;
+        } else {
+            dm->RzRegIniFile1.writeString(section, key, value);
+        }
+    }
+    QWidget* list = Windows::find(listForm);
+    auto* grid = list ? list->findChild<DataGrid*>("DBGridEh1") : nullptr;
+    if (!grid) return;
+    for (const QString& field : grid->fields()) {
+        // A removed key falls back to the list's own default, the column name.
+        const QString def = removed.contains(field, Qt::CaseInsensitive) ? field : grid->caption(field);
+        grid->setCaption(field, Captions::read(section, field, def));
+    }
+}
+
+void TCaptionEditor::RzBitBtn1Click() {
+    QList<QPair<QString, QString>> values;
+    for (const QString& key : m_keys)
+        values.append({key, findChild<QLineEdit*>(key)->text()});
+    Write(m_section, values, m_listForm);
+    accept();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// What the four column-caption editors share: per offered key a caption label
+// and an edit named like the key, on one or two pages; 确定 writes the section
+// of "data/sys.ini" and retitles the grid of the list window that opened it.
+
+#include "core/b_caozuo.h"
+
+#include <QPair>
+
+class TCaptionEditor : public Tb_caozuo_frm {
+    Q_OBJECT
+  public:
+    using Keys = QList<QPair<QString, QString>>; // key, designed caption
+
+    TCaptionEditor(QWidget* parent, const QString& formName, const QString& title, const QString& section,
+                   const QString& listForm, const Keys& page1, const QString& page2Title = {},
+                   const Keys& page2 = {});
+
+    // Writes the edits to the section: a key left empty is removed, so its
+    // readers fall back to their own defaults. Then retitles the list's grid.
+    static void Write(const QString& section, const QList<QPair<QString, QString>>& values,
+                      const QString& listForm);
+
+  public slots:
+    void RzBitBtn1Click() override; // 确定
+
+  private:
+    void addKeys(QWidget* page, const Keys& keys);
+    QString m_section, m_listForm;
+    QStringList m_keys;
+};

@@ -1,0 +1,138 @@
+// The column-caption editors: what they write to "data/sys.ini", how the open
+// list retitles its columns, and the label rule of the edit dialogs.
+
+#include "core/b_jiben.h"
+#include "core/datagrid.h"
+#include "core/windows.h"
+#include "testhome.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+// Stands in for the goods list, which its caption editor retitles.
+class Tsp_jiben_frm : public TB_jiben_frm {
+    Q_OBJECT
+  public:
+    explicit Tsp_jiben_frm(QWidget* parent = nullptr) : TB_jiben_frm(parent) {
+        setObjectName("sp_jiben_frm");
+        DBGridEh1->setQuery("select * from sp");
+        DBGridEh1->setColumns({"bianhao", "mingcheng", "pfjia2"});
+        for (const QString& f : DBGridEh1->fields())
+            DBGridEh1->setCaptionFromIni(f, "sp");
+    }
+    void N4Click() override { Windows::open("spzd_caozuo_frm", this); }
+};
+Tsp_jiben_frm* sp_jiben_frm = nullptr;
+
+class TestCaptions : public QObject {
+    Q_OBJECT
+  private slots:
+    void goodsNameRetitlesList();
+    void staffQqKeyIgnoresCase();
+    void emptyEditsFallBackToDefaults();
+};
+
+void TestCaptions::goodsNameRetitlesList() {
+    TestHome home;
+    QString before, after;
+    int pages = 0;
+    home.prompts.onDialog("spzd_caozuo_frm", [&](QDialog* d) {
+        pages = d->findChild<QTabWidget*>("RzPageControl1")->count();
+        d->findChild<QLineEdit*>("mingcheng")->setText("品名");
+        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        return d->result();
+    });
+    home.prompts.onDialog("sp_jiben_frm", [&](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        before = grid->caption("mingcheng");
+        d->findChild<QAction*>("N4")->trigger();
+        after = grid->caption("mingcheng");
+        return int(QDialog::Rejected);
+    });
+    Windows::showModal(sp_jiben_frm);
+    QCOMPARE(pages, 2);
+    QCOMPARE(before, QString("mingcheng"));
+    QCOMPARE(after, QString("品名"));
+    QCOMPARE(dm->RzRegIniFile1.readString("sp", "mingcheng"), QString("品名"));
+    // A key the dialog does not offer keeps its value.
+    QCOMPARE(dm->RzRegIniFile1.readString("sp", "pfjia2"), QString("批发价2"));
+}
+
+void TestCaptions::staffQqKeyIgnoresCase() {
+    TestHome home;
+    QString column, label, reopened;
+    home.prompts.onDialog("ywyzd_caozuo_frm", [&](QDialog* d) {
+        d->findChild<QLineEdit*>("qq")->setText("QQ号码");
+        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        return d->result();
+    });
+    home.prompts.onDialog("ywycz_caozuo_frm", [&](QDialog* d) {
+        label = d->findChild<QLabel*>("Rzqq")->text();
+        return int(QDialog::Rejected);
+    });
+    home.prompts.onDialog("ywy_jiben_frm", [&](QDialog* d) {
+        d->findChild<QAction*>("N4")->trigger();
+        column = d->findChild<DataGrid*>("DBGridEh1")->caption("QQ");
+        d->findChild<QToolButton*>("RzToolButton1")->click();
+        return int(QDialog::Rejected);
+    });
+    Windows::open("ywy_jiben_frm");
+    QCOMPARE(column, QString("QQ号码"));
+    QCOMPARE(label, QString("QQ号码"));
+    // The next opening of the list reads it too.
+    home.prompts.onDialog("ywy_jiben_frm", [&](QDialog* d) {
+        reopened = d->findChild<DataGrid*>("DBGridEh1")->caption("QQ");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("ywy_jiben_frm");
+    QCOMPARE(reopened, QString("QQ号码"));
+}
+
+// 确定 with edits left empty removes their keys: lists show the column name,
+// dialogs their designed captions, instead of blank captions.
+void TestCaptions::emptyEditsFallBackToDefaults() {
+    TestHome home;
+    dm->RzRegIniFile1.writeString("ck", "mingcheng", "库名");
+    dm->RzRegIniFile1.writeString("ck", "dizhi", "所在地");
+    QString loaded, renamed, label, cleared, editorLabel;
+    home.prompts.onDialog("ckzd_caozuo_frm", [&](QDialog* d) {
+        auto* name = d->findChild<QLineEdit*>("mingcheng");
+        loaded = name->text();
+        label = d->findChild<QLabel*>("Rzmingcheng")->text();
+        name->clear();
+        d->findChild<QLineEdit*>("lianxiren")->setText("负责人");
+        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        return d->result();
+    });
+    home.prompts.onDialog("ckcz_caozuo_frm", [&](QDialog* d) {
+        editorLabel =
+            d->findChild<QLabel*>("Rzmingcheng")->text() + "|" + d->findChild<QLabel*>("Rzlianxiren")->text();
+        return int(QDialog::Rejected);
+    });
+    home.prompts.onDialog("ck_jiben_frm", [&](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        renamed = grid->caption("mingcheng");
+        d->findChild<QAction*>("N4")->trigger();
+        cleared =
+            grid->caption("mingcheng") + "|" + grid->caption("lianxiren") + "|" + grid->caption("dizhi");
+        d->findChild<QToolButton*>("RzToolButton1")->click();
+        return int(QDialog::Rejected);
+    });
+    Windows::open("ck_jiben_frm");
+    QCOMPARE(renamed, QString("库名"));
+    QCOMPARE(loaded, QString("库名"));
+    QCOMPARE(label, QString("库名"));                      // the label rule holds in the caption editor too
+    QCOMPARE(cleared, QString("mingcheng|负责人|所在地")); // an untouched edit keeps its value
+    QCOMPARE(editorLabel, QString("仓库名称：|负责人"));
+    QVERIFY(!dm->RzRegIniFile1.valueExists("ck", "mingcheng"));
+    QVERIFY(!dm->RzRegIniFile1.valueExists("ck", "pinyin")); // left empty, never written
+    QCOMPARE(dm->RzRegIniFile1.readString("ck", "lianxiren"), QString("负责人"));
+}
+
+QTEST_MAIN(TestCaptions)
+#include "tst_captions.moc"

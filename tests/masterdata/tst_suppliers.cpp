@@ -1,0 +1,207 @@
+// The supplier list and editor driven through their controls: defaults of a
+// new supplier, footer sums, balances locked once documents refer to the
+// supplier, delete guards, export, SMS, settlement and the picker.
+
+#include "core/clock.h"
+#include "core/datagrid.h"
+#include "core/picker.h"
+#include "core/windows.h"
+#include "fakecaller.h"
+#include "masterdata/ghs_caozuo.h"
+#include "masterdata/ghs_jiben.h"
+#include "testhome.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+class TestSuppliers : public QObject {
+    Q_OBJECT
+  private slots:
+    void newSupplierDefaultsAndFooter();
+    void balancesLockedByDocuments_data();
+    void balancesLockedByDocuments();
+    void deleteGuards_data();
+    void deleteGuards();
+    void exportSettlementSmsAndPicker();
+};
+
+namespace {
+void addSupplier(const QString& code, const QString& name, double payable, double receivable,
+                 const QString& phone = {}) {
+    dm->ExecSQL("insert into gy (bianhao, mingcheng, yucunje, qiankuanje, jiesuanje, shouji) values (?, ?, "
+                "?, ?, 0, ?)",
+                {code, name, payable, receivable, phone});
+}
+
+} // namespace
+
+void TestSuppliers::newSupplierDefaultsAndFooter() {
+    TestHome home;
+    Clock::setFixed(QDateTime(QDate(2024, 7, 1), QTime(8, 0)));
+    addSupplier("GHSA", "甲", 100.5, 0);
+    addSupplier("GHSB", "乙", 0, 20.25);
+    QString count, payable, receivable, paid;
+    home.prompts.onDialog("ghs_caozuo_frm", [](QDialog* d) {
+        d->findChild<QLineEdit*>("mingcheng")->setText("丙");
+        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        return d->result();
+    });
+    home.prompts.onDialog("ghs_jiben_frm", [&](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        d->findChild<QToolButton*>("RzToolButton1")->click();
+        count = grid->footerText("mingcheng");
+        payable = grid->footerSum("yucunje").toString(2);
+        receivable = grid->footerSum("qiankuanje").toString(2);
+        paid = grid->footerSum("jiesuanje").toString(2);
+        return int(QDialog::Rejected);
+    });
+    Windows::open("ghs_jiben_frm");
+    QVERIFY(home.prompts.shown.isEmpty());
+    QCOMPARE(count, QString("3"));
+    QCOMPARE(payable, QString("100.50"));
+    QCOMPARE(receivable, QString("20.25"));
+    QCOMPARE(paid, QString("0.00"));
+    QSqlQuery q = dm->OpenSQL("select bianhao, xingbie, jdrq, yucunje, qiankuanje, jiesuanje, jbywyxm, sfmr "
+                              "from gy where mingcheng = '丙'");
+    QVERIFY(q.next());
+    QVERIFY(q.value(0).toString().startsWith("GHS"));
+    QCOMPARE(q.value(1).toString(), QString("男"));
+    QCOMPARE(q.value(2).toString(), QString("2024-07-01"));
+    for (int c : {3, 4, 5})
+        QCOMPARE(q.value(c).toDouble(), 0.0);
+    QCOMPARE(q.value(6).toString(), QString());
+    QCOMPARE(q.value(7).toString(), QString("否"));
+}
+
+void TestSuppliers::balancesLockedByDocuments_data() {
+    QTest::addColumn<QString>("use");
+    QTest::newRow("no documents") << "";
+    QTest::newRow("purchase") << "insert into jh (liushuihao, khbianhao) values ('JH1', ?)";
+    QTest::newRow("return to supplier") << "insert into gsth (liushuihao, khbianhao) values ('TH1', ?)";
+    QTest::newRow("settlement") << "insert into gyhk (khbianhao, jine) values (?, 50)";
+}
+
+void TestSuppliers::balancesLockedByDocuments() {
+    QFETCH(QString, use);
+    TestHome home;
+    addSupplier("GHSA", "甲", 100, 0);
+    if (!use.isEmpty()) dm->ExecSQL(use, {"GHSA"});
+    const bool locked = !use.isEmpty();
+    bool enabled = !locked;
+    QString loaded;
+    home.prompts.onDialog("ghs_caozuo_frm", [&](QDialog* d) {
+        auto* payable = d->findChild<QLineEdit*>("yucunje");
+        loaded = payable->text();
+        enabled = payable->isEnabled() && d->findChild<QLineEdit*>("qiankuanje")->isEnabled() &&
+                  d->findChild<QLineEdit*>("jiesuanje")->isEnabled();
+        payable->setText("0");
+        d->findChild<QLineEdit*>("qiankuanje")->setText("30");
+        d->findChild<QLineEdit*>("dianhua")->setText("123");
+        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        return d->result();
+    });
+    home.prompts.onDialog("ghs_jiben_frm", [](QDialog* d) {
+        d->findChild<QToolButton*>("RzToolButton3")->click();
+        return int(QDialog::Rejected);
+    });
+    Windows::open("ghs_jiben_frm");
+    QCOMPARE(loaded, QString("100.00"));
+    QCOMPARE(enabled, !locked);
+    QSqlQuery q = dm->OpenSQL("select yucunje, qiankuanje, dianhua from gy where bianhao = 'GHSA'");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toDouble(), locked ? 100.0 : 0.0);
+    QCOMPARE(q.value(1).toDouble(), locked ? 0.0 : 30.0);
+    QCOMPARE(q.value(2).toString(), QString("123"));
+
+    // The save itself keeps the balances of a locked supplier.
+    SupplierRecord r;
+    r.mingcheng = "甲";
+    r.yucunje = Currency::fromInt(999);
+    Suppliers::save(r, dm->Scalar("select id from gy where bianhao = 'GHSA'").toInt());
+    QCOMPARE(dm->Scalar("select yucunje from gy where bianhao = 'GHSA'").toDouble(), locked ? 100.0 : 999.0);
+}
+
+void TestSuppliers::deleteGuards_data() {
+    QTest::addColumn<QString>("use");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("purchase line") << "insert into jhc (liushuihao, khbianhao) values ('JH1', ?)" << true;
+    QTest::newRow("supplier-return line")
+        << "insert into gsthc (liushuihao, khbianhao) values ('TH1', ?)" << true;
+    QTest::newRow("only the ledger") << "insert into gyhk (khbianhao, jine) values (?, 50)" << false;
+}
+
+void TestSuppliers::deleteGuards() {
+    QFETCH(QString, use);
+    QFETCH(bool, kept);
+    TestHome home;
+    addSupplier("GHSA", "甲", 0, 0);
+    dm->ExecSQL(use, {"GHSA"});
+    home.prompts.onDialog("ghs_jiben_frm", [](QDialog* d) {
+        d->findChild<QToolButton*>("RzToolButton2")->click();
+        return int(QDialog::Rejected);
+    });
+    Windows::open("ghs_jiben_frm");
+    QCOMPARE(dm->Scalar("select count(*) from gy").toInt(), kept ? 1 : 0);
+    QCOMPARE(home.prompts.texts(), QStringList{kept ? QString("此供应商有相关连接，不能删除")
+                                                    : QString("确实要删除所选中的数据么?")});
+}
+
+void TestSuppliers::exportSettlementSmsAndPicker() {
+    TestHome home;
+    addSupplier("GHSA", "北方", 1, 0, "1391");
+    addSupplier("GHSB", "南方", 2, 0, "1392");
+    addSupplier("GHSC", "北京", 3, 0, "");
+    QVariant party, group, phones;
+    Windows::registerFactory("ghswldk_frm", [&](QWidget*, const Windows::Preset& preset) {
+        QDialog w;
+        preset(&w);
+        party = w.property("PartyCode");
+        return 1;
+    });
+    Windows::registerFactory("SMSForm", [&](QWidget*, const Windows::Preset& preset) {
+        QDialog w;
+        preset(&w);
+        group = w.property("GroupMode");
+        phones = group.toBool() ? w.property("PhoneList") : w.property("Phone");
+        return 1;
+    });
+    const QString file = home.path("供货商.txt");
+    home.prompts.files << file;
+    int result = 0;
+    QVariant single;
+    home.prompts.onDialog("ghs_jiben_frm", [&](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        d->findChild<QLineEdit*>("RzEdit1")->setText("北");
+        d->findChild<QPushButton*>("RzBitBtn1")->click();     // 查找: two rows
+        d->findChild<QToolButton*>("RzToolButton4")->click(); // 导出
+        grid->locate("bianhao", "GHSA");
+        d->findChild<QToolButton*>("RzToolButton5")->click(); // 单独发短信
+        single = phones;
+        grid->locate("bianhao", "GHSC");
+        d->findChild<QAction*>("N5")->trigger(); // 往来打款
+        d->findChild<QAction*>("N7")->trigger(); // 群发短信
+        FakeCaller purchases("jinhuo_ck_frm", {"ghshang"});
+        FakeCaller returns("gsth_ck_frm", {"ghshang"});
+        chooseRow(grid, 0);
+        if (Picker::code(purchases.edit("ghshang")) == "GHSA" && returns.edit("ghshang")->text().isEmpty())
+            result = d->result();
+        return result;
+    });
+    Windows::open("ghs_jiben_frm");
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(party.toString(), QString("GHSC"));
+    QCOMPARE(single.toString(), QString("1391"));
+    QCOMPARE(group.toBool(), true);
+    QCOMPARE(phones.toStringList(), (QStringList{"1391", ""})); // the rows shown, in list order
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    QVERIFY(text.contains("北方") && text.contains("北京"));
+    QVERIFY(!text.contains("南方"));
+}
+
+QTEST_MAIN(TestSuppliers)
+#include "tst_suppliers.moc"

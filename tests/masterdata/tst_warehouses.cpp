@@ -1,0 +1,261 @@
+// The warehouse list and editor driven through their controls: required,
+// unique and reserved names, the gift warehouse left out, delete guards and
+// the hand-back of a chosen warehouse to its caller.
+
+#include "core/datagrid.h"
+#include "core/picker.h"
+#include "core/windows.h"
+#include "fakecaller.h"
+#include "masterdata/ck_jiben.h"
+#include "masterdata/ckcz_caozuo.h"
+#include "testhome.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+class TestWarehouses : public QObject {
+    Q_OBJECT
+  private slots:
+    void addRefusesBadNames_data();
+    void addRefusesBadNames();
+    void addSavesAndRefreshesLookup();
+    void editKeepsCodeAndAcceptsOtherName();
+    void deleteGuards_data();
+    void deleteGuards();
+    void pickerReturnsToFirstCaller();
+    void transferSidesAndSameWarehouse();
+};
+
+namespace {
+void addWarehouse(const QString& code, const QString& name) {
+    dm->ExecSQL("insert into ck (bianhao, mingcheng, sfmr) values (?, ?, '否')", {code, name});
+}
+
+// Opens the list, presses one of its tool buttons and fills the editor with `name`.
+void runEditor(TestHome& home, const char* button, const QString& name, int row = 0) {
+    home.prompts.onDialog("ckcz_caozuo_frm", [name](QDialog* d) {
+        d->findChild<QLineEdit*>("mingcheng")->setText(name);
+        d->findChild<QLineEdit*>("lianxiren")->setText("张三");
+        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        return d->result();
+    });
+    home.prompts.onDialog("ck_jiben_frm", [button, row](QDialog* d) {
+        d->findChild<DataGrid*>("DBGridEh1")->locateRow(row);
+        d->findChild<QToolButton*>(button)->click();
+        return int(QDialog::Rejected);
+    });
+    Windows::open("ck_jiben_frm");
+}
+
+int count(const QString& name) {
+    return dm->Scalar("select count(*) from ck where mingcheng = ?", {name}).toInt();
+}
+} // namespace
+
+void TestWarehouses::addRefusesBadNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << ""
+                           << "仓库名称为必填项目";
+    QTest::newRow("blank") << "  "
+                           << "仓库名称为必填项目";
+    QTest::newRow("duplicate") << "北区仓库"
+                               << "仓库名称不能重复";
+    QTest::newRow("reserved word") << "赠品库存"
+                                   << "赠品库存不能添加，为系统保留字";
+    QTest::newRow("gift warehouse") << "赠品仓库"
+                                    << "赠品仓库不能添加，为系统保留字";
+}
+
+void TestWarehouses::addRefusesBadNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    TestHome home;
+    addWarehouse("CKA", "北区仓库");
+    int result = -1;
+    home.prompts.onDialog("ckcz_caozuo_frm", [&](QDialog* d) {
+        d->findChild<QLineEdit*>("mingcheng")->setText(name);
+        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        result = d->isVisible() ? 0 : 1; // still open after the refusal
+        return d->result();
+    });
+    home.prompts.onDialog("ck_jiben_frm", [](QDialog* d) {
+        d->findChild<QToolButton*>("RzToolButton1")->click();
+        return int(QDialog::Rejected);
+    });
+    Windows::open("ck_jiben_frm");
+    QCOMPARE(home.prompts.texts(), QStringList{message});
+    QCOMPARE(result, 0);
+    QCOMPARE(dm->Scalar("select count(*) from ck").toInt(), 1);
+}
+
+void TestWarehouses::addSavesAndRefreshesLookup() {
+    TestHome home;
+    addWarehouse("CKA", "北区仓库");
+    addWarehouse("CKB", "赠品仓库"); // the gift warehouse, made by the points bill
+    QString current;
+    int shown = 0;
+    bool codeHidden = false;
+    home.prompts.onDialog("ckcz_caozuo_frm", [](QDialog* d) {
+        d->findChild<QLineEdit*>("mingcheng")->setText("南区仓库");
+        d->findChild<QComboBox*>("sfmr")->setCurrentText("是");
+        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        return d->result();
+    });
+    home.prompts.onDialog("ck_jiben_frm", [&](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        codeHidden = !grid->isFieldVisible("bianhao");
+        d->findChild<QToolButton*>("RzToolButton1")->click();
+        shown = grid->rowCountShown();
+        current = grid->currentValue("mingcheng").toString();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(dm->ADOQck.rows().size() == 2); // loaded before the save
+    Windows::open("ck_jiben_frm");
+    QVERIFY(home.prompts.shown.isEmpty());
+    QVERIFY(codeHidden);
+    QCOMPARE(shown, 2); // the gift warehouse stays out of the list
+    QCOMPARE(current, QString("南区仓库"));
+    QSqlQuery q = dm->OpenSQL("select bianhao, pinyin, sfmr from ck where mingcheng = '南区仓库'");
+    QVERIFY(q.next());
+    QVERIFY(q.value(0).toString().startsWith("CK"));
+    QCOMPARE(q.value(1).toString(), QString("nqck"));
+    QCOMPARE(q.value(2).toString(), QString("是"));
+    QCOMPARE(dm->ADOQck.text(q.value(0).toString(), "mingcheng"), QString("南区仓库"));
+}
+
+void TestWarehouses::editKeepsCodeAndAcceptsOtherName() {
+    TestHome home;
+    addWarehouse("CKA", "北区仓库");
+    addWarehouse("CKB", "南区仓库");
+    QString loaded;
+    home.prompts.onDialog("ckcz_caozuo_frm", [&](QDialog* d) {
+        auto* name = d->findChild<QLineEdit*>("mingcheng");
+        loaded = name->text();
+        name->setText("南区仓库"); // another warehouse's name: accepted when editing
+        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        return d->result();
+    });
+    home.prompts.onDialog("ck_jiben_frm", [](QDialog* d) {
+        d->findChild<DataGrid*>("DBGridEh1")->locate("bianhao", "CKA");
+        d->findChild<QToolButton*>("RzToolButton3")->click();
+        return int(QDialog::Rejected);
+    });
+    Windows::open("ck_jiben_frm");
+    QCOMPARE(loaded, QString("北区仓库"));
+    QVERIFY(home.prompts.shown.isEmpty());
+    QCOMPARE(dm->Scalar("select mingcheng from ck where bianhao = 'CKA'").toString(), QString("南区仓库"));
+    QCOMPARE(dm->Scalar("select count(*) from ck").toInt(), 2);
+
+    // The reserved name is refused in edit mode too.
+    runEditor(home, "RzToolButton3", "赠品仓库");
+    QCOMPARE(home.prompts.lastText(), QString("赠品仓库不能添加，为系统保留字"));
+    QCOMPARE(count("赠品仓库"), 0);
+}
+
+void TestWarehouses::deleteGuards_data() {
+    QTest::addColumn<QString>("use");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("stock row of nothing")
+        << "insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP1', 0, ?)" << true;
+    QTest::newRow("purchase line")
+        << "insert into jhc (liushuihao, spbianhao, ckbianhao) values ('JH1', 'SP1', ?)" << true;
+    QTest::newRow("sales line")
+        << "insert into yewuc (liushuihao, spbianhao, ckbianhao) values ('XS1', 'SP1', ?)" << true;
+    QTest::newRow("unused") << "" << false;
+}
+
+void TestWarehouses::deleteGuards() {
+    QFETCH(QString, use);
+    QFETCH(bool, kept);
+    TestHome home;
+    addWarehouse("CKA", "北区仓库");
+    if (!use.isEmpty()) dm->ExecSQL(use, {"CKA"});
+    home.prompts.answers << QMessageBox::No << QMessageBox::Yes;
+    int rows = -1, afterNo = -1;
+    home.prompts.onDialog("ck_jiben_frm", [&](QDialog* d) {
+        auto* del = d->findChild<QToolButton*>("RzToolButton2");
+        del->click();
+        if (!kept) {
+            afterNo = dm->Scalar("select count(*) from ck").toInt();
+            del->click();
+        }
+        rows = d->findChild<DataGrid*>("DBGridEh1")->rowCountShown();
+        return int(QDialog::Rejected);
+    });
+    Windows::open("ck_jiben_frm");
+    QCOMPARE(dm->Scalar("select count(*) from ck").toInt(), kept ? 1 : 0);
+    QCOMPARE(rows, kept ? 1 : 0);
+    if (!kept) QCOMPARE(afterNo, 1); // answered No first
+    if (kept)
+        QCOMPARE(home.prompts.texts(), QStringList{"此仓库有相关连接，不能删除"});
+    else
+        QCOMPARE(home.prompts.texts(),
+                 (QStringList{"确实要删除所选中的数据么?", "确实要删除所选中的数据么?"}));
+}
+
+void TestWarehouses::pickerReturnsToFirstCaller() {
+    TestHome home;
+    addWarehouse("CKA", "北区仓库");
+    addWarehouse("CKB", "南区仓库");
+    QList<int> results;
+    auto pick = [&](int row, bool doubleClick) {
+        home.prompts.onDialog("ck_jiben_frm", [row, doubleClick](QDialog* d) {
+            auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+            if (doubleClick) {
+                grid->locateRow(row);
+                const QPoint at = grid->visualRect(grid->currentIndex()).center();
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+            } else {
+                chooseRow(grid, row);
+            }
+            return d->isVisible() ? 99 : d->result();
+        });
+        results << Windows::open("ck_jiben_frm");
+    };
+    pick(0, false); // no caller: stays open
+    QCOMPARE(results.last(), 99);
+
+    FakeCaller pos("xs_xspos_frm", {"ck"});
+    FakeCaller sale("xs_xs_frm", {"ck"});
+    pick(1, true);
+    QCOMPARE(results.last(), int(QDialog::Accepted));
+    QCOMPARE(sale.edit("ck")->text(), QString("南区仓库"));
+    QCOMPARE(Picker::code(sale.edit("ck")), QString("CKB"));
+    QVERIFY(pos.edit("ck")->text().isEmpty()); // only the first caller in the order
+
+    FakeCaller bundle("kbsp_frm", {"ck"});
+    pick(0, false);
+    QCOMPARE(Picker::code(bundle.edit("ck")), QString("CKA"));
+    QCOMPARE(Picker::code(sale.edit("ck")), QString("CKB"));
+}
+
+void TestWarehouses::transferSidesAndSameWarehouse() {
+    TestHome home;
+    addWarehouse("CKA", "北区仓库");
+    addWarehouse("CKB", "南区仓库");
+    FakeCaller transfer("diaoboz_frm", {"ck0", "ck1"});
+    FakeCaller pos("xs_xspos_frm", {"ck"}); // after the transfer in the order
+    int result = 0;
+    home.prompts.onDialog("ck_jiben_frm", [&](QDialog* d) {
+        chooseRow(d->findChild<DataGrid*>("DBGridEh1"), 0);
+        result = d->isVisible() ? 99 : d->result();
+        return result;
+    });
+    transfer.window.setProperty("WarehouseSide", 0);
+    Windows::open("ck_jiben_frm");
+    QCOMPARE(Picker::code(transfer.edit("ck0")), QString("CKA"));
+
+    transfer.window.setProperty("WarehouseSide", 1);
+    Windows::open("ck_jiben_frm");
+    QCOMPARE(result, 99);
+    QCOMPARE(home.prompts.lastText(), QString("调出仓库 和调入仓库不能是同一个仓库"));
+    QVERIFY(transfer.edit("ck1")->text().isEmpty());
+    QVERIFY(pos.edit("ck")->text().isEmpty());
+}
+
+QTEST_MAIN(TestWarehouses)
+#include "tst_warehouses.moc"
