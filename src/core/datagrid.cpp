@@ -417,6 +417,32 @@ void DataGrid::fetchAll() {
         m_proxy->fetchMore({});
 }
 
+bool DataGrid::locate(const QString& field, const QVariant& value) {
+    const int c = sourceColumn(field);
+    if (c < 0) return false;
+    const QString wanted = value.toString();
+    for (int row = 0;; ++row) {
+        while (row >= m_proxy->rowCount() && m_proxy->canFetchMore({}))
+            m_proxy->fetchMore({});
+        if (row >= m_proxy->rowCount()) return false;
+        if (m_proxy->index(row, c).data(Qt::EditRole).toString() == wanted) return selectViewRow(row);
+    }
+}
+
+bool DataGrid::selectViewRow(int viewRow) {
+    while (viewRow >= m_proxy->rowCount() && m_proxy->canFetchMore({}))
+        m_proxy->fetchMore({});
+    const int rows = m_proxy->rowCount();
+    if (rows == 0) return false;
+    viewRow = qBound(0, viewRow, rows - 1);
+    int column = 0;
+    while (column < m_proxy->columnCount() - 1 && horizontalHeader()->isSectionHidden(column))
+        ++column;
+    setCurrentIndex(m_proxy->index(viewRow, column));
+    scrollTo(currentIndex());
+    return true;
+}
+
 // --- sorting --------------------------------------------------------------
 
 void DataGrid::onTitleClicked(int viewColumn) {

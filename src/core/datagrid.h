@@ -83,6 +83,11 @@ class DataGrid : public QTableView {
     QVariant currentValue(const QString& field) const;
     bool isEmpty() const; // no row at all, counting unfetched ones
     void fetchAll();
+    // Makes the first row whose field holds `value` current, fetching as far as
+    // needed; false when no row holds it.
+    bool locate(const QString& field, const QVariant& value);
+    // Makes the row current (the last one when past the end); false when empty.
+    bool selectViewRow(int viewRow);
 
     // --- sorting ---
     void sortByField(const QString& field, Qt::SortOrder order);
