@@ -371,6 +371,7 @@ Tspcz_caozuo_frm::Tspcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     connect(RzButton7, &QPushButton::clicked, this, [this] { RzButton7Click(); });
     connect(RzButton8, &QPushButton::clicked, this, [this] { RzButton8Click(); });
     connect(RzButton9, &QPushButton::clicked, this, [this] { RzButton9Click(); });
+    m_built = true;
 }
 
 QStringList& Tspcz_caozuo_frm::chosen(const QString& column) {
@@ -576,6 +577,7 @@ void Tspcz_caozuo_frm::RzButton9Click() {
 // Backspace or Delete empties a colour or model with its chosen list; leaving
 // either makes a goods with variants no bundle.
 bool Tspcz_caozuo_frm::eventFilter(QObject* watched, QEvent* e) {
+    if (!m_built) return Tb_caozuo_frm::eventFilter(watched, e);
     for (QComboBox* c : {yanse, xinghao}) {
         if (watched != c && watched != c->lineEdit()) continue;
         if (e->type() == QEvent::KeyPress) {

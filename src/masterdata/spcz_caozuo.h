@@ -97,6 +97,7 @@ class Tspcz_caozuo_frm : public Tb_caozuo_frm {
     GoodsStore::Values values() const;
     QList<QPair<QString, QWidget*>> m_fields; // column -> control
     QPixmap m_pixmap;
+    bool m_built = false; // the dialog's key filter sees events while the controls are made
     bool m_shown = false;
     bool m_saved = false;
 };
