@@ -510,7 +510,10 @@ void DataGrid::computeFooter() const {
     for (const Footer& f : m_footers)
         if (f.kind == FooterKind::Sum && sourceColumn(f.field) >= 0) sumFields << f.field;
 
-    if (m_sqlModel && m_source == m_sqlModel && !m_proxy->isFiltering()) {
+    // A short statement already read whole (a search that found a few rows) is
+    // counted in memory rather than run again.
+    const bool readWhole = m_sqlModel && !m_sqlModel->canFetchMore() && m_sqlModel->rowCount() <= 5000;
+    if (m_sqlModel && m_source == m_sqlModel && !m_proxy->isFiltering() && !readWhole) {
         // Over all rows of the statement, fetched or not: one aggregate query.
         // Sums are taken in ten-thousandths so that money adds up exactly.
         QString sql = "SELECT COUNT(*)";

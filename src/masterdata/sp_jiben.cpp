@@ -104,6 +104,10 @@ const QStringList goodsColumns = {"bianhao", "zbianhao", "mingcheng", "pinyin", 
                                   "scchangjia", "candi", "sfjkc",     "yanse",     "sfkb",       "mc",
                                   "pfjia2",  "pfjia3",   "pfjia4"};
 
+// Numbers are not searched.
+const QStringList textlessColumns = {"jinjia", "lsjia",  "pfjia", "jifen",  "avgPrice", "xianxian",
+                                     "shangxian", "ygtc", "pfjia2", "pfjia3", "pfjia4"};
+
 QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
     auto* b = new QToolButton(bar);
     b->setObjectName(name);
@@ -179,6 +183,8 @@ void Tsp_jiben_frm::setCaptions() {
 }
 
 void Tsp_jiben_frm::RefreshGoods(const QString& sql, const QVariantList& params) {
+    m_sql = sql;
+    m_params = params;
     QString error;
     if (!DBGridEh1->setQuery(sql, params, &error)) Prompt::error(error);
 }
@@ -215,13 +221,25 @@ void Tsp_jiben_frm::tvClick() {
                  QVariantList(keys.begin(), keys.end()));
 }
 
+// The database searches the text columns of the goods shown, so that a list
+// of many goods answers at once; nothing found shows them all again.
+void Tsp_jiben_frm::RzBitBtn1Click() {
+    const QString text = RzEdit1->text().trimmed();
+    QStringList columns;
+    for (const QString& f : goodsColumns)
+        if (!textlessColumns.contains(f)) columns << f;
+    const QuickSearch search = QuickSearchSql(m_sql, m_params, columns, text);
+    if (text.isEmpty() || !DBGridEh1->setQuery(search.sql, search.params) || DBGridEh1->isEmpty())
+        DBGridEh1->setQuery(m_sql, m_params);
+}
+
 void Tsp_jiben_frm::RzBitBtn2Click() {
     TB_jiben_frm::RzBitBtn2Click();
     RefreshGoods();
 }
 
 void Tsp_jiben_frm::RzBitBtn3Click() {
-    DBGridEh1->filterModel()->setSearchText({});
+    RzEdit1->clear();
     // not exists rather than not in: a stock row without goods code must not hide every goods
     RefreshGoods("select * from sp where not exists (select 1 from kc where kc.spbianhao = sp.bianhao)");
 }

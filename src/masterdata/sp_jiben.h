@@ -55,7 +55,7 @@ class Tsp_jiben_frm : public TB_jiben_frm {
     QLabel* RzStatusPane1;
     QSqlQuery adoq_tv;
 
-    // Shows the goods of that statement.
+    // Shows the goods of that statement (a search then searches within them).
     void RefreshGoods(const QString& sql = "select * from sp", const QVariantList& params = {});
     // After the editor saved: the list again, standing on that goods.
     void showSaved(const QString& goods);
@@ -69,6 +69,7 @@ class Tsp_jiben_frm : public TB_jiben_frm {
     void RzToolButton3Click() override; // 修改
     void RzToolButton4Click();          // 导出
     void RzToolButton5Click();          // 导入
+    void RzBitBtn1Click() override;     // 查找
     void RzBitBtn2Click() override;     // 全部
     void RzBitBtn3Click();              // 未期初建帐商品
     void N4Click() override;            // 修改显示列
@@ -83,6 +84,8 @@ class Tsp_jiben_frm : public TB_jiben_frm {
     void PopupMenu1Popup();
 
   private:
+    QString m_sql; // the statement of the last category click, 全部 or 未期初建帐商品
+    QVariantList m_params;
     void setCaptions();
     void openEditor(int editMode, int copyMode);
 };

@@ -16,14 +16,13 @@
 #include <QToolButton>
 
 namespace GoodsFixture {
-// 服装 (S1) > 上衣 (S2, leaf), 裤子 (S3, leaf); 食品 (S4, leaf).
+// 服装 (S1) > 上衣 (S2, leaf), 裤子 (S3, leaf); 食品 (S4, leaf). The keys come
+// from the code counter, as the program's own do.
 inline void categories() {
-    const QList<QVariantList> rows = {{"S1", QVariant(), "服装"},
-                                      {"S2", "S1", "上衣"},
-                                      {"S3", "S1", "裤子"},
-                                      {"S4", QVariant(), "食品"}};
+    const QList<QVariantList> rows = {{QVariant(), "服装"}, {"S1", "上衣"}, {"S1", "裤子"}, {QVariant(), "食品"}};
     for (const QVariantList& r : rows)
-        dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values (?, ?, ?, 1)", r);
+        dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values (?, ?, ?, 1)",
+                    {dm->NewCode("keyid", "spfl", "S"), r[0], r[1]});
 }
 
 inline void coloursAndModels() {

@@ -5,6 +5,8 @@
 #include "core/app.h"
 #include "core/windows.h"
 #include "goodsfixture.h"
+#include "masterdata/form1.h"
+#include "masterdata/sp_jiben.h"
 #include "masterdata/spcz_caozuo.h"
 #include "masterdata/sptp.h"
 
@@ -26,6 +28,7 @@ class TestGoodsEditor : public QObject {
     void copyTakesNewCodeWithoutBarcodeOrPicture();
     void oneVariantAndSplitGoods();
     void modelAndColourWindowRules();
+    void newBundleIsHandedOverAndPriced();
 };
 
 // Two colours by three models from a leaf category of the goods list: six
@@ -343,6 +346,52 @@ void TestGoodsEditor::modelAndColourWindowRules() {
     QCOMPARE(model, QString("L")); // nothing chosen: the highlighted row
     QCOMPARE(colour, QString("红"));
     QCOMPARE(dm->Scalar("select xinghao from sp").toString(), QString("M")); // cancelled: nothing written
+}
+
+// The bundle window takes a new bundle goods with no warehouse and "0", the
+// goods list standing on the new goods; its price dialog writes the goods.
+void TestGoodsEditor::newBundleIsHandedOverAndPriced() {
+    TestHome home;
+    categories();
+    warehouses();
+    QStringList handed;
+    Windows::registerFactory("kbsp_frm", [&](QWidget*, const Windows::Preset& preset) {
+        QDialog bundle;
+        for (const char* name : {"ck", "spshuliang", "spbh"})
+            (new QLineEdit(&bundle))->setObjectName(name);
+        preset(&bundle);
+        handed << bundle.property("GoodsCode").toString() << child<QLineEdit>(&bundle, "ck")->text()
+               << child<QLineEdit>(&bundle, "spshuliang")->text() << child<QLineEdit>(&bundle, "spbh")->text()
+               << sp_jiben_frm->currentCode();
+        return int(QDialog::Accepted);
+    });
+    home.prompts.onDialog("spcz_caozuo_frm", [](QDialog* d) {
+        setText(d, "mingcheng", "礼包");
+        child<QComboBox>(d, "sfkb")->setCurrentText("是");
+        click(d, "RzBitBtn1");
+        return d->result();
+    });
+    home.prompts.onDialog("sp_jiben_frm", [](QDialog* d) {
+        auto* tv = child<TqzvDBTreeView>(d, "tv");
+        tv->setCurrentItem(tv->findKey("S4"));
+        click(d, "RzToolButton1");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("sp_jiben_frm");
+    const QString code = dm->Scalar("select bianhao from sp").toString();
+    QCOMPARE(handed, (QStringList{code, "", "0", "礼包", code}));
+    QCOMPARE(dm->Scalar("select sfkb from sp").toString(), QString("是"));
+
+    home.prompts.onDialog("Form1", [](QDialog* d) {
+        [&] { QCOMPARE(child<QLineEdit>(d, "RzEdit1")->text(), QString("36.50")); }();
+        setText(d, "RzEdit1", "30");
+        click(d, "RzBitBtn1");
+        return d->result();
+    });
+    Currency price;
+    QVERIFY(TForm1::ask(nullptr, code, Currency::parse("36.5"), &price));
+    QCOMPARE(price, Currency::fromInt(30));
+    QCOMPARE(dm->Scalar("select lsjia from sp").toDouble(), 30.0);
 }
 
 QTEST_MAIN(TestGoodsEditor)
