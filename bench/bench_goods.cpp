@@ -30,15 +30,17 @@ int main(int argc, char** argv) {
         Transaction tr(dm->ADOConnection1());
         for (int c = 1; c <= categories; ++c)
             dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values (?, ?, ?, 1)",
-                        {QString("S%1").arg(c), c <= 20 ? QVariant() : QVariant(QString("S%1").arg(c % 20 + 1)),
+                        {QString("S%1").arg(c),
+                         c <= 20 ? QVariant() : QVariant(QString("S%1").arg(c % 20 + 1)),
                          QString("分类%1").arg(c)});
         for (int i = 1; i <= goods; ++i) {
             const int c = 21 + i % (categories - 20);
-            dm->ExecSQL("insert into sp (bianhao, mingcheng, pinyin, tiaoxingma, spfl, leixing, jinjia, lsjia, "
-                        "sfjkc, sfkb, cfptsp) values (?, ?, ?, ?, ?, ?, ?, ?, '是', '否', '否')",
-                        {QString("SP%1").arg(i), QString("商品%1").arg(i), QString("SP%1").arg(i),
-                         QString("69%1").arg(i, 11, 10, QChar('0')), QString("S%1").arg(c), QString("分类%1").arg(c),
-                         1.5 + i % 50, 2.5 + i % 80});
+            dm->ExecSQL(
+                "insert into sp (bianhao, mingcheng, pinyin, tiaoxingma, spfl, leixing, jinjia, lsjia, "
+                "sfjkc, sfkb, cfptsp) values (?, ?, ?, ?, ?, ?, ?, ?, '是', '否', '否')",
+                {QString("SP%1").arg(i), QString("商品%1").arg(i), QString("SP%1").arg(i),
+                 QString("69%1").arg(i, 11, 10, QChar('0')), QString("S%1").arg(c), QString("分类%1").arg(c),
+                 1.5 + i % 50, 2.5 + i % 80});
         }
         tr.commit();
     }
@@ -47,8 +49,8 @@ int main(int argc, char** argv) {
     home.prompts.onDialog("sp_jiben_frm", [&](QDialog* d) {
         app.processEvents();
         auto* grid = d->findChild<DataGrid*>("DBGridEh1");
-        std::printf("open the list and first paint: %lld ms (rows fetched %d, footer count %s)\n", t.restart(),
-                    grid->rowCountShown(), qPrintable(grid->footerText("mingcheng")));
+        std::printf("open the list and first paint: %lld ms (rows fetched %d, footer count %s)\n",
+                    t.restart(), grid->rowCountShown(), qPrintable(grid->footerText("mingcheng")));
 
         auto* tv = d->findChild<TqzvDBTreeView*>("tv");
         tv->setCurrentItem(tv->findKey("S3"));
@@ -69,7 +71,8 @@ int main(int argc, char** argv) {
         std::printf("second quick search (barcode): %lld ms, %d rows\n", t.restart(), grid->rowCountShown());
         d->findChild<QPushButton*>("RzBitBtn2")->click();
         app.processEvents();
-        std::printf("全部: %lld ms, footer count %s\n", t.restart(), qPrintable(grid->footerText("mingcheng")));
+        std::printf("全部: %lld ms, footer count %s\n", t.restart(),
+                    qPrintable(grid->footerText("mingcheng")));
         return int(QDialog::Rejected);
     });
     t.restart();

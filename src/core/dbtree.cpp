@@ -17,8 +17,9 @@ void TqzvDBTreeMan::SetActive(bool on) {
         return;
     }
     if (!DataSet || !DataSet->isActive() || !DataSet->isSelect())
-        throw std::runtime_error(
-            QString("%1 没有连接到数据或者数据没有打开！").arg(m_tree->objectName() + ".DBTreeMan").toStdString());
+        throw std::runtime_error(QString("%1 没有连接到数据或者数据没有打开！")
+                                     .arg(m_tree->objectName() + ".DBTreeMan")
+                                     .toStdString());
     build();
     m_active = true;
 }

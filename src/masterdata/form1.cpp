@@ -41,7 +41,8 @@ void TForm1::RzBitBtn1Click() {
     QString goods = GoodsCode;
     if (goods.isEmpty())
         if (QWidget* list = Windows::find("sp_jiben_frm"))
-            if (auto* grid = list->findChild<DataGrid*>("DBGridEh1")) goods = grid->currentValue("bianhao").toString();
+            if (auto* grid = list->findChild<DataGrid*>("DBGridEh1"))
+                goods = grid->currentValue("bianhao").toString();
     if (goods.isEmpty()) return;
     Price = Currency::parse(RzEdit1->text());
     try {

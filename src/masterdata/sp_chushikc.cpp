@@ -21,7 +21,8 @@ static Windows::Register<Tsp_chushikc_frm> reg("sp_chushikc_frm", sp_chushikc_fr
 
 QList<QLineEdit*> WarehouseEntries::build(QWidget* page) {
     QList<QLineEdit*> out;
-    QSqlQuery q = dm->OpenSQL("select bianhao, mingcheng from ck where coalesce(mingcheng, '') <> ?", {"赠品仓库"});
+    QSqlQuery q =
+        dm->OpenSQL("select bianhao, mingcheng from ck where coalesce(mingcheng, '') <> ?", {"赠品仓库"});
     auto* validator = new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), page);
     int top = 10;
     while (q.next()) {

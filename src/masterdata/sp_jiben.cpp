@@ -40,9 +40,11 @@ void GoodsList::remove(const QString& goods) {
             double quantity;
         };
         QList<Part> parts;
-        QSqlQuery q = dm->OpenSQL("select spbianhao, kbchangku, chushi, spshuliang from dbsp where sp = ?", {goods});
+        QSqlQuery q =
+            dm->OpenSQL("select spbianhao, kbchangku, chushi, spshuliang from dbsp where sp = ?", {goods});
         while (q.next())
-            parts.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble() * q.value(3).toDouble()});
+            parts.append({q.value(0).toString(), q.value(1).toString(),
+                          q.value(2).toDouble() * q.value(3).toDouble()});
         // The bundles still assembled give their parts back.
         for (const Part& p : parts)
             StockChange::apply(p.goods, p.warehouse, p.quantity);
@@ -79,13 +81,15 @@ bool Categories::hasGoods(const QString& key) {
 QString Categories::add(const QString& parentKey, const QString& name, const QString& discountText) {
     const QString key = dm->NewCode("keyid", "spfl", "S");
     dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values (?, ?, ?, ?)",
-                {key, parentKey.isEmpty() ? QVariant() : QVariant(parentKey), name.trimmed(), discount(discountText)});
+                {key, parentKey.isEmpty() ? QVariant() : QVariant(parentKey), name.trimmed(),
+                 discount(discountText)});
     return key;
 }
 
 void Categories::rename(const QString& key, const QString& name, const QString& discountText) {
     Transaction tr(dm->ADOConnection1());
-    dm->ExecSQL("update spfl set CataName = ?, spzk = ? where keyid = ?", {name, discount(discountText), key});
+    dm->ExecSQL("update spfl set CataName = ?, spzk = ? where keyid = ?",
+                {name, discount(discountText), key});
     dm->ExecSQL("update sp set leixing = ? where spfl = ?", {name, key});
     tr.commit();
     dm->ADOsp.refresh();
@@ -98,15 +102,15 @@ void Categories::remove(const QString& key) {
 // --- the window ------------------------------------------------------------
 
 namespace {
-const QStringList goodsColumns = {"bianhao", "zbianhao", "mingcheng", "pinyin",    "danwei",     "xinghao",
-                                  "guige",   "miaoshu",  "jinjia",    "lsjia",     "pfjia",      "leixing",
-                                  "jifen",   "tiaoxingma", "avgPrice", "xianxian", "shangxian",  "ygtc",
-                                  "scchangjia", "candi", "sfjkc",     "yanse",     "sfkb",       "mc",
-                                  "pfjia2",  "pfjia3",   "pfjia4"};
+const QStringList goodsColumns = {"bianhao",    "zbianhao",   "mingcheng", "pinyin",   "danwei",    "xinghao",
+                                  "guige",      "miaoshu",    "jinjia",    "lsjia",    "pfjia",     "leixing",
+                                  "jifen",      "tiaoxingma", "avgPrice",  "xianxian", "shangxian", "ygtc",
+                                  "scchangjia", "candi",      "sfjkc",     "yanse",    "sfkb",      "mc",
+                                  "pfjia2",     "pfjia3",     "pfjia4"};
 
 // Numbers are not searched.
-const QStringList textlessColumns = {"jinjia", "lsjia",  "pfjia", "jifen",  "avgPrice", "xianxian",
-                                     "shangxian", "ygtc", "pfjia2", "pfjia3", "pfjia4"};
+const QStringList textlessColumns = {"jinjia",    "lsjia", "pfjia",  "jifen",  "avgPrice", "xianxian",
+                                     "shangxian", "ygtc",  "pfjia2", "pfjia3", "pfjia4"};
 
 QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
     auto* b = new QToolButton(bar);
@@ -326,7 +330,8 @@ void Tsp_jiben_frm::PopupMenu1Popup() {
 void Tsp_jiben_frm::N6Click() {
     const QString code = currentCode();
     if (code.isEmpty()) return;
-    Windows::showModal<Tsp_chushikc_frm>(sp_chushikc_frm, this, [&](Tsp_chushikc_frm* w) { w->GoodsCode = code; });
+    Windows::showModal<Tsp_chushikc_frm>(sp_chushikc_frm, this,
+                                         [&](Tsp_chushikc_frm* w) { w->GoodsCode = code; });
 }
 
 void Tsp_jiben_frm::N7Click() {

@@ -38,16 +38,33 @@ struct Col {
 };
 // The order in which a goods row is written.
 const QList<Col>& saveColumns() {
-    static const QList<Col> cols = {
-        {"tiaoxingma", Kind::Text}, {"mingcheng", Kind::Text},  {"pinyin", Kind::Text},
-        {"danwei", Kind::Text},     {"xinghao", Kind::Text},    {"guige", Kind::Text},
-        {"leixing", Kind::Text},    {"spfl", Kind::Text},       {"jinjia", Kind::Money},
-        {"lsjia", Kind::Money},     {"pfjia", Kind::Money},     {"pfjia2", Kind::Money},
-        {"pfjia3", Kind::Money},    {"pfjia4", Kind::Money},    {"avgPrice", Kind::AvgPrice},
-        {"xianxian", Kind::Number}, {"shangxian", Kind::UpperLimit}, {"ygtc", Kind::Number},
-        {"miaoshu", Kind::Text},    {"scchangjia", Kind::Text}, {"candi", Kind::Text},
-        {"jifen", Kind::Number},    {"sfjkc", Kind::Text},      {"yanse", Kind::Text},
-        {"mc", Kind::Text},         {"sfkb", Kind::Text},       {"zbianhao", Kind::Text}};
+    static const QList<Col> cols = {{"tiaoxingma", Kind::Text},
+                                    {"mingcheng", Kind::Text},
+                                    {"pinyin", Kind::Text},
+                                    {"danwei", Kind::Text},
+                                    {"xinghao", Kind::Text},
+                                    {"guige", Kind::Text},
+                                    {"leixing", Kind::Text},
+                                    {"spfl", Kind::Text},
+                                    {"jinjia", Kind::Money},
+                                    {"lsjia", Kind::Money},
+                                    {"pfjia", Kind::Money},
+                                    {"pfjia2", Kind::Money},
+                                    {"pfjia3", Kind::Money},
+                                    {"pfjia4", Kind::Money},
+                                    {"avgPrice", Kind::AvgPrice},
+                                    {"xianxian", Kind::Number},
+                                    {"shangxian", Kind::UpperLimit},
+                                    {"ygtc", Kind::Number},
+                                    {"miaoshu", Kind::Text},
+                                    {"scchangjia", Kind::Text},
+                                    {"candi", Kind::Text},
+                                    {"jifen", Kind::Number},
+                                    {"sfjkc", Kind::Text},
+                                    {"yanse", Kind::Text},
+                                    {"mc", Kind::Text},
+                                    {"sfkb", Kind::Text},
+                                    {"zbianhao", Kind::Text}};
     return cols;
 }
 
@@ -107,9 +124,11 @@ void savePicture(const QString& code, const GoodsStore::Picture& p) {
     if (p.bytes.isEmpty()) {
         if (stored) dm->ExecSQL("delete from myole where spid = ?", {code});
     } else if (stored) {
-        dm->ExecSQL("update myole set spimage = ?, tpgs = ? where spid = ?", {p.bytes, Db::text(p.ext), code});
+        dm->ExecSQL("update myole set spimage = ?, tpgs = ? where spid = ?",
+                    {p.bytes, Db::text(p.ext), code});
     } else {
-        dm->ExecSQL("insert into myole (spid, spimage, tpgs) values (?, ?, ?)", {code, p.bytes, Db::text(p.ext)});
+        dm->ExecSQL("insert into myole (spid, spimage, tpgs) values (?, ?, ?)",
+                    {code, p.bytes, Db::text(p.ext)});
     }
 }
 
@@ -278,10 +297,12 @@ Tspcz_caozuo_frm::Tspcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
         c->setToolTip(hint); // keys reach eventFilter through the dialog's own filter
     }
     auto* choose = new QHBoxLayout;
-    choose->addWidget(RzButton2 = button(main, "RzButton2",
-                                         "选填" + dm->RzRegIniFile1.readString("sp", "yanse", "颜色").remove(' ')));
-    choose->addWidget(RzButton3 = button(main, "RzButton3",
-                                         "选填" + dm->RzRegIniFile1.readString("sp", "xinghao", "型号").remove(' ')));
+    choose->addWidget(RzButton2 =
+                          button(main, "RzButton2",
+                                 "选填" + dm->RzRegIniFile1.readString("sp", "yanse", "颜色").remove(' ')));
+    choose->addWidget(RzButton3 =
+                          button(main, "RzButton3",
+                                 "选填" + dm->RzRegIniFile1.readString("sp", "xinghao", "型号").remove(' ')));
     choose->addWidget(RzButton4 = button(main, "RzButton4", "查看捆绑"));
     RzButton4->hide();
     g->addLayout(choose, 4, 1, 1, 3);
@@ -332,9 +353,13 @@ Tspcz_caozuo_frm::Tspcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     TabSheet2->setObjectName("TabSheet2");
     auto* h = new QGridLayout(TabSheet2);
     int row = 0;
-    for (auto [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"miaoshu", "描述："}, {"pfjia", "批发价1："}, {"pfjia2", "批发价2："},
-             {"pfjia3", "批发价3："}, {"pfjia4", "批发价4："}, {"pinyin", "拼音码："}}) {
+    for (auto [name, text] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"miaoshu", "描述："},
+                                                                    {"pfjia", "批发价1："},
+                                                                    {"pfjia2", "批发价2："},
+                                                                    {"pfjia3", "批发价3："},
+                                                                    {"pfjia4", "批发价4："},
+                                                                    {"pinyin", "拼音码："}}) {
         h->addWidget(caption(TabSheet2, name, text), row, 0);
         h->addWidget(line(TabSheet2, name), row++, 1);
     }
@@ -358,7 +383,8 @@ Tspcz_caozuo_frm::Tspcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     RzStatusBar1->setObjectName("RzStatusBar1");
     layout()->addWidget(RzStatusBar1);
 
-    for (QLineEdit* e : {jinjia, lsjia, pfjia, pfjia2, pfjia3, pfjia4, avgPrice, xianxian, shangxian, ygtc, jifen})
+    for (QLineEdit* e :
+         {jinjia, lsjia, pfjia, pfjia2, pfjia3, pfjia4, avgPrice, xianxian, shangxian, ygtc, jifen})
         Tdm::InstallDecimalKeys(e);
 
     connect(mingcheng, &QLineEdit::editingFinished, this, [this] { mingchengExit(); });
@@ -461,8 +487,9 @@ void Tspcz_caozuo_frm::RzBitBtn1Click() {
     }
     const bool adding = EditMode != 1;
     try {
-        SavedCodes = GoodsStore::save(adding ? QString() : GoodsCode, v, adding ? ChosenColours : QStringList(),
-                                      adding ? ChosenModels : QStringList(), Picture);
+        SavedCodes =
+            GoodsStore::save(adding ? QString() : GoodsCode, v, adding ? ChosenColours : QStringList(),
+                             adding ? ChosenModels : QStringList(), Picture);
     } catch (const DbError& e) {
         Prompt::error(e.message());
         return;
@@ -499,7 +526,8 @@ void Tspcz_caozuo_frm::handOverBundle(const QString& code) {
 
 void Tspcz_caozuo_frm::RzButton1Click() {
     QString key, name;
-    if (Th_sp_fenlei::choose(this, "商品分类", "选择商品分类", &key, &name)) Picker::setChoice(leixing, name, key);
+    if (Th_sp_fenlei::choose(this, "商品分类", "选择商品分类", &key, &name))
+        Picker::setChoice(leixing, name, key);
 }
 
 void Tspcz_caozuo_frm::RzButton2Click() {

@@ -42,11 +42,11 @@ class Tspcz_caozuo_frm : public Tb_caozuo_frm {
   public:
     explicit Tspcz_caozuo_frm(QWidget* parent = nullptr);
 
-    int EditMode = 0; // 0 add (also copy), 1 edit
-    int CopyMode = 0; // 1: a copy of GoodsCode
+    int EditMode = 0;  // 0 add (also copy), 1 edit
+    int CopyMode = 0;  // 1: a copy of GoodsCode
     QString GoodsCode; // the goods edited or copied
     QStringList ChosenColours, ChosenModels;
-    QString PicturePath; // where the picture was loaded from; empty without picture
+    QString PicturePath;         // where the picture was loaded from; empty without picture
     GoodsStore::Picture Picture; // kept in memory while editing
     QStringList SavedCodes;
 
@@ -61,15 +61,15 @@ class Tspcz_caozuo_frm : public Tb_caozuo_frm {
     QComboBox *danwei, *sfkb, *yanse, *xinghao, *sfjkc, *mc, *scchangjia, *candi;
     QLabel* Image1;
     QLabel* RzStatusBar1;
-    QPushButton* RzButton1; // category picker
-    QPushButton* RzButton2; // 选填颜色
-    QPushButton* RzButton3; // 选填型号
-    QPushButton* RzButton4; // 查看捆绑
-    QPushButton* RzButton5; // 查看 (discount type)
-    QPushButton* RzButton6; // 载入
-    QPushButton* RzButton7; // 清除
-    QPushButton* RzButton8; // 另存为
-    QPushButton* RzButton9; // 查看原图
+    QPushButton* RzButton1;         // category picker
+    QPushButton* RzButton2;         // 选填颜色
+    QPushButton* RzButton3;         // 选填型号
+    QPushButton* RzButton4;         // 查看捆绑
+    QPushButton* RzButton5;         // 查看 (discount type)
+    QPushButton* RzButton6;         // 载入
+    QPushButton* RzButton7;         // 清除
+    QPushButton* RzButton8;         // 另存为
+    QPushButton* RzButton9;         // 查看原图
     QList<QLineEdit*> StockEntries; // opening quantities, never shown
 
   public slots:

@@ -11,7 +11,7 @@ class Tspfl_frm : public Tb_caozuo_frm {
     Q_OBJECT
   public:
     explicit Tspfl_frm(QWidget* parent = nullptr);
-    QLabel* Label3; // the selected category
+    QLabel* Label3;     // the selected category
     QLineEdit* RzEdit1; // name
     QLabel* Label4;     // "商品折扣："
     QLineEdit* RzEdit2; // discount factor

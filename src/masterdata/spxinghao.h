@@ -15,12 +15,12 @@ class TspValues_frm : public WorkWindow {
     Q_OBJECT
   public:
     struct Texts {
-        const char* table;     // "spxh"
-        const char* column;    // "xinghao"
-        const char* caption;   // default of the [sp] caption, "型号"
-        const char* duplicate; // chosen twice through the button
-        const char* used;      // delete refused
-        const char* onlyOne;   // more than one while editing a goods
+        const char* table;         // "spxh"
+        const char* column;        // "xinghao"
+        const char* caption;       // default of the [sp] caption, "型号"
+        const char* duplicate;     // chosen twice through the button
+        const char* used;          // delete refused
+        const char* onlyOne;       // more than one while editing a goods
         bool oneOnAddWhileEditing; // the add button refuses a second value while editing
     };
     TspValues_frm(const Texts& texts, QWidget* parent);
@@ -30,10 +30,10 @@ class TspValues_frm : public WorkWindow {
     QToolButton* RzToolButton2; // 删除
     QToolButton* RzToolButton3; // 退出
     DataGrid* DBGridEh1;
-    QListWidget* ListBox1;   // the chosen values
-    QPushButton* RzBitBtn1;  // 添加…>>
-    QPushButton* RzBitBtn2;  // 确定
-    QPushButton* RzBitBtn3;  // <<返回
+    QListWidget* ListBox1;  // the chosen values
+    QPushButton* RzBitBtn1; // 添加…>>
+    QPushButton* RzBitBtn2; // 确定
+    QPushButton* RzBitBtn3; // <<返回
 
     QStringList chosen() const;
     // The [sp] caption without spaces ("型号").

@@ -8,7 +8,8 @@
 
 namespace {
 void addCategory(const QString& key, const QVariant& parent, const QString& name) {
-    dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values (?, ?, ?, 1)", {key, parent, name});
+    dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values (?, ?, ?, 1)",
+                {key, parent, name});
 }
 
 // A subtree as text: one line per node, indented by level.
@@ -67,7 +68,8 @@ void TestCategoryTree::buildsEveryGroup() {
     QCOMPARE(root->childCount(), 2);
     QCOMPARE(tree.findKey("S1")->parent(), root);
     QCOMPARE(tree.findKey("S2")->parent(), root);
-    QCOMPARE(outline(tree.findKey("S1")), (QStringList{"服装[S1]", "  上衣[S3]", "    T恤[S4]", "  裤子[S6]"}));
+    QCOMPARE(outline(tree.findKey("S1")),
+             (QStringList{"服装[S1]", "  上衣[S3]", "    T恤[S4]", "  裤子[S6]"}));
     QCOMPARE(outline(tree.findKey("S2")), (QStringList{"食品[S2]", "  饮料[S5]"}));
     auto* s4 = static_cast<TqzvDBTreeNode*>(tree.findKey("S4"));
     QCOMPARE(s4->data()->ParentKey, QString("S3"));

@@ -19,7 +19,8 @@ namespace GoodsFixture {
 // 服装 (S1) > 上衣 (S2, leaf), 裤子 (S3, leaf); 食品 (S4, leaf). The keys come
 // from the code counter, as the program's own do.
 inline void categories() {
-    const QList<QVariantList> rows = {{QVariant(), "服装"}, {"S1", "上衣"}, {"S1", "裤子"}, {QVariant(), "食品"}};
+    const QList<QVariantList> rows = {
+        {QVariant(), "服装"}, {"S1", "上衣"}, {"S1", "裤子"}, {QVariant(), "食品"}};
     for (const QVariantList& r : rows)
         dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values (?, ?, ?, 1)",
                     {dm->NewCode("keyid", "spfl", "S"), r[0], r[1]});
@@ -42,8 +43,9 @@ inline void warehouses() {
 // A goods row written directly, as an older program or the import would.
 inline void goods(const QString& code, const QString& name, const QString& category, const QString& catName,
                   const QString& sfkb = "否", const QString& sfjkc = "是") {
-    dm->ExecSQL("insert into sp (bianhao, mingcheng, spfl, leixing, sfkb, sfjkc, lsjia) values (?, ?, ?, ?, ?, ?, 5)",
-                {code, name, category, catName, sfkb, sfjkc});
+    dm->ExecSQL(
+        "insert into sp (bianhao, mingcheng, spfl, leixing, sfkb, sfjkc, lsjia) values (?, ?, ?, ?, ?, ?, 5)",
+        {code, name, category, catName, sfkb, sfjkc});
 }
 
 inline QString picture(const TestHome& home, const QString& name, QColor colour = Qt::red) {
@@ -80,7 +82,8 @@ inline void setText(QWidget* w, const char* edit, const QString& text) {
 
 // Chooses the rows of the model or colour window through its add button,
 // then presses `finish` ("RzBitBtn2" 确定 or "RzBitBtn3" <<返回).
-inline void chooseValues(TestHome& home, const QString& form, QList<int> rows, const char* finish = "RzBitBtn2") {
+inline void chooseValues(TestHome& home, const QString& form, QList<int> rows,
+                         const char* finish = "RzBitBtn2") {
     home.prompts.onDialog(form, [rows, finish](QDialog* d) {
         auto* grid = child<DataGrid>(d, "DBGridEh1");
         for (int r : rows) {

@@ -72,8 +72,9 @@ void TestGoodsEditor::variantsFromTheList() {
     Windows::open("sp_jiben_frm");
     QCOMPARE(home.prompts.unexpectedDialogs, QStringList());
 
-    const QList<QStringList> saved = rows("select bianhao, yanse, xinghao, mingcheng, tiaoxingma, jinjia, lsjia, "
-                                          "avgPrice, sfkb, cfptsp, spfl, leixing, pinyin from sp order by id");
+    const QList<QStringList> saved =
+        rows("select bianhao, yanse, xinghao, mingcheng, tiaoxingma, jinjia, lsjia, "
+             "avgPrice, sfkb, cfptsp, spfl, leixing, pinyin from sp order by id");
     QCOMPARE(saved.size(), 6);
     const QList<QPair<QString, QString>> order = {{"红", "S"}, {"红", "M"}, {"红", "L"},
                                                   {"蓝", "S"}, {"蓝", "M"}, {"蓝", "L"}};
@@ -166,10 +167,22 @@ void TestGoodsEditor::savedDefaults_data() {
     QTest::addColumn<QString>("shangxian");
     QTest::addColumn<QString>("lsjia");
     QTest::addColumn<QStringList>("expected"); // avgPrice, shangxian, lsjia, jinjia
-    QTest::newRow("empty average cost and limit") << "12.5" << "" << "" << "20" << QStringList{"12.5", "10000", "20", "12.5"};
-    QTest::newRow("given") << "12.5" << "11" << "50" << "20" << QStringList{"11", "50", "20", "12.5"};
-    QTest::newRow("not numbers") << "abc" << "" << "x" << "1.2.3" << QStringList{"0", "10000", "0", "0"};
-    QTest::newRow("average not a number") << "8" << "?" << "0" << "" << QStringList{"0", "0", "0", "8"};
+    QTest::newRow("empty average cost and limit") << "12.5"
+                                                  << ""
+                                                  << ""
+                                                  << "20" << QStringList{"12.5", "10000", "20", "12.5"};
+    QTest::newRow("given") << "12.5"
+                           << "11"
+                           << "50"
+                           << "20" << QStringList{"11", "50", "20", "12.5"};
+    QTest::newRow("not numbers") << "abc"
+                                 << ""
+                                 << "x"
+                                 << "1.2.3" << QStringList{"0", "10000", "0", "0"};
+    QTest::newRow("average not a number") << "8"
+                                          << "?"
+                                          << "0"
+                                          << "" << QStringList{"0", "0", "0", "8"};
 }
 
 void TestGoodsEditor::savedDefaults() {
@@ -179,13 +192,15 @@ void TestGoodsEditor::savedDefaults() {
     QFETCH(QString, lsjia);
     QFETCH(QStringList, expected);
     TestHome home;
-    GoodsStore::Values v{{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}, {"jinjia", jinjia},
-                         {"avgPrice", avgPrice}, {"shangxian", shangxian}, {"lsjia", lsjia}, {"sfkb", "否"}};
+    GoodsStore::Values v{{"mingcheng", "杯子"}, {"leixing", "食品"},    {"spfl", "S4"},
+                         {"jinjia", jinjia},    {"avgPrice", avgPrice}, {"shangxian", shangxian},
+                         {"lsjia", lsjia},      {"sfkb", "否"}};
     const QStringList codes = GoodsStore::save({}, v, {}, {}, {});
     QCOMPARE(codes.size(), 1);
     QCOMPARE(rows("select avgPrice, shangxian, lsjia, jinjia from sp where bianhao = ?", {codes[0]}).value(0),
              expected);
-    QCOMPARE(rows("select xianxian, ygtc, jifen, cfptsp from sp").value(0), (QStringList{"0", "0", "0", "否"}));
+    QCOMPARE(rows("select xianxian, ygtc, jifen, cfptsp from sp").value(0),
+             (QStringList{"0", "0", "0", "否"}));
 }
 
 void TestGoodsEditor::editKeepsOrClearsThePicture() {
@@ -236,8 +251,13 @@ void TestGoodsEditor::editKeepsOrClearsThePicture() {
 void TestGoodsEditor::copyTakesNewCodeWithoutBarcodeOrPicture() {
     TestHome home;
     categories();
-    const QString code = GoodsStore::save({}, {{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"},
-                                               {"tiaoxingma", "123"}, {"lsjia", "8"}, {"danwei", "个"}},
+    const QString code = GoodsStore::save({},
+                                          {{"mingcheng", "杯子"},
+                                           {"leixing", "食品"},
+                                           {"spfl", "S4"},
+                                           {"tiaoxingma", "123"},
+                                           {"lsjia", "8"},
+                                           {"danwei", "个"}},
                                           {}, {}, {QByteArray("not really a picture"), ".jpg"})
                              .first();
     home.prompts.onDialog("spcz_caozuo_frm", [](QDialog* d) {
@@ -249,7 +269,8 @@ void TestGoodsEditor::copyTakesNewCodeWithoutBarcodeOrPicture() {
         e->CopyMode = 1;
         e->GoodsCode = code;
     });
-    const QList<QStringList> saved = rows("select bianhao, mingcheng, tiaoxingma, lsjia, danwei, spfl from sp order by id");
+    const QList<QStringList> saved =
+        rows("select bianhao, mingcheng, tiaoxingma, lsjia, danwei, spfl from sp order by id");
     QCOMPARE(saved.size(), 2);
     QVERIFY(saved[1][0] != code);
     QCOMPARE(saved[1].mid(1), (QStringList{"杯子", "", "8", "个", "S4"}));
@@ -337,8 +358,8 @@ void TestGoodsEditor::modelAndColourWindowRules() {
         static_cast<Tspcz_caozuo_frm*>(d)->GoodsCode = "SP900";
     });
     QCOMPARE(home.prompts.texts(),
-             (QStringList{"型号不能为空", "这种型号已经使用过了", "不能添加重复的型号选项", "修改只能选填一种型号",
-                          "修改只能选填一种颜色"}));
+             (QStringList{"型号不能为空", "这种型号已经使用过了", "不能添加重复的型号选项",
+                          "修改只能选填一种型号", "修改只能选填一种颜色"}));
     QCOMPARE(chosenAfterDoubleClick, (QStringList{"S", "S"}));
     QCOMPARE(leftAfterRemove, 1);
     QCOMPARE(rows("select xinghao from spxh order by id"), (QList<QStringList>{{"S"}, {"M"}, {"L"}}));

@@ -116,12 +116,14 @@ void TestGoodsList::gridTreeAndSearch() {
 
 void TestGoodsList::deleteRefusedWhenInUse_data() {
     QTest::addColumn<QString>("sql");
-    QTest::newRow("stock row of 0") << "insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP2', 0, 'CK1')";
+    QTest::newRow("stock row of 0")
+        << "insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP2', 0, 'CK1')";
     QTest::newRow("sales line") << "insert into yewuc (liushuihao, spbianhao) values ('XS1', 'SP2')";
     QTest::newRow("purchase line") << "insert into jhc (liushuihao, spbianhao) values ('JH1', 'SP2')";
     QTest::newRow("supplier return line") << "insert into gsthc (liushuihao, spbianhao) values ('G1', 'SP2')";
     QTest::newRow("customer return line") << "insert into thc (liushuihao, spbianhao) values ('T1', 'SP2')";
-    QTest::newRow("part of a bundle") << "insert into dbsp (sp, spbianhao, spshuliang) values ('SP3', 'SP2', 1)";
+    QTest::newRow("part of a bundle")
+        << "insert into dbsp (sp, spbianhao, spshuliang) values ('SP3', 'SP2', 1)";
 }
 
 void TestGoodsList::deleteRefusedWhenInUse() {
@@ -162,9 +164,13 @@ void TestGoodsList::bundleDeleteGivesPartsBackInOneTransaction() {
     standardGoods();
     GoodsFixture::goods("SP9", "礼包", "S4", "食品", "是");
     dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP1', 4, 'CK1')");
-    dm->ExecSQL("insert into dbsp (sp, spbianhao, spshuliang, kbchangku, chushi) values ('SP9', 'SP1', 3, 'CK1', 2)");
-    dm->ExecSQL("insert into dbsp (sp, spbianhao, spshuliang, kbchangku, chushi) values ('SP9', 'SP3', 1.5, 'CK2', 2)");
-    const auto stock = [] { return rows("select spbianhao, ckbianhao, kcshuliang from kc order by spbianhao"); };
+    dm->ExecSQL(
+        "insert into dbsp (sp, spbianhao, spshuliang, kbchangku, chushi) values ('SP9', 'SP1', 3, 'CK1', 2)");
+    dm->ExecSQL("insert into dbsp (sp, spbianhao, spshuliang, kbchangku, chushi) values ('SP9', 'SP3', 1.5, "
+                "'CK2', 2)");
+    const auto stock = [] {
+        return rows("select spbianhao, ckbianhao, kcshuliang from kc order by spbianhao");
+    };
 
     // A failure half-way leaves the bundle, its rows and the stock as they were.
     dm->ExecSQL("CREATE TRIGGER refuse BEFORE DELETE ON sp BEGIN SELECT RAISE(ABORT, 'locked'); END");
@@ -234,14 +240,17 @@ void TestGoodsList::categoryMenu() {
         trigger(d, "N13");
         QVERIFY(!tv->findKey("S4"));
     });
-    QCOMPARE(home.prompts.texts(),
-             (QStringList{"分类名称不能为空！", "不能在叶子节点添加分类", "分类名称：食品", "分类名称：全部分类",
-                          "根或者有子类的不能删除", "分类名称：衣服", "根或者有子类的不能删除", "分类名称：裤子",
-                          "该分类下还有产品，如果要删除，请先删除该分类下面的产品！", "分类名称：食品",
-                          "删除分类，成功!"}));
+    QCOMPARE(
+        home.prompts.texts(),
+        (QStringList{"分类名称不能为空！", "不能在叶子节点添加分类", "分类名称：食品", "分类名称：全部分类",
+                     "根或者有子类的不能删除", "分类名称：衣服", "根或者有子类的不能删除", "分类名称：裤子",
+                     "该分类下还有产品，如果要删除，请先删除该分类下面的产品！", "分类名称：食品",
+                     "删除分类，成功!"}));
     QCOMPARE(home.prompts.shown[2].caption, QString("询问：真的要删除此分类名称吗？"));
-    QCOMPARE(rows("select parentid is null, spzk from spfl where CataName = '鞋'").value(0), (QStringList{"1", "1"}));
-    QCOMPARE(rows("select CataName, spzk from spfl where keyid = 'S1'").value(0), (QStringList{"衣服", "0.9"}));
+    QCOMPARE(rows("select parentid is null, spzk from spfl where CataName = '鞋'").value(0),
+             (QStringList{"1", "1"}));
+    QCOMPARE(rows("select CataName, spzk from spfl where keyid = 'S1'").value(0),
+             (QStringList{"衣服", "0.9"}));
     // The rename reaches the goods of that category only, not those below it.
     QCOMPARE(rows("select bianhao, leixing from sp order by bianhao"),
              (QList<QStringList>{{"SP1", "上衣"}, {"SP2", "裤子"}, {"SP4", "衣服"}}));
@@ -303,7 +312,8 @@ void TestGoodsList::changeCategoryAndPicture() {
         trigger(d, "N8");
     });
     QCOMPARE(enabled, (QList<bool>{false, true}));
-    QCOMPARE(rows("select spfl, leixing from sp where bianhao = 'SP1'").value(0), (QStringList{"S4", "食品"}));
+    QCOMPARE(rows("select spfl, leixing from sp where bianhao = 'SP1'").value(0),
+             (QStringList{"S4", "食品"}));
     QCOMPARE(viewer, QSize(50, 65));
     QVERIFY(QFile::exists(home.path("picture/SP2.jpg")));
 }
@@ -311,10 +321,14 @@ void TestGoodsList::changeCategoryAndPicture() {
 void TestGoodsList::exportKeepsTheChosenExtension_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
-    QTest::newRow("text") << "list.txt" << "list.txt";
-    QTest::newRow("html") << "list.html" << "list.html";
-    QTest::newRow("sheet") << "list.xlsx" << "list.xlsx";
-    QTest::newRow("no extension") << "list" << "list.xlsx";
+    QTest::newRow("text") << "list.txt"
+                          << "list.txt";
+    QTest::newRow("html") << "list.html"
+                          << "list.html";
+    QTest::newRow("sheet") << "list.xlsx"
+                           << "list.xlsx";
+    QTest::newRow("no extension") << "list"
+                                  << "list.xlsx";
 }
 
 void TestGoodsList::exportKeepsTheChosenExtension() {
