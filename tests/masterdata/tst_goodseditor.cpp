@@ -25,6 +25,7 @@ class TestGoodsEditor : public QObject {
     void savedDefaults_data();
     void savedDefaults();
     void editKeepsOrClearsThePicture();
+    void cacheFailureDoesNotStopTheSave();
     void copyTakesNewCodeWithoutBarcodeOrPicture();
     void oneVariantAndSplitGoods();
     void modelAndColourWindowRules();
@@ -246,6 +247,18 @@ void TestGoodsEditor::editKeepsOrClearsThePicture() {
 
     edit([&](QDialog* d) { click(d, "RzButton7"); }); // 清除
     QCOMPARE(dm->Scalar("select count(*) from myole").toInt(), 0);
+}
+
+void TestGoodsEditor::cacheFailureDoesNotStopTheSave() {
+    TestHome home;
+    QFile blocker(home.path("picture")); // a file where the cache folder belongs
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QStringList codes = GoodsStore::save(
+        {}, {{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}}, {}, {}, {"bytes", ".jpg"});
+    QCOMPARE(codes.size(), 1);
+    QCOMPARE(dm->Scalar("select spimage from myole where spid = ?", {codes[0]}).toByteArray(),
+             QByteArray("bytes"));
 }
 
 void TestGoodsEditor::copyTakesNewCodeWithoutBarcodeOrPicture() {

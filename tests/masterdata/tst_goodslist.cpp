@@ -4,6 +4,7 @@
 
 #include "core/windows.h"
 #include "goodsfixture.h"
+#include "masterdata/sp_chushikc.h"
 #include "masterdata/sp_jiben.h"
 
 #include <QFile>
@@ -260,6 +261,7 @@ void TestGoodsList::categoryMenu() {
 void TestGoodsList::openingStock() {
     TestHome home;
     standardGoods();
+    GoodsFixture::goods("SP4", "果汁", "S4", "食品");
     warehouses();
     dm->ExecSQL("update sp set sfjkc = '否' where bianhao = 'SP3'");
     dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP2', 0, 'CK1')");
@@ -286,6 +288,16 @@ void TestGoodsList::openingStock() {
     QCOMPARE(entries, (QStringList{"CK1", "CK2"})); // no gift warehouse
     QCOMPARE(rows("select ckbianhao, kcshuliang from kc where spbianhao = 'SP1'"),
              (QList<QStringList>{{"CK1", "2.5"}}));
+
+    // All warehouses or none: a refused row takes the others back with it.
+    dm->ExecSQL("CREATE TRIGGER refuse BEFORE INSERT ON kc WHEN NEW.ckbianhao = 'CK2' "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QVERIFY_THROWS_EXCEPTION(DbError, OpeningStock::write("SP4", {{"CK1", "1.234"}, {"CK2", "2"}}));
+    QVERIFY(!dm->Exists("select 1 from kc where spbianhao = 'SP4'"));
+    dm->ExecSQL("DROP TRIGGER refuse");
+    QCOMPARE(OpeningStock::write("SP4", {{"CK1", "1.234"}, {"CK2", "x"}}), 2);
+    QCOMPARE(rows("select ckbianhao, kcshuliang from kc where spbianhao = 'SP4' order by ckbianhao"),
+             (QList<QStringList>{{"CK1", "1.23"}, {"CK2", "0"}}));
 }
 
 void TestGoodsList::changeCategoryAndPicture() {
