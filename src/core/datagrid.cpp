@@ -438,6 +438,32 @@ void DataGrid::fetchAll() {
         m_proxy->fetchMore({});
 }
 
+bool DataGrid::locate(const QString& field, const QVariant& value) {
+    const int c = sourceColumn(field);
+    if (c < 0) return false;
+    const QString wanted = value.toString();
+    for (int row = 0;; ++row) {
+        while (row >= m_proxy->rowCount() && m_proxy->canFetchMore({}))
+            m_proxy->fetchMore({});
+        if (row >= m_proxy->rowCount()) return false;
+        if (m_proxy->index(row, c).data(Qt::EditRole).toString() == wanted) return selectViewRow(row);
+    }
+}
+
+bool DataGrid::selectViewRow(int viewRow) {
+    while (viewRow >= m_proxy->rowCount() && m_proxy->canFetchMore({}))
+        m_proxy->fetchMore({});
+    const int rows = m_proxy->rowCount();
+    if (rows == 0) return false;
+    viewRow = qBound(0, viewRow, rows - 1);
+    int column = 0;
+    while (column < m_proxy->columnCount() - 1 && horizontalHeader()->isSectionHidden(column))
+        ++column;
+    setCurrentIndex(m_proxy->index(viewRow, column));
+    scrollTo(currentIndex());
+    return true;
+}
+
 // --- sorting --------------------------------------------------------------
 
 void DataGrid::onTitleClicked(int viewColumn) {
@@ -505,7 +531,10 @@ void DataGrid::computeFooter() const {
     for (const Footer& f : m_footers)
         if (f.kind == FooterKind::Sum && sourceColumn(f.field) >= 0) sumFields << f.field;
 
-    if (m_sqlModel && m_source == m_sqlModel && !m_proxy->isFiltering()) {
+    // A short statement already read whole (a search that found a few rows) is
+    // counted in memory rather than run again.
+    const bool readWhole = m_sqlModel && !m_sqlModel->canFetchMore() && m_sqlModel->rowCount() <= 5000;
+    if (m_sqlModel && m_source == m_sqlModel && !m_proxy->isFiltering() && !readWhole) {
         // Over all rows of the statement, fetched or not: one aggregate query.
         // Sums are taken in ten-thousandths so that money adds up exactly.
         QString sql = "SELECT COUNT(*)";

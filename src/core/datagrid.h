@@ -87,6 +87,11 @@ class DataGrid : public QTableView {
     // Makes the first row whose field equals `v` current (fetching as needed); false when none.
     bool locate(const QString& field, const QVariant& v);
     void fetchAll();
+    // Makes the first row whose field holds `value` current, fetching as far as
+    // needed; false when no row holds it.
+    bool locate(const QString& field, const QVariant& value);
+    // Makes the row current (the last one when past the end); false when empty.
+    bool selectViewRow(int viewRow);
 
     // --- sorting ---
     void sortByField(const QString& field, Qt::SortOrder order);

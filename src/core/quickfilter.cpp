@@ -35,3 +35,18 @@ bool QuickFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& source
     }
     return false;
 }
+
+QuickSearch QuickSearchSql(const QString& sql, const QVariantList& params, const QStringList& columns,
+                           const QString& text)
+{
+    QString pattern = text;
+    pattern.replace("!", "!!").replace("%", "!%").replace("_", "!_");
+    pattern = "%" + pattern + "%";
+    QStringList tests;
+    QVariantList all = params;
+    for (const QString& c : columns) {
+        tests << QString("t.%1 like ? escape '!'").arg(c);
+        all << pattern;
+    }
+    return {QString("select * from (%1) as t where %2").arg(sql, tests.join(" or ")), all};
+}

@@ -3,6 +3,8 @@
 // keeps the rows in which any text column contains the search text.
 
 #include <QSortFilterProxyModel>
+#include <QStringList>
+#include <QVariantList>
 
 class QuickFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
@@ -26,3 +28,13 @@ private:
     QList<int> m_columns;
     mutable QList<int> m_effective;
 };
+
+// The quick search done by the database, for lists too long to search in
+// memory: the rows of `sql` in which any of `columns` contains `text` (as the
+// engine's LIKE compares; % and _ are only text).
+struct QuickSearch {
+    QString sql;
+    QVariantList params;
+};
+QuickSearch QuickSearchSql(const QString& sql, const QVariantList& params, const QStringList& columns,
+                           const QString& text);

@@ -34,13 +34,14 @@ const SchemaDecl masterdataTables{
                {"yanse", ColType::Text, 50},
                {"sfkb", ColType::Text, 50},
                {"mc", ColType::Text, 50},
-               // Empty for ordinary goods, so that new goods can be split.
-               {"cfptsp", ColType::Text, 50, "''"},
+               // "否" for ordinary goods; only the split window writes "是".
+               {"cfptsp", ColType::Text, 50, "'否'"},
                {"pfjia2", ColType::Currency},
                {"pfjia3", ColType::Currency},
                {"pfjia4", ColType::Currency},
                {"spfl", ColType::Text, 50},
-               {"id", ColType::AutoNumber}}},
+               {"id", ColType::AutoNumber}},
+              {"CREATE INDEX sp_bianhao ON sp (bianhao)", "CREATE INDEX sp_spfl ON sp (spfl)"}},
     // Goods pictures, at most one per goods.
     TableDecl{DbFile::Main,
               "myole",

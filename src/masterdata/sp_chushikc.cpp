@@ -1,0 +1,85 @@
+#include "masterdata/sp_chushikc.h"
+
+#include "core/app.h"
+#include "core/dm.h"
+#include "core/prompt.h"
+#include "core/stockchange.h"
+#include "core/windows.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QRegularExpressionValidator>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+Tsp_chushikc_frm* sp_chushikc_frm = nullptr;
+static Windows::Register<Tsp_chushikc_frm> reg("sp_chushikc_frm", sp_chushikc_frm);
+
+QList<QLineEdit*> WarehouseEntries::build(QWidget* page) {
+    QList<QLineEdit*> out;
+    QSqlQuery q =
+        dm->OpenSQL("select bianhao, mingcheng from ck where coalesce(mingcheng, '') <> ?", {"赠品仓库"});
+    auto* validator = new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), page);
+    int top = 10;
+    while (q.next()) {
+        auto* label = new QLabel(q.value(1).toString(), page);
+        label->setGeometry(10, top, 120, 24);
+        auto* edit = new QLineEdit(page);
+        edit->setObjectName(q.value(0).toString());
+        edit->setValidator(validator);
+        edit->setGeometry(140, top, 120, 24);
+        out << edit;
+        top += 40;
+    }
+    page->setMinimumHeight(top);
+    return out;
+}
+
+QList<QPair<QString, QString>> WarehouseEntries::values(const QList<QLineEdit*>& entries) {
+    QList<QPair<QString, QString>> out;
+    for (const QLineEdit* e : entries)
+        out << qMakePair(e->objectName(), e->text());
+    return out;
+}
+
+int OpeningStock::write(const QString& goods, const QList<QPair<QString, QString>>& quantities) {
+    Transaction tr(dm->ADOConnection1());
+    int written = 0;
+    for (const auto& [warehouse, text] : quantities) {
+        if (text.trimmed().isEmpty()) continue;
+        const double qty = std::round(text.trimmed().toDouble() * 100.0) / 100.0;
+        if (StockChange::apply(goods, warehouse, qty)) ++written;
+    }
+    tr.commit();
+    return written;
+}
+
+Tsp_chushikc_frm::Tsp_chushikc_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
+    setObjectName("sp_chushikc_frm");
+    setWindowTitle("设置期初库存");
+    RzPageControl1->tabBar()->hide();
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    const QString banner = App::path("data/image/top.jpg");
+    if (QFileInfo::exists(banner)) Image1->setPixmap(QPixmap(banner));
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, Image1);
+}
+
+void Tsp_chushikc_frm::FormShow() {
+    Tb_caozuo_frm::FormShow();
+    if (Entries.isEmpty()) Entries = WarehouseEntries::build(TabSheet1);
+}
+
+void Tsp_chushikc_frm::RzBitBtn1Click() {
+    try {
+        OpeningStock::write(GoodsCode, WarehouseEntries::values(Entries));
+    } catch (const DbError& e) {
+        Prompt::error(e.message());
+        return;
+    }
+    accept();
+}

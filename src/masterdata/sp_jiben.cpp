@@ -1,0 +1,401 @@
+#include "masterdata/sp_jiben.h"
+
+#include "core/datagrid.h"
+#include "core/dbtree.h"
+#include "core/dm.h"
+#include "core/prompt.h"
+#include "core/quickfilter.h"
+#include "core/stockchange.h"
+#include "core/windows.h"
+#include "masterdata/h_sp_fenlei.h"
+#include "masterdata/sp_chushikc.h"
+#include "masterdata/spcz_caozuo.h"
+#include "masterdata/spfl.h"
+#include "masterdata/sptp.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Tsp_jiben_frm* sp_jiben_frm = nullptr;
+static Windows::Register<Tsp_jiben_frm> reg("sp_jiben_frm", sp_jiben_frm);
+
+// --- goods -----------------------------------------------------------------
+
+bool GoodsList::inUse(const QString& goods) {
+    return !dm->NotUsedInGoodsDocs("spbianhao", goods) ||
+           dm->Exists("select 1 from dbsp where spbianhao = ? limit 1", {goods});
+}
+
+void GoodsList::remove(const QString& goods) {
+    Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
+    if (dm->Scalar("select sfkb from sp where bianhao = ?", {goods}).toString() == "是") {
+        struct Part {
+            QString goods, warehouse;
+            double quantity;
+        };
+        QList<Part> parts;
+        QSqlQuery q =
+            dm->OpenSQL("select spbianhao, kbchangku, chushi, spshuliang from dbsp where sp = ?", {goods});
+        while (q.next())
+            parts.append({q.value(0).toString(), q.value(1).toString(),
+                          q.value(2).toDouble() * q.value(3).toDouble()});
+        // The bundles still assembled give their parts back.
+        for (const Part& p : parts)
+            StockChange::apply(p.goods, p.warehouse, p.quantity);
+        dm->ExecSQL("delete from dbsp where sp = ?", {goods});
+        dm->ExecSQL("delete from kc where spbianhao = ?", {goods});
+    }
+    dm->ExecSQL("delete from sp where bianhao = ?", {goods});
+    tr.commit();
+    dm->ADOsp.refresh();
+}
+
+bool GoodsList::canCreateOpeningStock(const QString& goods) {
+    return !goods.isEmpty() && StockChange::isKeptInStock(goods) &&
+           !dm->Exists("select 1 from kc where spbianhao = ? limit 1", {goods});
+}
+
+void GoodsList::changeCategory(const QString& goods, const QString& key, const QString& name) {
+    dm->ExecSQL("update sp set spfl = ?, leixing = ? where bianhao = ?", {key, name, goods});
+    dm->ADOsp.refresh();
+}
+
+// --- categories ------------------------------------------------------------
+
+double Categories::discount(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? v : 1.0;
+}
+
+bool Categories::hasGoods(const QString& key) {
+    return dm->Exists("select 1 from sp where spfl = ? limit 1", {key});
+}
+
+QString Categories::add(const QString& parentKey, const QString& name, const QString& discountText) {
+    const QString key = dm->NewCode("keyid", "spfl", "S");
+    dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values (?, ?, ?, ?)",
+                {key, parentKey.isEmpty() ? QVariant() : QVariant(parentKey), name.trimmed(),
+                 discount(discountText)});
+    return key;
+}
+
+void Categories::rename(const QString& key, const QString& name, const QString& discountText) {
+    Transaction tr(dm->ADOConnection1());
+    dm->ExecSQL("update spfl set CataName = ?, spzk = ? where keyid = ?",
+                {name, discount(discountText), key});
+    dm->ExecSQL("update sp set leixing = ? where spfl = ?", {name, key});
+    tr.commit();
+    dm->ADOsp.refresh();
+}
+
+void Categories::remove(const QString& key) {
+    dm->ExecSQL("delete from spfl where keyid = ?", {key});
+}
+
+// --- the window ------------------------------------------------------------
+
+namespace {
+const QStringList goodsColumns = {"bianhao",    "zbianhao",   "mingcheng", "pinyin",   "danwei",    "xinghao",
+                                  "guige",      "miaoshu",    "jinjia",    "lsjia",    "pfjia",     "leixing",
+                                  "jifen",      "tiaoxingma", "avgPrice",  "xianxian", "shangxian", "ygtc",
+                                  "scchangjia", "candi",      "sfjkc",     "yanse",    "sfkb",      "mc",
+                                  "pfjia2",     "pfjia3",     "pfjia4"};
+
+// Numbers are not searched.
+const QStringList textlessColumns = {"jinjia",    "lsjia", "pfjia",  "jifen",  "avgPrice", "xianxian",
+                                     "shangxian", "ygtc",  "pfjia2", "pfjia3", "pfjia4"};
+
+QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->insertWidget(bar->actions().value(3), b); // after 添加, 删除, 修改
+    return b;
+}
+} // namespace
+
+Tsp_jiben_frm::Tsp_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
+    setObjectName("sp_jiben_frm");
+    setWindowTitle("商品信息");
+    RzToolButton4 = toolButton(RzToolbar1, "RzToolButton4", "导出");
+    RzToolButton5 = toolButton(RzToolbar1, "RzToolButton5", "导入");
+    RzToolButton5->setToolTip("首先选择要导入到的商品分类。然后根据提示继续操作");
+    RzBitBtn3 = NamedButton(RzToolbar1, "RzBitBtn3", "未期初建帐商品");
+    RzToolbar1->addWidget(RzBitBtn3);
+
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName("TabSheet2");
+    auto* treeLayout = new QVBoxLayout(TabSheet2);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    tv = new TqzvDBTreeView(TabSheet2);
+    tv->setObjectName("tv");
+    treeLayout->addWidget(tv);
+    RzPageControl1->addTab(TabSheet2, "树2");
+    RzPageControl1->setCurrentWidget(TabSheet2);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName("PopupMenu2");
+    N11 = NamedAction(PopupMenu2, "N11", "   新增分类");
+    N12 = NamedAction(PopupMenu2, "N12", "   修改分类");
+    PopupMenu2->addSeparator();
+    N13 = NamedAction(PopupMenu2, "N13", "   删除分类");
+    tv->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tv, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu2->popup(tv->viewport()->mapToGlobal(p)); });
+
+    N2->setVisible(false);
+    N5 = NamedAction(PopupMenu1, "N5", "复制");
+    N6 = NamedAction(PopupMenu1, "N6", "创建期初库存");
+    N7 = NamedAction(PopupMenu1, "N7", "更改分类");
+    N8 = NamedAction(PopupMenu1, "N8", "查看图片");
+
+    RzStatusPane1 = new QLabel("选择分类击右键，修改分类进行商品折扣添加", this);
+    RzStatusPane1->setObjectName("RzStatusPane1");
+    layout()->addWidget(RzStatusPane1);
+
+    RefreshGoods();
+    DBGridEh1->setColumns(goodsColumns);
+    setCaptions();
+    DBGridEh1->setFooter("bianhao", DataGrid::FooterKind::Text, "合计：");
+    DBGridEh1->setFooter("mingcheng", DataGrid::FooterKind::Count);
+
+    connect(RzToolButton4, &QToolButton::clicked, this, [this] { RzToolButton4Click(); });
+    connect(RzToolButton5, &QToolButton::clicked, this, [this] { RzToolButton5Click(); });
+    connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
+    connect(N5, &QAction::triggered, this, [this] { N5Click(); });
+    connect(N6, &QAction::triggered, this, [this] { N6Click(); });
+    connect(N7, &QAction::triggered, this, [this] { N7Click(); });
+    connect(N8, &QAction::triggered, this, [this] { N8Click(); });
+    connect(N11, &QAction::triggered, this, [this] { N11Click(); });
+    connect(N12, &QAction::triggered, this, [this] { N12Click(); });
+    connect(N13, &QAction::triggered, this, [this] { N13Click(); });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
+    connect(tv, &QTreeWidget::currentItemChanged, this, [this] { tvClick(); });
+}
+
+void Tsp_jiben_frm::setCaptions() {
+    for (const QString& f : goodsColumns)
+        DBGridEh1->setCaptionFromIni(f, "sp");
+}
+
+void Tsp_jiben_frm::RefreshGoods(const QString& sql, const QVariantList& params) {
+    m_sql = sql;
+    m_params = params;
+    QString error;
+    if (!DBGridEh1->setQuery(sql, params, &error)) Prompt::error(error);
+}
+
+void Tsp_jiben_frm::showSaved(const QString& goods) {
+    DBGridEh1->refresh();
+    DBGridEh1->locate("bianhao", goods);
+}
+
+QString Tsp_jiben_frm::currentCode() const {
+    return DBGridEh1->currentValue("bianhao").toString();
+}
+
+void Tsp_jiben_frm::FormShow() {
+    TB_jiben_frm::FormShow();
+    if (!tv->DBTreeMan->active()) LoadCategoryTree(tv, adoq_tv);
+}
+
+void Tsp_jiben_frm::FormActivate() {
+    TB_jiben_frm::FormActivate();
+    DBGridEh1->setFieldVisible("mc", false);
+    DBGridEh1->setFieldVisible("bianhao", false);
+}
+
+// A category shows the goods of its whole subtree; the root shows all.
+void Tsp_jiben_frm::tvClick() {
+    QTreeWidgetItem* node = tv->currentItem();
+    if (!node || tv->isRoot(node)) {
+        RefreshGoods();
+        return;
+    }
+    const QStringList keys = GetCategoryKeyList(tv, node);
+    RefreshGoods(QString("select * from sp where spfl in (%1)").arg(InPlaceholders(keys.size())),
+                 QVariantList(keys.begin(), keys.end()));
+}
+
+// The database searches the text columns of the goods shown, so that a list
+// of many goods answers at once; nothing found shows them all again.
+void Tsp_jiben_frm::RzBitBtn1Click() {
+    const QString text = RzEdit1->text().trimmed();
+    QStringList columns;
+    for (const QString& f : goodsColumns)
+        if (!textlessColumns.contains(f)) columns << f;
+    const QuickSearch search = QuickSearchSql(m_sql, m_params, columns, text);
+    if (text.isEmpty() || !DBGridEh1->setQuery(search.sql, search.params) || DBGridEh1->isEmpty())
+        DBGridEh1->setQuery(m_sql, m_params);
+}
+
+void Tsp_jiben_frm::RzBitBtn2Click() {
+    TB_jiben_frm::RzBitBtn2Click();
+    RefreshGoods();
+}
+
+void Tsp_jiben_frm::RzBitBtn3Click() {
+    RzEdit1->clear();
+    // not exists rather than not in: a stock row without goods code must not hide every goods
+    RefreshGoods("select * from sp where not exists (select 1 from kc where kc.spbianhao = sp.bianhao)");
+}
+
+void Tsp_jiben_frm::openEditor(int editMode, int copyMode) {
+    QTreeWidgetItem* node = tv->currentItem();
+    const QString code = currentCode();
+    Windows::showModal<Tspcz_caozuo_frm>(spcz_caozuo_frm, this, [&](Tspcz_caozuo_frm* e) {
+        e->EditMode = editMode;
+        e->CopyMode = copyMode;
+        e->GoodsCode = editMode == 1 || copyMode == 1 ? code : QString();
+        if (editMode == 0 && copyMode == 0 && node && !tv->isRoot(node) && node->childCount() == 0) {
+            e->leixing->setText(node->text(0));
+            e->leixing->setToolTip(TqzvDBTreeView::keyOf(node));
+        }
+    });
+}
+
+void Tsp_jiben_frm::RzToolButton1Click() {
+    if (!dm->Exists("select 1 from spfl limit 1")) {
+        Prompt::message("全部分类，点右键，添加商品的分类信息");
+        return;
+    }
+    openEditor(0, 0);
+}
+
+void Tsp_jiben_frm::RzToolButton3Click() {
+    if (currentCode().isEmpty()) return;
+    openEditor(1, 0);
+}
+
+void Tsp_jiben_frm::N5Click() {
+    if (currentCode().isEmpty()) return;
+    openEditor(0, 1);
+}
+
+void Tsp_jiben_frm::RzToolButton2Click() {
+    const QString code = currentCode();
+    if (code.isEmpty()) return;
+    if (GoodsList::inUse(code)) {
+        Prompt::message("此商品有相关连接，不能删除");
+        return;
+    }
+    if (Prompt::question("确实要删除所选中的数据么?", "提示框") != QMessageBox::Yes) return;
+    const int row = DBGridEh1->currentIndex().row();
+    try {
+        GoodsList::remove(code);
+    } catch (const DbError& e) {
+        Prompt::error(e.message());
+        return;
+    }
+    DBGridEh1->refresh();
+    DBGridEh1->selectViewRow(row);
+}
+
+void Tsp_jiben_frm::RzToolButton4Click() {
+    const QString file = Prompt::saveFile("导出", {}, "xls (*.xlsx);;txt (*.txt);;html (*.html)");
+    if (file.isEmpty()) return;
+    QString error;
+    if (!DBGridEh1->exportToFile(file, nullptr, &error)) Prompt::error("导出失败：" + error);
+}
+
+void Tsp_jiben_frm::RzToolButton5Click() {
+    QString key, name;
+    if (!Th_sp_fenlei::choose(this, "商品分类", "选择商品分类", &key, &name)) return;
+    Windows::open("sp_dr_frm", this, [&](QDialog* d) {
+        d->setProperty("CategoryKey", key);
+        d->setProperty("CategoryName", name);
+    });
+    DBGridEh1->refresh();
+}
+
+void Tsp_jiben_frm::N4Click() {
+    Windows::open("spzd_caozuo_frm", this);
+    setCaptions();
+}
+
+void Tsp_jiben_frm::PopupMenu1Popup() {
+    const QString code = currentCode();
+    N6->setEnabled(GoodsList::canCreateOpeningStock(code));
+    N8->setEnabled(!code.isEmpty() && !GoodsPicture::read(code).isNull());
+}
+
+void Tsp_jiben_frm::N6Click() {
+    const QString code = currentCode();
+    if (code.isEmpty()) return;
+    Windows::showModal<Tsp_chushikc_frm>(sp_chushikc_frm, this,
+                                         [&](Tsp_chushikc_frm* w) { w->GoodsCode = code; });
+}
+
+void Tsp_jiben_frm::N7Click() {
+    const QString code = currentCode();
+    if (code.isEmpty()) return;
+    QString key, name;
+    if (!Th_sp_fenlei::choose(this, "修改商品分类", "更改所属分类", &key, &name)) return;
+    GoodsList::changeCategory(code, key, name);
+    tvClick();
+}
+
+void Tsp_jiben_frm::N8Click() {
+    const QString code = currentCode();
+    const GoodsPicture::Stored picture = GoodsPicture::read(code);
+    if (picture.isNull()) return;
+    GoodsPicture::writeCache(code, picture);
+    QPixmap pixmap;
+    pixmap.loadFromData(picture.bytes);
+    Tsptp_frm::showPicture(this, pixmap);
+}
+
+void Tsp_jiben_frm::N11Click() {
+    QTreeWidgetItem* node = tv->currentItem();
+    if (!node) return;
+    const bool root = tv->isRoot(node);
+    const QString parentKey = root ? QString() : TqzvDBTreeView::keyOf(node);
+    if (!root && Categories::hasGoods(parentKey)) {
+        Prompt::message("不能在叶子节点添加分类");
+        return;
+    }
+    Tspfl_frm::Entry entry{{}, "1"};
+    if (!Tspfl_frm::ask(this, "产品分类", node->text(0), entry)) return;
+    const QString key = Categories::add(parentKey, entry.name, entry.discount);
+    tv->addNode(node, key, entry.name);
+}
+
+void Tsp_jiben_frm::N12Click() {
+    QTreeWidgetItem* node = tv->currentItem();
+    if (!node || tv->isRoot(node)) return;
+    const QString key = TqzvDBTreeView::keyOf(node);
+    QSqlQuery q = dm->OpenSQL("select spzk from spfl where keyid = ?", {key});
+    if (!q.next()) return;
+    Tspfl_frm::Entry entry{node->text(0), q.value(0).toString()};
+    if (!Tspfl_frm::ask(this, "修改产品分类", node->text(0), entry)) return;
+    Categories::rename(key, entry.name, entry.discount);
+    DBGridEh1->refresh();
+    node->setText(0, entry.name);
+}
+
+void Tsp_jiben_frm::N13Click() {
+    QTreeWidgetItem* node = tv->currentItem();
+    if (Prompt::question("分类名称：" + (node ? node->text(0) : QString()), "询问：真的要删除此分类名称吗？",
+                         QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    if (!node || tv->isRoot(node) || node->childCount() > 0) {
+        Prompt::message("根或者有子类的不能删除");
+        return;
+    }
+    const QString key = TqzvDBTreeView::keyOf(node);
+    if (Categories::hasGoods(key)) {
+        Prompt::message("该分类下还有产品，如果要删除，请先删除该分类下面的产品！");
+        return;
+    }
+    Categories::remove(key);
+    delete node;
+    Prompt::message("删除分类，成功!");
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The goods editor "商品操作信息": adds a goods (also one goods per chosen
+// colour and model), edits one, or copies one into a new goods, with its
+// picture. The save itself is GoodsStore::save, which runs in one transaction.
+
+#include "core/b_caozuo.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QPixmap>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace GoodsStore {
+// Column of `sp` -> the text of its control, as typed; `spfl` is the category key.
+using Values = QHash<QString, QString>;
+struct Picture {
+    QByteArray bytes; // empty: the goods has no picture
+    QString ext;      // ".jpg"
+};
+// The columns the editor writes, in the order it writes them.
+const QStringList& columns();
+// The message for a missing name or category; empty when both are there.
+QString missing(const Values& values);
+// Adds (empty `code`) or updates the goods `code`. A new goods with more than
+// one colour or model becomes one goods per colour and model (colour-major),
+// each with a new code; the picture belongs to the last goods written. The
+// codes, every row and the picture are written in one transaction. Returns the
+// codes written; throws DbError and then leaves nothing behind.
+QStringList save(const QString& code, Values values, QStringList colours, QStringList models,
+                 const Picture& picture);
+} // namespace GoodsStore
+
+class Tspcz_caozuo_frm : public Tb_caozuo_frm {
+    Q_OBJECT
+  public:
+    explicit Tspcz_caozuo_frm(QWidget* parent = nullptr);
+
+    int EditMode = 0;  // 0 add (also copy), 1 edit
+    int CopyMode = 0;  // 1: a copy of GoodsCode
+    QString GoodsCode; // the goods edited or copied
+    QStringList ChosenColours, ChosenModels;
+    QString PicturePath;         // where the picture was loaded from; empty without picture
+    GoodsStore::Picture Picture; // kept in memory while editing
+    QStringList SavedCodes;
+
+    // The chosen list of "yanse" or "xinghao", and the text its combo shows.
+    QStringList& chosen(const QString& column);
+    void setChosenText(const QString& column, const QString& text);
+
+    // Named controls; the editable ones are named after their column of `sp`.
+    QLineEdit *mingcheng, *tiaoxingma, *guige, *leixing, *zbianhao, *xianxian, *shangxian;
+    QLineEdit *lsjia, *jifen, *jinjia, *ygtc, *avgPrice;
+    QLineEdit *miaoshu, *pfjia, *pfjia2, *pfjia3, *pfjia4, *pinyin; // on the page never shown
+    QComboBox *danwei, *sfkb, *yanse, *xinghao, *sfjkc, *mc, *scchangjia, *candi;
+    QLabel* Image1;
+    QLabel* RzStatusBar1;
+    QPushButton* RzButton1;         // category picker
+    QPushButton* RzButton2;         // 选填颜色
+    QPushButton* RzButton3;         // 选填型号
+    QPushButton* RzButton4;         // 查看捆绑
+    QPushButton* RzButton5;         // 查看 (discount type)
+    QPushButton* RzButton6;         // 载入
+    QPushButton* RzButton7;         // 清除
+    QPushButton* RzButton8;         // 另存为
+    QPushButton* RzButton9;         // 查看原图
+    QList<QLineEdit*> StockEntries; // opening quantities, never shown
+
+  public slots:
+    void FormShow() override;
+    void RzBitBtn1Click() override; // 确定
+    void mingchengExit();
+    void RzButton1Click();
+    void RzButton2Click();
+    void RzButton3Click();
+    void RzButton4Click();
+    void RzButton5Click();
+    void RzButton6Click();
+    void RzButton7Click();
+    void RzButton8Click();
+    void RzButton9Click();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void loadRow(bool copying);
+    void showPicture(const QByteArray& bytes);
+    void leaveVariantCombo();
+    void handOverBundle(const QString& code);
+    GoodsStore::Values values() const;
+    QList<QPair<QString, QWidget*>> m_fields; // column -> control
+    QPixmap m_pixmap;
+    bool m_built = false; // the dialog's key filter sees events while the controls are made
+    bool m_shown = false;
+    bool m_saved = false;
+};
+extern Tspcz_caozuo_frm* spcz_caozuo_frm;

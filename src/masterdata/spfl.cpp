@@ -1,0 +1,62 @@
+#include "masterdata/spfl.h"
+
+#include "core/dm.h"
+#include "core/prompt.h"
+#include "core/windows.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+
+Tspfl_frm* spfl_frm = nullptr;
+static Windows::Register<Tspfl_frm> reg("spfl_frm", spfl_frm);
+
+Tspfl_frm::Tspfl_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
+    setObjectName("spfl_frm");
+    setWindowTitle("商品分类");
+    RzPageControl1->tabBar()->hide();
+    auto* form = new QFormLayout(TabSheet1);
+    Label3 = new QLabel(TabSheet1);
+    Label3->setObjectName("Label3");
+    form->addRow(Label3);
+    RzEdit1 = new QLineEdit(TabSheet1);
+    RzEdit1->setObjectName("RzEdit1");
+    form->addRow("分类名称：", RzEdit1);
+    Label4 = new QLabel("商品折扣：", TabSheet1);
+    Label4->setObjectName("Label4");
+    RzEdit2 = new QLineEdit("1", TabSheet1);
+    RzEdit2->setObjectName("RzEdit2");
+    form->addRow(Label4, RzEdit2);
+    Label5 = new QLabel("例如 ：0.9为打九折", TabSheet1);
+    Label5->setObjectName("Label5");
+    form->addRow(Label5);
+}
+
+void Tspfl_frm::setDiscountShown(bool shown) {
+    Label4->setVisible(shown);
+    RzEdit2->setVisible(shown);
+    Label5->setVisible(shown);
+}
+
+void Tspfl_frm::RzBitBtn1Click() {
+    if (RzEdit1->text().trimmed().isEmpty()) {
+        Prompt::message("分类名称不能为空！");
+        RzEdit1->setFocus();
+        return;
+    }
+    accept();
+}
+
+bool Tspfl_frm::ask(QWidget* parent, const QString& caption, const QString& category, Entry& entry) {
+    Windows::Slot<Tspfl_frm> slot(spfl_frm, new Tspfl_frm(parent));
+    spfl_frm->setWindowTitle(caption);
+    spfl_frm->Label3->setText(category);
+    spfl_frm->RzEdit1->setText(entry.name);
+    spfl_frm->RzEdit2->setText(entry.discount);
+    spfl_frm->setDiscountShown(dm->RzRegIniFile1.readBool("sp_zk_frm", "spzk", false));
+    if (Prompt::exec(spfl_frm) != QDialog::Accepted) return false;
+    entry = {spfl_frm->RzEdit1->text(), spfl_frm->RzEdit2->text()};
+    return true;
+}

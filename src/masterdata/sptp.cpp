@@ -1,0 +1,59 @@
+#include "masterdata/sptp.h"
+
+#include "core/app.h"
+#include "core/dm.h"
+#include "core/windows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QVBoxLayout>
+
+Tsptp_frm* sptp_frm = nullptr;
+static Windows::Register<Tsptp_frm> reg("sptp_frm", sptp_frm);
+
+GoodsPicture::Stored GoodsPicture::read(const QString& goods) {
+    QSqlQuery q = dm->OpenSQL("select spimage, tpgs from myole where spid = ?", {goods});
+    Stored s;
+    if (q.next() && !q.value(0).isNull()) {
+        s.bytes = q.value(0).toByteArray();
+        s.ext = q.value(1).toString();
+    }
+    return s;
+}
+
+QString GoodsPicture::writeCache(const QString& goods, const Stored& picture) {
+    const QString dir = App::path("picture");
+    if (!QDir().mkpath(dir)) return {};
+    const QString file = QDir(dir).filePath(goods + picture.ext);
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+    if (f.write(picture.bytes) != picture.bytes.size()) return {};
+    return file;
+}
+
+QString GoodsPicture::extensionOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.isEmpty() ? QString() : "." + suffix;
+}
+
+Tsptp_frm::Tsptp_frm(QWidget* parent) : WorkWindow(parent) {
+    setObjectName("sptp_frm");
+    setWindowTitle("商品原图");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(5, 5, 5, 5);
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(Image1);
+}
+
+void Tsptp_frm::setPicture(const QPixmap& picture) {
+    Image1->setPixmap(picture);
+    setFixedSize(picture.width() + 10, picture.height() + 35);
+}
+
+void Tsptp_frm::showPicture(QWidget* parent, const QPixmap& picture) {
+    Windows::showModal<Tsptp_frm>(sptp_frm, parent, [&](Tsptp_frm* w) { w->setPicture(picture); });
+}

@@ -1,0 +1,365 @@
+// The goods list: the category tree and its menu, the grid, the delete with
+// its guards and the bundle delete, opening stock, change of category, the
+// picture and export.
+
+#include "core/windows.h"
+#include "goodsfixture.h"
+#include "masterdata/sp_chushikc.h"
+#include "masterdata/sp_jiben.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+
+using namespace GoodsFixture;
+
+namespace {
+// Opens the goods list and runs `steps` in it.
+void inList(TestHome& home, const std::function<void(QDialog*)>& steps) {
+    home.prompts.onDialog("sp_jiben_frm", [steps](QDialog* d) {
+        steps(d);
+        return int(QDialog::Rejected);
+    });
+    Windows::open("sp_jiben_frm");
+}
+
+DataGrid* grid(QDialog* d) {
+    return child<DataGrid>(d, "DBGridEh1");
+}
+
+void selectNode(QDialog* d, const QString& key) {
+    auto* tv = child<TqzvDBTreeView>(d, "tv");
+    tv->setCurrentItem(key.isEmpty() ? tv->topLevelItem(0) : tv->findKey(key));
+}
+
+QStringList shownCodes(QDialog* d) {
+    QStringList out;
+    grid(d)->fetchAll();
+    for (int r = 0; r < grid(d)->rowCountShown(); ++r)
+        out << grid(d)->value(r, "bianhao").toString();
+    out.sort();
+    return out;
+}
+
+// Opens the grid's pop-up, so that its items are enabled as they would be.
+void popup(QDialog* d, const char* menu = "PopupMenu1") {
+    auto* m = child<QMenu>(d, menu);
+    m->popup(QPoint(0, 0));
+    m->hide();
+}
+
+void standardGoods() {
+    categories();
+    GoodsFixture::goods("SP1", "衬衫", "S2", "上衣");
+    GoodsFixture::goods("SP2", "长裤", "S3", "裤子");
+    GoodsFixture::goods("SP3", "面包", "S4", "食品");
+}
+} // namespace
+
+class TestGoodsList : public QObject {
+    Q_OBJECT
+  private slots:
+    void gridTreeAndSearch();
+    void deleteRefusedWhenInUse_data();
+    void deleteRefusedWhenInUse();
+    void deleteAsksAndMovesToTheNextRow();
+    void bundleDeleteGivesPartsBackInOneTransaction();
+    void categoryMenu();
+    void openingStock();
+    void changeCategoryAndPicture();
+    void exportKeepsTheChosenExtension_data();
+    void exportKeepsTheChosenExtension();
+    void addNeedsACategory();
+};
+
+void TestGoodsList::gridTreeAndSearch() {
+    TestHome home;
+    standardGoods();
+    dm->RzRegIniFile1.writeString("sp", "mingcheng", "商品名称");
+    inList(home, [](QDialog* d) {
+        DataGrid* g = grid(d);
+        QCOMPARE(d->windowTitle(), QString("商品信息"));
+        QCOMPARE(g->fields().size(), 27);
+        QCOMPARE(g->fields().mid(0, 4), (QStringList{"bianhao", "zbianhao", "mingcheng", "pinyin"}));
+        QCOMPARE(g->caption("mingcheng"), QString("商品名称"));
+        QCOMPARE(g->caption("pfjia2"), QString("批发价2"));
+        QVERIFY(!g->isFieldVisible("bianhao"));
+        QVERIFY(!g->isFieldVisible("mc"));
+        QCOMPARE(g->footerText("bianhao"), QString("合计："));
+        QCOMPARE(g->footerText("mingcheng"), QString("3"));
+
+        selectNode(d, "S1"); // a category with sub-categories: its whole subtree
+        QCOMPARE(shownCodes(d), (QStringList{"SP1", "SP2"}));
+        selectNode(d, "S4");
+        QCOMPARE(shownCodes(d), QStringList{"SP3"});
+        selectNode(d, "");
+        QCOMPARE(shownCodes(d), (QStringList{"SP1", "SP2", "SP3"}));
+
+        setText(d, "RzEdit1", "长裤");
+        click(d, "RzBitBtn1");
+        QCOMPARE(shownCodes(d), QStringList{"SP2"});
+        selectNode(d, "S1");
+        setText(d, "RzEdit1", "sp"); // within the category, letters in any case
+        click(d, "RzBitBtn1");
+        QCOMPARE(shownCodes(d), (QStringList{"SP1", "SP2"}));
+        setText(d, "RzEdit1", "%"); // only text: nothing found shows all again
+        click(d, "RzBitBtn1");
+        QCOMPARE(shownCodes(d), (QStringList{"SP1", "SP2"}));
+        click(d, "RzBitBtn2");
+        QCOMPARE(shownCodes(d), (QStringList{"SP1", "SP2", "SP3"}));
+
+        dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP2', 0, 'CK1')");
+        dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values (null, 1, 'CK1')");
+        click(d, "RzBitBtn3"); // 未期初建帐商品
+        QCOMPARE(shownCodes(d), (QStringList{"SP1", "SP3"}));
+    });
+}
+
+void TestGoodsList::deleteRefusedWhenInUse_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("stock row of 0")
+        << "insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP2', 0, 'CK1')";
+    QTest::newRow("sales line") << "insert into yewuc (liushuihao, spbianhao) values ('XS1', 'SP2')";
+    QTest::newRow("purchase line") << "insert into jhc (liushuihao, spbianhao) values ('JH1', 'SP2')";
+    QTest::newRow("supplier return line") << "insert into gsthc (liushuihao, spbianhao) values ('G1', 'SP2')";
+    QTest::newRow("customer return line") << "insert into thc (liushuihao, spbianhao) values ('T1', 'SP2')";
+    QTest::newRow("part of a bundle")
+        << "insert into dbsp (sp, spbianhao, spshuliang) values ('SP3', 'SP2', 1)";
+}
+
+void TestGoodsList::deleteRefusedWhenInUse() {
+    QFETCH(QString, sql);
+    TestHome home;
+    standardGoods();
+    dm->ExecSQL(sql);
+    inList(home, [](QDialog* d) {
+        grid(d)->locate("bianhao", "SP2");
+        click(d, "RzToolButton2");
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{"此商品有相关连接，不能删除"});
+    QVERIFY(dm->Exists("select 1 from sp where bianhao = 'SP2'"));
+}
+
+void TestGoodsList::deleteAsksAndMovesToTheNextRow() {
+    TestHome home;
+    standardGoods();
+    QString after;
+    home.prompts.answers << QMessageBox::No << QMessageBox::Yes;
+    inList(home, [&](QDialog* d) {
+        grid(d)->locate("bianhao", "SP2");
+        click(d, "RzToolButton2"); // No
+        click(d, "RzToolButton2"); // Yes
+        after = grid(d)->currentValue("bianhao").toString();
+    });
+    QCOMPARE(home.prompts.shown.size(), 2);
+    for (const auto& s : home.prompts.shown) {
+        QCOMPARE(s.text, QString("确实要删除所选中的数据么?"));
+        QCOMPARE(s.caption, QString("提示框"));
+    }
+    QCOMPARE(rows("select bianhao from sp order by bianhao"), (QList<QStringList>{{"SP1"}, {"SP3"}}));
+    QCOMPARE(after, QString("SP3"));
+}
+
+void TestGoodsList::bundleDeleteGivesPartsBackInOneTransaction() {
+    TestHome home;
+    standardGoods();
+    GoodsFixture::goods("SP9", "礼包", "S4", "食品", "是");
+    dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP1', 4, 'CK1')");
+    dm->ExecSQL(
+        "insert into dbsp (sp, spbianhao, spshuliang, kbchangku, chushi) values ('SP9', 'SP1', 3, 'CK1', 2)");
+    dm->ExecSQL("insert into dbsp (sp, spbianhao, spshuliang, kbchangku, chushi) values ('SP9', 'SP3', 1.5, "
+                "'CK2', 2)");
+    const auto stock = [] {
+        return rows("select spbianhao, ckbianhao, kcshuliang from kc order by spbianhao");
+    };
+
+    // A failure half-way leaves the bundle, its rows and the stock as they were.
+    dm->ExecSQL("CREATE TRIGGER refuse BEFORE DELETE ON sp BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    inList(home, [](QDialog* d) {
+        grid(d)->locate("bianhao", "SP9");
+        click(d, "RzToolButton2");
+    });
+    QVERIFY(home.prompts.lastText().contains("locked"));
+    QCOMPARE(stock(), (QList<QStringList>{{"SP1", "CK1", "4"}}));
+    QCOMPARE(dm->Scalar("select count(*) from dbsp").toInt(), 2);
+    QVERIFY(dm->Exists("select 1 from sp where bianhao = 'SP9'"));
+
+    dm->ExecSQL("DROP TRIGGER refuse");
+    inList(home, [](QDialog* d) {
+        grid(d)->locate("bianhao", "SP9");
+        click(d, "RzToolButton2");
+    });
+    QCOMPARE(stock(), (QList<QStringList>{{"SP1", "CK1", "10"}, {"SP3", "CK2", "3"}}));
+    QCOMPARE(dm->Scalar("select count(*) from dbsp").toInt(), 0);
+    QVERIFY(!dm->Exists("select 1 from sp where bianhao = 'SP9'"));
+}
+
+void TestGoodsList::categoryMenu() {
+    TestHome home;
+    standardGoods();
+    GoodsFixture::goods("SP4", "套装", "S1", "服装"); // an older row filed under a group
+    QStringList names = {"", " 鞋 ", "衣服"};
+    QString discount;
+    home.prompts.onDialog("spfl_frm", [&](QDialog* d) {
+        while (!names.isEmpty() && d->result() != QDialog::Accepted) {
+            setText(d, "RzEdit1", names.takeFirst());
+            if (!discount.isEmpty()) setText(d, "RzEdit2", discount);
+            click(d, "RzBitBtn1");
+            if (d->result() != QDialog::Accepted && names.isEmpty()) break;
+        }
+        return d->result();
+    });
+    QStringList label3;
+    inList(home, [&](QDialog* d) {
+        auto* tv = child<TqzvDBTreeView>(d, "tv");
+        selectNode(d, "");
+        trigger(d, "N11"); // "" refused, then " 鞋 "
+        QTreeWidgetItem* shoes = tv->topLevelItem(0)->child(tv->topLevelItem(0)->childCount() - 1);
+        QCOMPARE(shoes->text(0), QString(" 鞋 "));
+        selectNode(d, "S2"); // holds goods
+        trigger(d, "N11");
+
+        dm->RzRegIniFile1.writeBool("sp_zk_frm", "spzk", true);
+        names = {"衣服"};
+        discount = "0.9";
+        selectNode(d, "S1");
+        trigger(d, "N12");
+        QCOMPARE(tv->findKey("S1")->text(0), QString("衣服"));
+
+        home.prompts.answers << QMessageBox::Cancel << QMessageBox::Ok << QMessageBox::Ok << QMessageBox::Ok
+                             << QMessageBox::Ok;
+        selectNode(d, "S4");
+        trigger(d, "N13"); // cancelled
+        selectNode(d, "");
+        trigger(d, "N13");
+        selectNode(d, "S1");
+        trigger(d, "N13");
+        selectNode(d, "S3");
+        trigger(d, "N13");
+        dm->ExecSQL("delete from sp where spfl = 'S4'");
+        selectNode(d, "S4");
+        trigger(d, "N13");
+        QVERIFY(!tv->findKey("S4"));
+    });
+    QCOMPARE(
+        home.prompts.texts(),
+        (QStringList{"分类名称不能为空！", "不能在叶子节点添加分类", "分类名称：食品", "分类名称：全部分类",
+                     "根或者有子类的不能删除", "分类名称：衣服", "根或者有子类的不能删除", "分类名称：裤子",
+                     "该分类下还有产品，如果要删除，请先删除该分类下面的产品！", "分类名称：食品",
+                     "删除分类，成功!"}));
+    QCOMPARE(home.prompts.shown[2].caption, QString("询问：真的要删除此分类名称吗？"));
+    QCOMPARE(rows("select parentid is null, spzk from spfl where CataName = '鞋'").value(0),
+             (QStringList{"1", "1"}));
+    QCOMPARE(rows("select CataName, spzk from spfl where keyid = 'S1'").value(0),
+             (QStringList{"衣服", "0.9"}));
+    // The rename reaches the goods of that category only, not those below it.
+    QCOMPARE(rows("select bianhao, leixing from sp order by bianhao"),
+             (QList<QStringList>{{"SP1", "上衣"}, {"SP2", "裤子"}, {"SP4", "衣服"}}));
+    QVERIFY(!dm->Exists("select 1 from spfl where keyid = 'S4'"));
+}
+
+void TestGoodsList::openingStock() {
+    TestHome home;
+    standardGoods();
+    GoodsFixture::goods("SP4", "果汁", "S4", "食品");
+    warehouses();
+    dm->ExecSQL("update sp set sfjkc = '否' where bianhao = 'SP3'");
+    dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP2', 0, 'CK1')");
+    QStringList entries;
+    home.prompts.onDialog("sp_chushikc_frm", [&](QDialog* d) {
+        for (QLineEdit* e : d->findChildren<QLineEdit*>())
+            entries << e->objectName();
+        setText(d, "CK1", "2.5");
+        setText(d, "CK2", " ");
+        click(d, "RzBitBtn1");
+        return d->result();
+    });
+    QList<bool> enabled;
+    inList(home, [&](QDialog* d) {
+        for (const char* code : {"SP3", "SP2", "SP1"}) {
+            grid(d)->locate("bianhao", code);
+            popup(d);
+            enabled << child<QAction>(d, "N6")->isEnabled();
+        }
+        trigger(d, "N6");
+    });
+    QCOMPARE(enabled, (QList<bool>{false, false, true}));
+    entries.sort();
+    QCOMPARE(entries, (QStringList{"CK1", "CK2"})); // no gift warehouse
+    QCOMPARE(rows("select ckbianhao, kcshuliang from kc where spbianhao = 'SP1'"),
+             (QList<QStringList>{{"CK1", "2.5"}}));
+
+    // All warehouses or none: a refused row takes the others back with it.
+    dm->ExecSQL("CREATE TRIGGER refuse BEFORE INSERT ON kc WHEN NEW.ckbianhao = 'CK2' "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QVERIFY_THROWS_EXCEPTION(DbError, OpeningStock::write("SP4", {{"CK1", "1.234"}, {"CK2", "2"}}));
+    QVERIFY(!dm->Exists("select 1 from kc where spbianhao = 'SP4'"));
+    dm->ExecSQL("DROP TRIGGER refuse");
+    QCOMPARE(OpeningStock::write("SP4", {{"CK1", "1.234"}, {"CK2", "x"}}), 2);
+    QCOMPARE(rows("select ckbianhao, kcshuliang from kc where spbianhao = 'SP4' order by ckbianhao"),
+             (QList<QStringList>{{"CK1", "1.23"}, {"CK2", "0"}}));
+}
+
+void TestGoodsList::changeCategoryAndPicture() {
+    TestHome home;
+    standardGoods();
+    QFile f(picture(home, "p.jpg"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    dm->ExecSQL("insert into myole (spid, spimage, tpgs) values ('SP2', ?, '.jpg')", {f.readAll()});
+    chooseCategory(home, "S4");
+    QSize viewer;
+    home.prompts.onDialog("sptp_frm", [&](QDialog* d) {
+        viewer = d->size();
+        return int(QDialog::Rejected);
+    });
+    QList<bool> enabled;
+    inList(home, [&](QDialog* d) {
+        grid(d)->locate("bianhao", "SP1");
+        popup(d);
+        enabled << child<QAction>(d, "N8")->isEnabled();
+        trigger(d, "N7"); // 更改分类
+        grid(d)->locate("bianhao", "SP2");
+        popup(d);
+        enabled << child<QAction>(d, "N8")->isEnabled();
+        trigger(d, "N8");
+    });
+    QCOMPARE(enabled, (QList<bool>{false, true}));
+    QCOMPARE(rows("select spfl, leixing from sp where bianhao = 'SP1'").value(0),
+             (QStringList{"S4", "食品"}));
+    QCOMPARE(viewer, QSize(50, 65));
+    QVERIFY(QFile::exists(home.path("picture/SP2.jpg")));
+}
+
+void TestGoodsList::exportKeepsTheChosenExtension_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("text") << "list.txt"
+                          << "list.txt";
+    QTest::newRow("html") << "list.html"
+                          << "list.html";
+    QTest::newRow("sheet") << "list.xlsx"
+                           << "list.xlsx";
+    QTest::newRow("no extension") << "list"
+                                  << "list.xlsx";
+}
+
+void TestGoodsList::exportKeepsTheChosenExtension() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    TestHome home;
+    standardGoods();
+    home.prompts.files.enqueue(home.path(chosen));
+    inList(home, [](QDialog* d) { click(d, "RzToolButton4"); });
+    QVERIFY(QFile::exists(home.path(written)));
+    QCOMPARE(QDir(home.dir()).entryList({"list*"}), QStringList{written});
+}
+
+void TestGoodsList::addNeedsACategory() {
+    TestHome home;
+    inList(home, [](QDialog* d) { click(d, "RzToolButton1"); });
+    QCOMPARE(home.prompts.texts(), QStringList{"全部分类，点右键，添加商品的分类信息"});
+    QCOMPARE(home.prompts.unexpectedDialogs, QStringList());
+}
+
+QTEST_MAIN(TestGoodsList)
+#include "tst_goodslist.moc"
