@@ -130,7 +130,7 @@ QToolButton* TB_jiben_frm::AddToolButton(const char* name, const QString& text) 
 
 bool TB_jiben_frm::HasCurrentRow() {
     if (DBGridEh1->isEmpty()) return false;
-    if (DBGridEh1->currentSourceRow() < 0) DBGridEh1->locateRow(0);
+    if (DBGridEh1->currentSourceRow() < 0) DBGridEh1->selectViewRow(0);
     return DBGridEh1->currentSourceRow() >= 0;
 }
 

@@ -412,27 +412,6 @@ bool DataGrid::isEmpty() const {
     return m_proxy->rowCount() == 0 && !m_proxy->canFetchMore({});
 }
 
-bool DataGrid::locateRow(int viewRow) {
-    if (viewRow < 0 || viewRow >= m_proxy->rowCount()) return false;
-    int column = 0;
-    for (const QString& f : fields())
-        if (isFieldVisible(f)) {
-            column = viewColumn(f);
-            break;
-        }
-    setCurrentIndex(m_proxy->index(viewRow, column));
-    return true;
-}
-
-bool DataGrid::locate(const QString& field, const QVariant& v) {
-    const int c = sourceColumn(field);
-    if (c < 0) return false;
-    fetchAll();
-    for (int r = 0; r < m_proxy->rowCount(); ++r)
-        if (rawValue(r, c) == v) return locateRow(r);
-    return false;
-}
-
 void DataGrid::fetchAll() {
     while (m_proxy->canFetchMore({}))
         m_proxy->fetchMore({});

@@ -82,10 +82,6 @@ class DataGrid : public QTableView {
     QVariant value(int viewRow, const QString& field) const;
     QVariant currentValue(const QString& field) const;
     bool isEmpty() const; // no row at all, counting unfetched ones
-    // Makes that row of the view current (in its first visible column); false when there is none.
-    bool locateRow(int viewRow);
-    // Makes the first row whose field equals `v` current (fetching as needed); false when none.
-    bool locate(const QString& field, const QVariant& v);
     void fetchAll();
     // Makes the first row whose field holds `value` current, fetching as far as
     // needed; false when no row holds it.

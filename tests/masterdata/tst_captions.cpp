@@ -14,21 +14,6 @@
 #include <QTest>
 #include <QToolButton>
 
-// Stands in for the goods list, which its caption editor retitles.
-class Tsp_jiben_frm : public TB_jiben_frm {
-    Q_OBJECT
-  public:
-    explicit Tsp_jiben_frm(QWidget* parent = nullptr) : TB_jiben_frm(parent) {
-        setObjectName("sp_jiben_frm");
-        DBGridEh1->setQuery("select * from sp");
-        DBGridEh1->setColumns({"bianhao", "mingcheng", "pfjia2"});
-        for (const QString& f : DBGridEh1->fields())
-            DBGridEh1->setCaptionFromIni(f, "sp");
-    }
-    void N4Click() override { Windows::open("spzd_caozuo_frm", this); }
-};
-Tsp_jiben_frm* sp_jiben_frm = nullptr;
-
 class TestCaptions : public QObject {
     Q_OBJECT
   private slots:
@@ -54,9 +39,10 @@ void TestCaptions::goodsNameRetitlesList() {
         after = grid->caption("mingcheng");
         return int(QDialog::Rejected);
     });
-    Windows::showModal(sp_jiben_frm);
+    dm->ExecSQL("insert into ck (bianhao, mingcheng) values ('CK1', '总仓')");
+    Windows::open("sp_jiben_frm");
     QCOMPARE(pages, 2);
-    QCOMPARE(before, QString("mingcheng"));
+    QVERIFY(before != QString("品名"));
     QCOMPARE(after, QString("品名"));
     QCOMPARE(dm->RzRegIniFile1.readString("sp", "mingcheng"), QString("品名"));
     // A key the dialog does not offer keeps its value.

@@ -42,7 +42,7 @@ void runEditor(TestHome& home, const char* button, const QString& name, int row 
         return d->result();
     });
     home.prompts.onDialog("ck_jiben_frm", [button, row](QDialog* d) {
-        d->findChild<DataGrid*>("DBGridEh1")->locateRow(row);
+        d->findChild<DataGrid*>("DBGridEh1")->selectViewRow(row);
         d->findChild<QToolButton*>(button)->click();
         return int(QDialog::Rejected);
     });
@@ -205,7 +205,7 @@ void TestWarehouses::pickerReturnsToFirstCaller() {
         home.prompts.onDialog("ck_jiben_frm", [row, doubleClick](QDialog* d) {
             auto* grid = d->findChild<DataGrid*>("DBGridEh1");
             if (doubleClick) {
-                grid->locateRow(row);
+                grid->selectViewRow(row);
                 const QPoint at = grid->visualRect(grid->currentIndex()).center();
                 QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
                 QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);

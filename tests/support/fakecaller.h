@@ -30,6 +30,6 @@ class FakeCaller {
 
 // Enter on a row of a list's grid, as the user picks it.
 inline void chooseRow(DataGrid* grid, int row) {
-    grid->locateRow(row);
+    grid->selectViewRow(row);
     QTest::keyClick(grid, Qt::Key_Return);
 }
