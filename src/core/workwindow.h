@@ -25,6 +25,8 @@ class QPushButton;
 // Named controls of the windows: buttons never become a dialog's default button.
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text);
 QAction* NamedAction(QMenu* menu, const char* name, const QString& text);
+// Enter in this control moves the focus to the next control of its window.
+void EnterMovesFocus(QWidget* control);
 
 class WorkWindow : public QDialog {
     Q_OBJECT
