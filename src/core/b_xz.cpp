@@ -1,6 +1,5 @@
 #include "core/b_xz.h"
 
-#include "core/app.h"
 #include "core/currency.h"
 #include "core/dm.h"
 
@@ -8,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -60,8 +58,7 @@ double Tb_xz_frm::number(const QString& text) {
 }
 
 void Tb_xz_frm::FormShow() {
-    const QPixmap banner(App::path("data/image/top.jpg"));
-    if (!banner.isNull()) Image1->setPixmap(banner);
+    ShowBanner(Image1);
 }
 
 void Tb_xz_frm::RecomputeTotal() {

@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlField>
@@ -796,4 +798,23 @@ bool DataGrid::exportToFile(const QString& path, QString* writtenPath, QString* 
         target = path + ".xlsx";
     if (writtenPath) *writtenPath = target;
     return exportTo(target, format, error);
+}
+
+namespace {
+class HideColumnPane : public QObject {
+  public:
+    HideColumnPane(QWidget* pane, DataGrid* grid) : QObject(pane), m_grid(grid) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonDblClick || !m_grid) return false;
+        m_grid->hideSelectedColumn();
+        return true;
+    }
+
+  private:
+    QPointer<DataGrid> m_grid;
+};
+} // namespace
+
+void GridLayout::hideColumnOnDoubleClick(QWidget* pane, DataGrid* grid) {
+    pane->installEventFilter(new HideColumnPane(pane, grid));
 }

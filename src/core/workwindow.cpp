@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include "core/app.h"
+
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -72,6 +76,11 @@ QAction* NamedAction(QMenu* menu, const char* name, const QString& text) {
     QAction* a = menu->addAction(text);
     a->setObjectName(name);
     return a;
+}
+
+void ShowBanner(QLabel* label) {
+    const QPixmap banner(App::path("data/image/top.jpg"));
+    if (!banner.isNull()) label->setPixmap(banner);
 }
 
 namespace {

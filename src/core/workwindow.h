@@ -19,12 +19,15 @@ void setSource(std::function<QRect()> source);
 void SizeAndCentre(QWidget* window);
 
 class QAction;
+class QLabel;
 class QMenu;
 class QPushButton;
 
 // Named controls of the windows: buttons never become a dialog's default button.
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text);
 QAction* NamedAction(QMenu* menu, const char* name, const QString& text);
+// The banner of the work windows, "data/image/top.jpg", when the file is there.
+void ShowBanner(QLabel* label);
 // Enter in this control moves the focus to the next control of its window.
 void EnterMovesFocus(QWidget* control);
 

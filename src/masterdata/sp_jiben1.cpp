@@ -79,7 +79,7 @@ Tsp_jiben_frm1::Tsp_jiben_frm1(QWidget* parent) : TB_jiben_frm(parent) {
     lower->addWidget(DBGridEh2);
     RzStatusPane1 = new QLabel("隐藏列", RzPanel4);
     RzStatusPane1->setObjectName("RzStatusPane1");
-    RzStatusPane1->installEventFilter(this);
+    GridLayout::hideColumnOnDoubleClick(RzStatusPane1, DBGridEh2);
     lower->addWidget(RzStatusPane1);
     main->addWidget(RzPanel4, 1);
 
@@ -221,12 +221,4 @@ void Tsp_jiben_frm1::keyReleaseEvent(QKeyEvent* e) {
         return;
     }
     TB_jiben_frm::keyReleaseEvent(e);
-}
-
-bool Tsp_jiben_frm1::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == RzStatusPane1 && e->type() == QEvent::MouseButtonDblClick) {
-        DBGridEh2->hideSelectedColumn();
-        return true;
-    }
-    return TB_jiben_frm::eventFilter(watched, e);
 }

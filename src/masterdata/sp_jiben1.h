@@ -71,7 +71,6 @@ class Tsp_jiben_frm1 : public TB_jiben_frm {
     virtual void ShowAllGoods();    // Alt + Right
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
 
   private:

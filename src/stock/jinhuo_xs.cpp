@@ -168,7 +168,6 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TB_xs_frm(parent) {
 void Tjinhuo_xs_frm::SetLineColumns(DataGrid* grid, const QString& unitTitle) {
     grid->setColumns({"spmingcheng", "spguige", "spxinghao", "spyanse", "jinjia", "zhekou", "shuliang", "xjjine",
                       "xh", "zbianhao", "spdanwei"});
-    grid->setCaptionFromIni("spmingcheng", "sp", "商品名称");
     grid->setCaption("spmingcheng", dm->RzRegIniFile1.readString("sp", "mingcheng", "商品名称"));
     grid->setCaption("spguige", dm->RzRegIniFile1.readString("sp", "guige", "商品规格"));
     grid->setCaption("spxinghao", dm->RzRegIniFile1.readString("sp", "xinghao", "商品型号"));

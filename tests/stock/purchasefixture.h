@@ -7,7 +7,17 @@
 #include "core/currency.h"
 #include "core/dm.h"
 
+#include "core/datagrid.h"
+#include "core/picker.h"
+#include "core/windows.h"
+#include "stock/jinhuo_xs.h"
+#include "testhome.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
 
 namespace PurchaseFixture {
 inline const QDate Day(2024, 3, 9);
@@ -48,5 +58,66 @@ inline Currency average(const QString& goods) {
 
 inline int rows(const QString& table, const QString& where = "1 = 1", const QVariantList& params = {}) {
     return dm->Scalar("select count(*) from " + table + " where " + where, params).toInt();
+}
+
+// Runs a driver's checks (QCOMPARE may leave them early) and gives the dialog's result.
+template <class F> int drive(QDialog* d, F checks) {
+    checks();
+    return d->result();
+}
+
+template <class T> T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(name);
+    if (!c) qFatal("no control %s in %s", name, qPrintable(w->objectName()));
+    return c;
+}
+
+inline void click(QWidget* w, const char* name) {
+    child<QPushButton>(w, name)->click();
+}
+
+// Types into an edit as a user does, replacing its text.
+inline void type(QLineEdit* e, const QString& text) {
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, text);
+    emit e->editingFinished();
+}
+
+// Double-clicks the goods row of `code` in the picker's list.
+inline void chooseInPicker(QDialog* picker, const QString& code) {
+    auto* grid = child<DataGrid>(picker, "DBGridEh1");
+    grid->fetchAll();
+    for (int r = 0; r < grid->rowCountShown(); ++r) {
+        if (grid->value(r, "bianhao").toString() != code) continue;
+        const QModelIndex idx = grid->model()->index(r, grid->viewColumn("mingcheng"));
+        grid->setCurrentIndex(idx);
+        emit grid->doubleClicked(idx);
+        return;
+    }
+    QFAIL(qPrintable("goods not listed: " + code));
+}
+
+// Opens the purchase window as the launcher does, with warehouse CK2, supplier
+// GHS3 and handler YWY1 chosen, runs `body` on it and closes it.
+template <class F> void withPurchase(TestHome& home, F body) {
+    bool ran = false;
+    home.prompts.onDialog("jinhuo_xs_frm", [&](QDialog* d) {
+        auto* w = static_cast<Tjinhuo_xs_frm*>(d);
+        Picker::setChoice(w->ck, "二号仓库", "CK2");
+        Picker::setChoice(w->ghshang, "华联供货", "GHS3");
+        Picker::setChoice(w->ywy, "张三", "YWY1");
+        body(w);
+        ran = true;
+        return int(QDialog::Rejected);
+    });
+    Windows::open("jinhuo_xs_frm");
+    QVERIFY(ran);
+}
+
+// Scans a barcode into the document.
+inline void scan(Tjinhuo_xs_frm* w, const QString& barcode) {
+    w->tiaoxingma->setText(barcode);
+    QTest::keyClick(w->tiaoxingma, Qt::Key_Return);
 }
 } // namespace PurchaseFixture

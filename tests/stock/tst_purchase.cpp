@@ -141,43 +141,6 @@ void verifyExampleDeleted() {
     QCOMPARE(rows("gyhk", "caozuo = 'JH999'"), 1);
 }
 
-// Runs a driver's checks (QCOMPARE may leave them early) and gives the dialog's result.
-template <class F> int drive(QDialog* d, F checks) {
-    checks();
-    return d->result();
-}
-
-template <class T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(name);
-    if (!c) qFatal("no control %s in %s", name, qPrintable(w->objectName()));
-    return c;
-}
-
-void click(QWidget* w, const char* name) {
-    child<QPushButton>(w, name)->click();
-}
-
-// Types into an edit as a user does, replacing its text.
-void type(QLineEdit* e, const QString& text) {
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Backspace);
-    QTest::keyClicks(e, text);
-    emit e->editingFinished();
-}
-
-// Double-clicks the goods row of `code` in the picker's list.
-void chooseInPicker(QDialog* picker, const QString& code) {
-    auto* grid = child<DataGrid>(picker, "DBGridEh1");
-    grid->fetchAll();
-    for (int r = 0; r < grid->rowCountShown(); ++r) {
-        if (grid->value(r, "bianhao").toString() != code) continue;
-        const QModelIndex idx = grid->model()->index(r, grid->viewColumn("mingcheng"));
-        grid->setCurrentIndex(idx);
-        emit grid->doubleClicked(idx);
-        return;
-    }
-    QFAIL(qPrintable("goods not listed: " + code));
-}
 } // namespace
 
 class TestPurchase : public QObject {
@@ -185,6 +148,15 @@ class TestPurchase : public QObject {
   private slots:
     void workedExampleSaveAndDelete();
     void workedExampleThroughTheWindow();
+    void saveChecks_data();
+    void saveChecks();
+    void promptRule_data();
+    void promptRule();
+    void promptCancelWritesNothing();
+    void differenceCases_data();
+    void differenceCases();
+    void failedSaveSaysSoAndKeepsTheBill();
+    void printsAfterSaveByOption();
 };
 
 void TestPurchase::workedExampleSaveAndDelete() {
@@ -267,6 +239,196 @@ void TestPurchase::workedExampleThroughTheWindow() {
     QCOMPARE(Windows::open("jinhuo_xs_frm"), int(QDialog::Rejected));
     QVERIFY(driven);
     QVERIFY(home.prompts.unexpectedDialogs.isEmpty());
+}
+
+void TestPurchase::saveChecks_data() {
+    QTest::addColumn<QString>("warehouse");
+    QTest::addColumn<QString>("supplierName");
+    QTest::addColumn<QString>("supplierCode");
+    QTest::addColumn<QString>("staff");
+    QTest::addColumn<bool>("withLine");
+    QTest::addColumn<QString>("message");
+    // In the order the save checks them: each row fails one check and every later one.
+    QTest::newRow("no warehouse") << "" << "" << "" << "" << false << "请选择仓库名称";
+    QTest::newRow("no supplier") << "CK2" << "" << "" << "" << false << "请选择供货商名称";
+    QTest::newRow("typed, never confirmed") << "CK2" << "华联" << "GHS3" << "YWY1" << true << "请选择供货商名称";
+    QTest::newRow("no handler") << "CK2" << "华联供货" << "GHS3" << "" << false << "请选择经办人";
+    QTest::newRow("no line") << "CK2" << "华联供货" << "GHS3" << "YWY1" << false << "请添加商品信息";
+}
+
+void TestPurchase::saveChecks() {
+    QFETCH(QString, warehouse);
+    QFETCH(QString, supplierName);
+    QFETCH(QString, supplierCode);
+    QFETCH(QString, staff);
+    QFETCH(bool, withLine);
+    QFETCH(QString, message);
+    TestHome home;
+    setUp();
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        if (withLine) scan(w, "6901");
+        QCOMPARE(w->ADOQc->count(), withLine ? 1 : 0);
+        Picker::setChoice(w->ck, warehouse.isEmpty() ? "" : "二号仓库", warehouse);
+        Picker::setChoice(w->ghshang, supplierName, supplierCode);
+        Picker::setChoice(w->ywy, staff.isEmpty() ? "" : "张三", staff);
+        if (withLine) QCOMPARE(w->ADOQc->count(), 1);
+        home.prompts.clear();
+        click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts(), QStringList{message});
+    });
+    QCOMPARE(rows("jh"), 0);
+    QCOMPARE(rows("gsccmx"), 0);
+}
+
+void TestPurchase::promptRule_data() {
+    QTest::addColumn<int>("ts"); // -1: not set
+    QTest::addColumn<QString>("due");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("default, equal") << -1 << "100" << "100" << false;
+    QTest::newRow("default, differing") << -1 << "100" << "80" << true;
+    QTest::newRow("texts compared, not amounts") << 1 << "100" << "100.00" << true;
+    QTest::newRow("trimmed") << 1 << " 100" << "100 " << false;
+    QTest::newRow("always") << 0 << "100" << "100" << true;
+    QTest::newRow("never") << 2 << "100" << "80" << false;
+}
+
+void TestPurchase::promptRule() {
+    QFETCH(int, ts);
+    QFETCH(QString, due);
+    QFETCH(QString, paid);
+    QFETCH(bool, shown);
+    TestHome home;
+    if (ts >= 0) dm->RzRegIniFile1.writeInteger("jinhuo_ts_pas", "ts", ts);
+    QCOMPARE(Tjinhuo_ts_frm::ShowBeforeSave("jinhuo_ts_pas", due, paid), shown);
+}
+
+void TestPurchase::promptCancelWritesNothing() {
+    TestHome home;
+    setUp();
+    int prompts = 0;
+    home.prompts.onDialog("jinhuo_ts_frm", [&](QDialog* d) {
+        ++prompts;
+        click(d, "RzBitBtn2");
+        return d->result();
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6901");
+        type(w->sfjine, "30");
+        click(w, "RzBitBtn1");
+        QCOMPARE(prompts, 1);
+        QCOMPARE(w->ADOQc->count(), 1); // the bill stays for another try
+        QVERIFY(!home.prompts.texts().contains("添加成功"));
+    });
+    for (const char* table : {"jh", "jhc", "gsccmx", "gyhk", "tceshi"})
+        QCOMPARE(rows(table), 0);
+    QCOMPARE(stock("SP10"), 10.0);
+}
+
+void TestPurchase::differenceCases_data() {
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QString>("owed");     // qkjine
+    QTest::addColumn<QString>("discount"); // zdyouhui
+    QTest::addColumn<QString>("chae");
+    QTest::addColumn<QString>("payable");    // yucunje after (was 50)
+    QTest::addColumn<QString>("receivable"); // qiankuanje after
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("ledger"); // kind and amount, empty for none
+    // Due 100 (one line of 100 with a bill factor of 1).
+    QTest::newRow("paid short") << "80" << false << "20" << "0" << "处理" << "70" << "0" << "公司欠款进货"
+                                << "加应付，减欠款 20";
+    QTest::newRow("short, taken as discount") << "80" << true << "0" << "20" << "优惠" << "50" << "0"
+                                              << "优惠进货" << "";
+    QTest::newRow("overpaid, netted") << "120" << false << "-20" << "0" << "处理" << "30" << "0"
+                                      << "公司结余进货" << "加欠款，减应付 20";
+    QTest::newRow("in full") << "100" << false << "0" << "0" << "处理" << "50" << "0" << "进货" << "";
+}
+
+void TestPurchase::differenceCases() {
+    QFETCH(QString, paid);
+    QFETCH(bool, ticked);
+    QFETCH(QString, owed);
+    QFETCH(QString, discount);
+    QFETCH(QString, chae);
+    QFETCH(QString, payable);
+    QFETCH(QString, receivable);
+    QFETCH(QString, kind);
+    QFETCH(QString, ledger);
+    TestHome home;
+    setUp();
+    Purchase::Bill b = exampleBill();
+    b.lines = {{"SP11", cash("20"), 5, 1, cash("100"), {}}};
+    b.due = cash("100");
+    b.paid = Currency::parse(paid);
+    b.otherCosts = Currency();
+    b.differenceIsDiscount = ticked;
+    const QString serial = Purchase::save(b);
+
+    QSqlQuery h = dm->OpenSQL("select qkjine, zdyouhui, chae from jh");
+    QVERIFY(h.next());
+    QCOMPARE(money(h.value(0)), Currency::parse(owed));
+    QCOMPARE(money(h.value(1)), Currency::parse(discount));
+    QCOMPARE(h.value(2).toString(), chae);
+    QSqlQuery g = dm->OpenSQL("select jiesuanje, yucunje, qiankuanje from gy where bianhao = 'GHS3'");
+    QVERIFY(g.next());
+    QCOMPARE(money(g.value(0)), Currency::parse(paid));
+    QCOMPARE(money(g.value(1)), Currency::parse(payable));
+    QCOMPARE(money(g.value(2)), Currency::parse(receivable));
+    QCOMPARE(dm->Scalar("select mx from gsccmx where lsh = ?", {serial}).toString(), kind);
+    QCOMPARE(money(dm->Scalar("select jine from gsccmx where lsh = ?", {serial})), -Currency::parse(paid));
+    QSqlQuery l = dm->OpenSQL("select leixing, jine from gyhk where caozuo = ?", {serial});
+    QCOMPARE(l.next() ? l.value(0).toString() + " " + money(l.value(1)).toString(0) : QString(), ledger);
+
+    // The delete takes the supplier back to where it was.
+    QVERIFY(Purchase::remove(serial));
+    QSqlQuery after = dm->OpenSQL("select jiesuanje, yucunje, qiankuanje from gy where bianhao = 'GHS3'");
+    QVERIFY(after.next());
+    QCOMPARE(money(after.value(0)), Currency());
+    QCOMPARE(money(after.value(1)), cash("50"));
+    QCOMPARE(money(after.value(2)), Currency());
+}
+
+void TestPurchase::failedSaveSaysSoAndKeepsTheBill() {
+    TestHome home;
+    setUp();
+    // The ledger row, written after head, balances and movement, is rejected.
+    dm->ExecSQL("create trigger refuse_ledger before insert on gyhk begin select raise(abort, 'disk full'); end");
+    dm->RzRegIniFile1.writeInteger("jinhuo_ts_pas", "ts", 2);
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6901");
+        type(w->sfjine, "10");
+        click(w, "RzBitBtn1");
+        QVERIFY(home.prompts.lastText().startsWith("保存失败"));
+        QVERIFY(home.prompts.lastText().contains("disk full"));
+        QCOMPARE(w->ADOQc->count(), 1);
+    });
+    for (const char* table : {"jh", "jhc", "gsccmx", "gyhk"})
+        QCOMPARE(rows(table), 0);
+    QCOMPARE(money(dm->Scalar("select yucunje from gy where bianhao = 'GHS3'")), cash("50"));
+    QCOMPARE(stock("SP10"), 10.0);
+    QCOMPARE(average("SP10"), cash("30"));
+}
+
+void TestPurchase::printsAfterSaveByOption() {
+    TestHome home;
+    setUp();
+    dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 1);
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6901");
+        scan(w, "6902");
+        click(w, "RzBitBtn1");
+        QVERIFY(!home.prompts.texts().contains("是否打印单据")); // printed without asking
+        const Purchase::Printout& p = w->LastPrintout;
+        QCOMPARE(p.templateName, QString("report/进货单"));
+        QCOMPARE(p.datasets.value("frxDBDatasetc").size(), 2);
+        QCOMPARE(p.datasets.value("frxDBDatasetc").first().value("spmingcheng").toString(), QString("毛巾"));
+        const QVariantMap head = p.datasets.value("frxDBDatasetz").value(0);
+        QCOMPARE(money(head.value("zjine")), cash("52"));
+        QCOMPARE(head.value("czgy").toString(), QString("华联供货"));
+        QCOMPARE(p.variables.value("兑付金额大写"), Tdm::MoneyToChinese(cash("52")));
+        QCOMPARE(p.variables.value("商品名称"), QString("商品名称"));
+    });
 }
 
 QTEST_MAIN(TestPurchase)
