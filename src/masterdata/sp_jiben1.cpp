@@ -156,6 +156,11 @@ void Tsp_jiben_frm1::FormShow() {
     ShowCallerGoods();
 }
 
+void Tsp_jiben_frm1::FormActivate() {
+    TB_jiben_frm::FormActivate();
+    DBGridEh1->setFieldVisible("jinjia", RzCheckBox1->isChecked());
+}
+
 QString Tsp_jiben_frm1::Quantity() const {
     return RzEdit2->text().trimmed();
 }

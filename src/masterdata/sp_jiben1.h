@@ -62,6 +62,7 @@ class Tsp_jiben_frm1 : public TB_jiben_frm {
 
   public slots:
     void FormShow() override;
+    void FormActivate() override; // the layout, then the purchase price hidden again
     virtual void DBGridEh1DblClick();
     virtual void RzBitBtn3Click();  // 确定
     virtual void RzBitBtn4Click();  // 取消
