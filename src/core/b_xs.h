@@ -28,27 +28,27 @@ class TB_xs_frm : public WorkWindow {
   public:
     explicit TB_xs_frm(QWidget* parent = nullptr);
 
-    QLabel* RzLabel1;       // window title on the top panel
-    QLabel* RzLabel2;       // store name, store code in its hint
-    QLineEdit* tiaoxingma;  // 条形码：
-    QWidget* RzPanel4;      // head panel
+    QLabel* RzLabel1;      // window title on the top panel
+    QLabel* RzLabel2;      // store name, store code in its hint
+    QLineEdit* tiaoxingma; // 条形码：
+    QWidget* RzPanel4;     // head panel
     QGridLayout* HeadLayout;
-    QLineEdit* ck;          // 仓库： (read-only, picker)
+    QLineEdit* ck; // 仓库： (read-only, picker)
     QToolButton* ckButton;
-    QLineEdit* ghshang;     // 供货商：
-    QLineEdit* bianhao;     // 编号：
-    QLineEdit* zbianhao;    // 自编号：
+    QLineEdit* ghshang;         // 供货商：
+    QLineEdit* bianhao;         // 编号：
+    QLineEdit* zbianhao;        // 自编号：
     QDateEdit* DateTimePicker1; // 日期：
     DataGrid* DBGridEh1;
     QMenu* PopupMenu1;
-    QAction* N1; // 添加
-    QAction* N2; // 删除
-    QAction* N3; // 保存布局
-    QWidget* RzPanel5;      // foot panel
+    QAction* N1;       // 添加
+    QAction* N2;       // 删除
+    QAction* N3;       // 保存布局
+    QWidget* RzPanel5; // foot panel
     QGridLayout* FootLayout;
-    QLineEdit* ywy;         // 经办人： (read-only, picker)
+    QLineEdit* ywy; // 经办人： (read-only, picker)
     QToolButton* ywyButton;
-    QLineEdit* bz;          // 备注：
+    QLineEdit* bz; // 备注：
     QHBoxLayout* ButtonLayout;
     QPushButton* RzBitBtn1; // 确定
     QPushButton* RzBitBtn2; // 取消

@@ -15,14 +15,14 @@ class Tb_xz_frm : public WorkWindow {
   public:
     explicit Tb_xz_frm(QWidget* parent = nullptr);
 
-    QLabel* Image1;         // banner "data/image/top.jpg"
+    QLabel* Image1;           // banner "data/image/top.jpg"
     QGridLayout* FieldLayout; // heirs add their information labels here
-    QLineEdit* RzEdit1;     // 单价：
-    QLineEdit* RzEdit3;     // 折扣：
-    QLineEdit* RzEdit2;     // 数量：
-    QLineEdit* RzEdit4;     // 总价： (read-only)
-    QPushButton* RzBitBtn1; // 确定
-    QPushButton* RzBitBtn2; // 取消
+    QLineEdit* RzEdit1;       // 单价：
+    QLineEdit* RzEdit3;       // 折扣：
+    QLineEdit* RzEdit2;       // 数量：
+    QLineEdit* RzEdit4;       // 总价： (read-only)
+    QPushButton* RzBitBtn1;   // 确定
+    QPushButton* RzBitBtn2;   // 取消
 
     // A quantity or discount that is empty or not a number counts as 0 while typing.
     static double number(const QString& text);

@@ -5,7 +5,8 @@
 #include <QItemSelectionModel>
 #include <QSortFilterProxyModel>
 
-LineModel::LineModel(const QStringList& fields, QObject* parent) : QAbstractTableModel(parent), m_fields(fields) {}
+LineModel::LineModel(const QStringList& fields, QObject* parent)
+    : QAbstractTableModel(parent), m_fields(fields) {}
 
 int LineModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count();

@@ -14,10 +14,11 @@ class Tprintshow_frm : public WorkWindow {
   public:
     explicit Tprintshow_frm(QWidget* parent = nullptr);
 
-    QLabel* RzLabel3;            // title, set by the opener
-    RadioGroup* RzRadioGroup1;   // "打印选项": 打印选择框 (0), 直接打印 (1), 不打印 (2); its hint (tool tip) holds the key
-    QPushButton* RzBitBtn1;      // 确定
-    QPushButton* RzBitBtn2;      // 取消
+    QLabel* RzLabel3; // title, set by the opener
+    RadioGroup* RzRadioGroup1; // "打印选项": 打印选择框 (0), 直接打印 (1), 不打印 (2); its hint (tool tip)
+                               // holds the key
+    QPushButton* RzBitBtn1; // 确定
+    QPushButton* RzBitBtn2; // 取消
 
     // The stored choice for a document kind (default 0).
     static int Mode(const QString& key);

@@ -44,15 +44,16 @@ Ttxmxz_frm::Ttxmxz_frm(QWidget* parent) : WorkWindow(parent) {
 }
 
 void Ttxmxz_frm::setBarcode(const QString& barcode) {
-    DBGridEh1->setQuery("select id, mingcheng, yanse, xinghao, tiaoxingma, bianhao from sp where tiaoxingma = ? "
-                        "order by id",
-                        {barcode});
+    DBGridEh1->setQuery(
+        "select id, mingcheng, yanse, xinghao, tiaoxingma, bianhao from sp where tiaoxingma = ? "
+        "order by id",
+        {barcode});
     DBGridEh1->setColumns({"mingcheng", "yanse", "xinghao", "tiaoxingma", "bianhao"});
     const QList<QPair<QString, QString>> titles = {{"mingcheng", "商品名称"},
-                                                    {"yanse", "商品颜色"},
-                                                    {"xinghao", "商品型号"},
-                                                    {"tiaoxingma", "条形码"},
-                                                    {"bianhao", "商品编号"}};
+                                                   {"yanse", "商品颜色"},
+                                                   {"xinghao", "商品型号"},
+                                                   {"tiaoxingma", "条形码"},
+                                                   {"bianhao", "商品编号"}};
     for (const auto& [field, title] : titles)
         DBGridEh1->setCaptionFromIni(field, "sp", title);
     if (!DBGridEh1->isEmpty()) DBGridEh1->selectRow(0);

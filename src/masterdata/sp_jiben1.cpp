@@ -41,9 +41,9 @@ QList<const Tsp_jiben_frm1::CallerRule*> openBy(int Tsp_jiben_frm1::CallerRule::
 
 // The goods columns of the picker's list, captions from [sp].
 const QList<QPair<QString, QString>> GoodsColumns = {
-    {"bianhao", "商品编号"}, {"zbianhao", "自编号"},  {"mingcheng", "商品名称"}, {"pinyin", "拼音码"},
-    {"tiaoxingma", "条形码"}, {"guige", "商品规格"},  {"xinghao", "商品型号"},   {"yanse", "商品颜色"},
-    {"danwei", "单位"},       {"jinjia", "商品进价"}, {"lsjia", "商品零售价"}, {"pfjia", "商品批发价"},
+    {"bianhao", "商品编号"},  {"zbianhao", "自编号"},  {"mingcheng", "商品名称"}, {"pinyin", "拼音码"},
+    {"tiaoxingma", "条形码"}, {"guige", "商品规格"},   {"xinghao", "商品型号"},   {"yanse", "商品颜色"},
+    {"danwei", "单位"},       {"jinjia", "商品进价"},  {"lsjia", "商品零售价"},   {"pfjia", "商品批发价"},
     {"leixing", "类型"},      {"sfjkc", "是否计库存"}, {"sfkb", "是否捆绑"}};
 } // namespace
 
@@ -189,7 +189,8 @@ void Tsp_jiben_frm1::RzBitBtn3Click() {
 void Tsp_jiben_frm1::RzBitBtn4Click() {
     // The caller keeps exactly the lines it had when the picker opened.
     for (const CallerRule* r : openBy(&CallerRule::linesOrder))
-        if (auto* lines = Windows::find(r->form)->findChild<LineModel*>("ADOQc")) lines->truncate(LinesAtOpen);
+        if (auto* lines = Windows::find(r->form)->findChild<LineModel*>("ADOQc"))
+            lines->truncate(LinesAtOpen);
     reject();
 }
 

@@ -44,15 +44,15 @@ class Tsp_jiben_frm1 : public TB_jiben_frm {
 
     explicit Tsp_jiben_frm1(QWidget* parent = nullptr);
 
-    QLineEdit* RzEdit2;      // quantity handed to the line dialogs
-    QCheckBox* RzCheckBox1;  // 显示进价
-    QWidget* RzPanel4;       // lower grid panel
-    DataGrid* DBGridEh2;     // the caller's lines (dstemp)
-    QLabel* RzStatusPane1;   // "隐藏列": a double-click hides the lower grid's selected column
-    QWidget* RzPanel5;       // bottom button panel
-    QPushButton* RzBitBtn3;  // 确定
-    QPushButton* RzBitBtn4;  // 取消
-    int LinesAtOpen = 0;     // the caller's line count when the picker opened
+    QLineEdit* RzEdit2;     // quantity handed to the line dialogs
+    QCheckBox* RzCheckBox1; // 显示进价
+    QWidget* RzPanel4;      // lower grid panel
+    DataGrid* DBGridEh2;    // the caller's lines (dstemp)
+    QLabel* RzStatusPane1;  // "隐藏列": a double-click hides the lower grid's selected column
+    QWidget* RzPanel5;      // bottom button panel
+    QPushButton* RzBitBtn3; // 确定
+    QPushButton* RzBitBtn4; // 取消
+    int LinesAtOpen = 0;    // the caller's line count when the picker opened
     LineModel* dstemp = nullptr;
 
     QString Quantity() const; // the trimmed quantity text
@@ -64,12 +64,12 @@ class Tsp_jiben_frm1 : public TB_jiben_frm {
     void FormShow() override;
     void FormActivate() override; // the layout, then the purchase price hidden again
     virtual void DBGridEh1DblClick();
-    virtual void RzBitBtn3Click();  // 确定
-    virtual void RzBitBtn4Click();  // 取消
+    virtual void RzBitBtn3Click(); // 确定
+    virtual void RzBitBtn4Click(); // 取消
     virtual void RzCheckBox1Click();
-    void RzBitBtn2Click() override; // 全部
+    void RzBitBtn2Click() override;     // 全部
     void RzToolButton1Click() override; // 添加 (purchase)
-    virtual void ShowAllGoods();    // Alt + Right
+    virtual void ShowAllGoods();        // Alt + Right
 
   protected:
     void keyReleaseEvent(QKeyEvent* e) override;

@@ -28,10 +28,11 @@ const QString ListSql =
     "(select mingcheng from yewuyuan where yewuyuan.bianhao = jh.jbywybianhao limit 1) as czywy from jh";
 
 const QList<QPair<QString, QString>> Columns = {
-    {"liushuihao", "流水号"}, {"riqi", "日期"},           {"czkh", "供货商名称"}, {"czck", "仓库名称"},
-    {"czywy", "经办人"},      {"zjine", "总金额"},         {"zhekou", "折扣"},      {"yfjine", "应付金额"},
-    {"sfjine", "实际付款"},   {"qkjine", "单据原始欠款"}, {"zshuliang", "数量"},   {"zddanjuhao", "自定义编号"},
-    {"qita", "其它费用"},     {"zdyouhui", "优惠金额"},   {"djh", "单据号"}};
+    {"liushuihao", "流水号"},   {"riqi", "日期"},         {"czkh", "供货商名称"},
+    {"czck", "仓库名称"},       {"czywy", "经办人"},      {"zjine", "总金额"},
+    {"zhekou", "折扣"},         {"yfjine", "应付金额"},   {"sfjine", "实际付款"},
+    {"qkjine", "单据原始欠款"}, {"zshuliang", "数量"},    {"zddanjuhao", "自定义编号"},
+    {"qita", "其它费用"},       {"zdyouhui", "优惠金额"}, {"djh", "单据号"}};
 } // namespace
 
 Tjinhuo_ck_frm::Tjinhuo_ck_frm(QWidget* parent) : TB_ck_frm(parent) {
@@ -73,7 +74,8 @@ Tjinhuo_ck_frm::Tjinhuo_ck_frm(QWidget* parent) : TB_ck_frm(parent) {
 
 void Tjinhuo_ck_frm::runQuery(const QString& where, const QVariantList& params) {
     QString error;
-    if (!DBGridEh1->setQuery(ListSql + where + " order by jh.riqi, jh.id", params, &error)) Prompt::error(error);
+    if (!DBGridEh1->setQuery(ListSql + where + " order by jh.riqi, jh.id", params, &error))
+        Prompt::error(error);
     QStringList fields;
     for (const auto& [field, title] : Columns) {
         fields << field;
@@ -137,7 +139,8 @@ Purchase::Printout Tjinhuo_ck_frm::PrintList() {
         rows << row;
     }
     // The report layer previews this printout once it is wired in.
-    LastPrintout = Purchase::listPrintout(rows, !AllMode.isEmpty(), DateTimePicker1->date(), DateTimePicker2->date());
+    LastPrintout =
+        Purchase::listPrintout(rows, !AllMode.isEmpty(), DateTimePicker1->date(), DateTimePicker2->date());
     return LastPrintout;
 }
 

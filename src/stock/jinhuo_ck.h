@@ -15,19 +15,19 @@ class Tjinhuo_ck_frm : public TB_ck_frm {
   public:
     explicit Tjinhuo_ck_frm(QWidget* parent = nullptr);
 
-    QLineEdit* ghshang;       // 供货商： (read-only, code in its hint)
+    QLineEdit* ghshang;        // 供货商： (read-only, code in its hint)
     QToolButton* SpeedButton3; // supplier list
     QToolButton* SpeedButton1; // clear the supplier
-    QComboBox* RzComboBox1;   // 仓库：
-    QPushButton* RzBitBtn2;   // 打印
-    QString AllMode;          // "全部" after 全部, empty after 查询
+    QComboBox* RzComboBox1;    // 仓库：
+    QPushButton* RzBitBtn2;    // 打印
+    QString AllMode;           // "全部" after 全部, empty after 查询
 
     // "report/进货列表" of the rows shown, for the report layer to preview.
     Purchase::Printout PrintList();
     Purchase::Printout LastPrintout;
 
   public slots:
-    virtual void QueryByDate(); // the date range alone
+    virtual void QueryByDate();     // the date range alone
     void RzButton1Click() override; // 查询
     void RzBitBtn1Click() override; // 全部
     void N1Click() override;        // 查看

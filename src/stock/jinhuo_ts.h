@@ -21,17 +21,17 @@ class Tjinhuo_ts_frm : public WorkWindow {
     explicit Tjinhuo_ts_frm(QWidget* parent = nullptr);
 
     QTabWidget* RzPageControl1;
-    QLineEdit* zjine;  // 总金额： (read-only)
-    QLineEdit* zk;     // 折扣：
-    QLineEdit* yfjine; // 应付金额：
-    QLineEdit* sfjine; // 实付金额：
-    QLabel* RzLabel14; // 此单欠款：
-    QCheckBox* RzCheckBox1; // 差额为优惠
-    QPushButton* RzBitBtn1; // 确定
-    QPushButton* RzBitBtn2; // 取消
+    QLineEdit* zjine;          // 总金额： (read-only)
+    QLineEdit* zk;             // 折扣：
+    QLineEdit* yfjine;         // 应付金额：
+    QLineEdit* sfjine;         // 实付金额：
+    QLabel* RzLabel14;         // 此单欠款：
+    QCheckBox* RzCheckBox1;    // 差额为优惠
+    QPushButton* RzBitBtn1;    // 确定
+    QPushButton* RzBitBtn2;    // 取消
     RadioGroup* RzRadioGroup1; // 提示选择
-    QPushButton* RzBitBtn3; // 确定 (options)
-    QPushButton* RzBitBtn4; // 取消 (options)
+    QPushButton* RzBitBtn3;    // 确定 (options)
+    QPushButton* RzBitBtn4;    // 取消 (options)
 
     void ShowOptionsPage();
     // When the prompt shows before a save in this document's section (ts, default 1).
@@ -46,8 +46,8 @@ class Tjinhuo_ts_frm : public WorkWindow {
 
   protected:
     // The return twin: its own section and captions.
-    Tjinhuo_ts_frm(QWidget* parent, const QString& formName, const QString& section, const QString& dueCaption,
-                   const QString& paidCaption);
+    Tjinhuo_ts_frm(QWidget* parent, const QString& formName, const QString& section,
+                   const QString& dueCaption, const QString& paidCaption);
 
   private:
     QString m_section;

@@ -65,9 +65,9 @@ const bool callerRules = [] {
     return true;
 }();
 
-const QStringList LineFields = {"liushuihao", "spbianhao",   "ckbianhao", "jinjia",    "shuliang", "zhekou",
-                                "xjjine",     "ywybianhao",  "khbianhao", "xh",        "spmingcheng",
-                                "spguige",    "spxinghao",   "spyanse",   "sptiaoma",  "zbianhao", "spdanwei"};
+const QStringList LineFields = {"liushuihao", "spbianhao",  "ckbianhao", "jinjia",   "shuliang",    "zhekou",
+                                "xjjine",     "ywybianhao", "khbianhao", "xh",       "spmingcheng", "spguige",
+                                "spxinghao",  "spyanse",    "sptiaoma",  "zbianhao", "spdanwei"};
 } // namespace
 
 Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TB_xs_frm(parent) {
@@ -158,16 +158,18 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TB_xs_frm(parent) {
     RzPanel5->installEventFilter(this);
 
     QSqlQuery supplier = dm->OpenSQL("select bianhao, mingcheng from gy where sfmr = ? order by id", {"是"});
-    if (supplier.next()) Picker::setChoice(ghshang, supplier.value(1).toString(), supplier.value(0).toString());
+    if (supplier.next())
+        Picker::setChoice(ghshang, supplier.value(1).toString(), supplier.value(0).toString());
     if (!dm->LoginStaffCode.isEmpty()) {
-        QSqlQuery staff = dm->OpenSQL("select bianhao, mingcheng from yewuyuan where bianhao = ?", {dm->LoginStaffCode});
+        QSqlQuery staff =
+            dm->OpenSQL("select bianhao, mingcheng from yewuyuan where bianhao = ?", {dm->LoginStaffCode});
         if (staff.next()) Picker::setChoice(ywy, staff.value(1).toString(), staff.value(0).toString());
     }
 }
 
 void Tjinhuo_xs_frm::SetLineColumns(DataGrid* grid, const QString& unitTitle) {
-    grid->setColumns({"spmingcheng", "spguige", "spxinghao", "spyanse", "jinjia", "zhekou", "shuliang", "xjjine",
-                      "xh", "zbianhao", "spdanwei"});
+    grid->setColumns({"spmingcheng", "spguige", "spxinghao", "spyanse", "jinjia", "zhekou", "shuliang",
+                      "xjjine", "xh", "zbianhao", "spdanwei"});
     grid->setCaption("spmingcheng", dm->RzRegIniFile1.readString("sp", "mingcheng", "商品名称"));
     grid->setCaption("spguige", dm->RzRegIniFile1.readString("sp", "guige", "商品规格"));
     grid->setCaption("spxinghao", dm->RzRegIniFile1.readString("sp", "xinghao", "商品型号"));
@@ -254,9 +256,10 @@ bool Tjinhuo_xs_frm::AddOrRaise(const QSqlRecord& goods) {
     if (row >= 0) {
         const double qty = ADOQc->value(row, "shuliang").toDouble() + 1;
         ADOQc->setValue(row, "shuliang", qty);
-        ADOQc->setValue(row, "xjjine", (Currency::fromDb(ADOQc->value(row, "jinjia")) *
-                                        (qty * ADOQc->value(row, "zhekou").toDouble()))
-                                           .toDouble());
+        ADOQc->setValue(
+            row, "xjjine",
+            (Currency::fromDb(ADOQc->value(row, "jinjia")) * (qty * ADOQc->value(row, "zhekou").toDouble()))
+                .toDouble());
         ADOQc->setCurrentRow(row);
     } else {
         const Currency price = Currency::fromDb(goods.value("jinjia"));
@@ -299,9 +302,8 @@ void Tjinhuo_xs_frm::N2Click() {
 
 void Tjinhuo_xs_frm::editLine(int field) {
     if (ADOQc->count() == 0) return;
-    Windows::showModal<Tjinhuoxg_frm>(jinhuoxg_frm, this, [field](Tjinhuoxg_frm* w) {
-        w->ShowOnly(Tjinhuoxg_frm::Field(field));
-    });
+    Windows::showModal<Tjinhuoxg_frm>(
+        jinhuoxg_frm, this, [field](Tjinhuoxg_frm* w) { w->ShowOnly(Tjinhuoxg_frm::Field(field)); });
     DBGridEh1Exit();
 }
 

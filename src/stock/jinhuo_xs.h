@@ -19,24 +19,24 @@ class Tjinhuo_xs_frm : public TB_xs_frm {
   public:
     explicit Tjinhuo_xs_frm(QWidget* parent = nullptr);
 
-    LineModel* ADOQc; // the lines, until the save
-    TFrame1* Frame11; // supplier lookup
+    LineModel* ADOQc;          // the lines, until the save
+    TFrame1* Frame11;          // supplier lookup
     QToolButton* SpeedButton2; // supplier list
-    QLineEdit* yfjine;  // 应付金额：
-    QLineEdit* zk;      // 折扣：
-    QLineEdit* sfjine;  // 实付金额：
-    QLineEdit* qita;    // 其它费用：
-    QLabel* RzLabel14;  // 此单欠款：
-    QCheckBox* RzCheckBox1; // 欠款为优惠
-    QPushButton* RzBitBtn3; // 增加商品
-    QPushButton* RzBitBtn4; // 删除商品
-    QPushButton* RzBitBtn5; // 提交选项
-    QPushButton* RzBitBtn6; // 打印选项
-    QAction* N4; // 修改单价
-    QAction* N5; // 修改数量
-    QAction* N6; // 修改折扣
-    QAction* N7; // 保存布局 (the picker's lower grid)
-    QString SerialNo; // the serial of the last save
+    QLineEdit* yfjine;         // 应付金额：
+    QLineEdit* zk;             // 折扣：
+    QLineEdit* sfjine;         // 实付金额：
+    QLineEdit* qita;           // 其它费用：
+    QLabel* RzLabel14;         // 此单欠款：
+    QCheckBox* RzCheckBox1;    // 欠款为优惠
+    QPushButton* RzBitBtn3;    // 增加商品
+    QPushButton* RzBitBtn4;    // 删除商品
+    QPushButton* RzBitBtn5;    // 提交选项
+    QPushButton* RzBitBtn6;    // 打印选项
+    QAction* N4;               // 修改单价
+    QAction* N5;               // 修改数量
+    QAction* N6;               // 修改折扣
+    QAction* N7;               // 保存布局 (the picker's lower grid)
+    QString SerialNo;          // the serial of the last save
 
     // The bill as the window holds it now.
     Purchase::Bill Bill() const;
@@ -44,7 +44,8 @@ class Tjinhuo_xs_frm : public TB_xs_frm {
     // else its line's quantity rises by 1 or a new line comes. Returns whether added.
     bool AddOrRaise(const QSqlRecord& goods);
     // Appends a line of the goods (the line dialog).
-    int AppendLine(const QSqlRecord& goods, Currency price, double discount, double quantity, Currency amount);
+    int AppendLine(const QSqlRecord& goods, Currency price, double discount, double quantity,
+                   Currency amount);
     // The lines' columns, captions and footer, shared by the purchase view.
     static void SetLineColumns(DataGrid* grid, const QString& unitTitle = "单位");
 
@@ -71,8 +72,8 @@ class Tjinhuo_xs_frm : public TB_xs_frm {
     virtual void Frame11RzButton1Click();
     virtual void Frame11RzButton2Click();
     virtual void SpeedButton2Click();
-    virtual void RzLabel16Click(); // 打印选项
-    virtual void RzLabel20Click(); // 提交选项
+    virtual void RzLabel16Click();  // 打印选项
+    virtual void RzLabel20Click();  // 提交选项
     void RzBitBtn1Click() override; // save
 
   protected:

@@ -29,9 +29,12 @@ void Tjinhuo_xz_frm::setGoods(const QSqlRecord& goods) {
     const QString warehouse = jinhuo_xs_frm->ck->text();
     const QVariant here = dm->Scalar("select kcshuliang from kc where ckbianhao = ? and spbianhao = ?",
                                      {Picker::code(jinhuo_xs_frm->ck), code});
-    RzLabel7->setText(here.isValid() ? warehouse + "数量：" + floatText(here.toDouble()) : warehouse + " 无此商品");
-    const QVariant all = dm->Scalar("select sum(kcshuliang) as sl from kc where spbianhao = ? group by spbianhao", {code});
-    RzLabel8->setText(all.isValid() ? "仓库总数量：" + floatText(all.toDouble()) : QString("仓库中 无此商品"));
+    RzLabel7->setText(here.isValid() ? warehouse + "数量：" + floatText(here.toDouble())
+                                     : warehouse + " 无此商品");
+    const QVariant all =
+        dm->Scalar("select sum(kcshuliang) as sl from kc where spbianhao = ? group by spbianhao", {code});
+    RzLabel8->setText(all.isValid() ? "仓库总数量：" + floatText(all.toDouble())
+                                    : QString("仓库中 无此商品"));
     RzEdit1->setText(floatText(Currency::fromDb(goods.value("jinjia")).toDouble()));
 }
 

@@ -18,7 +18,7 @@ class Tjinhuoxg_frm : public WorkWindow {
     QLabel* RzLabel2;
     QLineEdit* shuliang; // 数量：
     QLabel* RzLabel3;
-    QLineEdit* zhekou; // 折扣：
+    QLineEdit* zhekou;      // 折扣：
     QPushButton* RzBitBtn1; // 确定
     QPushButton* RzBitBtn2; // 取消
 

@@ -84,15 +84,17 @@ QString Purchase::save(const Bill& bill) {
     const double pieces = quantity(bill);
     const Currency d = difference(bill);
     const bool discount = bill.differenceIsDiscount;
-    const QString supplierName = dm->Scalar("select mingcheng from gy where bianhao = ?", {bill.supplier}).toString();
+    const QString supplierName =
+        dm->Scalar("select mingcheng from gy where bianhao = ?", {bill.supplier}).toString();
 
-    dm->ExecSQL("insert into jh (fdbianhao, liushuihao, zddanjuhao, khbianhao, ckbianhao, jbywybianhao, zjine, "
-                "zhekou, yfjine, sfjine, qkjine, beizhu, zshuliang, zdyouhui, chae, gscc, qita, riqi, djh) "
-                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {Db::text(bill.store), serial, Db::text(bill.ownNumber), bill.supplier, bill.warehouse, bill.staff,
-                 z.toDb(), bill.discount, bill.due.toDb(), bill.paid.toDb(), d.toDb(), Db::text(bill.note), pieces,
-                 (z - (discount ? bill.paid : bill.due)).toDb(), discount ? "优惠" : "处理", "",
-                 bill.otherCosts.toDb(), date, Db::text(bill.number)});
+    dm->ExecSQL(
+        "insert into jh (fdbianhao, liushuihao, zddanjuhao, khbianhao, ckbianhao, jbywybianhao, zjine, "
+        "zhekou, yfjine, sfjine, qkjine, beizhu, zshuliang, zdyouhui, chae, gscc, qita, riqi, djh) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {Db::text(bill.store), serial, Db::text(bill.ownNumber), bill.supplier, bill.warehouse, bill.staff,
+         z.toDb(), bill.discount, bill.due.toDb(), bill.paid.toDb(), d.toDb(), Db::text(bill.note), pieces,
+         (z - (discount ? bill.paid : bill.due)).toDb(), discount ? "优惠" : "处理", "",
+         bill.otherCosts.toDb(), date, Db::text(bill.number)});
 
     // A difference taken as a discount changes only what was paid, without netting.
     SupplierBalance::Change change{.paid = bill.paid};
@@ -103,9 +105,15 @@ QString Purchase::save(const Bill& bill) {
     FundMovement::purchase(FundMovement::settled(bill.due, bill.paid, discount), bill.paid, bill.otherCosts,
                            bill.staff, supplierName, serial, bill.date);
     if (!d.isZero())
-        SupplierLedger::write({bill.date, bill.supplier, bill.staff,
-                               d > Currency() ? SupplierLedger::Kind::PayableUp : SupplierLedger::Kind::ReceivableUp,
-                               d > Currency() ? d : -d, serial, SupplierLedger::PurchaseNote, {}});
+        SupplierLedger::write(
+            {bill.date,
+             bill.supplier,
+             bill.staff,
+             d > Currency() ? SupplierLedger::Kind::PayableUp : SupplierLedger::Kind::ReceivableUp,
+             d > Currency() ? d : -d,
+             serial,
+             SupplierLedger::PurchaseNote,
+             {}});
 
     // Each line's cost enters the average before its own stock does, after the earlier lines'.
     const Currency extra = extraPerUnit(bill.otherCosts, pieces);
@@ -123,8 +131,8 @@ QString Purchase::save(const Bill& bill) {
 
 bool Purchase::remove(const QString& serial) {
     Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
-    QSqlQuery head =
-        dm->OpenSQL("select sfjine, qkjine, khbianhao, qita, zshuliang from jh where liushuihao = ?", {serial});
+    QSqlQuery head = dm->OpenSQL(
+        "select sfjine, qkjine, khbianhao, qita, zshuliang from jh where liushuihao = ?", {serial});
     if (!head.next()) return false;
     // Old rows may hold Null amounts; they reverse as 0.
     const Currency paid = Currency::fromDb(head.value(0));
@@ -142,7 +150,8 @@ bool Purchase::remove(const QString& serial) {
     };
     QList<Taken> lines;
     QSqlQuery q = dm->OpenSQL(
-        "select spbianhao, ckbianhao, jinjia, shuliang, zhekou from jhc where liushuihao = ? order by id", {serial});
+        "select spbianhao, ckbianhao, jinjia, shuliang, zhekou from jhc where liushuihao = ? order by id",
+        {serial});
     while (q.next())
         lines.append({q.value(0).toString(), q.value(1).toString(), Currency::fromDb(q.value(2)),
                       q.value(3).toDouble(), q.value(4).isNull() ? 1.0 : q.value(4).toDouble()});
@@ -204,8 +213,9 @@ Purchase::Printout Purchase::listPrintout(const QList<QVariantMap>& rows, bool a
     p.variables.insert("公司名称", companyName());
     p.variables.insert("开始日期", allDates ? QString("全部日期") : "从： " + Clock::dateText(from));
     p.variables.insert("结束日期", allDates ? QString() : "到： " + Clock::dateText(to));
-    p.variables.insert("业务员名称",
-                       dm->Scalar("select mingcheng from yewuyuan where bianhao = ?", {dm->LoginStaffCode}).toString());
+    p.variables.insert(
+        "业务员名称",
+        dm->Scalar("select mingcheng from yewuyuan where bianhao = ?", {dm->LoginStaffCode}).toString());
     p.datasets.insert("frxDBDataset1", rows);
     return p;
 }

@@ -14,22 +14,22 @@
 
 namespace Purchase {
 struct Line {
-    QString goods;      // spbianhao
-    Currency price;     // jinjia, before the line discount
+    QString goods;  // spbianhao
+    Currency price; // jinjia, before the line discount
     double quantity = 0;
     double discount = 1;
-    Currency amount;    // xjjine
+    Currency amount; // xjjine
     QString xh;
 };
 
 struct Bill {
-    QString store;       // fdbianhao
-    QString number;      // djh, the visible number
-    QString ownNumber;   // zddanjuhao
-    QString supplier;    // code
+    QString store;        // fdbianhao
+    QString number;       // djh, the visible number
+    QString ownNumber;    // zddanjuhao
+    QString supplier;     // code
     QString supplierName; // the name the window shows
-    QString warehouse;   // code
-    QString staff;       // code
+    QString warehouse;    // code
+    QString staff;        // code
     QString note;
     double discount = 1; // the bill's discount factor
     Currency due;
@@ -43,8 +43,8 @@ struct Bill {
 // The first refusal of the save in its order, or an empty text. The supplier
 // must be the one whose name the window shows.
 QString check(const Bill& bill);
-Currency total(const Bill& bill);   // sum of the line amounts
-double quantity(const Bill& bill);  // sum of the line quantities
+Currency total(const Bill& bill);  // sum of the line amounts
+double quantity(const Bill& bill); // sum of the line quantities
 // What the company still owes on this bill (due − paid); 0 when the
 // difference is taken as a discount.
 Currency difference(const Bill& bill);
@@ -67,7 +67,7 @@ bool remove(const QString& serial);
 
 // What a printout gets: its template, variables and datasets.
 struct Printout {
-    QString templateName;                 // "report/进货单"
+    QString templateName; // "report/进货单"
     QHash<QString, QString> variables;
     QHash<QString, QList<QVariantMap>> datasets; // by dataset name
 };

@@ -42,17 +42,20 @@ Purchase::Bill exampleBill() {
 
 // Another document's journal rows, which a delete must leave alone.
 void otherDocumentRows() {
-    dm->ExecSQL("insert into gsccmx (kahao, jine, mx, gl, lsh, rq) values ('现金流', -5, '进货', 'jh', 'JH999', "
-                "'2024-03-01')");
-    dm->ExecSQL("insert into gyhk (riqi, khbianhao, leixing, jine, caozuo, beizhu) values ('2024-03-01', 'GHS3', "
-                "'加应付，减欠款', 5, 'JH999', '进货')");
+    dm->ExecSQL(
+        "insert into gsccmx (kahao, jine, mx, gl, lsh, rq) values ('现金流', -5, '进货', 'jh', 'JH999', "
+        "'2024-03-01')");
+    dm->ExecSQL(
+        "insert into gyhk (riqi, khbianhao, leixing, jine, caozuo, beizhu) values ('2024-03-01', 'GHS3', "
+        "'加应付，减欠款', 5, 'JH999', '进货')");
 }
 
 void verifyExampleSaved(const QString& serial) {
     const QString number = "JH" + QString::number(StationNo) + "240309" + "0001";
-    QSqlQuery h = dm->OpenSQL("select zjine, sfjine, qkjine, zshuliang, chae, qita, djh, yfjine, zhekou, zdyouhui, "
-                              "khbianhao, ckbianhao, jbywybianhao, riqi, gscc from jh where liushuihao = ?",
-                              {serial});
+    QSqlQuery h =
+        dm->OpenSQL("select zjine, sfjine, qkjine, zshuliang, chae, qita, djh, yfjine, zhekou, zdyouhui, "
+                    "khbianhao, ckbianhao, jbywybianhao, riqi, gscc from jh where liushuihao = ?",
+                    {serial});
     QVERIFY(h.next());
     QCOMPARE(money(h.value(0)), cash("410"));
     QCOMPARE(money(h.value(1)), cash("400"));
@@ -72,9 +75,10 @@ void verifyExampleSaved(const QString& serial) {
     QVERIFY(!h.next());
     QCOMPARE(rows("jh"), 1);
 
-    QSqlQuery l = dm->OpenSQL("select spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, ywybianhao, khbianhao, "
-                              "jhrq from jhc where liushuihao = ? order by id",
-                              {serial});
+    QSqlQuery l =
+        dm->OpenSQL("select spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, ywybianhao, khbianhao, "
+                    "jhrq from jhc where liushuihao = ? order by id",
+                    {serial});
     QVERIFY(l.next());
     QCOMPARE(l.value(0).toString(), QString("SP10"));
     QCOMPARE(money(l.value(2)), cash("32"));
@@ -96,8 +100,8 @@ void verifyExampleSaved(const QString& serial) {
     QCOMPARE(money(g.value(1)), cash("60"));
     QCOMPARE(money(g.value(2)), Currency());
 
-    QSqlQuery m = dm->OpenSQL("select kahao, jine, mx, ywybianhao, khmc, rq from gsccmx where lsh = ? and gl = 'jh'",
-                              {serial});
+    QSqlQuery m = dm->OpenSQL(
+        "select kahao, jine, mx, ywybianhao, khmc, rq from gsccmx where lsh = ? and gl = 'jh'", {serial});
     QVERIFY(m.next());
     QCOMPARE(m.value(0).toString(), QString("现金流"));
     QCOMPARE(money(m.value(1)), cash("-430"));
@@ -107,7 +111,8 @@ void verifyExampleSaved(const QString& serial) {
     QCOMPARE(m.value(5).toString(), QString("2024-03-09"));
     QVERIFY(!m.next());
 
-    QSqlQuery k = dm->OpenSQL("select leixing, jine, khbianhao, ywy, beizhu, riqi from gyhk where caozuo = ?", {serial});
+    QSqlQuery k = dm->OpenSQL("select leixing, jine, khbianhao, ywy, beizhu, riqi from gyhk where caozuo = ?",
+                              {serial});
     QVERIFY(k.next());
     QCOMPARE(k.value(0).toString(), QString("加应付，减欠款"));
     QCOMPARE(money(k.value(1)), cash("10"));
@@ -249,11 +254,26 @@ void TestPurchase::saveChecks_data() {
     QTest::addColumn<bool>("withLine");
     QTest::addColumn<QString>("message");
     // In the order the save checks them: each row fails one check and every later one.
-    QTest::newRow("no warehouse") << "" << "" << "" << "" << false << "请选择仓库名称";
-    QTest::newRow("no supplier") << "CK2" << "" << "" << "" << false << "请选择供货商名称";
-    QTest::newRow("typed, never confirmed") << "CK2" << "华联" << "GHS3" << "YWY1" << true << "请选择供货商名称";
-    QTest::newRow("no handler") << "CK2" << "华联供货" << "GHS3" << "" << false << "请选择经办人";
-    QTest::newRow("no line") << "CK2" << "华联供货" << "GHS3" << "YWY1" << false << "请添加商品信息";
+    QTest::newRow("no warehouse") << ""
+                                  << ""
+                                  << ""
+                                  << "" << false << "请选择仓库名称";
+    QTest::newRow("no supplier") << "CK2"
+                                 << ""
+                                 << ""
+                                 << "" << false << "请选择供货商名称";
+    QTest::newRow("typed, never confirmed") << "CK2"
+                                            << "华联"
+                                            << "GHS3"
+                                            << "YWY1" << true << "请选择供货商名称";
+    QTest::newRow("no handler") << "CK2"
+                                << "华联供货"
+                                << "GHS3"
+                                << "" << false << "请选择经办人";
+    QTest::newRow("no line") << "CK2"
+                             << "华联供货"
+                             << "GHS3"
+                             << "YWY1" << false << "请添加商品信息";
 }
 
 void TestPurchase::saveChecks() {
@@ -285,12 +305,18 @@ void TestPurchase::promptRule_data() {
     QTest::addColumn<QString>("due");
     QTest::addColumn<QString>("paid");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("default, equal") << -1 << "100" << "100" << false;
-    QTest::newRow("default, differing") << -1 << "100" << "80" << true;
-    QTest::newRow("texts compared, not amounts") << 1 << "100" << "100.00" << true;
-    QTest::newRow("trimmed") << 1 << " 100" << "100 " << false;
-    QTest::newRow("always") << 0 << "100" << "100" << true;
-    QTest::newRow("never") << 2 << "100" << "80" << false;
+    QTest::newRow("default, equal") << -1 << "100"
+                                    << "100" << false;
+    QTest::newRow("default, differing") << -1 << "100"
+                                        << "80" << true;
+    QTest::newRow("texts compared, not amounts") << 1 << "100"
+                                                 << "100.00" << true;
+    QTest::newRow("trimmed") << 1 << " 100"
+                             << "100 " << false;
+    QTest::newRow("always") << 0 << "100"
+                            << "100" << true;
+    QTest::newRow("never") << 2 << "100"
+                           << "80" << false;
 }
 
 void TestPurchase::promptRule() {
@@ -336,13 +362,34 @@ void TestPurchase::differenceCases_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("ledger"); // kind and amount, empty for none
     // Due 100 (one line of 100 with a bill factor of 1).
-    QTest::newRow("paid short") << "80" << false << "20" << "0" << "处理" << "70" << "0" << "公司欠款进货"
+    QTest::newRow("paid short") << "80" << false << "20"
+                                << "0"
+                                << "处理"
+                                << "70"
+                                << "0"
+                                << "公司欠款进货"
                                 << "加应付，减欠款 20";
-    QTest::newRow("short, taken as discount") << "80" << true << "0" << "20" << "优惠" << "50" << "0"
-                                              << "优惠进货" << "";
-    QTest::newRow("overpaid, netted") << "120" << false << "-20" << "0" << "处理" << "30" << "0"
-                                      << "公司结余进货" << "加欠款，减应付 20";
-    QTest::newRow("in full") << "100" << false << "0" << "0" << "处理" << "50" << "0" << "进货" << "";
+    QTest::newRow("short, taken as discount") << "80" << true << "0"
+                                              << "20"
+                                              << "优惠"
+                                              << "50"
+                                              << "0"
+                                              << "优惠进货"
+                                              << "";
+    QTest::newRow("overpaid, netted") << "120" << false << "-20"
+                                      << "0"
+                                      << "处理"
+                                      << "30"
+                                      << "0"
+                                      << "公司结余进货"
+                                      << "加欠款，减应付 20";
+    QTest::newRow("in full") << "100" << false << "0"
+                             << "0"
+                             << "处理"
+                             << "50"
+                             << "0"
+                             << "进货"
+                             << "";
 }
 
 void TestPurchase::differenceCases() {
@@ -393,7 +440,8 @@ void TestPurchase::failedSaveSaysSoAndKeepsTheBill() {
     TestHome home;
     setUp();
     // The ledger row, written after head, balances and movement, is rejected.
-    dm->ExecSQL("create trigger refuse_ledger before insert on gyhk begin select raise(abort, 'disk full'); end");
+    dm->ExecSQL(
+        "create trigger refuse_ledger before insert on gyhk begin select raise(abort, 'disk full'); end");
     dm->RzRegIniFile1.writeInteger("jinhuo_ts_pas", "ts", 2);
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
         scan(w, "6901");

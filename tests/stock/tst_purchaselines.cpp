@@ -15,9 +15,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QToolButton>
 #include <QLabel>
 #include <QMenu>
+#include <QToolButton>
 
 using namespace PurchaseFixture;
 
@@ -25,8 +25,9 @@ namespace {
 QStringList goodsOfLines(const LineModel* lines) {
     QStringList out;
     for (int r = 0; r < lines->count(); ++r)
-        out << lines->value(r, "spbianhao").toString() + " x" + floatText(lines->value(r, "shuliang").toDouble()) +
-                   " = " + floatText(lines->value(r, "xjjine").toDouble());
+        out << lines->value(r, "spbianhao").toString() + " x" +
+                   floatText(lines->value(r, "shuliang").toDouble()) + " = " +
+                   floatText(lines->value(r, "xjjine").toDouble());
     return out;
 }
 
@@ -259,11 +260,26 @@ void TestPurchaseLines::lineItemTotal_data() {
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("discount");
     QTest::addColumn<QString>("total");
-    QTest::newRow("8 x 2 x 0.5") << "8" << "2" << "0.5" << "8";
-    QTest::newRow("unrounded") << "12.5" << "3" << "0.9" << "33.75";
-    QTest::newRow("empty quantity") << "8" << "" << "0.5" << "0";
-    QTest::newRow("empty discount") << "8" << "2" << "" << "0";
-    QTest::newRow("letters are not typed") << "8a" << "2" << "1" << "16";
+    QTest::newRow("8 x 2 x 0.5") << "8"
+                                 << "2"
+                                 << "0.5"
+                                 << "8";
+    QTest::newRow("unrounded") << "12.5"
+                               << "3"
+                               << "0.9"
+                               << "33.75";
+    QTest::newRow("empty quantity") << "8"
+                                    << ""
+                                    << "0.5"
+                                    << "0";
+    QTest::newRow("empty discount") << "8"
+                                    << "2"
+                                    << ""
+                                    << "0";
+    QTest::newRow("letters are not typed") << "8a"
+                                           << "2"
+                                           << "1"
+                                           << "16";
 }
 
 void TestPurchaseLines::lineItemTotal() {
@@ -365,7 +381,8 @@ void TestPurchaseLines::printOptions() {
     });
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
         click(w, "RzBitBtn6");
-        QCOMPARE(dm->RzRegIniFile1.readInteger("printshow", "jinhuo_xs_pas", 0), -1); // saved without a selection
+        QCOMPARE(dm->RzRegIniFile1.readInteger("printshow", "jinhuo_xs_pas", 0),
+                 -1); // saved without a selection
     });
 
     // Opened without a key: nothing selected, nothing written.
@@ -403,7 +420,8 @@ void TestPurchaseLines::checkPromptOptions() {
     });
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
         click(w, "RzBitBtn5");
-        QCOMPARE(dm->RzRegIniFile1.readString("jinhuo_ts_pas", "ts"), QString("1")); // written again unchanged
+        QCOMPARE(dm->RzRegIniFile1.readString("jinhuo_ts_pas", "ts"),
+                 QString("1")); // written again unchanged
         click(w, "RzBitBtn5");
         QCOMPARE(dm->RzRegIniFile1.readInteger("jinhuo_ts_pas", "ts", 1), 2);
     });

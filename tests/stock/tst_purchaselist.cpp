@@ -224,7 +224,8 @@ void TestPurchaseList::oldRowsWithNullAmounts() {
     TestHome home;
     setUp();
     // A purchase written by an older program: amounts, costs and discount left Null.
-    dm->ExecSQL("insert into jh (liushuihao, khbianhao, ckbianhao, riqi) values ('JH77', 'GHS3', 'CK2', '2024-01-02')");
+    dm->ExecSQL("insert into jh (liushuihao, khbianhao, ckbianhao, riqi) values ('JH77', 'GHS3', 'CK2', "
+                "'2024-01-02')");
     dm->ExecSQL("insert into jhc (liushuihao, spbianhao, ckbianhao, jinjia, shuliang) values "
                 "('JH77', 'SP10', 'CK2', 30, 4)");
     QVERIFY(Purchase::remove("JH77"));
