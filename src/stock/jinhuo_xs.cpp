@@ -463,11 +463,11 @@ bool Tjinhuo_xs_frm::eventFilter(QObject* watched, QEvent* e) {
                 grid->selectRow(row);
                 return true;
             }
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && Frame11->isVisible()) {
                 Frame11RzButton1Click();
                 return true;
             }
-            if (key == Qt::Key_Escape) {
+            if (key == Qt::Key_Escape && Frame11->isVisible()) {
                 Frame11RzButton2Click();
                 return true;
             }

@@ -3,6 +3,7 @@
 // line-item base, the default warehouses, and the option dialogs.
 
 #include "core/b_xz.h"
+#include "core/ghs_frame.h"
 #include "core/linemodel.h"
 #include "core/printshow.h"
 #include "core/radiogroup.h"
@@ -54,6 +55,7 @@ class TestPurchaseLines : public QObject {
     void lineItemTotal();
     void defaultWarehouses();
     void changingTheWarehouseEmptiesTheBill();
+    void supplierLookupFrame();
     void printOptions();
     void checkPromptOptions();
 };
@@ -360,6 +362,39 @@ void TestPurchaseLines::changingTheWarehouseEmptiesTheBill() {
         QCOMPARE(w->ADOQc->count(), 1);
         Picker::setChoice(w->ck, "门店", "CK1");
         QCOMPARE(w->ADOQc->count(), 0);
+    });
+}
+
+void TestPurchaseLines::supplierLookupFrame() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("update gy set pinyin = case bianhao when 'GHS3' then 'hlgh' else 'yfsh' end");
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        QVERIFY(!w->Frame11->isVisible());
+        w->ghshang->setFocus();
+        w->ghshang->selectAll();
+        QTest::keyClicks(w->ghshang, "yfsh"); // by its pinyin initials
+        QVERIFY(w->Frame11->isVisible());
+        QCOMPARE(w->Frame11->DBGridEh1->rowCountShown(), 1);
+        QTest::keyClick(w->ghshang, Qt::Key_Return);
+        QVERIFY(!w->Frame11->isVisible());
+        QCOMPARE(w->ghshang->text(), QString("远方商行"));
+        QCOMPARE(Picker::code(w->ghshang), QString("GHS4"));
+
+        // Typing and then Esc gives back the chosen supplier.
+        QTest::keyClicks(w->ghshang, "xyz");
+        QVERIFY(w->Frame11->isVisible());
+        QTest::keyClick(w->ghshang, Qt::Key_Escape);
+        QCOMPARE(w->ghshang->text(), QString("远方商行"));
+        QVERIFY(!w->Frame11->isVisible());
+        // Enter without the frame leaves the supplier alone.
+        QTest::keyClick(w->ghshang, Qt::Key_Return);
+        QCOMPARE(Picker::code(w->ghshang), QString("GHS4"));
+
+        // Typed but never confirmed: the save refuses it.
+        w->ghshang->selectAll();
+        QTest::keyClicks(w->ghshang, "qqq");
+        QCOMPARE(Purchase::check(w->Bill()), QString("请选择供货商名称"));
     });
 }
 
