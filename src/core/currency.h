@@ -46,3 +46,6 @@ private:
 };
 
 Q_DECLARE_METATYPE(Currency)
+
+// The general floating-point text of a quantity, factor or unrounded total (33.75, 410).
+inline QString floatText(double value) { return QString::number(value, 'g', 15); }

@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlField>
@@ -833,4 +835,23 @@ void GridExport::ask(DataGrid* grid) {
     if (file.isEmpty()) return;
     QString error;
     if (!grid->exportToFile(file, nullptr, &error)) Prompt::error("导出失败：" + error);
+}
+
+namespace {
+class HideColumnPane : public QObject {
+  public:
+    HideColumnPane(QWidget* pane, DataGrid* grid) : QObject(pane), m_grid(grid) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonDblClick || !m_grid) return false;
+        m_grid->hideSelectedColumn();
+        return true;
+    }
+
+  private:
+    QPointer<DataGrid> m_grid;
+};
+} // namespace
+
+void GridLayout::hideColumnOnDoubleClick(QWidget* pane, DataGrid* grid) {
+    pane->installEventFilter(new HideColumnPane(pane, grid));
 }

@@ -179,6 +179,8 @@ class DataGrid : public QTableView {
 // The grid layout commands every window shares, on dm->LayoutIni ("code/sys.ini").
 namespace GridLayout {
 void restore(DataGrid* grid, const QString& section);
+// A double-click on `pane` (the status pane "隐藏列") hides the grid's selected column.
+void hideColumnOnDoubleClick(QWidget* pane, DataGrid* grid);
 // 保存布局: writes the layout, then "列状态保存成功!" or "列状态保存失败!".
 void save(DataGrid* grid, const QString& section);
 } // namespace GridLayout

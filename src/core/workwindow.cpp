@@ -7,9 +7,13 @@
 #include <QBoxLayout>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include "core/app.h"
+
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -125,4 +129,29 @@ QLabel* Banner(QWidget* parent, const QString& heading) {
         }
     }
     return label;
+}
+
+void ShowBanner(QLabel* label) {
+    const QPixmap banner(App::path("data/image/top.jpg"));
+    if (!banner.isNull()) label->setPixmap(banner);
+}
+
+namespace {
+class EnterMovesFocusFilter : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        // As a Tab pressed in the control.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(watched, &tab);
+        return true;
+    }
+};
+} // namespace
+
+void EnterMovesFocus(QWidget* control) {
+    control->installEventFilter(new EnterMovesFocusFilter(control));
 }

@@ -42,7 +42,8 @@ const SchemaDecl financeTables{
                {"jine", ColType::Currency},
                {"caozuo", ColType::Text, 50},
                {"beizhu", ColType::Text, 50},
-               {"zhanghao", ColType::Text, 50}}},
+               {"zhanghao", ColType::Text, 50}},
+              {"CREATE INDEX gyhk_caozuo ON gyhk (caozuo)"}},
     // Fund movements: every amount taken in or paid out.
     TableDecl{DbFile::Main,
               "gsccmx",
@@ -55,7 +56,8 @@ const SchemaDecl financeTables{
                {"gl", ColType::Text, 50},
                {"lsh", ColType::Text, 50},
                {"rq", ColType::DateTime},
-               {"khbianhao", ColType::Text, 50}}},
+               {"khbianhao", ColType::Text, 50}},
+              {"CREATE INDEX gsccmx_lsh ON gsccmx (lsh)"}},
     // Other income.
     TableDecl{DbFile::Main, "gsqtsr", otherMoneyColumns("srxm")},
     // Other expense.

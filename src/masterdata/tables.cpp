@@ -41,7 +41,8 @@ const SchemaDecl masterdataTables{
                {"pfjia4", ColType::Currency},
                {"spfl", ColType::Text, 50},
                {"id", ColType::AutoNumber}},
-              {"CREATE INDEX sp_bianhao ON sp (bianhao)", "CREATE INDEX sp_spfl ON sp (spfl)"}},
+              {"CREATE INDEX sp_bianhao ON sp (bianhao)", "CREATE INDEX sp_spfl ON sp (spfl)",
+               "CREATE INDEX sp_tiaoxingma ON sp (tiaoxingma)"}},
     // Goods pictures, at most one per goods.
     TableDecl{DbFile::Main,
               "myole",

@@ -33,7 +33,8 @@ const SchemaDecl stockTables{
                {"qita", ColType::Currency},
                {"riqi", ColType::DateTime},
                {"djh", ColType::Text, 50},
-               {"id", ColType::AutoNumber}}},
+               {"id", ColType::AutoNumber}},
+              {"CREATE INDEX jh_liushuihao ON jh (liushuihao)", "CREATE INDEX jh_riqi ON jh (riqi)"}},
     // Purchase lines, joined to the head on liushuihao.
     TableDecl{DbFile::Main,
               "jhc",
@@ -49,7 +50,8 @@ const SchemaDecl stockTables{
                {"ch1", ColType::Memo},
                {"xh", ColType::Text, 50},
                {"jhrq", ColType::DateTime},
-               {"id", ColType::AutoNumber}}},
+               {"id", ColType::AutoNumber}},
+              {"CREATE INDEX jhc_liushuihao ON jhc (liushuihao)"}},
     // Heads of returns to suppliers.
     TableDecl{DbFile::Main,
               "gsth",

@@ -1,0 +1,230 @@
+#include "masterdata/sp_jiben1.h"
+
+#include "core/datagrid.h"
+#include "core/dm.h"
+#include "core/linemodel.h"
+#include "core/prompt.h"
+#include "core/quickfilter.h"
+#include "core/windows.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+Tsp_jiben_frm1* sp_jiben_frm1 = nullptr;
+static Windows::Register<Tsp_jiben_frm1> reg("sp_jiben_frm1", sp_jiben_frm1);
+
+namespace {
+QList<Tsp_jiben_frm1::CallerRule>& rules() {
+    static QList<Tsp_jiben_frm1::CallerRule> list;
+    return list;
+}
+
+// The open callers that take part in one step, in that step's order.
+QList<const Tsp_jiben_frm1::CallerRule*> openBy(int Tsp_jiben_frm1::CallerRule::*order) {
+    QList<const Tsp_jiben_frm1::CallerRule*> out;
+    for (const auto& r : rules())
+        if (r.*order > 0 && Windows::isOpen(r.form)) out << &r;
+    std::stable_sort(out.begin(), out.end(), [order](auto* a, auto* b) { return a->*order < b->*order; });
+    return out;
+}
+
+// The goods columns of the picker's list, captions from [sp].
+const QList<QPair<QString, QString>> GoodsColumns = {
+    {"bianhao", "商品编号"},  {"zbianhao", "自编号"},  {"mingcheng", "商品名称"}, {"pinyin", "拼音码"},
+    {"tiaoxingma", "条形码"}, {"guige", "商品规格"},   {"xinghao", "商品型号"},   {"yanse", "商品颜色"},
+    {"danwei", "单位"},       {"jinjia", "商品进价"},  {"lsjia", "商品零售价"},   {"pfjia", "商品批发价"},
+    {"leixing", "类型"},      {"sfjkc", "是否计库存"}, {"sfkb", "是否捆绑"}};
+} // namespace
+
+void Tsp_jiben_frm1::addCaller(const CallerRule& rule) {
+    rules().append(rule);
+}
+
+Tsp_jiben_frm1::Tsp_jiben_frm1(QWidget* parent) : TB_jiben_frm(parent) {
+    setObjectName("sp_jiben_frm1");
+    setWindowTitle("商品信息");
+    // The category tree belongs to the goods list; the picker lists by its callers' rules.
+    RzPageControl1->hide();
+    RzToolButton3->hide();
+
+    auto* qtyLabel = new QLabel("数量：", RzToolbar1);
+    RzToolbar1->addWidget(qtyLabel);
+    RzEdit2 = new QLineEdit("1", RzToolbar1);
+    RzEdit2->setObjectName("RzEdit2");
+    RzEdit2->setMaximumWidth(80);
+    Tdm::InstallDecimalKeys(RzEdit2);
+    RzToolbar1->addWidget(RzEdit2);
+    RzCheckBox1 = new QCheckBox("显示进价", RzToolbar1);
+    RzCheckBox1->setObjectName("RzCheckBox1");
+    RzToolbar1->addWidget(RzCheckBox1);
+
+    auto* main = static_cast<QVBoxLayout*>(layout());
+    RzPanel4 = new QWidget(this);
+    RzPanel4->setObjectName("RzPanel4");
+    auto* lower = new QVBoxLayout(RzPanel4);
+    lower->setContentsMargins(0, 0, 0, 0);
+    DBGridEh2 = new DataGrid(RzPanel4);
+    DBGridEh2->setObjectName("DBGridEh2");
+    lower->addWidget(DBGridEh2);
+    RzStatusPane1 = new QLabel("隐藏列", RzPanel4);
+    RzStatusPane1->setObjectName("RzStatusPane1");
+    GridLayout::hideColumnOnDoubleClick(RzStatusPane1, DBGridEh2);
+    lower->addWidget(RzStatusPane1);
+    main->addWidget(RzPanel4, 1);
+
+    RzPanel5 = new QWidget(this);
+    RzPanel5->setObjectName("RzPanel5");
+    auto* buttons = new QHBoxLayout(RzPanel5);
+    buttons->addStretch(1);
+    RzBitBtn3 = NamedButton(RzPanel5, "RzBitBtn3", "确定");
+    RzBitBtn4 = NamedButton(RzPanel5, "RzBitBtn4", "取消");
+    buttons->addWidget(RzBitBtn3);
+    buttons->addWidget(RzBitBtn4);
+    main->addWidget(RzPanel5);
+
+    connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
+    connect(RzBitBtn4, &QPushButton::clicked, this, [this] { RzBitBtn4Click(); });
+    connect(RzCheckBox1, &QCheckBox::clicked, this, [this] { RzCheckBox1Click(); });
+    connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, [this] { DBGridEh1DblClick(); });
+
+    SetUpCaller();
+}
+
+// Creation steps, also repeated after 添加.
+void Tsp_jiben_frm1::SetUpCaller() {
+    bool addAndDelete = false;
+    bool hideLines = false;
+    for (const auto& r : rules()) {
+        if (!Windows::isOpen(r.form)) continue;
+        addAndDelete = addAndDelete || r.showsAddAndDelete;
+        hideLines = hideLines || r.hidesLines;
+    }
+    RzToolButton1->setVisible(addAndDelete);
+    RzToolButton2->setVisible(addAndDelete);
+
+    for (const CallerRule* r : openBy(&CallerRule::linesOrder)) {
+        QWidget* caller = Windows::find(r->form);
+        auto* lines = caller->findChild<LineModel*>("ADOQc");
+        if (!lines) continue;
+        LinesAtOpen = lines->count();
+        dstemp = lines;
+        lines->bindGrid(DBGridEh2);
+        DBGridEh2->setPopupMenu(caller->findChild<QMenu*>("PopupMenu1"));
+        DBGridEh2->clearFooters();
+        if (r->linesColumns) r->linesColumns(DBGridEh2);
+        GridLayout::restore(DBGridEh2, r->linesSection);
+    }
+    if (hideLines) {
+        RzPanel4->hide();
+        RzPanel5->hide();
+    }
+}
+
+void Tsp_jiben_frm1::setGoodsQuery(const QString& sql, const QVariantList& params) {
+    QString error;
+    if (!DBGridEh1->setQuery(sql, params, &error)) Prompt::error(error);
+    QStringList fields;
+    for (const auto& [field, title] : GoodsColumns) {
+        fields << field;
+        DBGridEh1->setCaptionFromIni(field, "sp", title);
+    }
+    DBGridEh1->setColumns(fields);
+    // The purchase price shows only through 显示进价.
+    DBGridEh1->setFieldVisible("jinjia", RzCheckBox1->isChecked());
+}
+
+void Tsp_jiben_frm1::ShowCallerGoods() {
+    QPair<QString, QVariantList> sql{"select * from sp", {}};
+    for (const CallerRule* r : openBy(&CallerRule::listOrder))
+        if (r->listSql) sql = r->listSql();
+    setGoodsQuery(sql.first, sql.second);
+}
+
+void Tsp_jiben_frm1::FormShow() {
+    TB_jiben_frm::FormShow();
+    ShowCallerGoods();
+}
+
+void Tsp_jiben_frm1::FormActivate() {
+    TB_jiben_frm::FormActivate();
+    DBGridEh1->setFieldVisible("jinjia", RzCheckBox1->isChecked());
+}
+
+QString Tsp_jiben_frm1::Quantity() const {
+    return RzEdit2->text().trimmed();
+}
+
+QSqlRecord Tsp_jiben_frm1::currentGoods() const {
+    const QVariant id = DBGridEh1->currentValue("id");
+    if (!id.isValid()) return {};
+    QSqlQuery q = dm->OpenSQL("select * from sp where id = ?", {id});
+    return q.next() ? q.record() : QSqlRecord();
+}
+
+void Tsp_jiben_frm1::DBGridEh1DblClick() {
+    const QSqlRecord goods = currentGoods();
+    if (goods.isEmpty()) return;
+    for (const CallerRule* r : openBy(&CallerRule::chooseOrder)) {
+        if (!r->choose) continue;
+        r->choose(this, goods);
+        return;
+    }
+}
+
+void Tsp_jiben_frm1::RzBitBtn3Click() {
+    accept();
+}
+
+void Tsp_jiben_frm1::RzBitBtn4Click() {
+    // The caller keeps exactly the lines it had when the picker opened.
+    for (const CallerRule* r : openBy(&CallerRule::linesOrder))
+        if (auto* lines = Windows::find(r->form)->findChild<LineModel*>("ADOQc"))
+            lines->truncate(LinesAtOpen);
+    reject();
+}
+
+void Tsp_jiben_frm1::RzCheckBox1Click() {
+    if (!dm->HasRight("xs_xs_frm_price")) {
+        RzCheckBox1->setChecked(false);
+        Prompt::message("您没有权限");
+        return;
+    }
+    DBGridEh1->setFieldVisible("jinjia", RzCheckBox1->isChecked());
+}
+
+void Tsp_jiben_frm1::RzBitBtn2Click() {
+    TB_jiben_frm::RzBitBtn2Click();
+    ShowCallerGoods();
+}
+
+void Tsp_jiben_frm1::RzToolButton1Click() {
+    // A new goods is added by the goods editor; the list then shows every goods
+    // and the lines added so far count as present at opening.
+    Windows::open("spcz_caozuo_frm", this);
+    dm->ADOsp.refresh();
+    SetUpCaller();
+    setGoodsQuery("select * from sp");
+}
+
+void Tsp_jiben_frm1::ShowAllGoods() {
+    setGoodsQuery("select * from sp");
+}
+
+void Tsp_jiben_frm1::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Right && (e->modifiers() & Qt::AltModifier)) {
+        ShowAllGoods();
+        return;
+    }
+    TB_jiben_frm::keyReleaseEvent(e);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The goods picker "商品信息": the one window from which every document and
+// goods-composition window chooses goods. It finds its caller among the open
+// windows that registered a caller rule, and the rules decide which goods it
+// lists, whose lines its lower grid shows (lines added while it is open appear
+// there, and 取消 takes the caller back to the lines it had at opening), and
+// what a double-click on a goods does (open the caller's line dialog, or hand
+// the goods back into the caller's edit).
+
+#include "core/b_jiben.h"
+
+#include <QSqlRecord>
+#include <QVariantList>
+#include <functional>
+
+class DataGrid;
+class LineModel;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class Tsp_jiben_frm1;
+
+class Tsp_jiben_frm1 : public TB_jiben_frm {
+    Q_OBJECT
+  public:
+    // What a calling window asks of the picker; each later window registers its own.
+    struct CallerRule {
+        QString form; // the caller's form name
+        // Documents whose lines show in the lower grid, set up in this order (the
+        // last open one wins): sales 1, return to supplier 2, purchase 3, transfer 4.
+        int linesOrder = 0;
+        QString linesSection; // layout section of the lower grid
+        std::function<void(DataGrid*)> linesColumns;
+        // The goods listed, rules tried in this order (the last open one wins).
+        int listOrder = 0;
+        std::function<QPair<QString, QVariantList>()> listSql;
+        // A double-click on a goods: the first open caller in this order decides.
+        int chooseOrder = 0;
+        std::function<void(Tsp_jiben_frm1*, const QSqlRecord& goods)> choose;
+        bool showsAddAndDelete = false; // the toolbar's 添加 and 删除 stay visible
+        bool hidesLines = false;        // no lower grid and no 确定 / 取消
+    };
+    static void addCaller(const CallerRule& rule);
+
+    explicit Tsp_jiben_frm1(QWidget* parent = nullptr);
+
+    QLineEdit* RzEdit2;     // quantity handed to the line dialogs
+    QCheckBox* RzCheckBox1; // 显示进价
+    QWidget* RzPanel4;      // lower grid panel
+    DataGrid* DBGridEh2;    // the caller's lines (dstemp)
+    QLabel* RzStatusPane1;  // "隐藏列": a double-click hides the lower grid's selected column
+    QWidget* RzPanel5;      // bottom button panel
+    QPushButton* RzBitBtn3; // 确定
+    QPushButton* RzBitBtn4; // 取消
+    int LinesAtOpen = 0;    // the caller's line count when the picker opened
+    LineModel* dstemp = nullptr;
+
+    QString Quantity() const; // the trimmed quantity text
+    QSqlRecord currentGoods() const;
+    // Shows the goods of the caller's rule (the list's show).
+    void ShowCallerGoods();
+
+  public slots:
+    void FormShow() override;
+    void FormActivate() override; // the layout, then the purchase price hidden again
+    virtual void DBGridEh1DblClick();
+    virtual void RzBitBtn3Click(); // 确定
+    virtual void RzBitBtn4Click(); // 取消
+    virtual void RzCheckBox1Click();
+    void RzBitBtn2Click() override;     // 全部
+    void RzToolButton1Click() override; // 添加 (purchase)
+    virtual void ShowAllGoods();        // Alt + Right
+
+  protected:
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+  private:
+    void SetUpCaller();
+    void setGoodsQuery(const QString& sql, const QVariantList& params = {});
+};
+
+extern Tsp_jiben_frm1* sp_jiben_frm1;

@@ -1,0 +1,149 @@
+#include "stock/jinhuo_ck.h"
+
+#include "core/datagrid.h"
+#include "core/db.h"
+#include "core/dm.h"
+#include "core/picker.h"
+#include "core/prompt.h"
+#include "core/windows.h"
+#include "stock/xiangxijh.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Tjinhuo_ck_frm* jinhuo_ck_frm = nullptr;
+static Windows::Register<Tjinhuo_ck_frm> reg("jinhuo_ck_frm", jinhuo_ck_frm);
+
+namespace {
+// The heads with the names of supplier, warehouse and handler.
+const QString ListSql =
+    "select jh.*, (select mingcheng from gy where gy.bianhao = jh.khbianhao limit 1) as czkh, "
+    "(select mingcheng from ck where ck.bianhao = jh.ckbianhao limit 1) as czck, "
+    "(select mingcheng from yewuyuan where yewuyuan.bianhao = jh.jbywybianhao limit 1) as czywy from jh";
+
+const QList<QPair<QString, QString>> Columns = {
+    {"liushuihao", "流水号"},   {"riqi", "日期"},         {"czkh", "供货商名称"},
+    {"czck", "仓库名称"},       {"czywy", "经办人"},      {"zjine", "总金额"},
+    {"zhekou", "折扣"},         {"yfjine", "应付金额"},   {"sfjine", "实际付款"},
+    {"qkjine", "单据原始欠款"}, {"zshuliang", "数量"},    {"zddanjuhao", "自定义编号"},
+    {"qita", "其它费用"},       {"zdyouhui", "优惠金额"}, {"djh", "单据号"}};
+} // namespace
+
+Tjinhuo_ck_frm::Tjinhuo_ck_frm(QWidget* parent) : TB_ck_frm(parent) {
+    setObjectName("jinhuo_ck_frm");
+    setWindowTitle("进货列表");
+    auto* banner = new QLabel(this);
+    banner->setObjectName("Image1");
+    ShowBanner(banner);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, banner);
+
+    ghshang = new QLineEdit(TopPanel);
+    ghshang->setObjectName("ghshang");
+    ghshang->setReadOnly(true);
+    SpeedButton3 = new QToolButton(TopPanel);
+    SpeedButton3->setObjectName("SpeedButton3");
+    SpeedButton3->setText("…");
+    SpeedButton1 = new QToolButton(TopPanel);
+    SpeedButton1->setObjectName("SpeedButton1");
+    SpeedButton1->setText("×");
+    RzComboBox1 = new QComboBox(TopPanel);
+    RzComboBox1->setObjectName("RzComboBox1");
+    RzBitBtn2 = NamedButton(TopPanel, "RzBitBtn2", "打印");
+    int at = TopLayout->indexOf(RzBitBtn3);
+    for (QWidget* w : QList<QWidget*>{new QLabel("供货商：", TopPanel), ghshang, SpeedButton3, SpeedButton1,
+                                      new QLabel("仓库：", TopPanel), RzComboBox1})
+        TopLayout->insertWidget(at++, w);
+    TopLayout->insertWidget(TopLayout->indexOf(RzBitBtn1) + 1, RzBitBtn2);
+
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { Windows::open("ghs_jiben_frm", this); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Picker::clear(ghshang); });
+    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
+
+    QueryByDate();
+    DBGridEh1->setFooter("liushuihao", DataGrid::FooterKind::Text, "合计：");
+    for (const char* f : {"zshuliang", "zjine", "yfjine", "sfjine", "qkjine", "qita", "zdyouhui"})
+        DBGridEh1->setFooter(f, DataGrid::FooterKind::Sum);
+    dm->FillWarehouseCombo(RzComboBox1);
+}
+
+void Tjinhuo_ck_frm::runQuery(const QString& where, const QVariantList& params) {
+    QString error;
+    if (!DBGridEh1->setQuery(ListSql + where + " order by jh.riqi, jh.id", params, &error))
+        Prompt::error(error);
+    QStringList fields;
+    for (const auto& [field, title] : Columns) {
+        fields << field;
+        DBGridEh1->setCaption(field, title);
+    }
+    DBGridEh1->setColumns(fields);
+}
+
+void Tjinhuo_ck_frm::QueryByDate() {
+    runQuery(" where jh.riqi between ? and ?", {FromDate(), ToDate()});
+}
+
+void Tjinhuo_ck_frm::RzButton1Click() {
+    AllMode.clear();
+    QString where = " where jh.riqi between ? and ?";
+    QVariantList params{FromDate(), ToDate()};
+    const QString supplier = Picker::code(ghshang);
+    if (!supplier.isEmpty()) {
+        where += " and jh.khbianhao = ?";
+        params << supplier;
+    }
+    if (RzComboBox1->currentIndex() > 0) {
+        where += " and jh.ckbianhao = ?";
+        params << RzComboBox1->currentData();
+    }
+    runQuery(where, params);
+}
+
+void Tjinhuo_ck_frm::RzBitBtn1Click() {
+    AllMode = "全部";
+    runQuery({}, {});
+}
+
+void Tjinhuo_ck_frm::N1Click() {
+    if (DBGridEh1->isEmpty()) return;
+    const QString serial = DBGridEh1->currentValue("liushuihao").toString();
+    Windows::showModal<Txiangxijh_frm>(xiangxijh_frm, this,
+                                       [&](Txiangxijh_frm* w) { w->setProperty("liushuihao", serial); });
+}
+
+void Tjinhuo_ck_frm::N2Click() {
+    if (DBGridEh1->isEmpty()) return;
+    const QString serial = DBGridEh1->currentValue("liushuihao").toString();
+    if (serial.isEmpty() || !Prompt::confirm("确实要删除所选中的数据么?", "提示框")) return;
+    try {
+        Purchase::remove(serial);
+    } catch (const DbError& e) {
+        Prompt::error("删除失败：" + e.message());
+    }
+    DBGridEh1->refresh();
+}
+
+Purchase::Printout Tjinhuo_ck_frm::PrintList() {
+    QList<QVariantMap> rows;
+    DBGridEh1->fetchAll();
+    const QStringList fields = DBGridEh1->fields();
+    for (int r = 0; r < DBGridEh1->rowCountShown(); ++r) {
+        QVariantMap row;
+        for (const QString& f : fields)
+            row.insert(f, DBGridEh1->value(r, f));
+        rows << row;
+    }
+    // The report layer previews this printout once it is wired in.
+    LastPrintout =
+        Purchase::listPrintout(rows, !AllMode.isEmpty(), DateTimePicker1->date(), DateTimePicker2->date());
+    return LastPrintout;
+}
+
+void Tjinhuo_ck_frm::RzBitBtn2Click() {
+    PrintList();
+}

@@ -1,0 +1,134 @@
+#include "stock/jinhuo_ts.h"
+
+#include "core/dm.h"
+#include "core/radiogroup.h"
+#include "stock/purchase.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+Tjinhuo_ts_frm* jinhuo_ts_frm = nullptr;
+
+Tjinhuo_ts_frm::Tjinhuo_ts_frm(QWidget* parent)
+    : Tjinhuo_ts_frm(parent, "jinhuo_ts_frm", "jinhuo_ts_pas", "应付金额：", "实付金额：") {
+    setWindowTitle("进货提示");
+}
+
+Tjinhuo_ts_frm::Tjinhuo_ts_frm(QWidget* parent, const QString& formName, const QString& section,
+                               const QString& dueCaption, const QString& paidCaption)
+    : WorkWindow(parent), m_section(section) {
+    setObjectName(formName);
+    auto* layout = new QVBoxLayout(this);
+    RzPageControl1 = new QTabWidget(this);
+    RzPageControl1->setObjectName("RzPageControl1");
+    RzPageControl1->tabBar()->hide();
+    layout->addWidget(RzPageControl1);
+
+    auto* page0 = new QWidget;
+    page0->setObjectName("TabSheet1");
+    auto* form = new QFormLayout(page0);
+    auto edit = [&](const char* name, const QString& caption, const QString& text) {
+        auto* e = new QLineEdit(text, page0);
+        e->setObjectName(name);
+        form->addRow(caption, e);
+        return e;
+    };
+    zjine = edit("zjine", "总金额：", "");
+    zjine->setReadOnly(true);
+    zk = edit("zk", "折扣：", "1");
+    yfjine = edit("yfjine", dueCaption, "");
+    sfjine = edit("sfjine", paidCaption, "");
+    RzLabel14 = new QLabel("0", page0);
+    RzLabel14->setObjectName("RzLabel14");
+    form->addRow("此单欠款：", RzLabel14);
+    RzCheckBox1 = new QCheckBox("差额为优惠", page0);
+    RzCheckBox1->setObjectName("RzCheckBox1");
+    form->addRow(RzCheckBox1);
+    auto* buttons0 = new QHBoxLayout;
+    buttons0->addStretch(1);
+    RzBitBtn1 = NamedButton(page0, "RzBitBtn1", "确定");
+    RzBitBtn2 = NamedButton(page0, "RzBitBtn2", "取消");
+    buttons0->addWidget(RzBitBtn1);
+    buttons0->addWidget(RzBitBtn2);
+    form->addRow(buttons0);
+    RzPageControl1->addTab(page0, "");
+
+    auto* page1 = new QWidget;
+    page1->setObjectName("TabSheet2");
+    auto* options = new QVBoxLayout(page1);
+    options->addWidget(new QLabel("提交单据确认选项", page1));
+    RzRadioGroup1 = new RadioGroup("提示选择", {"总是提示", "应收和应付不相等", "不提示"}, page1);
+    RzRadioGroup1->setObjectName("RzRadioGroup1");
+    options->addWidget(RzRadioGroup1);
+    auto* buttons1 = new QHBoxLayout;
+    buttons1->addStretch(1);
+    RzBitBtn3 = NamedButton(page1, "RzBitBtn3", "确定");
+    RzBitBtn4 = NamedButton(page1, "RzBitBtn4", "取消");
+    buttons1->addWidget(RzBitBtn3);
+    buttons1->addWidget(RzBitBtn4);
+    options->addLayout(buttons1);
+    RzPageControl1->addTab(page1, "");
+
+    for (QLineEdit* e : {zk, yfjine, sfjine}) {
+        Tdm::InstallDecimalKeys(e);
+        EnterMovesFocus(e);
+    }
+    // The figures follow the typing as well as the leaving of a field.
+    connect(zk, &QLineEdit::textEdited, this, [this] { zkExit(); });
+    connect(zk, &QLineEdit::editingFinished, this, [this] { zkExit(); });
+    for (QLineEdit* e : {yfjine, sfjine}) {
+        connect(e, &QLineEdit::textEdited, this, [this] { sfjineExit(); });
+        connect(e, &QLineEdit::editingFinished, this, [this] { sfjineExit(); });
+    }
+    connect(RzCheckBox1, &QCheckBox::clicked, this, [this] { sfjineExit(); });
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
+    connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
+    connect(RzBitBtn4, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
+
+    RzRadioGroup1->setItemIndex(dm->RzRegIniFile1.readInteger(m_section, "ts", 1));
+}
+
+bool Tjinhuo_ts_frm::ShowBeforeSave(const QString& section, const QString& due, const QString& paid) {
+    switch (dm->RzRegIniFile1.readInteger(section, "ts", 1)) {
+    case 0:
+        return true;
+    case 1:
+        return due.trimmed() != paid.trimmed();
+    default:
+        return false;
+    }
+}
+
+void Tjinhuo_ts_frm::ShowOptionsPage() {
+    RzPageControl1->setCurrentIndex(1);
+}
+
+void Tjinhuo_ts_frm::zkExit() {
+    yfjine->setText(Purchase::dueText(Currency::parse(zjine->text()), zk->text()));
+    sfjineExit();
+}
+
+void Tjinhuo_ts_frm::sfjineExit() {
+    RzLabel14->setText(Purchase::differenceText(yfjine->text(), sfjine->text(), RzCheckBox1->isChecked()));
+}
+
+void Tjinhuo_ts_frm::RzBitBtn1Click() {
+    accept();
+}
+
+void Tjinhuo_ts_frm::RzBitBtn2Click() {
+    reject();
+}
+
+void Tjinhuo_ts_frm::RzBitBtn3Click() {
+    dm->RzRegIniFile1.writeInteger(m_section, "ts", RzRadioGroup1->itemIndex());
+    accept();
+}

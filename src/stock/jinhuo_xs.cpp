@@ -1,0 +1,481 @@
+#include "stock/jinhuo_xs.h"
+
+#include "core/datagrid.h"
+#include "core/db.h"
+#include "core/dm.h"
+#include "core/ghs_frame.h"
+#include "core/linemodel.h"
+#include "core/picker.h"
+#include "core/printshow.h"
+#include "core/prompt.h"
+#include "core/quickfilter.h"
+#include "core/txmxz.h"
+#include "core/windows.h"
+#include "masterdata/sp_jiben1.h"
+#include "stock/jinhuo_ts.h"
+#include "stock/jinhuo_xz.h"
+#include "stock/jinhuoxg.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Tjinhuo_xs_frm* jinhuo_xs_frm = nullptr;
+static Windows::Register<Tjinhuo_xs_frm> reg("jinhuo_xs_frm", jinhuo_xs_frm);
+
+namespace {
+const QString FormName = "jinhuo_xs_frm";
+const QString PrintKey = "jinhuo_xs_pas";
+
+// What the goods picker and the same-barcode choice do for an open purchase.
+const bool callerRules = [] {
+    Tsp_jiben_frm1::CallerRule rule;
+    rule.form = FormName;
+    rule.linesOrder = 3;
+    rule.linesSection = "jinhuo_xs_frm_sp";
+    rule.linesColumns = [](DataGrid* grid) {
+        Tjinhuo_xs_frm::SetLineColumns(grid);
+        grid->setColumns({"spmingcheng", "spguige", "spxinghao", "spyanse", "jinjia", "zhekou", "shuliang",
+                          "xjjine", "xh"});
+    };
+    rule.listOrder = 2;
+    rule.listSql = [] { return QPair<QString, QVariantList>{"select * from sp where sfkb = ?", {"否"}}; };
+    rule.chooseOrder = 2;
+    rule.choose = [](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
+        if (goods.value("sfkb").toString() == "是") return Prompt::message("不能选择是捆绑商品的类型");
+        if (goods.value("sfjkc").toString() == "否") return Prompt::message("不能选择服务类型的商品");
+        Windows::showModal<Tjinhuo_xz_frm>(jinhuo_xz_frm, picker, [&](Tjinhuo_xz_frm* w) {
+            w->setGoods(goods);
+            w->RzEdit2->setText(picker->Quantity());
+        });
+    };
+    rule.showsAddAndDelete = true;
+    Tsp_jiben_frm1::addCaller(rule);
+    Ttxmxz_frm::serveCaller(Ttxmxz_frm::Purchase, FormName, [](const QSqlRecord& goods) {
+        if (jinhuo_xs_frm) jinhuo_xs_frm->AddOrRaise(goods);
+    });
+    return true;
+}();
+
+const QStringList LineFields = {"liushuihao", "spbianhao",  "ckbianhao", "jinjia",   "shuliang",    "zhekou",
+                                "xjjine",     "ywybianhao", "khbianhao", "xh",       "spmingcheng", "spguige",
+                                "spxinghao",  "spyanse",    "sptiaoma",  "zbianhao", "spdanwei"};
+} // namespace
+
+Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TB_xs_frm(parent) {
+    (void)callerRules;
+    setObjectName(FormName);
+    setWindowTitle("进货单");
+    RzLabel1->setText("进货单");
+
+    ADOQc = new LineModel(LineFields, this);
+    ADOQc->setObjectName("ADOQc");
+    ADOQc->bindGrid(DBGridEh1);
+    SetLineColumns(DBGridEh1);
+
+    SpeedButton2 = new QToolButton(RzPanel4);
+    SpeedButton2->setObjectName("SpeedButton2");
+    SpeedButton2->setText("…");
+    SpeedButton2->setFocusPolicy(Qt::NoFocus);
+    HeadLayout->addWidget(SpeedButton2, 1, 4);
+
+    Frame11 = new TFrame1(this);
+    Frame11->setObjectName("Frame11");
+    Frame11->hide();
+    static_cast<QVBoxLayout*>(layout())->insertWidget(2, Frame11);
+
+    auto amount = [this](const char* name, const QString& text) {
+        auto* e = new QLineEdit(text, RzPanel5);
+        e->setObjectName(name);
+        Tdm::InstallDecimalKeys(e);
+        return e;
+    };
+    yfjine = amount("yfjine", "0");
+    zk = amount("zk", "1");
+    sfjine = amount("sfjine", "0");
+    qita = amount("qita", "0");
+    RzLabel14 = new QLabel("0", RzPanel5);
+    RzLabel14->setObjectName("RzLabel14");
+    RzCheckBox1 = new QCheckBox("欠款为优惠", RzPanel5);
+    RzCheckBox1->setObjectName("RzCheckBox1");
+    place(FootLayout, 1, 0, yfjine, "应付金额：");
+    place(FootLayout, 1, 2, zk, "折扣：");
+    place(FootLayout, 1, 4, sfjine, "实付金额：");
+    place(FootLayout, 2, 0, qita, "其它费用：");
+    place(FootLayout, 2, 2, RzLabel14, "此单欠款：");
+    FootLayout->addWidget(RzCheckBox1, 2, 5);
+
+    RzBitBtn3 = NamedButton(this, "RzBitBtn3", "增加商品");
+    RzBitBtn4 = NamedButton(this, "RzBitBtn4", "删除商品");
+    RzBitBtn5 = NamedButton(this, "RzBitBtn5", "提交选项");
+    RzBitBtn6 = NamedButton(this, "RzBitBtn6", "打印选项");
+    ButtonLayout->insertWidget(0, RzBitBtn6);
+    ButtonLayout->insertWidget(0, RzBitBtn5);
+    ButtonLayout->insertWidget(0, RzBitBtn4);
+    ButtonLayout->insertWidget(0, RzBitBtn3);
+
+    N4 = NamedAction(PopupMenu1, "N4", "修改单价");
+    N5 = NamedAction(PopupMenu1, "N5", "修改数量");
+    N6 = NamedAction(PopupMenu1, "N6", "修改折扣");
+    N7 = NamedAction(PopupMenu1, "N7", "保存布局");
+    N7->setVisible(false);
+
+    connect(ck, &QLineEdit::textChanged, this, [this] { ckChange(); });
+    connect(tiaoxingma, &QLineEdit::returnPressed, this, [this] { tiaoxingmaKeyDown(); });
+    connect(RzBitBtn3, &QPushButton::clicked, this, [this] { N1Click(); });
+    connect(RzBitBtn4, &QPushButton::clicked, this, [this] { N2Click(); });
+    connect(RzBitBtn5, &QPushButton::clicked, this, [this] { RzLabel20Click(); });
+    connect(RzBitBtn6, &QPushButton::clicked, this, [this] { RzLabel16Click(); });
+    connect(N4, &QAction::triggered, this, [this] { N4Click(); });
+    connect(N5, &QAction::triggered, this, [this] { N5Click(); });
+    connect(N6, &QAction::triggered, this, [this] { N6Click(); });
+    connect(N7, &QAction::triggered, this, [this] { N7Click(); });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
+    // The figures follow the typing as well as the leaving of a field.
+    connect(zk, &QLineEdit::textEdited, this, [this] { zkExit(); });
+    connect(zk, &QLineEdit::editingFinished, this, [this] { zkExit(); });
+    for (QLineEdit* e : {yfjine, sfjine}) {
+        connect(e, &QLineEdit::textEdited, this, [this] { sfjineExit(); });
+        connect(e, &QLineEdit::editingFinished, this, [this] { sfjineExit(); });
+    }
+    connect(RzCheckBox1, &QCheckBox::clicked, this, [this] { sfjineExit(); });
+    connect(ghshang, &QLineEdit::textEdited, this, [this] { ghshangChange(); });
+    connect(Frame11->RzButton1, &QPushButton::clicked, this, [this] { Frame11RzButton1Click(); });
+    connect(Frame11->RzButton2, &QPushButton::clicked, this, [this] { Frame11RzButton2Click(); });
+    connect(Frame11->DBGridEh1, &QAbstractItemView::doubleClicked, this, [this] { Frame11RzButton1Click(); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    ghshang->installEventFilter(this);
+    DBGridEh1->installEventFilter(this);
+    RzPanel4->installEventFilter(this);
+    RzPanel5->installEventFilter(this);
+
+    QSqlQuery supplier = dm->OpenSQL("select bianhao, mingcheng from gy where sfmr = ? order by id", {"是"});
+    if (supplier.next())
+        Picker::setChoice(ghshang, supplier.value(1).toString(), supplier.value(0).toString());
+    if (!dm->LoginStaffCode.isEmpty()) {
+        QSqlQuery staff =
+            dm->OpenSQL("select bianhao, mingcheng from yewuyuan where bianhao = ?", {dm->LoginStaffCode});
+        if (staff.next()) Picker::setChoice(ywy, staff.value(1).toString(), staff.value(0).toString());
+    }
+}
+
+void Tjinhuo_xs_frm::SetLineColumns(DataGrid* grid, const QString& unitTitle) {
+    grid->setColumns({"spmingcheng", "spguige", "spxinghao", "spyanse", "jinjia", "zhekou", "shuliang",
+                      "xjjine", "xh", "zbianhao", "spdanwei"});
+    grid->setCaption("spmingcheng", dm->RzRegIniFile1.readString("sp", "mingcheng", "商品名称"));
+    grid->setCaption("spguige", dm->RzRegIniFile1.readString("sp", "guige", "商品规格"));
+    grid->setCaption("spxinghao", dm->RzRegIniFile1.readString("sp", "xinghao", "商品型号"));
+    grid->setCaption("spyanse", dm->RzRegIniFile1.readString("sp", "yanse", "商品颜色"));
+    grid->setCaption("jinjia", "单价");
+    grid->setCaption("zhekou", "折扣");
+    grid->setCaption("shuliang", "数量");
+    grid->setCaption("xjjine", "小计金额");
+    grid->setCaption("xh", "计算规格");
+    grid->setCaption("zbianhao", dm->RzRegIniFile1.readString("sp", "zbianhao", "自编号"));
+    grid->setCaption("spdanwei", unitTitle);
+    grid->clearFooters();
+    grid->setFooterColor(QColor(244, 255, 202));
+    grid->setFooter("spmingcheng", DataGrid::FooterKind::Text, "合计：");
+    grid->setFooter("shuliang", DataGrid::FooterKind::Sum);
+    grid->setFooter("xjjine", DataGrid::FooterKind::Sum);
+}
+
+void Tjinhuo_xs_frm::FormShow() {
+    TB_xs_frm::FormShow();
+    bianhao->setText(dm->NextDocNumber("djh", "jh", "JH" + QString::number(StationNo)));
+    ADOQc->clear();
+    Frame11->hide();
+}
+
+void Tjinhuo_xs_frm::ckChange() {
+    // Every line always has the document's warehouse.
+    ADOQc->clear();
+}
+
+Purchase::Bill Tjinhuo_xs_frm::Bill() const {
+    Purchase::Bill b;
+    b.store = StoreCode();
+    b.number = bianhao->text();
+    b.ownNumber = zbianhao->text();
+    b.supplier = Picker::code(ghshang);
+    b.supplierName = ghshang->text();
+    b.warehouse = Picker::code(ck);
+    b.staff = Picker::code(ywy);
+    b.note = bz->text();
+    b.discount = Purchase::discountFactor(zk->text());
+    b.due = Currency::parse(yfjine->text());
+    b.paid = Currency::parse(sfjine->text());
+    b.otherCosts = Currency::parse(qita->text());
+    b.differenceIsDiscount = RzCheckBox1->isChecked();
+    b.date = DateTimePicker1->date();
+    for (int r = 0; r < ADOQc->count(); ++r)
+        b.lines.append({ADOQc->value(r, "spbianhao").toString(), Currency::fromDb(ADOQc->value(r, "jinjia")),
+                        ADOQc->value(r, "shuliang").toDouble(), ADOQc->value(r, "zhekou").toDouble(),
+                        Currency::fromDb(ADOQc->value(r, "xjjine")), ADOQc->value(r, "xh").toString()});
+    return b;
+}
+
+int Tjinhuo_xs_frm::AppendLine(const QSqlRecord& goods, Currency price, double discount, double quantity,
+                               Currency amount) {
+    return ADOQc->append({{"liushuihao", bianhao->text()},
+                          {"spbianhao", goods.value("bianhao")},
+                          {"ckbianhao", Picker::code(ck)},
+                          {"jinjia", price.toDouble()},
+                          {"zhekou", discount},
+                          {"shuliang", quantity},
+                          {"xjjine", amount.toDouble()},
+                          {"ywybianhao", Picker::code(ywy)},
+                          {"khbianhao", Picker::code(ghshang)},
+                          {"spmingcheng", goods.value("mingcheng")},
+                          {"spguige", goods.value("guige")},
+                          {"spxinghao", goods.value("xinghao")},
+                          {"spyanse", goods.value("yanse")},
+                          {"sptiaoma", goods.value("tiaoxingma")},
+                          {"zbianhao", goods.value("zbianhao")},
+                          {"spdanwei", goods.value("danwei")}});
+}
+
+bool Tjinhuo_xs_frm::AddOrRaise(const QSqlRecord& goods) {
+    if (goods.value("sfkb").toString() == "是") {
+        Prompt::message("不能选择是捆绑商品的类型");
+        return false;
+    }
+    if (goods.value("sfjkc").toString() == "否") {
+        Prompt::message("服务类型的商品不能入库");
+        return false;
+    }
+    const int row = ADOQc->find("spbianhao", goods.value("bianhao"));
+    if (row >= 0) {
+        const double qty = ADOQc->value(row, "shuliang").toDouble() + 1;
+        ADOQc->setValue(row, "shuliang", qty);
+        ADOQc->setValue(
+            row, "xjjine",
+            (Currency::fromDb(ADOQc->value(row, "jinjia")) * (qty * ADOQc->value(row, "zhekou").toDouble()))
+                .toDouble());
+        ADOQc->setCurrentRow(row);
+    } else {
+        const Currency price = Currency::fromDb(goods.value("jinjia"));
+        AppendLine(goods, price, 1, 1, price);
+    }
+    tiaoxingma->clear();
+    DBGridEh1Exit();
+    return true;
+}
+
+void Tjinhuo_xs_frm::tiaoxingmaKeyDown() {
+    const QString barcode = tiaoxingma->text().trimmed();
+    if (barcode.isEmpty()) return;
+    if (Picker::code(ck).isEmpty()) return Prompt::message("请您先填写仓库信息");
+    QSqlQuery q = dm->OpenSQL("select * from sp where tiaoxingma = ? order by id limit 2", {barcode});
+    if (!q.next()) return Prompt::message("商品表里尚没有这种商品");
+    const QSqlRecord first = q.record();
+    if (q.next()) {
+        // Several goods share the barcode: the choice adds the chosen one itself.
+        Windows::showModal<Ttxmxz_frm>(txmxz_frm, this, [&](Ttxmxz_frm* w) { w->setBarcode(barcode); });
+        return;
+    }
+    AddOrRaise(first);
+}
+
+void Tjinhuo_xs_frm::N1Click() {
+    if (Picker::code(ck).isEmpty()) return Prompt::message("请您先填写仓库信息");
+    Windows::showModal(sp_jiben_frm1, this);
+    DBGridEh1Exit();
+}
+
+void Tjinhuo_xs_frm::N2Click() {
+    if (ADOQc->count() == 0) return;
+    const int row = ADOQc->currentRow();
+    // Lines that were there when the picker opened are not deleted from it.
+    if (sp_jiben_frm1 && row < sp_jiben_frm1->LinesAtOpen) return Prompt::message("不能在此窗口删除上次记录");
+    ADOQc->remove(row);
+    DBGridEh1Exit();
+}
+
+void Tjinhuo_xs_frm::editLine(int field) {
+    if (ADOQc->count() == 0) return;
+    Windows::showModal<Tjinhuoxg_frm>(
+        jinhuoxg_frm, this, [field](Tjinhuoxg_frm* w) { w->ShowOnly(Tjinhuoxg_frm::Field(field)); });
+    DBGridEh1Exit();
+}
+
+void Tjinhuo_xs_frm::N4Click() {
+    editLine(int(Tjinhuoxg_frm::Field::Price));
+}
+
+void Tjinhuo_xs_frm::N5Click() {
+    editLine(int(Tjinhuoxg_frm::Field::Quantity));
+}
+
+void Tjinhuo_xs_frm::N6Click() {
+    editLine(int(Tjinhuoxg_frm::Field::Discount));
+}
+
+void Tjinhuo_xs_frm::N7Click() {
+    if (sp_jiben_frm1) GridLayout::save(sp_jiben_frm1->DBGridEh2, "jinhuo_xs_frm_sp");
+}
+
+void Tjinhuo_xs_frm::PopupMenu1Popup() {
+    const bool picking = sp_jiben_frm1 != nullptr;
+    N1->setVisible(!picking);
+    N3->setVisible(!picking);
+    N7->setVisible(picking);
+}
+
+void Tjinhuo_xs_frm::DBGridEh1Exit() {
+    const QString due = Purchase::dueText(ADOQc->sumMoney("xjjine"), zk->text());
+    yfjine->setText(due);
+    sfjine->setText(due);
+    sfjineExit();
+}
+
+void Tjinhuo_xs_frm::zkExit() {
+    yfjine->setText(Purchase::dueText(ADOQc->sumMoney("xjjine"), zk->text()));
+    sfjineExit();
+}
+
+void Tjinhuo_xs_frm::sfjineExit() {
+    RzLabel14->setText(Purchase::differenceText(yfjine->text(), sfjine->text(), RzCheckBox1->isChecked()));
+}
+
+void Tjinhuo_xs_frm::showSupplierFrame() {
+    if (Frame11->isVisible()) return;
+    Frame11->DBGridEh1->setQuery("select bianhao, mingcheng, pinyin from gy");
+    Frame11->RestoreLayout();
+    for (const QString& f : {QString("bianhao"), QString("mingcheng"), QString("pinyin")})
+        Frame11->DBGridEh1->setCaptionFromIni(f, "ghshang", Frame11->DBGridEh1->caption(f));
+    Frame11->show();
+}
+
+void Tjinhuo_xs_frm::ghshangChange() {
+    showSupplierFrame();
+    Tdm::QuickFilter(Frame11->DBGridEh1->filterModel(), ghshang->text());
+    if (!Frame11->DBGridEh1->isEmpty() && !Frame11->DBGridEh1->currentIndex().isValid())
+        Frame11->DBGridEh1->selectRow(0);
+}
+
+void Tjinhuo_xs_frm::ghshangEnter() {
+    showSupplierFrame();
+}
+
+void Tjinhuo_xs_frm::Frame11RzButton1Click() {
+    DataGrid* grid = Frame11->DBGridEh1;
+    if (grid->rowCountShown() == 0) {
+        Picker::clear(ghshang);
+    } else {
+        if (!grid->currentIndex().isValid()) grid->selectRow(0);
+        Picker::setChoice(ghshang, grid->currentValue("mingcheng").toString(),
+                          grid->currentValue("bianhao").toString());
+    }
+    Frame11->hide();
+}
+
+void Tjinhuo_xs_frm::Frame11RzButton2Click() {
+    const QString code = Picker::code(ghshang);
+    if (code.isEmpty())
+        Picker::clear(ghshang);
+    else
+        ghshang->setText(dm->Scalar("select mingcheng from gy where bianhao = ?", {code}).toString());
+    Frame11->hide();
+}
+
+void Tjinhuo_xs_frm::SpeedButton2Click() {
+    OpenPicker("ghs_jiben_frm", this);
+    Frame11->hide();
+}
+
+void Tjinhuo_xs_frm::RzLabel16Click() {
+    Tprintshow_frm::Open(this, "进货单打印选项", PrintKey);
+}
+
+void Tjinhuo_xs_frm::RzLabel20Click() {
+    Windows::showModal<Tjinhuo_ts_frm>(jinhuo_ts_frm, this, [](Tjinhuo_ts_frm* w) { w->ShowOptionsPage(); });
+}
+
+void Tjinhuo_xs_frm::RzBitBtn1Click() {
+    Purchase::Bill bill = Bill();
+    const QString refusal = Purchase::check(bill);
+    if (!refusal.isEmpty()) return Prompt::message(refusal);
+
+    if (Tjinhuo_ts_frm::ShowBeforeSave("jinhuo_ts_pas", yfjine->text(), sfjine->text())) {
+        const int answer = Windows::showModal<Tjinhuo_ts_frm>(jinhuo_ts_frm, this, [&](Tjinhuo_ts_frm* w) {
+            w->zjine->setText(floatText(Purchase::total(bill).toDouble()));
+            w->zk->setText(zk->text());
+            w->yfjine->setText(yfjine->text());
+            w->sfjine->setText(sfjine->text());
+            w->RzCheckBox1->setChecked(RzCheckBox1->isChecked());
+            w->RzLabel14->setText(RzLabel14->text());
+            // Read back before the dialog is freed.
+            connect(w, &QDialog::accepted, this, [this, w] {
+                zk->setText(w->zk->text());
+                yfjine->setText(w->yfjine->text());
+                sfjine->setText(w->sfjine->text());
+                RzCheckBox1->setChecked(w->RzCheckBox1->isChecked());
+            });
+        });
+        if (answer != QDialog::Accepted) return;
+        sfjineExit();
+        bill = Bill();
+    }
+
+    try {
+        SerialNo = Purchase::save(bill);
+    } catch (const DbError& e) {
+        Prompt::error("保存失败：" + e.message());
+        return;
+    }
+    Prompt::message("添加成功");
+    if (Tprintshow_frm::ShouldPrint(PrintKey)) PrintBill(SerialNo);
+
+    // The next bill keeps warehouse, supplier, handler, own number and the tick.
+    FormShow();
+    yfjine->clear();
+    sfjine->clear();
+    bz->clear();
+    RzLabel14->clear();
+    qita->setText("0");
+    zk->setText("1");
+}
+
+Purchase::Printout Tjinhuo_xs_frm::PrintBill(const QString& serial) {
+    // The report layer previews this printout once it is wired in.
+    LastPrintout = Purchase::billPrintout(serial);
+    return LastPrintout;
+}
+
+bool Tjinhuo_xs_frm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == ghshang) {
+        if (e->type() == QEvent::FocusIn) ghshangEnter();
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if ((key == Qt::Key_Up || key == Qt::Key_Down) && Frame11->isVisible()) {
+                DataGrid* grid = Frame11->DBGridEh1;
+                const int row = qBound(0, grid->currentIndex().row() + (key == Qt::Key_Up ? -1 : 1),
+                                       qMax(0, grid->rowCountShown() - 1));
+                grid->selectRow(row);
+                return true;
+            }
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && Frame11->isVisible()) {
+                Frame11RzButton1Click();
+                return true;
+            }
+            if (key == Qt::Key_Escape && Frame11->isVisible()) {
+                Frame11RzButton2Click();
+                return true;
+            }
+        }
+    }
+    if ((watched == RzPanel4 || watched == RzPanel5) && e->type() == QEvent::MouseButtonPress &&
+        Frame11->isVisible())
+        Frame11RzButton2Click();
+    if (watched == DBGridEh1 && e->type() == QEvent::FocusOut) DBGridEh1Exit();
+    return TB_xs_frm::eventFilter(watched, e);
+}

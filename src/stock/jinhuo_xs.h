@@ -1,0 +1,87 @@
+#pragma once
+// The purchase document "进货单": goods bought from one supplier into one
+// warehouse. Lines come by barcode, through the goods picker and its line
+// dialog, or through the same-barcode choice; the save (after the check
+// prompt) writes everything in one transaction, then offers the printout and
+// starts the next bill with the same warehouse, supplier and handler.
+
+#include "core/b_xs.h"
+#include "stock/purchase.h"
+
+#include <QSqlRecord>
+
+class LineModel;
+class QCheckBox;
+class TFrame1;
+
+class Tjinhuo_xs_frm : public TB_xs_frm {
+    Q_OBJECT
+  public:
+    explicit Tjinhuo_xs_frm(QWidget* parent = nullptr);
+
+    LineModel* ADOQc;          // the lines, until the save
+    TFrame1* Frame11;          // supplier lookup
+    QToolButton* SpeedButton2; // supplier list
+    QLineEdit* yfjine;         // 应付金额：
+    QLineEdit* zk;             // 折扣：
+    QLineEdit* sfjine;         // 实付金额：
+    QLineEdit* qita;           // 其它费用：
+    QLabel* RzLabel14;         // 此单欠款：
+    QCheckBox* RzCheckBox1;    // 欠款为优惠
+    QPushButton* RzBitBtn3;    // 增加商品
+    QPushButton* RzBitBtn4;    // 删除商品
+    QPushButton* RzBitBtn5;    // 提交选项
+    QPushButton* RzBitBtn6;    // 打印选项
+    QAction* N4;               // 修改单价
+    QAction* N5;               // 修改数量
+    QAction* N6;               // 修改折扣
+    QAction* N7;               // 保存布局 (the picker's lower grid)
+    QString SerialNo;          // the serial of the last save
+
+    // The bill as the window holds it now.
+    Purchase::Bill Bill() const;
+    // A goods scanned or chosen by barcode: refused when a bundle or a service,
+    // else its line's quantity rises by 1 or a new line comes. Returns whether added.
+    bool AddOrRaise(const QSqlRecord& goods);
+    // Appends a line of the goods (the line dialog).
+    int AppendLine(const QSqlRecord& goods, Currency price, double discount, double quantity,
+                   Currency amount);
+    // The lines' columns, captions and footer, shared by the purchase view.
+    static void SetLineColumns(DataGrid* grid, const QString& unitTitle = "单位");
+
+    // "report/进货单" of a saved purchase, for the report layer to preview.
+    Purchase::Printout PrintBill(const QString& serial);
+    Purchase::Printout LastPrintout;
+
+  public slots:
+    void FormShow() override;
+    virtual void ckChange();
+    virtual void tiaoxingmaKeyDown(); // Enter
+    void N1Click() override;          // 添加 / 增加商品: the goods picker
+    void N2Click() override;          // 删除 / 删除商品
+    virtual void N4Click();
+    virtual void N5Click();
+    virtual void N6Click();
+    virtual void N7Click();
+    virtual void PopupMenu1Popup();
+    virtual void DBGridEh1Exit(); // totals from the lines
+    virtual void zkExit();
+    virtual void sfjineExit(); // also yfjine and the tick: the label
+    virtual void ghshangChange();
+    virtual void ghshangEnter();
+    virtual void Frame11RzButton1Click();
+    virtual void Frame11RzButton2Click();
+    virtual void SpeedButton2Click();
+    virtual void RzLabel16Click();  // 打印选项
+    virtual void RzLabel20Click();  // 提交选项
+    void RzBitBtn1Click() override; // save
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void showSupplierFrame();
+    void editLine(int field);
+};
+
+extern Tjinhuo_xs_frm* jinhuo_xs_frm;

@@ -1,0 +1,30 @@
+#pragma once
+// The purchase line dialog "进货选择：": price, discount and quantity of one
+// goods chosen in the goods picker, with its stock in the document's warehouse
+// and over all warehouses; 确定 appends a new line to the purchase.
+
+#include "core/b_xz.h"
+
+#include <QSqlRecord>
+
+class QLabel;
+
+class Tjinhuo_xz_frm : public Tb_xz_frm {
+    Q_OBJECT
+  public:
+    explicit Tjinhuo_xz_frm(QWidget* parent = nullptr);
+
+    QLabel* RzLabel7; // stock in the document's warehouse
+    QLabel* RzLabel8; // stock over all warehouses
+
+    // The picker's current goods: stock labels and its purchase price.
+    void setGoods(const QSqlRecord& goods);
+
+  public slots:
+    void RzBitBtn1Click() override;
+
+  private:
+    QSqlRecord m_goods;
+};
+
+extern Tjinhuo_xz_frm* jinhuo_xz_frm;

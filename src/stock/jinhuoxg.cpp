@@ -1,0 +1,83 @@
+#include "stock/jinhuoxg.h"
+
+#include "core/b_xz.h"
+#include "core/dm.h"
+#include "core/linemodel.h"
+#include "stock/jinhuo_xs.h"
+#include "stock/purchase.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Tjinhuoxg_frm* jinhuoxg_frm = nullptr;
+
+Tjinhuoxg_frm::Tjinhuoxg_frm(QWidget* parent) : WorkWindow(parent) {
+    setObjectName("jinhuoxg_frm");
+    setWindowTitle("进货修改");
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    auto field = [&](const char* label, const char* name, const QString& caption, QLabel*& l, int row) {
+        l = new QLabel(caption, this);
+        l->setObjectName(label);
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        Tdm::InstallDecimalKeys(e);
+        EnterMovesFocus(e);
+        grid->addWidget(l, row, 0, Qt::AlignRight);
+        grid->addWidget(e, row, 1);
+        return e;
+    };
+    danjia = field("RzLabel1", "danjia", "进价：", RzLabel1, 0);
+    shuliang = field("RzLabel2", "shuliang", "数量：", RzLabel2, 1);
+    zhekou = field("RzLabel3", "zhekou", "折扣：", RzLabel3, 2);
+    layout->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    RzBitBtn1 = NamedButton(this, "RzBitBtn1", "确定");
+    RzBitBtn2 = NamedButton(this, "RzBitBtn2", "取消");
+    buttons->addWidget(RzBitBtn1);
+    buttons->addWidget(RzBitBtn2);
+    layout->addLayout(buttons);
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
+
+    if (jinhuo_xs_frm) {
+        const LineModel* lines = jinhuo_xs_frm->ADOQc;
+        m_row = lines->currentRow();
+        danjia->setText(floatText(Currency::fromDb(lines->value(m_row, "jinjia")).toDouble()));
+        shuliang->setText(floatText(lines->value(m_row, "shuliang").toDouble()));
+        zhekou->setText(floatText(lines->value(m_row, "zhekou").toDouble()));
+    }
+}
+
+void Tjinhuoxg_frm::ShowOnly(Field f) {
+    const bool price = f == Field::Price, quantity = f == Field::Quantity, discount = f == Field::Discount;
+    RzLabel1->setVisible(price);
+    danjia->setVisible(price);
+    RzLabel2->setVisible(quantity);
+    shuliang->setVisible(quantity);
+    RzLabel3->setVisible(discount);
+    zhekou->setVisible(discount);
+}
+
+void Tjinhuoxg_frm::RzBitBtn1Click() {
+    if (jinhuo_xs_frm && m_row >= 0) {
+        LineModel* lines = jinhuo_xs_frm->ADOQc;
+        const Currency price = Currency::parse(danjia->text());
+        const double qty = Tb_xz_frm::number(shuliang->text());
+        const double factor = Purchase::discountFactor(zhekou->text());
+        lines->setValue(m_row, "jinjia", price.toDouble());
+        lines->setValue(m_row, "shuliang", qty);
+        lines->setValue(m_row, "zhekou", factor);
+        lines->setValue(m_row, "xjjine", (price * (qty * factor)).toDouble());
+    }
+    accept();
+}
+
+void Tjinhuoxg_frm::RzBitBtn2Click() {
+    reject();
+}

@@ -1,0 +1,221 @@
+#include "stock/purchase.h"
+
+#include "core/clock.h"
+#include "core/db.h"
+#include "core/dm.h"
+#include "core/fundmovement.h"
+#include "core/stockchange.h"
+#include "core/supplierbalance.h"
+
+#include <QSqlRecord>
+
+namespace {
+QVariantMap rowOf(const QSqlQuery& q) {
+    QVariantMap m;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        m.insert(r.fieldName(i), r.value(i));
+    return m;
+}
+
+// The unit cost a line adds to (or takes from) the moving average.
+Currency unitCost(Currency price, double discount, Currency extra) {
+    return price * discount + extra;
+}
+
+QString companyName() {
+    return dm->Scalar("select userunitname from company limit 1").toString();
+}
+} // namespace
+
+QString Purchase::check(const Bill& bill) {
+    if (bill.warehouse.isEmpty()) return "请选择仓库名称";
+    const QVariant stored = bill.supplier.isEmpty()
+                                ? QVariant()
+                                : dm->Scalar("select mingcheng from gy where bianhao = ?", {bill.supplier});
+    if (!stored.isValid() || stored.toString() != bill.supplierName) return "请选择供货商名称";
+    if (bill.staff.isEmpty()) return "请选择经办人";
+    if (bill.lines.isEmpty()) return "请添加商品信息";
+    return {};
+}
+
+Currency Purchase::total(const Bill& bill) {
+    Currency z;
+    for (const Line& l : bill.lines)
+        z += l.amount;
+    return z;
+}
+
+double Purchase::quantity(const Bill& bill) {
+    double q = 0;
+    for (const Line& l : bill.lines)
+        q += l.quantity;
+    return q;
+}
+
+Currency Purchase::difference(const Bill& bill) {
+    return bill.differenceIsDiscount ? Currency() : bill.due - bill.paid;
+}
+
+double Purchase::discountFactor(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? v : 1.0;
+}
+
+QString Purchase::dueText(Currency total, const QString& discount) {
+    return floatText(total.toDouble() * discountFactor(discount));
+}
+
+QString Purchase::differenceText(const QString& due, const QString& paid, bool differenceIsDiscount) {
+    if (differenceIsDiscount) return "0";
+    return floatText((Currency::parse(due) - Currency::parse(paid)).toDouble());
+}
+
+Currency Purchase::extraPerUnit(Currency otherCosts, double pieces) {
+    return pieces > 0 ? Currency::fromDouble(otherCosts.toDouble() / pieces) : Currency();
+}
+
+QString Purchase::save(const Bill& bill) {
+    Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
+    const QString serial = dm->NewSerialNo("liushuihao", "jh", "JH");
+    const QString date = Clock::dateText(bill.date);
+    const Currency z = total(bill);
+    const double pieces = quantity(bill);
+    const Currency d = difference(bill);
+    const bool discount = bill.differenceIsDiscount;
+    const QString supplierName =
+        dm->Scalar("select mingcheng from gy where bianhao = ?", {bill.supplier}).toString();
+
+    dm->ExecSQL(
+        "insert into jh (fdbianhao, liushuihao, zddanjuhao, khbianhao, ckbianhao, jbywybianhao, zjine, "
+        "zhekou, yfjine, sfjine, qkjine, beizhu, zshuliang, zdyouhui, chae, gscc, qita, riqi, djh) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {Db::text(bill.store), serial, Db::text(bill.ownNumber), bill.supplier, bill.warehouse, bill.staff,
+         z.toDb(), bill.discount, bill.due.toDb(), bill.paid.toDb(), d.toDb(), Db::text(bill.note), pieces,
+         (z - (discount ? bill.paid : bill.due)).toDb(), discount ? "优惠" : "处理", "",
+         bill.otherCosts.toDb(), date, Db::text(bill.number)});
+
+    // A difference taken as a discount changes only what was paid, without netting.
+    SupplierBalance::Change change{.paid = bill.paid};
+    if (d > Currency()) change.payable = d;
+    if (d < Currency()) change.receivable = -d;
+    SupplierBalance::change(bill.supplier, change,
+                            discount ? SupplierBalance::Netting::Skip : SupplierBalance::Netting::After);
+    FundMovement::purchase(FundMovement::settled(bill.due, bill.paid, discount), bill.paid, bill.otherCosts,
+                           bill.staff, supplierName, serial, bill.date);
+    if (!d.isZero())
+        SupplierLedger::write(
+            {bill.date,
+             bill.supplier,
+             bill.staff,
+             d > Currency() ? SupplierLedger::Kind::PayableUp : SupplierLedger::Kind::ReceivableUp,
+             d > Currency() ? d : -d,
+             serial,
+             SupplierLedger::PurchaseNote,
+             {}});
+
+    // Each line's cost enters the average before its own stock does, after the earlier lines'.
+    const Currency extra = extraPerUnit(bill.otherCosts, pieces);
+    for (const Line& l : bill.lines) {
+        dm->ExecSQL("insert into jhc (liushuihao, spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, "
+                    "ywybianhao, khbianhao, xh, jhrq) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    {serial, l.goods, bill.warehouse, l.price.toDb(), l.quantity, l.discount, l.amount.toDb(),
+                     bill.staff, bill.supplier, Db::text(l.xh), date});
+        dm->UpdateAvgPrice(bill.warehouse, l.goods, l.quantity, unitCost(l.price, l.discount, extra));
+        StockChange::apply(l.goods, bill.warehouse, l.quantity);
+    }
+    tx.commit();
+    return serial;
+}
+
+bool Purchase::remove(const QString& serial) {
+    Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
+    QSqlQuery head = dm->OpenSQL(
+        "select sfjine, qkjine, khbianhao, qita, zshuliang from jh where liushuihao = ?", {serial});
+    if (!head.next()) return false;
+    // Old rows may hold Null amounts; they reverse as 0.
+    const Currency paid = Currency::fromDb(head.value(0));
+    const Currency owed = Currency::fromDb(head.value(1));
+    const QString supplier = head.value(2).toString();
+    const Currency extra = extraPerUnit(Currency::fromDb(head.value(3)), head.value(4).toDouble());
+    head.finish();
+
+    SupplierBalance::change(supplier, {.paid = -paid, .payable = -owed});
+
+    struct Taken {
+        QString goods, warehouse;
+        Currency price;
+        double quantity, discount;
+    };
+    QList<Taken> lines;
+    QSqlQuery q = dm->OpenSQL(
+        "select spbianhao, ckbianhao, jinjia, shuliang, zhekou from jhc where liushuihao = ? order by id",
+        {serial});
+    while (q.next())
+        lines.append({q.value(0).toString(), q.value(1).toString(), Currency::fromDb(q.value(2)),
+                      q.value(3).toDouble(), q.value(4).isNull() ? 1.0 : q.value(4).toDouble()});
+    q.finish();
+    for (const Taken& l : lines) {
+        dm->UpdateAvgPrice(l.warehouse, l.goods, -l.quantity, unitCost(l.price, l.discount, extra));
+        StockChange::apply(l.goods, l.warehouse, -l.quantity);
+    }
+
+    dm->ExecSQL("delete from jh where liushuihao = ?", {serial});
+    dm->ExecSQL("delete from jhc where liushuihao = ?", {serial});
+    SupplierLedger::removeForDocument(serial);
+    FundMovement::removeForDocument(FundMovement::Source::Purchase, serial);
+    tx.commit();
+    return true;
+}
+
+QHash<QString, QString> Purchase::goodsCaptions() {
+    const IniFile& ini = dm->RzRegIniFile1;
+    return {{"商品名称", ini.readString("sp", "mingcheng", "商品名称")},
+            {"条形码", ini.readString("sp", "tiaoxingma", "条形码")},
+            {"型号", ini.readString("sp", "xinghao", "商品型号")},
+            {"规格", ini.readString("sp", "guige", "商品规格")},
+            {"自编号", ini.readString("sp", "zbianhao", "自编号")}};
+}
+
+QString Purchase::linesSql() {
+    return "select jhc.*, sp.mingcheng as spmingcheng, sp.guige as spguige, sp.xinghao as spxinghao, "
+           "sp.yanse as spyanse, sp.tiaoxingma as sptiaoma, sp.zbianhao as zbianhao, sp.danwei as spdanwei "
+           "from jhc left join sp on sp.bianhao = jhc.spbianhao where jhc.liushuihao = ? order by jhc.id";
+}
+
+Purchase::Printout Purchase::billPrintout(const QString& serial) {
+    Printout p;
+    p.templateName = "report/进货单";
+    p.variables = goodsCaptions();
+    p.variables.insert("公司名称", companyName());
+    QSqlQuery h = dm->OpenSQL("select jh.*, ck.mingcheng as czckmc, gy.mingcheng as czgy, "
+                              "yewuyuan.mingcheng as czywy from jh left join ck on ck.bianhao = jh.ckbianhao "
+                              "left join gy on gy.bianhao = jh.khbianhao left join yewuyuan on "
+                              "yewuyuan.bianhao = jh.jbywybianhao where jh.liushuihao = ?",
+                              {serial});
+    QList<QVariantMap>& head = p.datasets["frxDBDatasetz"];
+    while (h.next())
+        head.append(rowOf(h));
+    const Currency due = head.isEmpty() ? Currency() : Currency::fromDb(head.first().value("yfjine"));
+    p.variables.insert("兑付金额大写", Tdm::MoneyToChinese(due));
+    QSqlQuery l = dm->OpenSQL(linesSql(), {serial});
+    QList<QVariantMap>& lines = p.datasets["frxDBDatasetc"];
+    while (l.next())
+        lines.append(rowOf(l));
+    return p;
+}
+
+Purchase::Printout Purchase::listPrintout(const QList<QVariantMap>& rows, bool allDates, const QDate& from,
+                                          const QDate& to) {
+    Printout p;
+    p.templateName = "report/进货列表";
+    p.variables.insert("公司名称", companyName());
+    p.variables.insert("开始日期", allDates ? QString("全部日期") : "从： " + Clock::dateText(from));
+    p.variables.insert("结束日期", allDates ? QString() : "到： " + Clock::dateText(to));
+    p.variables.insert(
+        "业务员名称",
+        dm->Scalar("select mingcheng from yewuyuan where bianhao = ?", {dm->LoginStaffCode}).toString());
+    p.datasets.insert("frxDBDataset1", rows);
+    return p;
+}

@@ -1,0 +1,95 @@
+#include "stock/xiangxijh.h"
+
+#include "core/datagrid.h"
+#include "core/dm.h"
+#include "core/windows.h"
+#include "stock/jinhuo_xs.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Txiangxijh_frm* xiangxijh_frm = nullptr;
+static Windows::Register<Txiangxijh_frm> reg("xiangxijh_frm", xiangxijh_frm);
+
+Txiangxijh_frm::Txiangxijh_frm(QWidget* parent) : TB_xx_frm(parent) {
+    setObjectName("xiangxijh_frm");
+    setWindowTitle("进货单查看");
+    auto* banner = new QLabel(this);
+    banner->setObjectName("Image1");
+    ShowBanner(banner);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, banner);
+    // A purchase has no fund account; its debt shows as "此单欠款".
+    for (QWidget* w : {static_cast<QWidget*>(gscc), static_cast<QWidget*>(qkjine)}) {
+        w->hide();
+        CaptionOf(w)->hide();
+    }
+    RzStatusPane1 = new QLabel("隐藏列", this);
+    RzStatusPane1->setObjectName("RzStatusPane1");
+    GridLayout::hideColumnOnDoubleClick(RzStatusPane1, DBGridEh1);
+    RzDBLabel1 = new QLabel(this);
+    RzDBLabel1->setObjectName("RzDBLabel1");
+    RzBitBtn1 = NamedButton(this, "RzBitBtn1", "打印");
+    RzBitBtn3 = NamedButton(this, "RzBitBtn3", "打印设置");
+    ButtonLayout->insertWidget(0, RzDBLabel1);
+    ButtonLayout->insertWidget(0, new QLabel("此单欠款：", this));
+    ButtonLayout->insertWidget(0, RzStatusPane1);
+    ButtonLayout->insertWidget(ButtonLayout->indexOf(RzBitBtn2), RzBitBtn1);
+    ButtonLayout->insertWidget(ButtonLayout->indexOf(RzBitBtn2), RzBitBtn3);
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
+    Tjinhuo_xs_frm::SetLineColumns(DBGridEh1, "商品单位");
+}
+
+void Txiangxijh_frm::FormShow() {
+    TB_xx_frm::FormShow();
+    const QVariant preset = property("liushuihao");
+    if (preset.isValid())
+        DocSerial = preset.toString();
+    else if (QWidget* list = Windows::find("jinhuo_ck_frm"))
+        DocSerial = list->findChild<DataGrid*>("DBGridEh1")->currentValue("liushuihao").toString();
+
+    QSqlQuery h = dm->OpenSQL(
+        "select jh.*, (select mingcheng from gy where gy.bianhao = jh.khbianhao limit 1) as czgy, "
+        "(select mingcheng from ck where ck.bianhao = jh.ckbianhao limit 1) as czckmc, "
+        "(select mingcheng from yewuyuan where yewuyuan.bianhao = jh.jbywybianhao limit 1) as czywy "
+        "from jh where jh.liushuihao = ?",
+        {DocSerial});
+    // A reference that matches no purchase shows empty fields.
+    if (h.next()) {
+        auto money = [&](const char* f) { return Currency::fromDb(h.value(f)).toString(2); };
+        ck->setText(h.value("czckmc").toString());
+        ghshang->setText(h.value("czgy").toString());
+        bianhao->setText(h.value("djh").toString());
+        zbianhao->setText(h.value("zddanjuhao").toString());
+        DateTimePicker2->setDate(QDate::fromString(h.value("riqi").toString().left(10), "yyyy-MM-dd"));
+        ywy->setText(h.value("czywy").toString());
+        bz->setText(h.value("beizhu").toString());
+        yfjine->setText(money("yfjine"));
+        zk->setText(floatText(h.value("zhekou").toDouble()));
+        sfjine->setText(money("sfjine"));
+        qita->setText(money("qita"));
+        RzDBLabel1->setText(money("qkjine"));
+        RzCheckBox1->setChecked(h.value("chae").toString() == "优惠");
+    }
+    DBGridEh1->setQuery(Purchase::linesSql(), {DocSerial});
+    Tjinhuo_xs_frm::SetLineColumns(DBGridEh1, "商品单位");
+}
+
+Purchase::Printout Txiangxijh_frm::PrintBill() {
+    // The report layer previews (打印) or designs (打印设置) this printout once it is wired in.
+    LastPrintout = Purchase::billPrintout(DocSerial);
+    return LastPrintout;
+}
+
+void Txiangxijh_frm::RzBitBtn1Click() {
+    PrintBill();
+}
+
+void Txiangxijh_frm::RzBitBtn3Click() {
+    PrintBill();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The purchase view "进货单查看": one saved purchase, read-only, with its
+// printout. The opener names the purchase by presetting the property
+// "liushuihao" (its serial); opened from the purchase list without it, the
+// list's current purchase is shown.
+
+#include "core/b_xx.h"
+#include "stock/purchase.h"
+
+class QLabel;
+
+class Txiangxijh_frm : public TB_xx_frm {
+    Q_OBJECT
+  public:
+    explicit Txiangxijh_frm(QWidget* parent = nullptr);
+
+    QLabel* RzDBLabel1;     // 此单欠款：
+    QLabel* RzStatusPane1;  // "隐藏列"
+    QPushButton* RzBitBtn1; // 打印
+    QPushButton* RzBitBtn3; // 打印设置
+    QString DocSerial;
+
+    // "report/进货单" of the purchase shown, for the report layer's preview and designer.
+    Purchase::Printout PrintBill();
+    Purchase::Printout LastPrintout;
+
+  public slots:
+    void FormShow() override;
+    virtual void RzBitBtn1Click(); // 打印
+    virtual void RzBitBtn3Click(); // 打印设置
+};
+
+extern Txiangxijh_frm* xiangxijh_frm;

@@ -1,0 +1,126 @@
+#pragma once
+// The shop of the purchase tests: warehouse CK2, supplier GHS3 owed 50, staff
+// YWY1, goods SP10 (10 in stock at an average of 30) and SP11 (none), and a
+// bundle, a service goods and two goods sharing one barcode.
+
+#include "core/clock.h"
+#include "core/currency.h"
+#include "core/dm.h"
+
+#include "core/datagrid.h"
+#include "core/picker.h"
+#include "core/windows.h"
+#include "stock/jinhuo_xs.h"
+#include "testhome.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace PurchaseFixture {
+inline const QDate Day(2024, 3, 9);
+
+inline void setUp() {
+    Clock::setFixed(QDateTime(Day, QTime(10, 0)));
+    dm->ExecSQL(
+        "insert into ck (bianhao, mingcheng, sfmr) values ('CK1', '门店', '否'), ('CK2', '二号仓库', '否')");
+    dm->ExecSQL("insert into gy (bianhao, mingcheng, yucunje, qiankuanje, jiesuanje) values "
+                "('GHS3', '华联供货', 50, 0, 0), ('GHS4', '远方商行', 0, 0, 0)");
+    dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '张三')");
+    dm->ExecSQL(
+        "insert into sp (bianhao, mingcheng, jinjia, avgPrice, sfjkc, sfkb, tiaoxingma, danwei) values "
+        "('SP10', '毛巾', 32, 30, '是', '否', '6901', '条'),"
+        "('SP11', '牙刷', 20, 0, '是', '否', '6902', '支'),"
+        "('SP12', '礼盒', 50, 0, '是', '是', '6903', '盒'),"
+        "('SP13', '包装服务', 5, 0, '否', '否', '6904', '次'),"
+        "('SP14', '红杯', 8, 0, '是', '否', '6905', '个'),"
+        "('SP15', '蓝杯', 9, 0, '是', '否', '6905', '个')");
+    dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP10', 10, 'CK2')");
+}
+
+inline Currency money(const QVariant& v) {
+    return Currency::fromDb(v);
+}
+
+inline Currency cash(const char* text) {
+    return Currency::parse(QString::fromLatin1(text));
+}
+
+inline double stock(const QString& goods, const QString& warehouse = "CK2") {
+    return dm
+        ->Scalar("select coalesce(sum(kcshuliang), 0) from kc where spbianhao = ? and ckbianhao = ?",
+                 {goods, warehouse})
+        .toDouble();
+}
+
+inline Currency average(const QString& goods) {
+    return money(dm->Scalar("select avgPrice from sp where bianhao = ?", {goods}));
+}
+
+inline int rows(const QString& table, const QString& where = "1 = 1", const QVariantList& params = {}) {
+    return dm->Scalar("select count(*) from " + table + " where " + where, params).toInt();
+}
+
+// Runs a driver's checks (QCOMPARE may leave them early) and gives the dialog's result.
+template <class F> int drive(QDialog* d, F checks) {
+    checks();
+    return d->result();
+}
+
+template <class T> T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(name);
+    if (!c) qFatal("no control %s in %s", name, qPrintable(w->objectName()));
+    return c;
+}
+
+inline void click(QWidget* w, const char* name) {
+    child<QPushButton>(w, name)->click();
+}
+
+// Types into an edit as a user does, replacing its text.
+inline void type(QLineEdit* e, const QString& text) {
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, text);
+    emit e->editingFinished();
+}
+
+// Double-clicks the goods row of `code` in the picker's list.
+inline void chooseInPicker(QDialog* picker, const QString& code) {
+    auto* grid = child<DataGrid>(picker, "DBGridEh1");
+    grid->fetchAll();
+    for (int r = 0; r < grid->rowCountShown(); ++r) {
+        if (grid->value(r, "bianhao").toString() != code) continue;
+        const QModelIndex idx = grid->model()->index(r, grid->viewColumn("mingcheng"));
+        grid->setCurrentIndex(idx);
+        emit grid->doubleClicked(idx);
+        return;
+    }
+    QFAIL(qPrintable("goods not listed: " + code));
+}
+
+// Opens the purchase window as the launcher does, with warehouse CK2, supplier
+// GHS3 and handler YWY1 chosen, runs `body` on it and closes it.
+template <class F> void withPurchase(TestHome& home, F body) {
+    bool ran = false;
+    home.prompts.onDialog("jinhuo_xs_frm", [&](QDialog* d) {
+        auto* w = static_cast<Tjinhuo_xs_frm*>(d);
+        Picker::setChoice(w->ck, "二号仓库", "CK2");
+        Picker::setChoice(w->ghshang, "华联供货", "GHS3");
+        Picker::setChoice(w->ywy, "张三", "YWY1");
+        body(w);
+        ran = true;
+        return int(QDialog::Rejected);
+    });
+    Windows::open("jinhuo_xs_frm");
+    QVERIFY(ran);
+}
+
+// Scans a barcode into the document.
+inline void scan(Tjinhuo_xs_frm* w, const QString& barcode) {
+    w->tiaoxingma->setText(barcode);
+    QTest::keyClick(w->tiaoxingma, Qt::Key_Return);
+}
+} // namespace PurchaseFixture

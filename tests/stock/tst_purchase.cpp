@@ -1,0 +1,483 @@
+// The purchase: the save and its delete with every table they touch, the
+// checks before the save, the barcode cases, the goods picker with its line
+// dialog, and the document window driven through its controls.
+
+#include "core/datagrid.h"
+#include "core/linemodel.h"
+#include "core/picker.h"
+#include "core/windows.h"
+#include "masterdata/sp_jiben1.h"
+#include "purchasefixture.h"
+#include "stock/jinhuo_ts.h"
+#include "stock/jinhuo_xs.h"
+#include "stock/jinhuo_xz.h"
+#include "stock/purchase.h"
+#include "testhome.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace PurchaseFixture;
+
+namespace {
+// The bill of the worked example: SP10 10 × 32, SP11 5 × 20 × 0.9, paid 400, other costs 30.
+Purchase::Bill exampleBill() {
+    Purchase::Bill b;
+    b.number = dm->NextDocNumber("djh", "jh", "JH" + QString::number(StationNo));
+    b.supplier = "GHS3";
+    b.supplierName = "华联供货";
+    b.warehouse = "CK2";
+    b.staff = "YWY1";
+    b.discount = 1;
+    b.due = cash("410");
+    b.paid = cash("400");
+    b.otherCosts = cash("30");
+    b.date = Day;
+    b.lines = {{"SP10", cash("32"), 10, 1, cash("320"), {}}, {"SP11", cash("20"), 5, 0.9, cash("90"), {}}};
+    return b;
+}
+
+// Another document's journal rows, which a delete must leave alone.
+void otherDocumentRows() {
+    dm->ExecSQL(
+        "insert into gsccmx (kahao, jine, mx, gl, lsh, rq) values ('现金流', -5, '进货', 'jh', 'JH999', "
+        "'2024-03-01')");
+    dm->ExecSQL(
+        "insert into gyhk (riqi, khbianhao, leixing, jine, caozuo, beizhu) values ('2024-03-01', 'GHS3', "
+        "'加应付，减欠款', 5, 'JH999', '进货')");
+}
+
+void verifyExampleSaved(const QString& serial) {
+    const QString number = "JH" + QString::number(StationNo) + "240309" + "0001";
+    QSqlQuery h =
+        dm->OpenSQL("select zjine, sfjine, qkjine, zshuliang, chae, qita, djh, yfjine, zhekou, zdyouhui, "
+                    "khbianhao, ckbianhao, jbywybianhao, riqi, gscc from jh where liushuihao = ?",
+                    {serial});
+    QVERIFY(h.next());
+    QCOMPARE(money(h.value(0)), cash("410"));
+    QCOMPARE(money(h.value(1)), cash("400"));
+    QCOMPARE(money(h.value(2)), cash("10"));
+    QCOMPARE(h.value(3).toDouble(), 15.0);
+    QCOMPARE(h.value(4).toString(), QString("处理"));
+    QCOMPARE(money(h.value(5)), cash("30"));
+    QCOMPARE(h.value(6).toString(), number);
+    QCOMPARE(money(h.value(7)), cash("410"));
+    QCOMPARE(h.value(8).toDouble(), 1.0);
+    QCOMPARE(money(h.value(9)), Currency());
+    QCOMPARE(h.value(10).toString(), QString("GHS3"));
+    QCOMPARE(h.value(11).toString(), QString("CK2"));
+    QCOMPARE(h.value(12).toString(), QString("YWY1"));
+    QCOMPARE(h.value(13).toString(), QString("2024-03-09"));
+    QCOMPARE(h.value(14).toString(), QString());
+    QVERIFY(!h.next());
+    QCOMPARE(rows("jh"), 1);
+
+    QSqlQuery l =
+        dm->OpenSQL("select spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, ywybianhao, khbianhao, "
+                    "jhrq from jhc where liushuihao = ? order by id",
+                    {serial});
+    QVERIFY(l.next());
+    QCOMPARE(l.value(0).toString(), QString("SP10"));
+    QCOMPARE(money(l.value(2)), cash("32"));
+    QCOMPARE(l.value(3).toDouble(), 10.0);
+    QCOMPARE(money(l.value(5)), cash("320"));
+    QVERIFY(l.next());
+    QCOMPARE(l.value(0).toString(), QString("SP11"));
+    QCOMPARE(l.value(1).toString(), QString("CK2"));
+    QCOMPARE(l.value(4).toDouble(), 0.9);
+    QCOMPARE(money(l.value(5)), cash("90"));
+    QCOMPARE(l.value(6).toString(), QString("YWY1"));
+    QCOMPARE(l.value(7).toString(), QString("GHS3"));
+    QCOMPARE(l.value(8).toString(), QString("2024-03-09"));
+    QVERIFY(!l.next());
+
+    QSqlQuery g = dm->OpenSQL("select jiesuanje, yucunje, qiankuanje from gy where bianhao = 'GHS3'");
+    QVERIFY(g.next());
+    QCOMPARE(money(g.value(0)), cash("400"));
+    QCOMPARE(money(g.value(1)), cash("60"));
+    QCOMPARE(money(g.value(2)), Currency());
+
+    QSqlQuery m = dm->OpenSQL(
+        "select kahao, jine, mx, ywybianhao, khmc, rq from gsccmx where lsh = ? and gl = 'jh'", {serial});
+    QVERIFY(m.next());
+    QCOMPARE(m.value(0).toString(), QString("现金流"));
+    QCOMPARE(money(m.value(1)), cash("-430"));
+    QCOMPARE(m.value(2).toString(), QString("公司欠款进货"));
+    QCOMPARE(m.value(3).toString(), QString("YWY1"));
+    QCOMPARE(m.value(4).toString(), QString("华联供货"));
+    QCOMPARE(m.value(5).toString(), QString("2024-03-09"));
+    QVERIFY(!m.next());
+
+    QSqlQuery k = dm->OpenSQL("select leixing, jine, khbianhao, ywy, beizhu, riqi from gyhk where caozuo = ?",
+                              {serial});
+    QVERIFY(k.next());
+    QCOMPARE(k.value(0).toString(), QString("加应付，减欠款"));
+    QCOMPARE(money(k.value(1)), cash("10"));
+    QCOMPARE(k.value(2).toString(), QString("GHS3"));
+    QCOMPARE(k.value(3).toString(), QString("YWY1"));
+    QCOMPARE(k.value(4).toString(), QString("进货"));
+    QVERIFY(!k.next());
+
+    QCOMPARE(average("SP10"), cash("32"));
+    QCOMPARE(stock("SP10"), 20.0);
+    QCOMPARE(average("SP11"), cash("20"));
+    QCOMPARE(stock("SP11"), 5.0);
+}
+
+void verifyExampleDeleted() {
+    QCOMPARE(rows("jh"), 0);
+    QCOMPARE(rows("jhc"), 0);
+    QSqlQuery g = dm->OpenSQL("select jiesuanje, yucunje, qiankuanje from gy where bianhao = 'GHS3'");
+    QVERIFY(g.next());
+    QCOMPARE(money(g.value(0)), Currency());
+    QCOMPARE(money(g.value(1)), cash("50"));
+    QCOMPARE(money(g.value(2)), Currency());
+    QCOMPARE(average("SP10"), cash("30"));
+    QCOMPARE(stock("SP10"), 10.0);
+    QCOMPARE(average("SP11"), Currency());
+    QCOMPARE(stock("SP11"), 0.0);
+    // Only the other document's journal rows remain.
+    QCOMPARE(rows("gsccmx"), 1);
+    QCOMPARE(rows("gsccmx", "lsh = 'JH999'"), 1);
+    QCOMPARE(rows("gyhk"), 1);
+    QCOMPARE(rows("gyhk", "caozuo = 'JH999'"), 1);
+}
+
+} // namespace
+
+class TestPurchase : public QObject {
+    Q_OBJECT
+  private slots:
+    void workedExampleSaveAndDelete();
+    void workedExampleThroughTheWindow();
+    void saveChecks_data();
+    void saveChecks();
+    void promptRule_data();
+    void promptRule();
+    void promptCancelWritesNothing();
+    void differenceCases_data();
+    void differenceCases();
+    void failedSaveSaysSoAndKeepsTheBill();
+    void printsAfterSaveByOption();
+};
+
+void TestPurchase::workedExampleSaveAndDelete() {
+    TestHome home;
+    setUp();
+    otherDocumentRows();
+    dm->EnsureStationNo();
+    const QString serial = Purchase::save(exampleBill());
+    QVERIFY(serial.startsWith("JH"));
+    verifyExampleSaved(serial);
+    QVERIFY(Purchase::remove(serial));
+    verifyExampleDeleted();
+}
+
+void TestPurchase::workedExampleThroughTheWindow() {
+    TestHome home;
+    setUp();
+    otherDocumentRows();
+    bool driven = false;
+    home.prompts.onDialog("jinhuo_xz_frm", [&](QDialog* d) {
+        return drive(d, [&] {
+            auto* w = static_cast<Tjinhuo_xz_frm*>(d);
+            if (w->RzEdit2->text() == "10") {
+                QCOMPARE(w->RzLabel7->text(), QString("二号仓库数量：10"));
+                type(w->RzEdit1, "32");
+            } else {
+                QCOMPARE(w->RzLabel7->text(), QString("二号仓库 无此商品"));
+                QCOMPARE(w->RzLabel8->text(), QString("仓库中 无此商品"));
+                type(w->RzEdit1, "20");
+                type(w->RzEdit3, "0.9");
+                QCOMPARE(w->RzEdit4->text(), QString("90"));
+            }
+            click(d, "RzBitBtn1");
+        });
+    });
+    home.prompts.onDialog("sp_jiben_frm1", [&](QDialog* d) {
+        return drive(d, [&] {
+            type(child<QLineEdit>(d, "RzEdit2"), "10");
+            chooseInPicker(d, "SP10");
+            type(child<QLineEdit>(d, "RzEdit2"), "5");
+            chooseInPicker(d, "SP11");
+            QCOMPARE(child<DataGrid>(d, "DBGridEh2")->footerSum("xjjine"), cash("410"));
+            click(d, "RzBitBtn3");
+        });
+    });
+    home.prompts.onDialog("jinhuo_ts_frm", [&](QDialog* d) {
+        return drive(d, [&] {
+            auto* w = static_cast<Tjinhuo_ts_frm*>(d);
+            QCOMPARE(w->zjine->text(), QString("410"));
+            QCOMPARE(w->RzLabel14->text(), QString("10"));
+            click(d, "RzBitBtn1");
+        });
+    });
+    home.prompts.onDialog("jinhuo_xs_frm", [&](QDialog* d) {
+        return drive(d, [&] {
+            auto* w = static_cast<Tjinhuo_xs_frm*>(d);
+            Picker::setChoice(w->ck, "二号仓库", "CK2");
+            Picker::setChoice(w->ghshang, "华联供货", "GHS3");
+            Picker::setChoice(w->ywy, "张三", "YWY1");
+            click(d, "RzBitBtn3"); // 增加商品
+            QCOMPARE(w->ADOQc->count(), 2);
+            QCOMPARE(w->yfjine->text(), QString("410"));
+            type(w->sfjine, "400");
+            type(w->qita, "30");
+            QCOMPARE(w->RzLabel14->text(), QString("10"));
+            home.prompts.answers.enqueue(QMessageBox::No); // 是否打印单据
+            click(d, "RzBitBtn1");
+            QVERIFY2(home.prompts.texts().contains("添加成功"), qPrintable(home.prompts.texts().join("|")));
+            QCOMPARE(home.prompts.lastText(), QString("是否打印单据"));
+            verifyExampleSaved(w->SerialNo);
+            // Ready for the next bill: no lines, the next number, the supplier kept.
+            QCOMPARE(w->ADOQc->count(), 0);
+            QVERIFY(w->bianhao->text().endsWith("2403090002"));
+            QCOMPARE(Picker::code(w->ghshang), QString("GHS3"));
+            QCOMPARE(w->qita->text(), QString("0"));
+            driven = true;
+            click(d, "RzBitBtn2");
+        });
+    });
+    QCOMPARE(Windows::open("jinhuo_xs_frm"), int(QDialog::Rejected));
+    QVERIFY(driven);
+    QVERIFY(home.prompts.unexpectedDialogs.isEmpty());
+}
+
+void TestPurchase::saveChecks_data() {
+    QTest::addColumn<QString>("warehouse");
+    QTest::addColumn<QString>("supplierName");
+    QTest::addColumn<QString>("supplierCode");
+    QTest::addColumn<QString>("staff");
+    QTest::addColumn<bool>("withLine");
+    QTest::addColumn<QString>("message");
+    // In the order the save checks them: each row fails one check and every later one.
+    QTest::newRow("no warehouse") << ""
+                                  << ""
+                                  << ""
+                                  << "" << false << "请选择仓库名称";
+    QTest::newRow("no supplier") << "CK2"
+                                 << ""
+                                 << ""
+                                 << "" << false << "请选择供货商名称";
+    QTest::newRow("typed, never confirmed") << "CK2"
+                                            << "华联"
+                                            << "GHS3"
+                                            << "YWY1" << true << "请选择供货商名称";
+    QTest::newRow("no handler") << "CK2"
+                                << "华联供货"
+                                << "GHS3"
+                                << "" << false << "请选择经办人";
+    QTest::newRow("no line") << "CK2"
+                             << "华联供货"
+                             << "GHS3"
+                             << "YWY1" << false << "请添加商品信息";
+}
+
+void TestPurchase::saveChecks() {
+    QFETCH(QString, warehouse);
+    QFETCH(QString, supplierName);
+    QFETCH(QString, supplierCode);
+    QFETCH(QString, staff);
+    QFETCH(bool, withLine);
+    QFETCH(QString, message);
+    TestHome home;
+    setUp();
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        if (withLine) scan(w, "6901");
+        QCOMPARE(w->ADOQc->count(), withLine ? 1 : 0);
+        Picker::setChoice(w->ck, warehouse.isEmpty() ? "" : "二号仓库", warehouse);
+        Picker::setChoice(w->ghshang, supplierName, supplierCode);
+        Picker::setChoice(w->ywy, staff.isEmpty() ? "" : "张三", staff);
+        if (withLine) QCOMPARE(w->ADOQc->count(), 1);
+        home.prompts.clear();
+        click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts(), QStringList{message});
+    });
+    QCOMPARE(rows("jh"), 0);
+    QCOMPARE(rows("gsccmx"), 0);
+}
+
+void TestPurchase::promptRule_data() {
+    QTest::addColumn<int>("ts"); // -1: not set
+    QTest::addColumn<QString>("due");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("default, equal") << -1 << "100"
+                                    << "100" << false;
+    QTest::newRow("default, differing") << -1 << "100"
+                                        << "80" << true;
+    QTest::newRow("texts compared, not amounts") << 1 << "100"
+                                                 << "100.00" << true;
+    QTest::newRow("trimmed") << 1 << " 100"
+                             << "100 " << false;
+    QTest::newRow("always") << 0 << "100"
+                            << "100" << true;
+    QTest::newRow("never") << 2 << "100"
+                           << "80" << false;
+}
+
+void TestPurchase::promptRule() {
+    QFETCH(int, ts);
+    QFETCH(QString, due);
+    QFETCH(QString, paid);
+    QFETCH(bool, shown);
+    TestHome home;
+    if (ts >= 0) dm->RzRegIniFile1.writeInteger("jinhuo_ts_pas", "ts", ts);
+    QCOMPARE(Tjinhuo_ts_frm::ShowBeforeSave("jinhuo_ts_pas", due, paid), shown);
+}
+
+void TestPurchase::promptCancelWritesNothing() {
+    TestHome home;
+    setUp();
+    int prompts = 0;
+    home.prompts.onDialog("jinhuo_ts_frm", [&](QDialog* d) {
+        ++prompts;
+        click(d, "RzBitBtn2");
+        return d->result();
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6901");
+        type(w->sfjine, "30");
+        click(w, "RzBitBtn1");
+        QCOMPARE(prompts, 1);
+        QCOMPARE(w->ADOQc->count(), 1); // the bill stays for another try
+        QVERIFY(!home.prompts.texts().contains("添加成功"));
+    });
+    for (const char* table : {"jh", "jhc", "gsccmx", "gyhk", "tceshi"})
+        QCOMPARE(rows(table), 0);
+    QCOMPARE(stock("SP10"), 10.0);
+}
+
+void TestPurchase::differenceCases_data() {
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QString>("owed");     // qkjine
+    QTest::addColumn<QString>("discount"); // zdyouhui
+    QTest::addColumn<QString>("chae");
+    QTest::addColumn<QString>("payable");    // yucunje after (was 50)
+    QTest::addColumn<QString>("receivable"); // qiankuanje after
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("ledger"); // kind and amount, empty for none
+    // Due 100 (one line of 100 with a bill factor of 1).
+    QTest::newRow("paid short") << "80" << false << "20"
+                                << "0"
+                                << "处理"
+                                << "70"
+                                << "0"
+                                << "公司欠款进货"
+                                << "加应付，减欠款 20";
+    QTest::newRow("short, taken as discount") << "80" << true << "0"
+                                              << "20"
+                                              << "优惠"
+                                              << "50"
+                                              << "0"
+                                              << "优惠进货"
+                                              << "";
+    QTest::newRow("overpaid, netted") << "120" << false << "-20"
+                                      << "0"
+                                      << "处理"
+                                      << "30"
+                                      << "0"
+                                      << "公司结余进货"
+                                      << "加欠款，减应付 20";
+    QTest::newRow("in full") << "100" << false << "0"
+                             << "0"
+                             << "处理"
+                             << "50"
+                             << "0"
+                             << "进货"
+                             << "";
+}
+
+void TestPurchase::differenceCases() {
+    QFETCH(QString, paid);
+    QFETCH(bool, ticked);
+    QFETCH(QString, owed);
+    QFETCH(QString, discount);
+    QFETCH(QString, chae);
+    QFETCH(QString, payable);
+    QFETCH(QString, receivable);
+    QFETCH(QString, kind);
+    QFETCH(QString, ledger);
+    TestHome home;
+    setUp();
+    Purchase::Bill b = exampleBill();
+    b.lines = {{"SP11", cash("20"), 5, 1, cash("100"), {}}};
+    b.due = cash("100");
+    b.paid = Currency::parse(paid);
+    b.otherCosts = Currency();
+    b.differenceIsDiscount = ticked;
+    const QString serial = Purchase::save(b);
+
+    QSqlQuery h = dm->OpenSQL("select qkjine, zdyouhui, chae from jh");
+    QVERIFY(h.next());
+    QCOMPARE(money(h.value(0)), Currency::parse(owed));
+    QCOMPARE(money(h.value(1)), Currency::parse(discount));
+    QCOMPARE(h.value(2).toString(), chae);
+    QSqlQuery g = dm->OpenSQL("select jiesuanje, yucunje, qiankuanje from gy where bianhao = 'GHS3'");
+    QVERIFY(g.next());
+    QCOMPARE(money(g.value(0)), Currency::parse(paid));
+    QCOMPARE(money(g.value(1)), Currency::parse(payable));
+    QCOMPARE(money(g.value(2)), Currency::parse(receivable));
+    QCOMPARE(dm->Scalar("select mx from gsccmx where lsh = ?", {serial}).toString(), kind);
+    QCOMPARE(money(dm->Scalar("select jine from gsccmx where lsh = ?", {serial})), -Currency::parse(paid));
+    QSqlQuery l = dm->OpenSQL("select leixing, jine from gyhk where caozuo = ?", {serial});
+    QCOMPARE(l.next() ? l.value(0).toString() + " " + money(l.value(1)).toString(0) : QString(), ledger);
+
+    // The delete takes the supplier back to where it was.
+    QVERIFY(Purchase::remove(serial));
+    QSqlQuery after = dm->OpenSQL("select jiesuanje, yucunje, qiankuanje from gy where bianhao = 'GHS3'");
+    QVERIFY(after.next());
+    QCOMPARE(money(after.value(0)), Currency());
+    QCOMPARE(money(after.value(1)), cash("50"));
+    QCOMPARE(money(after.value(2)), Currency());
+}
+
+void TestPurchase::failedSaveSaysSoAndKeepsTheBill() {
+    TestHome home;
+    setUp();
+    // The ledger row, written after head, balances and movement, is rejected.
+    dm->ExecSQL(
+        "create trigger refuse_ledger before insert on gyhk begin select raise(abort, 'disk full'); end");
+    dm->RzRegIniFile1.writeInteger("jinhuo_ts_pas", "ts", 2);
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6901");
+        type(w->sfjine, "10");
+        click(w, "RzBitBtn1");
+        QVERIFY(home.prompts.lastText().startsWith("保存失败"));
+        QVERIFY(home.prompts.lastText().contains("disk full"));
+        QCOMPARE(w->ADOQc->count(), 1);
+    });
+    for (const char* table : {"jh", "jhc", "gsccmx", "gyhk"})
+        QCOMPARE(rows(table), 0);
+    QCOMPARE(money(dm->Scalar("select yucunje from gy where bianhao = 'GHS3'")), cash("50"));
+    QCOMPARE(stock("SP10"), 10.0);
+    QCOMPARE(average("SP10"), cash("30"));
+}
+
+void TestPurchase::printsAfterSaveByOption() {
+    TestHome home;
+    setUp();
+    dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 1);
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6901");
+        scan(w, "6902");
+        click(w, "RzBitBtn1");
+        QVERIFY(!home.prompts.texts().contains("是否打印单据")); // printed without asking
+        const Purchase::Printout& p = w->LastPrintout;
+        QCOMPARE(p.templateName, QString("report/进货单"));
+        QCOMPARE(p.datasets.value("frxDBDatasetc").size(), 2);
+        QCOMPARE(p.datasets.value("frxDBDatasetc").first().value("spmingcheng").toString(), QString("毛巾"));
+        const QVariantMap head = p.datasets.value("frxDBDatasetz").value(0);
+        QCOMPARE(money(head.value("zjine")), cash("52"));
+        QCOMPARE(head.value("czgy").toString(), QString("华联供货"));
+        QCOMPARE(p.variables.value("兑付金额大写"), Tdm::MoneyToChinese(cash("52")));
+        QCOMPARE(p.variables.value("商品名称"), QString("商品名称"));
+    });
+}
+
+QTEST_MAIN(TestPurchase)
+#include "tst_purchase.moc"

@@ -1,0 +1,468 @@
+// How lines come into a purchase and change there: barcodes, the same-barcode
+// choice, the goods picker with its line dialog and 取消, the line edit, the
+// line-item base, the default warehouses, and the option dialogs.
+
+#include "core/b_xz.h"
+#include "core/ghs_frame.h"
+#include "core/linemodel.h"
+#include "core/printshow.h"
+#include "core/radiogroup.h"
+#include "masterdata/sp_jiben1.h"
+#include "purchasefixture.h"
+#include "stock/jinhuo_ts.h"
+#include "stock/jinhuo_xz.h"
+#include "stock/jinhuoxg.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace PurchaseFixture;
+
+namespace {
+QStringList goodsOfLines(const LineModel* lines) {
+    QStringList out;
+    for (int r = 0; r < lines->count(); ++r)
+        out << lines->value(r, "spbianhao").toString() + " x" +
+                   floatText(lines->value(r, "shuliang").toDouble()) + " = " +
+                   floatText(lines->value(r, "xjjine").toDouble());
+    return out;
+}
+
+// The line dialog takes the picker's quantity and the goods' price as they are.
+void acceptLineDialogs(TestHome& home) {
+    home.prompts.onDialog("jinhuo_xz_frm", [](QDialog* d) {
+        click(d, "RzBitBtn1");
+        return d->result();
+    });
+}
+} // namespace
+
+class TestPurchaseLines : public QObject {
+    Q_OBJECT
+  private slots:
+    void barcodeRefusals_data();
+    void barcodeRefusals();
+    void sameBarcodeRaisesTheLine();
+    void sameBarcodeChoice();
+    void pickerListsAndRefuses();
+    void pickerCancelRestoresTheLines();
+    void lineEditChangesOneField();
+    void lineItemTotal_data();
+    void lineItemTotal();
+    void defaultWarehouses();
+    void changingTheWarehouseEmptiesTheBill();
+    void supplierLookupFrame();
+    void printOptions();
+    void checkPromptOptions();
+};
+
+void TestPurchaseLines::barcodeRefusals_data() {
+    QTest::addColumn<QString>("barcode");
+    QTest::addColumn<bool>("withWarehouse");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("bundle") << "6903" << true << "不能选择是捆绑商品的类型";
+    QTest::newRow("service") << "6904" << true << "服务类型的商品不能入库";
+    QTest::newRow("unknown") << "0000" << true << "商品表里尚没有这种商品";
+    QTest::newRow("no warehouse") << "6901" << false << "请您先填写仓库信息";
+}
+
+void TestPurchaseLines::barcodeRefusals() {
+    QFETCH(QString, barcode);
+    QFETCH(bool, withWarehouse);
+    QFETCH(QString, message);
+    TestHome home;
+    setUp();
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        if (!withWarehouse) Picker::clear(w->ck);
+        scan(w, barcode);
+        QCOMPARE(home.prompts.texts(), QStringList{message});
+        QCOMPARE(w->ADOQc->count(), 0);
+        scan(w, "  "); // nothing at all
+        QCOMPARE(home.prompts.texts().size(), 1);
+    });
+}
+
+void TestPurchaseLines::sameBarcodeRaisesTheLine() {
+    TestHome home;
+    setUp();
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6901");
+        scan(w, "6901");
+        scan(w, "6901");
+        scan(w, "6902");
+        QCOMPARE(goodsOfLines(w->ADOQc), (QStringList{"SP10 x3 = 96", "SP11 x1 = 20"}));
+        QCOMPARE(w->tiaoxingma->text(), QString());
+        QCOMPARE(w->yfjine->text(), QString("116"));
+        QCOMPARE(w->sfjine->text(), QString("116"));
+        QCOMPARE(w->DBGridEh1->footerSum("shuliang"), cash("4"));
+        QCOMPARE(w->ADOQc->value(0, "ckbianhao").toString(), QString("CK2"));
+        QCOMPARE(w->ADOQc->value(0, "khbianhao").toString(), QString("GHS3"));
+        QVERIFY(home.prompts.texts().isEmpty());
+    });
+}
+
+void TestPurchaseLines::sameBarcodeChoice() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("update sp set tiaoxingma = '6905' where bianhao = 'SP12'"); // a bundle shares it too
+    QString choose = "SP15";
+    int shown = 0;
+    home.prompts.onDialog("txmxz_frm", [&](QDialog* d) {
+        return drive(d, [&] {
+            ++shown;
+            auto* grid = child<DataGrid>(d, "DBGridEh1");
+            QCOMPARE(grid->rowCountShown(), 3);
+            QCOMPARE(grid->fields(), (QStringList{"mingcheng", "yanse", "xinghao", "tiaoxingma", "bianhao"}));
+            for (int r = 0; r < grid->rowCountShown(); ++r)
+                if (grid->value(r, "bianhao").toString() == choose) grid->selectRow(r);
+            click(d, "RzBitBtn1");
+        });
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6905");
+        scan(w, "6905");
+        QCOMPARE(goodsOfLines(w->ADOQc), QStringList{"SP15 x2 = 18"});
+        choose = "SP14";
+        scan(w, "6905");
+        QCOMPARE(goodsOfLines(w->ADOQc), (QStringList{"SP15 x2 = 18", "SP14 x1 = 8"}));
+        QCOMPARE(w->yfjine->text(), QString("26"));
+        choose = "SP12";
+        scan(w, "6905");
+        QCOMPARE(home.prompts.texts(), QStringList{"不能选择是捆绑商品的类型"});
+        QCOMPARE(w->ADOQc->count(), 2);
+    });
+    QCOMPARE(shown, 4);
+}
+
+void TestPurchaseLines::pickerListsAndRefuses() {
+    TestHome home;
+    setUp();
+    acceptLineDialogs(home);
+    home.prompts.onDialog("sp_jiben_frm1", [&](QDialog* d) {
+        return drive(d, [&] {
+            auto* grid = child<DataGrid>(d, "DBGridEh1");
+            grid->fetchAll();
+            QStringList listed;
+            for (int r = 0; r < grid->rowCountShown(); ++r)
+                listed << grid->value(r, "bianhao").toString();
+            QVERIFY(!listed.contains("SP12")); // no bundles
+            QVERIFY(listed.contains("SP13"));
+            QVERIFY(!grid->isFieldVisible("jinjia"));
+            QVERIFY(child<QToolButton>(d, "RzToolButton1")->isVisibleTo(d)); // 添加 while a purchase is open
+
+            chooseInPicker(d, "SP13");
+            QCOMPARE(home.prompts.lastText(), QString("不能选择服务类型的商品"));
+            // The same goods chosen twice gives two lines.
+            chooseInPicker(d, "SP10");
+            chooseInPicker(d, "SP10");
+            QCOMPARE(child<DataGrid>(d, "DBGridEh2")->rowCountShown(), 2);
+
+            // 显示进价 needs its right.
+            const int right = dm->RightId("xs_xs_frm_price");
+            dm->ExecSQL("insert into logpass (logid, passid, enable) values (?, ?, 0)", {dm->LoginId, right});
+            auto* box = child<QCheckBox>(d, "RzCheckBox1");
+            box->click();
+            QCOMPARE(home.prompts.lastText(), QString("您没有权限"));
+            QVERIFY(!box->isChecked());
+            dm->ExecSQL("update logpass set enable = 1 where passid = ?", {right});
+            box->click();
+            QVERIFY(grid->isFieldVisible("jinjia"));
+            click(d, "RzBitBtn3");
+        });
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        click(w, "RzBitBtn3");
+        QCOMPARE(goodsOfLines(w->ADOQc), (QStringList{"SP10 x1 = 32", "SP10 x1 = 32"}));
+        QCOMPARE(w->yfjine->text(), QString("64"));
+    });
+}
+
+void TestPurchaseLines::pickerCancelRestoresTheLines() {
+    TestHome home;
+    setUp();
+    acceptLineDialogs(home);
+    home.prompts.onDialog("txmxz_frm", [](QDialog* d) {
+        click(d, "RzBitBtn1"); // the first of the two cups
+        return d->result();
+    });
+    home.prompts.onDialog("sp_jiben_frm1", [&](QDialog* d) {
+        return drive(d, [&] {
+            auto* picker = static_cast<Tsp_jiben_frm1*>(d);
+            QCOMPARE(picker->LinesAtOpen, 3);
+            auto* lower = child<DataGrid>(d, "DBGridEh2");
+            QCOMPARE(lower->rowCountShown(), 3);
+            chooseInPicker(d, "SP11");
+            chooseInPicker(d, "SP15");
+            QCOMPARE(lower->rowCountShown(), 5);
+
+            // From the picker, lines that were there before cannot be deleted.
+            lower->selectRow(1);
+            jinhuo_xs_frm->N2->trigger();
+            QCOMPARE(home.prompts.lastText(), QString("不能在此窗口删除上次记录"));
+            QCOMPARE(lower->rowCountShown(), 5);
+            lower->selectRow(4);
+            jinhuo_xs_frm->N2->trigger();
+            QCOMPARE(lower->rowCountShown(), 4);
+
+            // Its pop-up saves the lower grid's layout.
+            emit jinhuo_xs_frm->PopupMenu1->aboutToShow();
+            QVERIFY(!jinhuo_xs_frm->N1->isVisible());
+            QVERIFY(jinhuo_xs_frm->N7->isVisible());
+            jinhuo_xs_frm->N7->trigger();
+            QCOMPARE(home.prompts.lastText(), QString("列状态保存成功!"));
+            QVERIFY(dm->LayoutIni.sectionExists("jinhuo_xs_frm_sp"));
+            click(d, "RzBitBtn4"); // 取消
+        });
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6901");
+        scan(w, "6902");
+        scan(w, "6905");
+        const QStringList before = goodsOfLines(w->ADOQc);
+        QCOMPARE(before.size(), 3);
+        click(w, "RzBitBtn3");
+        QCOMPARE(goodsOfLines(w->ADOQc), before);
+        emit w->PopupMenu1->aboutToShow();
+        QVERIFY(w->N1->isVisible());
+        QVERIFY(!w->N7->isVisible());
+    });
+}
+
+void TestPurchaseLines::lineEditChangesOneField() {
+    TestHome home;
+    setUp();
+    home.prompts.onDialog("jinhuoxg_frm", [](QDialog* d) {
+        return drive(d, [&] {
+            auto* w = static_cast<Tjinhuoxg_frm*>(d);
+            QVERIFY(w->shuliang->isVisibleTo(d));
+            QVERIFY(!w->danjia->isVisibleTo(d));
+            QVERIFY(!w->zhekou->isVisibleTo(d));
+            QCOMPARE(w->shuliang->text(), QString("1"));
+            type(w->shuliang, "4");
+            click(d, "RzBitBtn1");
+        });
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        w->N6->trigger(); // empty list: nothing
+        QVERIFY(home.prompts.unexpectedDialogs.isEmpty());
+        scan(w, "6901");
+        scan(w, "6902");
+        w->ADOQc->setValue(1, "zhekou", 0.5);
+        w->DBGridEh1->selectRow(1);
+        w->N5->trigger();
+        QCOMPARE(goodsOfLines(w->ADOQc), (QStringList{"SP10 x1 = 32", "SP11 x4 = 40"}));
+        QCOMPARE(w->yfjine->text(), QString("72"));
+    });
+}
+
+void TestPurchaseLines::lineItemTotal_data() {
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("8 x 2 x 0.5") << "8"
+                                 << "2"
+                                 << "0.5"
+                                 << "8";
+    QTest::newRow("unrounded") << "12.5"
+                               << "3"
+                               << "0.9"
+                               << "33.75";
+    QTest::newRow("empty quantity") << "8"
+                                    << ""
+                                    << "0.5"
+                                    << "0";
+    QTest::newRow("empty discount") << "8"
+                                    << "2"
+                                    << ""
+                                    << "0";
+    QTest::newRow("letters are not typed") << "8a"
+                                           << "2"
+                                           << "1"
+                                           << "16";
+}
+
+void TestPurchaseLines::lineItemTotal() {
+    QFETCH(QString, price);
+    QFETCH(QString, quantity);
+    QFETCH(QString, discount);
+    QFETCH(QString, total);
+    TestHome home;
+    Tb_xz_frm* dialog = nullptr;
+    home.prompts.onDialog("b_xz_frm", [&](QDialog* d) {
+        return drive(d, [&] {
+            auto* w = static_cast<Tb_xz_frm*>(d);
+            QCOMPARE(w->RzEdit4->text(), QString("0"));
+            type(w->RzEdit1, price);
+            type(w->RzEdit2, quantity);
+            type(w->RzEdit3, discount);
+            QCOMPARE(w->RzEdit4->text(), total);
+            QVERIFY(w->RzEdit4->isReadOnly());
+            // Enter moves on to the next field.
+            w->RzEdit1->setFocus();
+            QTest::keyClick(w->RzEdit1, Qt::Key_Return);
+            QVERIFY(!w->RzEdit1->hasFocus());
+            click(d, "RzBitBtn2");
+        });
+    });
+    QCOMPARE(Windows::showModal(dialog), int(QDialog::Rejected));
+    QVERIFY(home.prompts.texts().isEmpty());
+}
+
+void TestPurchaseLines::defaultWarehouses() {
+    TestHome home;
+    setUp();
+    bool checked = false;
+    home.prompts.onDialog("jinhuo_xs_frm", [&](QDialog* d) {
+        return drive(d, [&] {
+            auto* w = static_cast<Tjinhuo_xs_frm*>(d);
+            QCOMPARE(w->ck->text(), QString());
+            QTest::keyClick(w->ck, Qt::Key_Down);
+            QCOMPARE(w->ck->text(), QString());
+            QVERIFY(StationNo > 0);
+            QCOMPARE(w->bianhao->text(), "JH" + QString::number(StationNo) + "2403090001");
+            QCOMPARE(w->DateTimePicker1->date(), Day);
+            checked = true;
+        });
+    });
+    Windows::open("jinhuo_xs_frm");
+    QVERIFY(checked);
+
+    dm->ExecSQL("update ck set sfmr = '是'");
+    dm->RzRegIniFile1.writeString("db", "mingcheng", "南门店");
+    dm->RzRegIniFile1.writeString("db", "bianhao", "FD01");
+    checked = false;
+    home.prompts.onDialog("jinhuo_xs_frm", [&](QDialog* d) {
+        return drive(d, [&] {
+            auto* w = static_cast<Tjinhuo_xs_frm*>(d);
+            QCOMPARE(w->ck->text(), QString("门店"));
+            QCOMPARE(Picker::code(w->ck), QString("CK1"));
+            QTest::keyClick(w->ck, Qt::Key_Down);
+            QCOMPARE(Picker::code(w->ck), QString("CK2"));
+            QTest::keyClick(w->ck, Qt::Key_Down);
+            QCOMPARE(Picker::code(w->ck), QString("CK2"));
+            QTest::keyClick(w->ck, Qt::Key_Up);
+            QCOMPARE(w->ck->text(), QString("门店"));
+            QCOMPARE(w->RzLabel2->text(), QString("南门店"));
+            QCOMPARE(w->Bill().store, QString("FD01"));
+            checked = true;
+        });
+    });
+    Windows::open("jinhuo_xs_frm");
+    QVERIFY(checked);
+}
+
+void TestPurchaseLines::changingTheWarehouseEmptiesTheBill() {
+    TestHome home;
+    setUp();
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6901");
+        QCOMPARE(w->ADOQc->count(), 1);
+        Picker::setChoice(w->ck, "门店", "CK1");
+        QCOMPARE(w->ADOQc->count(), 0);
+    });
+}
+
+void TestPurchaseLines::supplierLookupFrame() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("update gy set pinyin = case bianhao when 'GHS3' then 'hlgh' else 'yfsh' end");
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        QVERIFY(!w->Frame11->isVisible());
+        w->ghshang->setFocus();
+        w->ghshang->selectAll();
+        QTest::keyClicks(w->ghshang, "yfsh"); // by its pinyin initials
+        QVERIFY(w->Frame11->isVisible());
+        QCOMPARE(w->Frame11->DBGridEh1->rowCountShown(), 1);
+        QTest::keyClick(w->ghshang, Qt::Key_Return);
+        QVERIFY(!w->Frame11->isVisible());
+        QCOMPARE(w->ghshang->text(), QString("远方商行"));
+        QCOMPARE(Picker::code(w->ghshang), QString("GHS4"));
+
+        // Typing and then Esc gives back the chosen supplier.
+        QTest::keyClicks(w->ghshang, "xyz");
+        QVERIFY(w->Frame11->isVisible());
+        QTest::keyClick(w->ghshang, Qt::Key_Escape);
+        QCOMPARE(w->ghshang->text(), QString("远方商行"));
+        QVERIFY(!w->Frame11->isVisible());
+        // Enter without the frame leaves the supplier alone.
+        QTest::keyClick(w->ghshang, Qt::Key_Return);
+        QCOMPARE(Picker::code(w->ghshang), QString("GHS4"));
+
+        // Typed but never confirmed: the save refuses it.
+        w->ghshang->selectAll();
+        QTest::keyClicks(w->ghshang, "qqq");
+        QCOMPARE(Purchase::check(w->Bill()), QString("请选择供货商名称"));
+    });
+}
+
+void TestPurchaseLines::printOptions() {
+    TestHome home;
+    setUp();
+    dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 2);
+    int step = 0;
+    home.prompts.onDialog("printshow_frm", [&](QDialog* d) {
+        return drive(d, [&] {
+            auto* w = static_cast<Tprintshow_frm*>(d);
+            QCOMPARE(w->RzLabel3->text(), QString("进货单打印选项"));
+            if (step++ == 0) {
+                QCOMPARE(w->RzRadioGroup1->itemIndex(), 2); // 不打印
+                w->RzRadioGroup1->setItemIndex(-1);
+            }
+            click(d, "RzBitBtn1");
+        });
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        click(w, "RzBitBtn6");
+        QCOMPARE(dm->RzRegIniFile1.readInteger("printshow", "jinhuo_xs_pas", 0),
+                 -1); // saved without a selection
+    });
+
+    // Opened without a key: nothing selected, nothing written.
+    Tprintshow_frm* bare = nullptr;
+    home.prompts.onDialog("printshow_frm", [&](QDialog* d) {
+        return drive(d, [&] {
+            auto* w = static_cast<Tprintshow_frm*>(d);
+            QCOMPARE(w->RzLabel3->text(), QString("传入参数错误"));
+            QCOMPARE(w->RzRadioGroup1->itemIndex(), -1);
+            w->RzRadioGroup1->setItemIndex(1);
+            click(d, "RzBitBtn1");
+        });
+    });
+    Windows::showModal(bare);
+    QCOMPARE(home.prompts.lastText(), QString("传入参数错误，无改动"));
+    QCOMPARE(dm->RzRegIniFile1.readInteger("printshow", "jinhuo_xs_pas", 0), -1);
+}
+
+void TestPurchaseLines::checkPromptOptions() {
+    TestHome home;
+    setUp();
+    int step = 0;
+    home.prompts.onDialog("jinhuo_ts_frm", [&](QDialog* d) {
+        return drive(d, [&] {
+            auto* w = static_cast<Tjinhuo_ts_frm*>(d);
+            QCOMPARE(w->RzPageControl1->currentIndex(), 1);
+            if (step++ == 0) {
+                QCOMPARE(w->RzRadioGroup1->itemIndex(), 1); // the default
+            } else {
+                QCOMPARE(w->RzRadioGroup1->itemIndex(), 1);
+                w->RzRadioGroup1->setItemIndex(2);
+            }
+            click(d, "RzBitBtn3");
+        });
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        click(w, "RzBitBtn5");
+        QCOMPARE(dm->RzRegIniFile1.readString("jinhuo_ts_pas", "ts"),
+                 QString("1")); // written again unchanged
+        click(w, "RzBitBtn5");
+        QCOMPARE(dm->RzRegIniFile1.readInteger("jinhuo_ts_pas", "ts", 1), 2);
+    });
+}
+
+QTEST_MAIN(TestPurchaseLines)
+#include "tst_purchaselines.moc"

@@ -1,0 +1,252 @@
+// The purchase list, the purchase view and the delete with its reversal.
+
+#include "core/linemodel.h"
+#include "purchasefixture.h"
+#include "stock/jinhuo_ck.h"
+#include "stock/purchase.h"
+#include "stock/xiangxijh.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace PurchaseFixture;
+
+namespace {
+// Two purchases: SP10 from GHS3 into CK2 today (paid 300 of 320), and SP11
+// from GHS4 into CK1 the day before (paid in full).
+QStringList twoPurchases() {
+    dm->EnsureStationNo();
+    Purchase::Bill a;
+    a.number = "JH1" + QString("2403090001");
+    a.ownNumber = "A-7";
+    a.supplier = "GHS3";
+    a.supplierName = "华联供货";
+    a.warehouse = "CK2";
+    a.staff = "YWY1";
+    a.due = cash("320");
+    a.paid = cash("300");
+    a.date = Day;
+    a.lines = {{"SP10", cash("32"), 10, 1, cash("320"), {}}};
+    Purchase::Bill b = a;
+    b.number = "JH1" + QString("2403080001");
+    b.supplier = "GHS4";
+    b.supplierName = "远方商行";
+    b.warehouse = "CK1";
+    b.due = b.paid = cash("40");
+    b.date = Day.addDays(-1);
+    b.lines = {{"SP11", cash("20"), 2, 1, cash("40"), {}}};
+    return {Purchase::save(a), Purchase::save(b)};
+}
+
+QStringList listed(DataGrid* grid) {
+    QStringList out;
+    for (int r = 0; r < grid->rowCountShown(); ++r)
+        out << grid->value(r, "liushuihao").toString();
+    return out;
+}
+
+template <class F> void withList(TestHome& home, F body) {
+    bool ran = false;
+    home.prompts.onDialog("jinhuo_ck_frm", [&](QDialog* d) {
+        body(static_cast<Tjinhuo_ck_frm*>(d));
+        ran = true;
+        return int(QDialog::Rejected);
+    });
+    Windows::open("jinhuo_ck_frm");
+    QVERIFY(ran);
+}
+} // namespace
+
+class TestPurchaseList : public QObject {
+    Q_OBJECT
+  private slots:
+    void queriesAndPrints();
+    void viewShowsThePurchase();
+    void viewOpenedByOtherWindows();
+    void deleteFromTheList();
+    void failedDeleteSaysSo();
+    void oldRowsWithNullAmounts();
+    void deleteWithoutStockRow();
+};
+
+void TestPurchaseList::queriesAndPrints() {
+    TestHome home;
+    setUp();
+    const QStringList serials = twoPurchases();
+    withList(home, [&](Tjinhuo_ck_frm* w) {
+        DataGrid* grid = w->DBGridEh1;
+        QCOMPARE(listed(grid), QStringList{serials[0]}); // today
+        QCOMPARE(grid->value(0, "czkh").toString(), QString("华联供货"));
+        QCOMPARE(grid->value(0, "czck").toString(), QString("二号仓库"));
+        QCOMPARE(grid->value(0, "czywy").toString(), QString("张三"));
+        QCOMPARE(grid->caption("qkjine"), QString("单据原始欠款"));
+
+        w->DateTimePicker1->setDate(Day.addDays(-1));
+        click(w, "RzBitBtn3");
+        QCOMPARE(listed(grid).size(), 2);
+        QCOMPARE(grid->footerSum("sfjine"), cash("340"));
+        QCOMPARE(grid->footerText("liushuihao"), QString("合计："));
+
+        Picker::setChoice(w->ghshang, "远方商行", "GHS4");
+        click(w, "RzBitBtn3");
+        QCOMPARE(listed(grid), QStringList{serials[1]});
+        w->RzComboBox1->setCurrentIndex(w->RzComboBox1->findData("CK2"));
+        click(w, "RzBitBtn3");
+        QVERIFY(listed(grid).isEmpty());
+        w->SpeedButton1->click(); // supplier cleared
+        click(w, "RzBitBtn3");
+        QCOMPARE(listed(grid), QStringList{serials[0]});
+
+        click(w, "RzBitBtn2");
+        QCOMPARE(w->LastPrintout.templateName, QString("report/进货列表"));
+        QCOMPARE(w->LastPrintout.variables.value("开始日期"), QString("从： 2024-03-08"));
+        QCOMPARE(w->LastPrintout.variables.value("结束日期"), QString("到： 2024-03-09"));
+        QCOMPARE(w->LastPrintout.datasets.value("frxDBDataset1").size(), 1);
+
+        click(w, "RzBitBtn1"); // 全部
+        QCOMPARE(listed(grid).size(), 2);
+        click(w, "RzBitBtn2");
+        QCOMPARE(w->LastPrintout.variables.value("开始日期"), QString("全部日期"));
+        QCOMPARE(w->LastPrintout.variables.value("结束日期"), QString());
+        QCOMPARE(w->LastPrintout.datasets.value("frxDBDataset1").size(), 2);
+    });
+}
+
+void TestPurchaseList::viewShowsThePurchase() {
+    TestHome home;
+    setUp();
+    const QStringList serials = twoPurchases();
+    bool viewed = false;
+    home.prompts.onDialog("xiangxijh_frm", [&](QDialog* d) {
+        return drive(d, [&] {
+            auto* v = static_cast<Txiangxijh_frm*>(d);
+            QCOMPARE(v->DocSerial, serials[0]);
+            QCOMPARE(v->ck->text(), QString("二号仓库"));
+            QCOMPARE(v->ghshang->text(), QString("华联供货"));
+            QCOMPARE(v->bianhao->text(), QString("JH12403090001"));
+            QCOMPARE(v->zbianhao->text(), QString("A-7"));
+            QCOMPARE(v->DateTimePicker2->date(), Day);
+            QCOMPARE(v->ywy->text(), QString("张三"));
+            QCOMPARE(v->yfjine->text(), QString("320.00"));
+            QCOMPARE(v->sfjine->text(), QString("300.00"));
+            QCOMPARE(v->RzDBLabel1->text(), QString("20.00"));
+            QVERIFY(!v->RzCheckBox1->isChecked());
+            QCOMPARE(v->DBGridEh1->rowCountShown(), 1);
+            QCOMPARE(v->DBGridEh1->value(0, "spmingcheng").toString(), QString("毛巾"));
+            QCOMPARE(v->DBGridEh1->caption("spdanwei"), QString("商品单位"));
+            QCOMPARE(v->DBGridEh1->footerSum("xjjine"), cash("320"));
+            click(d, "RzBitBtn1"); // 打印
+            QCOMPARE(v->LastPrintout.datasets.value("frxDBDatasetc").size(), 1);
+            QCOMPARE(v->LastPrintout.variables.value("兑付金额大写"), Tdm::MoneyToChinese(cash("320")));
+            viewed = true;
+            click(d, "RzBitBtn2"); // 返回
+        });
+    });
+    withList(home, [&](Tjinhuo_ck_frm* w) {
+        w->DBGridEh1->selectRow(0);
+        w->N1->trigger();
+    });
+    QVERIFY(viewed);
+}
+
+void TestPurchaseList::viewOpenedByOtherWindows() {
+    TestHome home;
+    setUp();
+    const QStringList serials = twoPurchases();
+    QString shown = "none";
+    home.prompts.onDialog("xiangxijh_frm", [&](QDialog* d) {
+        auto* v = static_cast<Txiangxijh_frm*>(d);
+        shown = v->ghshang->text() + "/" + QString::number(v->DBGridEh1->rowCountShown());
+        return int(QDialog::Rejected);
+    });
+    // The fund ledger and the supplier ledger preset the serial.
+    Windows::open("xiangxijh_frm", nullptr, [&](QDialog* d) { d->setProperty("liushuihao", serials[1]); });
+    QCOMPARE(shown, QString("远方商行/1"));
+    Windows::open("xiangxijh_frm", nullptr, [&](QDialog* d) { d->setProperty("liushuihao", "JH404"); });
+    QCOMPARE(shown, QString("/0")); // no such purchase: empty
+}
+
+void TestPurchaseList::deleteFromTheList() {
+    TestHome home;
+    setUp();
+    const QStringList serials = twoPurchases();
+    QCOMPARE(stock("SP10"), 20.0);
+    withList(home, [&](Tjinhuo_ck_frm* w) {
+        w->DBGridEh1->selectRow(0);
+        home.prompts.answers.enqueue(QMessageBox::No);
+        w->N2->trigger();
+        QCOMPARE(home.prompts.lastText(), QString("确实要删除所选中的数据么?"));
+        QCOMPARE(home.prompts.shown.last().caption, QString("提示框"));
+        QCOMPARE(rows("jh"), 2);
+
+        w->N2->trigger(); // Yes
+        QVERIFY(w->DBGridEh1->isEmpty());
+        QCOMPARE(rows("jh"), 1);
+        QCOMPARE(rows("jhc", "liushuihao = ?", {serials[0]}), 0);
+        QCOMPARE(stock("SP10"), 10.0);
+        QCOMPARE(average("SP10"), cash("30"));
+        QCOMPARE(rows("gsccmx"), 1);
+        QCOMPARE(rows("gyhk"), 0);
+        QCOMPARE(money(dm->Scalar("select yucunje from gy where bianhao = 'GHS3'")), cash("50"));
+
+        // On an empty list 删除 does nothing, not even ask.
+        home.prompts.clear();
+        w->N2->trigger();
+        w->N1->trigger();
+        QVERIFY(home.prompts.texts().isEmpty());
+        QVERIFY(home.prompts.unexpectedDialogs.isEmpty());
+    });
+    QCOMPARE(stock("SP11", "CK1"), 2.0); // the other purchase untouched
+}
+
+void TestPurchaseList::failedDeleteSaysSo() {
+    TestHome home;
+    setUp();
+    const QString serial = twoPurchases().first();
+    dm->ExecSQL("create trigger keep_ledger before delete on gyhk begin select raise(abort, 'locked'); end");
+    withList(home, [&](Tjinhuo_ck_frm* w) {
+        w->DBGridEh1->selectRow(0);
+        w->N2->trigger();
+        QVERIFY(home.prompts.lastText().startsWith("删除失败"));
+        QCOMPARE(listed(w->DBGridEh1), QStringList{serial});
+    });
+    QCOMPARE(rows("jh"), 2);
+    QCOMPARE(stock("SP10"), 20.0);
+    QCOMPARE(average("SP10"), cash("31"));
+    QCOMPARE(money(dm->Scalar("select yucunje from gy where bianhao = 'GHS3'")), cash("70"));
+}
+
+void TestPurchaseList::oldRowsWithNullAmounts() {
+    TestHome home;
+    setUp();
+    // A purchase written by an older program: amounts, costs and discount left Null.
+    dm->ExecSQL("insert into jh (liushuihao, khbianhao, ckbianhao, riqi) values ('JH77', 'GHS3', 'CK2', "
+                "'2024-01-02')");
+    dm->ExecSQL("insert into jhc (liushuihao, spbianhao, ckbianhao, jinjia, shuliang) values "
+                "('JH77', 'SP10', 'CK2', 30, 4)");
+    QVERIFY(Purchase::remove("JH77"));
+    QCOMPARE(rows("jh"), 0);
+    QCOMPARE(stock("SP10"), 6.0);
+    QSqlQuery g = dm->OpenSQL("select jiesuanje, yucunje, qiankuanje from gy where bianhao = 'GHS3'");
+    QVERIFY(g.next());
+    QCOMPARE(money(g.value(0)), Currency());
+    QCOMPARE(money(g.value(1)), cash("50"));
+    QCOMPARE(money(g.value(2)), Currency());
+    QVERIFY(!Purchase::remove("JH77")); // gone
+}
+
+void TestPurchaseList::deleteWithoutStockRow() {
+    TestHome home;
+    setUp();
+    const QString serial = twoPurchases().at(1);
+    dm->ExecSQL("delete from kc where spbianhao = 'SP11'"); // cleaned up by the stock list
+    QVERIFY(Purchase::remove(serial));
+    QCOMPARE(stock("SP11", "CK1"), -2.0);
+}
+
+QTEST_MAIN(TestPurchaseList)
+#include "tst_purchaselist.moc"
