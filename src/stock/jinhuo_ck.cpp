@@ -128,19 +128,19 @@ void Tjinhuo_ck_frm::N2Click() {
     DBGridEh1->refresh();
 }
 
-Purchase::Printout Tjinhuo_ck_frm::PrintList() {
-    QList<QVariantMap> rows;
+Report Tjinhuo_ck_frm::PrintList() {
     DBGridEh1->fetchAll();
     const QStringList fields = DBGridEh1->fields();
+    ReportDataset rows(fields);
     for (int r = 0; r < DBGridEh1->rowCountShown(); ++r) {
-        QVariantMap row;
+        QVector<QVariant> row;
         for (const QString& f : fields)
-            row.insert(f, DBGridEh1->value(r, f));
-        rows << row;
+            row << DBGridEh1->value(r, f);
+        rows.appendRow(row);
     }
-    // The report layer previews this printout once it is wired in.
     LastPrintout =
         Purchase::listPrintout(rows, !AllMode.isEmpty(), DateTimePicker1->date(), DateTimePicker2->date());
+    LastPrintout.preview(this);
     return LastPrintout;
 }
 

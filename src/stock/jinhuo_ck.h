@@ -23,8 +23,8 @@ class Tjinhuo_ck_frm : public TB_ck_frm {
     QString AllMode;           // "全部" after 全部, empty after 查询
 
     // "report/进货列表" of the rows shown, for the report layer to preview.
-    Purchase::Printout PrintList();
-    Purchase::Printout LastPrintout;
+    Report PrintList();
+    Report LastPrintout;
 
   public slots:
     virtual void QueryByDate();     // the date range alone

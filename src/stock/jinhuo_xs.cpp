@@ -445,9 +445,9 @@ void Tjinhuo_xs_frm::RzBitBtn1Click() {
     zk->setText("1");
 }
 
-Purchase::Printout Tjinhuo_xs_frm::PrintBill(const QString& serial) {
-    // The report layer previews this printout once it is wired in.
+Report Tjinhuo_xs_frm::PrintBill(const QString& serial) {
     LastPrintout = Purchase::billPrintout(serial);
+    LastPrintout.preview(this);
     return LastPrintout;
 }
 

@@ -50,8 +50,8 @@ class Tjinhuo_xs_frm : public TB_xs_frm {
     static void SetLineColumns(DataGrid* grid, const QString& unitTitle = "单位");
 
     // "report/进货单" of a saved purchase, for the report layer to preview.
-    Purchase::Printout PrintBill(const QString& serial);
-    Purchase::Printout LastPrintout;
+    Report PrintBill(const QString& serial);
+    Report LastPrintout;
 
   public slots:
     void FormShow() override;

@@ -10,22 +10,11 @@
 #include <QSqlRecord>
 
 namespace {
-QVariantMap rowOf(const QSqlQuery& q) {
-    QVariantMap m;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i)
-        m.insert(r.fieldName(i), r.value(i));
-    return m;
-}
-
 // The unit cost a line adds to (or takes from) the moving average.
 Currency unitCost(Currency price, double discount, Currency extra) {
     return price * discount + extra;
 }
 
-QString companyName() {
-    return dm->Scalar("select userunitname from company limit 1").toString();
-}
 } // namespace
 
 QString Purchase::check(const Bill& bill) {
@@ -169,53 +158,36 @@ bool Purchase::remove(const QString& serial) {
     return true;
 }
 
-QHash<QString, QString> Purchase::goodsCaptions() {
-    const IniFile& ini = dm->RzRegIniFile1;
-    return {{"商品名称", ini.readString("sp", "mingcheng", "商品名称")},
-            {"条形码", ini.readString("sp", "tiaoxingma", "条形码")},
-            {"型号", ini.readString("sp", "xinghao", "商品型号")},
-            {"规格", ini.readString("sp", "guige", "商品规格")},
-            {"自编号", ini.readString("sp", "zbianhao", "自编号")}};
-}
-
 QString Purchase::linesSql() {
     return "select jhc.*, sp.mingcheng as spmingcheng, sp.guige as spguige, sp.xinghao as spxinghao, "
            "sp.yanse as spyanse, sp.tiaoxingma as sptiaoma, sp.zbianhao as zbianhao, sp.danwei as spdanwei "
            "from jhc left join sp on sp.bianhao = jhc.spbianhao where jhc.liushuihao = ? order by jhc.id";
 }
 
-Purchase::Printout Purchase::billPrintout(const QString& serial) {
-    Printout p;
-    p.templateName = "report/进货单";
-    p.variables = goodsCaptions();
-    p.variables.insert("公司名称", companyName());
+Report Purchase::billPrintout(const QString& serial) {
+    Report report("report/进货单");
+    report.setCompanyAndStaff();
+    report.setGoodsCaptions();
     QSqlQuery h = dm->OpenSQL("select jh.*, ck.mingcheng as czckmc, gy.mingcheng as czgy, "
                               "yewuyuan.mingcheng as czywy from jh left join ck on ck.bianhao = jh.ckbianhao "
                               "left join gy on gy.bianhao = jh.khbianhao left join yewuyuan on "
                               "yewuyuan.bianhao = jh.jbywybianhao where jh.liushuihao = ?",
                               {serial});
-    QList<QVariantMap>& head = p.datasets["frxDBDatasetz"];
-    while (h.next())
-        head.append(rowOf(h));
-    const Currency due = head.isEmpty() ? Currency() : Currency::fromDb(head.first().value("yfjine"));
-    p.variables.insert("兑付金额大写", Tdm::MoneyToChinese(due));
+    const ReportDataset head = ReportDataset::fromQuery(h);
+    report.setDataset("frxDBDatasetz", head);
+    report.setAmountInWords(head.rowCount() ? Currency::fromDb(head.value(0, "yfjine")) : Currency());
     QSqlQuery l = dm->OpenSQL(linesSql(), {serial});
-    QList<QVariantMap>& lines = p.datasets["frxDBDatasetc"];
-    while (l.next())
-        lines.append(rowOf(l));
-    return p;
+    report.setDataset("frxDBDatasetc", ReportDataset::fromQuery(l));
+    return report;
 }
 
-Purchase::Printout Purchase::listPrintout(const QList<QVariantMap>& rows, bool allDates, const QDate& from,
-                                          const QDate& to) {
-    Printout p;
-    p.templateName = "report/进货列表";
-    p.variables.insert("公司名称", companyName());
-    p.variables.insert("开始日期", allDates ? QString("全部日期") : "从： " + Clock::dateText(from));
-    p.variables.insert("结束日期", allDates ? QString() : "到： " + Clock::dateText(to));
-    p.variables.insert(
-        "业务员名称",
-        dm->Scalar("select mingcheng from yewuyuan where bianhao = ?", {dm->LoginStaffCode}).toString());
-    p.datasets.insert("frxDBDataset1", rows);
-    return p;
+Report Purchase::listPrintout(const ReportDataset& rows, bool allDates, const QDate& from, const QDate& to) {
+    Report report("report/进货列表");
+    report.setCompanyAndStaff();
+    if (allDates)
+        report.setAllDates();
+    else
+        report.setDateRange(from, to);
+    report.setDataset("frxDBDataset1", rows);
+    return report;
 }

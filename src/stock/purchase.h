@@ -4,6 +4,7 @@
 // balances, fund movement, supplier ledger) and its delete with the full
 // reversal, each in one transaction; and the data of the printouts.
 
+#include "core/report/report.h"
 #include "core/currency.h"
 
 #include <QDate>
@@ -66,17 +67,10 @@ QString save(const Bill& bill);
 bool remove(const QString& serial);
 
 // What a printout gets: its template, variables and datasets.
-struct Printout {
-    QString templateName; // "report/进货单"
-    QHash<QString, QString> variables;
-    QHash<QString, QList<QVariantMap>> datasets; // by dataset name
-};
 // "report/进货单" of a saved purchase: head "frxDBDatasetz", lines "frxDBDatasetc".
-Printout billPrintout(const QString& serial);
+Report billPrintout(const QString& serial);
 // "report/进货列表": the rows of the list, its date range or 全部日期.
-Printout listPrintout(const QList<QVariantMap>& rows, bool allDates, const QDate& from, const QDate& to);
-// The caption variables of the goods columns ("商品名称", "条形码", ...).
-QHash<QString, QString> goodsCaptions();
+Report listPrintout(const ReportDataset& rows, bool allDates, const QDate& from, const QDate& to);
 
 // The statement of the lines of a saved purchase with the goods' lookups.
 QString linesSql();

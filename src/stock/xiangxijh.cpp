@@ -80,16 +80,17 @@ void Txiangxijh_frm::FormShow() {
     Tjinhuo_xs_frm::SetLineColumns(DBGridEh1, "商品单位");
 }
 
-Purchase::Printout Txiangxijh_frm::PrintBill() {
-    // The report layer previews (打印) or designs (打印设置) this printout once it is wired in.
+Report Txiangxijh_frm::PrintBill() {
     LastPrintout = Purchase::billPrintout(DocSerial);
     return LastPrintout;
 }
 
+// 打印: the preview of the bill.
 void Txiangxijh_frm::RzBitBtn1Click() {
-    PrintBill();
+    PrintBill().preview(this);
 }
 
+// 打印设置: the designer on the bill's template, with this bill as its data.
 void Txiangxijh_frm::RzBitBtn3Click() {
-    PrintBill();
+    PrintBill().design(this);
 }

@@ -21,8 +21,8 @@ class Txiangxijh_frm : public TB_xx_frm {
     QString DocSerial;
 
     // "report/进货单" of the purchase shown, for the report layer's preview and designer.
-    Purchase::Printout PrintBill();
-    Purchase::Printout LastPrintout;
+    Report PrintBill();
+    Report LastPrintout;
 
   public slots:
     void FormShow() override;

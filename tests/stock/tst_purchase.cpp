@@ -12,12 +12,18 @@
 #include "stock/jinhuo_xs.h"
 #include "stock/jinhuo_xz.h"
 #include "stock/purchase.h"
+#include "core/report/reportpreview.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include "core/report/reportpreview.h"
 #include "testhome.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace PurchaseFixture;
@@ -462,20 +468,36 @@ void TestPurchase::printsAfterSaveByOption() {
     TestHome home;
     setUp();
     dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 1);
+    int previewPages = 0;
+    home.prompts.onDialog("ReportPreview", [&](QDialog* d) {
+        previewPages = static_cast<TReportPreview*>(d)->pageCount();
+        return int(QDialog::Rejected);
+    });
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
         scan(w, "6901");
         scan(w, "6902");
         click(w, "RzBitBtn1");
         QVERIFY(!home.prompts.texts().contains("是否打印单据")); // printed without asking
-        const Purchase::Printout& p = w->LastPrintout;
-        QCOMPARE(p.templateName, QString("report/进货单"));
-        QCOMPARE(p.datasets.value("frxDBDatasetc").size(), 2);
-        QCOMPARE(p.datasets.value("frxDBDatasetc").first().value("spmingcheng").toString(), QString("毛巾"));
-        const QVariantMap head = p.datasets.value("frxDBDatasetz").value(0);
-        QCOMPARE(money(head.value("zjine")), cash("52"));
-        QCOMPARE(head.value("czgy").toString(), QString("华联供货"));
-        QCOMPARE(p.variables.value("兑付金额大写"), Tdm::MoneyToChinese(cash("52")));
-        QCOMPARE(p.variables.value("商品名称"), QString("商品名称"));
+        QCOMPARE(previewPages, 1);
+        const Report& p = w->LastPrintout;
+        QCOMPARE(QFileInfo(p.templateFile()).fileName(), QString("进货单.html"));
+        QVERIFY(p.templateExists());
+        QCOMPARE(p.dataset("frxDBDatasetc")->rowCount(), 2);
+        QCOMPARE(p.dataset("frxDBDatasetc")->value(0, "spmingcheng").toString(), QString("毛巾"));
+        const ReportDataset* head = p.dataset("frxDBDatasetz");
+        QCOMPARE(money(head->value(0, "zjine")), cash("52"));
+        QCOMPARE(head->value(0, "czgy").toString(), QString("华联供货"));
+        QCOMPARE(p.variable("兑付金额大写").toString(), Tdm::MoneyToChinese(cash("52")));
+        QCOMPARE(p.variable("商品名称").toString(), QString("商品名称"));
+        // The printed bill carries the lines and the amount in capitals.
+        const QString pdf = home.path("bill.pdf");
+        QVERIFY(p.exportPdf(pdf));
+        QProcess text;
+        text.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput()).remove(' ');
+        QVERIFY2(printed.contains("毛巾"), qPrintable(printed));
+        QVERIFY2(printed.contains(Tdm::MoneyToChinese(cash("52"))), qPrintable(printed));
     });
 }
 

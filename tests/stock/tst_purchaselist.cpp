@@ -102,17 +102,17 @@ void TestPurchaseList::queriesAndPrints() {
         QCOMPARE(listed(grid), QStringList{serials[0]});
 
         click(w, "RzBitBtn2");
-        QCOMPARE(w->LastPrintout.templateName, QString("report/进货列表"));
-        QCOMPARE(w->LastPrintout.variables.value("开始日期"), QString("从： 2024-03-08"));
-        QCOMPARE(w->LastPrintout.variables.value("结束日期"), QString("到： 2024-03-09"));
-        QCOMPARE(w->LastPrintout.datasets.value("frxDBDataset1").size(), 1);
+        QCOMPARE(w->LastPrintout.templateName(), QString("report/进货列表"));
+        QCOMPARE(w->LastPrintout.variable("开始日期").toString(), QString("从： 2024-03-08"));
+        QCOMPARE(w->LastPrintout.variable("结束日期").toString(), QString("到： 2024-03-09"));
+        QCOMPARE(w->LastPrintout.dataset("frxDBDataset1")->rowCount(), 1);
 
         click(w, "RzBitBtn1"); // 全部
         QCOMPARE(listed(grid).size(), 2);
         click(w, "RzBitBtn2");
-        QCOMPARE(w->LastPrintout.variables.value("开始日期"), QString("全部日期"));
-        QCOMPARE(w->LastPrintout.variables.value("结束日期"), QString());
-        QCOMPARE(w->LastPrintout.datasets.value("frxDBDataset1").size(), 2);
+        QCOMPARE(w->LastPrintout.variable("开始日期").toString(), QString("全部日期"));
+        QCOMPARE(w->LastPrintout.variable("结束日期").toString(), QString());
+        QCOMPARE(w->LastPrintout.dataset("frxDBDataset1")->rowCount(), 2);
     });
 }
 
@@ -140,8 +140,8 @@ void TestPurchaseList::viewShowsThePurchase() {
             QCOMPARE(v->DBGridEh1->caption("spdanwei"), QString("商品单位"));
             QCOMPARE(v->DBGridEh1->footerSum("xjjine"), cash("320"));
             click(d, "RzBitBtn1"); // 打印
-            QCOMPARE(v->LastPrintout.datasets.value("frxDBDatasetc").size(), 1);
-            QCOMPARE(v->LastPrintout.variables.value("兑付金额大写"), Tdm::MoneyToChinese(cash("320")));
+            QCOMPARE(v->LastPrintout.dataset("frxDBDatasetc")->rowCount(), 1);
+            QCOMPARE(v->LastPrintout.variable("兑付金额大写").toString(), Tdm::MoneyToChinese(cash("320")));
             viewed = true;
             click(d, "RzBitBtn2"); // 返回
         });
