@@ -113,7 +113,7 @@ void Tjinhuo_ck_frm::N1Click() {
     if (DBGridEh1->isEmpty()) return;
     const QString serial = DBGridEh1->currentValue("liushuihao").toString();
     Windows::showModal<Txiangxijh_frm>(xiangxijh_frm, this,
-                                       [&](Txiangxijh_frm* w) { w->setProperty("liushuihao", serial); });
+                                       [&](Txiangxijh_frm* w) { w->setProperty("DocSerial", serial); });
 }
 
 void Tjinhuo_ck_frm::N2Click() {

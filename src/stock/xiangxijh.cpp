@@ -47,10 +47,8 @@ Txiangxijh_frm::Txiangxijh_frm(QWidget* parent) : TB_xx_frm(parent) {
 
 void Txiangxijh_frm::FormShow() {
     TB_xx_frm::FormShow();
-    const QVariant preset = property("liushuihao");
-    if (preset.isValid())
-        DocSerial = preset.toString();
-    else if (QWidget* list = Windows::find("jinhuo_ck_frm"))
+    QWidget* list = Windows::find("jinhuo_ck_frm");
+    if (DocSerial.isEmpty() && list)
         DocSerial = list->findChild<DataGrid*>("DBGridEh1")->currentValue("liushuihao").toString();
 
     QSqlQuery h = dm->OpenSQL(

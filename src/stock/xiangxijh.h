@@ -1,8 +1,8 @@
 #pragma once
 // The purchase view "进货单查看": one saved purchase, read-only, with its
 // printout. The opener names the purchase by presetting the property
-// "liushuihao" (its serial); opened from the purchase list without it, the
-// list's current purchase is shown.
+// "DocSerial" (its serial `liushuihao`), as every document view takes it;
+// opened from the purchase list without it, the list's current purchase is shown.
 
 #include "core/b_xx.h"
 #include "stock/purchase.h"
@@ -11,6 +11,7 @@ class QLabel;
 
 class Txiangxijh_frm : public TB_xx_frm {
     Q_OBJECT
+    Q_PROPERTY(QString DocSerial MEMBER DocSerial)
   public:
     explicit Txiangxijh_frm(QWidget* parent = nullptr);
 

@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace PurchaseFixture;
@@ -164,10 +165,24 @@ void TestPurchaseList::viewOpenedByOtherWindows() {
         return int(QDialog::Rejected);
     });
     // The fund ledger and the supplier ledger preset the serial.
-    Windows::open("xiangxijh_frm", nullptr, [&](QDialog* d) { d->setProperty("liushuihao", serials[1]); });
+    Windows::open("xiangxijh_frm", nullptr, [&](QDialog* d) { d->setProperty("DocSerial", serials[1]); });
     QCOMPARE(shown, QString("远方商行/1"));
-    Windows::open("xiangxijh_frm", nullptr, [&](QDialog* d) { d->setProperty("liushuihao", "JH404"); });
+    Windows::open("xiangxijh_frm", nullptr, [&](QDialog* d) { d->setProperty("DocSerial", "JH404"); });
     QCOMPARE(shown, QString("/0")); // no such purchase: empty
+
+    // A double-click on the purchase's row of the fund-movement enquiry.
+    shown = "none";
+    bool found = false;
+    home.prompts.onDialog("gsccmx_frm", [&](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        d->findChild<QPushButton*>("RzBitBtn3")->click(); // 全部
+        found = grid->locate("lsh", serials[1]);
+        QMetaObject::invokeMethod(d, "DBGridEh1DblClick");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("gsccmx_frm");
+    QVERIFY(found);
+    QCOMPARE(shown, QString("远方商行/1"));
 }
 
 void TestPurchaseList::deleteFromTheList() {
