@@ -83,6 +83,7 @@ void TestCaptions::staffQqKeyIgnoresCase() {
 // dialogs their designed captions, instead of blank captions.
 void TestCaptions::emptyEditsFallBackToDefaults() {
     TestHome home;
+    dm->RzRegIniFile1.eraseSection("ck"); // only the captions this test sets
     dm->RzRegIniFile1.writeString("ck", "mingcheng", "库名");
     dm->RzRegIniFile1.writeString("ck", "dizhi", "所在地");
     QString loaded, renamed, label, cleared, editorLabel;

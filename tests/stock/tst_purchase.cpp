@@ -488,7 +488,7 @@ void TestPurchase::printsAfterSaveByOption() {
         QCOMPARE(money(head->value(0, "zjine")), cash("52"));
         QCOMPARE(head->value(0, "czgy").toString(), QString("华联供货"));
         QCOMPARE(p.variable("兑付金额大写").toString(), Tdm::MoneyToChinese(cash("52")));
-        QCOMPARE(p.variable("商品名称").toString(), QString("商品名称"));
+        QCOMPARE(p.variable("商品名称").toString(), dm->RzRegIniFile1.readString("sp", "mingcheng")); // the [sp] caption
         // The printed bill carries the lines and the amount in capitals.
         const QString pdf = home.path("bill.pdf");
         QVERIFY(p.exportPdf(pdf));
