@@ -8,8 +8,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName({});
     // The standard buttons and dialogs of Qt speak the shop's language.

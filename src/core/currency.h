@@ -8,12 +8,12 @@
 #include <cstdint>
 
 class Currency {
-public:
+  public:
     static constexpr int64_t Scale = 10000;
 
     constexpr Currency() = default;
     static constexpr Currency fromRaw(int64_t raw) { return Currency(raw); }
-    static Currency fromDouble(double value);       // rounds half away from zero to 4 decimals
+    static Currency fromDouble(double value); // rounds half away from zero to 4 decimals
     static Currency fromInt(int64_t units) { return fromRaw(units * Scale); }
     // Parses typed or stored text ("12.5", " -3 "); empty or not a number gives
     // `fallback` and clears *ok.
@@ -34,13 +34,19 @@ public:
     Currency operator+(Currency o) const { return fromRaw(m_raw + o.m_raw); }
     Currency operator-(Currency o) const { return fromRaw(m_raw - o.m_raw); }
     Currency operator-() const { return fromRaw(-m_raw); }
-    Currency& operator+=(Currency o) { m_raw += o.m_raw; return *this; }
-    Currency& operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
+    Currency& operator+=(Currency o) {
+        m_raw += o.m_raw;
+        return *this;
+    }
+    Currency& operator-=(Currency o) {
+        m_raw -= o.m_raw;
+        return *this;
+    }
     // Amount times a quantity, price factor or rate, rounded to 4 decimals.
     Currency operator*(double factor) const;
     auto operator<=>(const Currency&) const = default;
 
-private:
+  private:
     explicit constexpr Currency(int64_t raw) : m_raw(raw) {}
     int64_t m_raw = 0;
 };
@@ -48,4 +54,6 @@ private:
 Q_DECLARE_METATYPE(Currency)
 
 // The general floating-point text of a quantity, factor or unrounded total (33.75, 410).
-inline QString floatText(double value) { return QString::number(value, 'g', 15); }
+inline QString floatText(double value) {
+    return QString::number(value, 'g', 15);
+}

@@ -5,31 +5,30 @@
 #include <QSqlError>
 
 namespace {
-QSet<QString>& openTransactions()
-{
+QSet<QString>& openTransactions() {
     static QSet<QString> names;
     return names;
 }
 
-QSqlQuery prepared(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
-{
+QSqlQuery prepared(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw DbError(q.lastError().text() + "\n" + sql);
-    for (const QVariant& p : params) q.addBindValue(p);
+    for (const QVariant& p : params)
+        q.addBindValue(p);
     if (!q.exec()) throw DbError(q.lastError().text() + "\n" + sql);
     return q;
 }
 } // namespace
 
-bool Db::open(const QString& connectionName, const QString& path, QString* error)
-{
+bool Db::open(const QString& connectionName, const QString& path, QString* error) {
     if (!QFileInfo(path).isFile()) {
         if (error) *error = QString("找不到数据库文件 %1").arg(path);
         return false;
     }
-    QSqlDatabase db = QSqlDatabase::contains(connectionName) ? QSqlDatabase::database(connectionName, false)
-                                                             : QSqlDatabase::addDatabase("QSQLITE", connectionName);
+    QSqlDatabase db = QSqlDatabase::contains(connectionName)
+                          ? QSqlDatabase::database(connectionName, false)
+                          : QSqlDatabase::addDatabase("QSQLITE", connectionName);
     db.close();
     db.setDatabaseName(path);
     db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
@@ -50,8 +49,7 @@ bool Db::open(const QString& connectionName, const QString& path, QString* error
     return true;
 }
 
-void Db::close(const QString& connectionName)
-{
+void Db::close(const QString& connectionName) {
     if (!QSqlDatabase::contains(connectionName)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
@@ -60,58 +58,70 @@ void Db::close(const QString& connectionName)
     QSqlDatabase::removeDatabase(connectionName);
 }
 
-QSqlQuery Db::query(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
-{
+QSqlQuery Db::query(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
     return prepared(db, sql, params);
 }
 
-int Db::exec(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
-{
+int Db::exec(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
     QSqlQuery q = prepared(db, sql, params);
     return q.numRowsAffected();
 }
 
-QVariant Db::scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
-{
+QVariant Db::scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
     QSqlQuery q = prepared(db, sql, params);
     return q.next() ? q.value(0) : QVariant();
 }
 
-bool Db::exists(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
-{
+bool Db::exists(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
     QSqlQuery q = prepared(db, sql, params);
     return q.next();
 }
 
-QVariant Db::lastInsertId(const QSqlQuery& q) { return q.lastInsertId(); }
+QVariant Db::lastInsertId(const QSqlQuery& q) {
+    return q.lastInsertId();
+}
 
-QString Db::columnDdl(const Column& c)
-{
+QString Db::columnDdl(const Column& c) {
     QString type;
     switch (c.type) {
-    case ColType::Text: type = "TEXT COLLATE NOCASE"; break;
-    case ColType::Memo: type = "TEXT COLLATE NOCASE"; break;
-    case ColType::Long: type = "INTEGER"; break;
-    case ColType::AutoNumber: type = "INTEGER PRIMARY KEY AUTOINCREMENT"; break;
-    case ColType::Double: type = "REAL"; break;
-    case ColType::Currency: type = "REAL"; break;
-    case ColType::DateTime: type = "TEXT"; break;
-    case ColType::Blob: type = "BLOB"; break;
+    case ColType::Text:
+        type = "TEXT COLLATE NOCASE";
+        break;
+    case ColType::Memo:
+        type = "TEXT COLLATE NOCASE";
+        break;
+    case ColType::Long:
+        type = "INTEGER";
+        break;
+    case ColType::AutoNumber:
+        type = "INTEGER PRIMARY KEY AUTOINCREMENT";
+        break;
+    case ColType::Double:
+        type = "REAL";
+        break;
+    case ColType::Currency:
+        type = "REAL";
+        break;
+    case ColType::DateTime:
+        type = "TEXT";
+        break;
+    case ColType::Blob:
+        type = "BLOB";
+        break;
     }
     QString ddl = c.name + ' ' + type;
     if (!c.defaultValue.isEmpty()) ddl += " DEFAULT " + c.defaultValue;
     return ddl;
 }
 
-QString Db::tableDdl(const TableDecl& t)
-{
+QString Db::tableDdl(const TableDecl& t) {
     QStringList cols;
-    for (const Column& c : t.columns) cols << columnDdl(c);
+    for (const Column& c : t.columns)
+        cols << columnDdl(c);
     return QString("CREATE TABLE %1 (%2)").arg(t.name, cols.join(", "));
 }
 
-bool Db::createDatabase(const QString& path, DbFile file, QString* error)
-{
+bool Db::createDatabase(const QString& path, DbFile file, QString* error) {
     const QString name = "newdb:" + path;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
@@ -125,8 +135,10 @@ bool Db::createDatabase(const QString& path, DbFile file, QString* error)
             Transaction tx(db);
             for (const TableDecl& t : Schema::tables(file)) {
                 Db::exec(db, tableDdl(t));
-                for (const QString& idx : t.indexes) Db::exec(db, idx);
-                for (const SeedRow& s : t.seeds) Db::exec(db, s.sql, s.params);
+                for (const QString& idx : t.indexes)
+                    Db::exec(db, idx);
+                for (const SeedRow& s : t.seeds)
+                    Db::exec(db, s.sql, s.params);
             }
             tx.commit();
         } catch (const DbError& e) {
@@ -141,8 +153,7 @@ bool Db::createDatabase(const QString& path, DbFile file, QString* error)
     return true;
 }
 
-bool Db::copyDatabase(const QSqlDatabase& db, const QString& path, QString* error)
-{
+bool Db::copyDatabase(const QSqlDatabase& db, const QString& path, QString* error) {
     try {
         Db::exec(db, "VACUUM INTO ?", {path});
     } catch (const DbError& e) {
@@ -164,18 +175,16 @@ bool Db::copyDatabase(const QSqlDatabase& db, const QString& path, QString* erro
     return ok;
 }
 
-bool Db::tableExists(const QSqlDatabase& db, const QString& table)
-{
-    return Db::exists(db, "select 1 from sqlite_master where type='table' and name=? collate nocase", {table});
+bool Db::tableExists(const QSqlDatabase& db, const QString& table) {
+    return Db::exists(db, "select 1 from sqlite_master where type='table' and name=? collate nocase",
+                      {table});
 }
 
-bool Db::columnExists(const QSqlDatabase& db, const QString& table, const QString& column)
-{
+bool Db::columnExists(const QSqlDatabase& db, const QString& table, const QString& column) {
     return db.record(table).contains(column);
 }
 
-Transaction::Transaction(const QSqlDatabase& db, Mode mode) : m_db(db)
-{
+Transaction::Transaction(const QSqlDatabase& db, Mode mode) : m_db(db) {
     if (openTransactions().contains(db.connectionName()))
         throw DbError("transaction already open on " + db.connectionName());
     Db::exec(m_db, mode == Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
@@ -183,8 +192,7 @@ Transaction::Transaction(const QSqlDatabase& db, Mode mode) : m_db(db)
     m_open = true;
 }
 
-Transaction::~Transaction()
-{
+Transaction::~Transaction() {
     if (!m_open) return;
     try {
         Db::exec(m_db, "ROLLBACK");
@@ -194,8 +202,7 @@ Transaction::~Transaction()
     openTransactions().remove(m_db.connectionName());
 }
 
-void Transaction::commit()
-{
+void Transaction::commit() {
     if (!m_open) return;
     Db::exec(m_db, "COMMIT");
     m_open = false;

@@ -14,11 +14,12 @@
 
 // A statement the database rejected. The message is the database's own text.
 class DbError : public std::runtime_error {
-public:
-    explicit DbError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+  public:
+    explicit DbError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
     QString message() const { return m_message; }
 
-private:
+  private:
     QString m_message;
 };
 
@@ -41,7 +42,9 @@ bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& para
 QVariant lastInsertId(const QSqlQuery& q);
 // Text bound as a value: a null QString would be stored as Null; this stores
 // empty text, which the journals compare with ''.
-inline QVariant text(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+inline QVariant text(const QString& s) {
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
 
 // Creates the tables, indexes and seed rows of `file` in a new SQLite file.
 bool createDatabase(const QString& path, DbFile file, QString* error);
@@ -60,7 +63,7 @@ bool columnExists(const QSqlDatabase& db, const QString& table, const QString& c
 // Transactions are never nested. `Immediate` takes the write lock at once, for
 // saves whose reads must not be overtaken by another PC.
 class Transaction {
-public:
+  public:
     enum Mode { Deferred, Immediate };
     explicit Transaction(const QSqlDatabase& db, Mode mode = Deferred);
     ~Transaction();
@@ -68,7 +71,7 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-private:
+  private:
     QSqlDatabase m_db;
     bool m_open = false;
 };

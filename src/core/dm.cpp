@@ -23,26 +23,22 @@ const char* const GiftWarehouse = "赠品仓库";
 }
 
 Tdm::Tdm(QObject* parent)
-    : QObject(parent),
-      ADOsp(MainConnection, "select * from sp", "bianhao"),
+    : QObject(parent), ADOsp(MainConnection, "select * from sp", "bianhao"),
       ADOQywy(MainConnection, "select bianhao,mingcheng from yewuyuan", "bianhao"),
       ADOQck(MainConnection, "select * from ck", "bianhao"),
       ADOQgscc(MainConnection, "select * from gscc", "bianhao"),
       adoqgy(MainConnection, "select bianhao,mingcheng from gy", "bianhao"),
       ADOQkh(MainConnection, "select * from khinfo", "bianhao"),
-      qrycompany(MainConnection, "select * from company", {})
-{
+      qrycompany(MainConnection, "select * from company", {}) {
     setObjectName("dm");
 }
 
-Tdm::~Tdm()
-{
+Tdm::~Tdm() {
     CloseDatabases();
     if (dm == this) dm = nullptr;
 }
 
-bool Tdm::DataModuleCreate(int* exitCode)
-{
+bool Tdm::DataModuleCreate(int* exitCode) {
     DatabasePath = App::path("txl.mdb");
     QString error;
     if (!ConnectDatabases(&error)) {
@@ -66,67 +62,70 @@ bool Tdm::DataModuleCreate(int* exitCode)
     return true;
 }
 
-bool Tdm::ConnectDatabases(QString* error)
-{
+bool Tdm::ConnectDatabases(QString* error) {
     CloseDatabases();
-    if (!Db::open(MainConnection, DatabasePath.isEmpty() ? App::path("txl.mdb") : DatabasePath, error)) return false;
+    if (!Db::open(MainConnection, DatabasePath.isEmpty() ? App::path("txl.mdb") : DatabasePath, error))
+        return false;
     if (!Db::open(PosConnection, App::path("pos.mdb"), error)) {
         Db::close(MainConnection);
         return false;
     }
     m_connected = true;
-    for (LookupTable* t : {&ADOsp, &ADOQywy, &ADOQck, &ADOQgscc, &adoqgy, &ADOQkh, &qrycompany}) t->refresh();
+    for (LookupTable* t : {&ADOsp, &ADOQywy, &ADOQck, &ADOQgscc, &adoqgy, &ADOQkh, &qrycompany})
+        t->refresh();
     return true;
 }
 
-void Tdm::CloseDatabases()
-{
+void Tdm::CloseDatabases() {
     if (!m_connected) return;
     Db::close(MainConnection);
     Db::close(PosConnection);
     m_connected = false;
 }
 
-QSqlDatabase Tdm::ADOConnection1() const { return QSqlDatabase::database(MainConnection, false); }
-QSqlDatabase Tdm::ConPos() const { return QSqlDatabase::database(PosConnection, false); }
+QSqlDatabase Tdm::ADOConnection1() const {
+    return QSqlDatabase::database(MainConnection, false);
+}
+QSqlDatabase Tdm::ConPos() const {
+    return QSqlDatabase::database(PosConnection, false);
+}
 
-QSqlQuery Tdm::OpenSQL(const QString& sql, const QVariantList& params) const
-{
+QSqlQuery Tdm::OpenSQL(const QString& sql, const QVariantList& params) const {
     return Db::query(ADOConnection1(), sql, params);
 }
 
-int Tdm::ExecSQL(const QString& sql, const QVariantList& params) const { return Db::exec(ADOConnection1(), sql, params); }
+int Tdm::ExecSQL(const QString& sql, const QVariantList& params) const {
+    return Db::exec(ADOConnection1(), sql, params);
+}
 
-QVariant Tdm::Scalar(const QString& sql, const QVariantList& params) const
-{
+QVariant Tdm::Scalar(const QString& sql, const QVariantList& params) const {
     return Db::scalar(ADOConnection1(), sql, params);
 }
 
-bool Tdm::Exists(const QString& sql, const QVariantList& params) const
-{
+bool Tdm::Exists(const QString& sql, const QVariantList& params) const {
     return Db::exists(ADOConnection1(), sql, params);
 }
 
 // The combo's own objectName is the column it lists.
-void Tdm::FillRzComboDistinct(QComboBox* combo, const QString& table) const
-{
+void Tdm::FillRzComboDistinct(QComboBox* combo, const QString& table) const {
     const QString column = combo->objectName();
     QSqlQuery q = OpenSQL(QString("select distinct %1 from %2").arg(column, table));
     combo->clear();
-    while (q.next()) combo->addItem(q.value(0).toString());
+    while (q.next())
+        combo->addItem(q.value(0).toString());
 }
 
-void Tdm::FillWarehouseCombo(QComboBox* combo) const
-{
-    QSqlQuery q = OpenSQL("select bianhao, mingcheng from ck where coalesce(mingcheng,'') <> ?", {GiftWarehouse});
+void Tdm::FillWarehouseCombo(QComboBox* combo) const {
+    QSqlQuery q =
+        OpenSQL("select bianhao, mingcheng from ck where coalesce(mingcheng,'') <> ?", {GiftWarehouse});
     combo->clear();
     combo->addItem("全部", "all");
-    while (q.next()) combo->addItem(q.value(1).toString(), q.value(0).toString());
+    while (q.next())
+        combo->addItem(q.value(1).toString(), q.value(0).toString());
     combo->setCurrentIndex(0);
 }
 
-void Tdm::QuickFilter(QuickFilterModel* model, const QString& text)
-{
+void Tdm::QuickFilter(QuickFilterModel* model, const QString& text) {
     QAbstractItemModel* source = model ? model->sourceModel() : nullptr;
     if (!source || source->rowCount() == 0) return;
     const QString t = text.trimmed();
@@ -135,13 +134,13 @@ void Tdm::QuickFilter(QuickFilterModel* model, const QString& text)
         return;
     }
     // The search covers every row, not only those fetched so far.
-    while (source->canFetchMore({})) source->fetchMore({});
+    while (source->canFetchMore({}))
+        source->fetchMore({});
     model->setSearchText(t);
     if (model->rowCount() == 0) model->setSearchText({}); // nothing found: show all rows
 }
 
-void Tdm::DecimalKeyPress(const QLineEdit* edit, QChar& key)
-{
+void Tdm::DecimalKeyPress(const QLineEdit* edit, QChar& key) {
     const QString text = edit->text();
     const int p = text.indexOf('.') + 1; // 1-based position of the point, 0 when none
     const bool backspace = key == QChar('\b');
@@ -160,10 +159,9 @@ void Tdm::DecimalKeyPress(const QLineEdit* edit, QChar& key)
 
 namespace {
 class DecimalKeyFilter : public QObject {
-public:
+  public:
     using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
         auto* ke = static_cast<QKeyEvent*>(event);
         auto* edit = qobject_cast<QLineEdit*>(watched);
@@ -176,37 +174,37 @@ public:
 };
 } // namespace
 
-void Tdm::InstallDecimalKeys(QLineEdit* edit) { edit->installEventFilter(new DecimalKeyFilter(edit)); }
+void Tdm::InstallDecimalKeys(QLineEdit* edit) {
+    edit->installEventFilter(new DecimalKeyFilter(edit));
+}
 
 namespace {
-bool notUsedIn(const Tdm* d, std::initializer_list<const char*> tables, const QString& column, const QVariant& value)
-{
+bool notUsedIn(const Tdm* d, std::initializer_list<const char*> tables, const QString& column,
+               const QVariant& value) {
     for (const char* table : tables)
-        if (d->Exists(QString("select 1 from %1 where %2 = ? limit 1").arg(table, column), {value})) return false;
+        if (d->Exists(QString("select 1 from %1 where %2 = ? limit 1").arg(table, column), {value}))
+            return false;
     return true;
 }
 } // namespace
 
-bool Tdm::NotUsedInGoodsDocs(const QString& column, const QVariant& value) const
-{
+bool Tdm::NotUsedInGoodsDocs(const QString& column, const QVariant& value) const {
     return notUsedIn(this, {"yewuc", "jhc", "thc", "gsthc", "kc"}, column, value);
 }
 
-bool Tdm::NotUsedInSales(const QString& column, const QVariant& value) const
-{
+bool Tdm::NotUsedInSales(const QString& column, const QVariant& value) const {
     return notUsedIn(this, {"yewuc", "thc"}, column, value);
 }
 
-bool Tdm::NotUsedInPurchases(const QString& column, const QVariant& value) const
-{
+bool Tdm::NotUsedInPurchases(const QString& column, const QVariant& value) const {
     return notUsedIn(this, {"jhc", "gsthc"}, column, value);
 }
 
 // The weighted average of what is in stock and what comes in (or goes back),
 // computed with the full values. A goods whose stock comes to exactly nothing
 // has no cost; one with no positive stock takes the unit cost as it stands.
-void Tdm::UpdateAvgPrice(const QString& /*warehouse*/, const QString& goods, double change, Currency unitCost) const
-{
+void Tdm::UpdateAvgPrice(const QString& /*warehouse*/, const QString& goods, double change,
+                         Currency unitCost) const {
     const double stock = StockChange::total(goods);
     Currency avg;
     if (std::fabs(stock + change) < 1e-9) {
@@ -215,15 +213,16 @@ void Tdm::UpdateAvgPrice(const QString& /*warehouse*/, const QString& goods, dou
         avg = unitCost;
     } else {
         const Currency old = Currency::fromDb(Scalar("select AvgPrice from sp where bianhao = ?", {goods}));
-        avg = Currency::fromDouble((old.toDouble() * stock + unitCost.toDouble() * change) / (stock + change));
+        avg =
+            Currency::fromDouble((old.toDouble() * stock + unitCost.toDouble() * change) / (stock + change));
     }
     ExecSQL("update sp set AvgPrice = ? where bianhao = ?", {avg.toDb(), goods});
 }
 
-QString Tdm::MoneyToChinese(Currency amount)
-{
+QString Tdm::MoneyToChinese(Currency amount) {
     static const QString digits = "零壹贰叁肆伍陆柒捌玖";
-    static const QStringList units = {"分", "角", "元", "拾", "佰", "仟", "万", "拾", "佰", "仟", "亿", "拾", "佰", "仟"};
+    static const QStringList units = {"分", "角", "元", "拾", "佰", "仟", "万",
+                                      "拾", "佰", "仟", "亿", "拾", "佰", "仟"};
     static const QStringList beyond = {"万", "拾", "佰", "仟"};
     const QString text = amount.toString(2);
     QString result;
@@ -242,12 +241,12 @@ QString Tdm::MoneyToChinese(Currency amount)
     return result;
 }
 
-bool Tdm::OpenCashDrawer(QString* error) const
-{
+bool Tdm::OpenCashDrawer(QString* error) const {
     const QString type = RzRegIniFile1.readString("CashBoxSetting", "PrinterType", "EPSON及POS58兼容");
     const QString port = RzRegIniFile1.readString("CashBoxSetting", "Port", "LPT1");
     // ESC p 0 60 255 pulses the drawer of ESC/POS printers; the other family
     // opens its drawer on BEL.
-    const QByteArray command = type == "STAR系列兼容" ? QByteArray("\x07", 1) : QByteArray("\x1B\x70\x00\x3C\xFF", 5);
+    const QByteArray command =
+        type == "STAR系列兼容" ? QByteArray("\x07", 1) : QByteArray("\x1B\x70\x00\x3C\xFF", 5);
     return PrinterPort::write(port, command, error);
 }

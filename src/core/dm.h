@@ -19,7 +19,7 @@ class QuickFilterModel;
 
 class Tdm : public QObject {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* MainConnection = "txl";
     static constexpr const char* PosConnection = "pos";
 
@@ -51,12 +51,12 @@ public:
     QString CodePrefix;
 
     // Lookup tables; a window that changes one of the tables refreshes it.
-    LookupTable ADOsp;     // goods
-    LookupTable ADOQywy;   // staff
-    LookupTable ADOQck;    // warehouses
-    LookupTable ADOQgscc;  // fund accounts
-    LookupTable adoqgy;    // suppliers
-    LookupTable ADOQkh;    // members
+    LookupTable ADOsp;      // goods
+    LookupTable ADOQywy;    // staff
+    LookupTable ADOQck;     // warehouses
+    LookupTable ADOQgscc;   // fund accounts
+    LookupTable adoqgy;     // suppliers
+    LookupTable ADOQkh;     // members
     LookupTable qrycompany; // the shop's own row
 
     // Statements on the main connection, values always bound.
@@ -82,7 +82,8 @@ public:
     bool NotUsedInPurchases(const QString& column, const QVariant& value) const;
 
     // Keeps the goods' moving-average cost; runs inside the caller's transaction.
-    void UpdateAvgPrice(const QString& warehouse, const QString& goods, double change, Currency unitCost) const;
+    void UpdateAvgPrice(const QString& warehouse, const QString& goods, double change,
+                        Currency unitCost) const;
 
     // Record codes and document numbers.
     QString NewCode(const QString& column, const QString& table, const QString& prefix) const;
@@ -107,7 +108,7 @@ public:
     // otherwise shows `refusal` ("没有权限" or "您没有权限") and returns false.
     bool CheckRight(const QString& code, const QString& refusal) const;
 
-private:
+  private:
     bool m_connected = false;
 };
 

@@ -8,19 +8,19 @@
 
 IniFile::IniFile(const QString& path) : m_path(path) {}
 
-void IniFile::setPath(const QString& path)
-{
+void IniFile::setPath(const QString& path) {
     m_path = path;
     m_lines.clear();
     m_size = -1;
 }
 
-bool IniFile::exists() const { return QFileInfo::exists(m_path); }
+bool IniFile::exists() const {
+    return QFileInfo::exists(m_path);
+}
 
 // The file is read again whenever it changed on disk (another window, another
 // program), so nothing stale is served.
-void IniFile::load() const
-{
+void IniFile::load() const {
     QFileInfo fi(m_path);
     if (!fi.exists()) {
         m_lines.clear();
@@ -62,10 +62,10 @@ void IniFile::load() const
     }
 }
 
-bool IniFile::save() const
-{
+bool IniFile::save() const {
     QString text;
-    for (const Line& l : m_lines) text += l.text + "\r\n";
+    for (const Line& l : m_lines)
+        text += l.text + "\r\n";
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(text.toUtf8());
@@ -76,61 +76,55 @@ bool IniFile::save() const
     return true;
 }
 
-int IniFile::findSection(const QString& section) const
-{
+int IniFile::findSection(const QString& section) const {
     for (int i = 0; i < m_lines.size(); ++i)
         if (m_lines[i].kind == Line::Section && m_lines[i].name.compare(section, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
-int IniFile::sectionEnd(int sectionLine) const
-{
+int IniFile::sectionEnd(int sectionLine) const {
     int i = sectionLine + 1;
-    while (i < m_lines.size() && m_lines[i].kind != Line::Section) ++i;
+    while (i < m_lines.size() && m_lines[i].kind != Line::Section)
+        ++i;
     return i;
 }
 
-int IniFile::findKey(int sectionLine, const QString& key) const
-{
+int IniFile::findKey(int sectionLine, const QString& key) const {
     if (sectionLine < 0) return -1;
     const int end = sectionEnd(sectionLine);
     for (int i = sectionLine + 1; i < end; ++i)
-        if (m_lines[i].kind == Line::Entry && m_lines[i].name.compare(key, Qt::CaseInsensitive) == 0) return i;
+        if (m_lines[i].kind == Line::Entry && m_lines[i].name.compare(key, Qt::CaseInsensitive) == 0)
+            return i;
     return -1;
 }
 
-QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
-{
+QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
     load();
     const int k = findKey(findSection(section), key);
     return k < 0 ? def : m_lines[k].value;
 }
 
-int IniFile::readInteger(const QString& section, const QString& key, int def) const
-{
+int IniFile::readInteger(const QString& section, const QString& key, int def) const {
     bool ok = false;
     const int v = readString(section, key).toInt(&ok);
     return ok ? v : def;
 }
 
-double IniFile::readFloat(const QString& section, const QString& key, double def) const
-{
+double IniFile::readFloat(const QString& section, const QString& key, double def) const {
     bool ok = false;
     const double v = readString(section, key).toDouble(&ok);
     return ok ? v : def;
 }
 
-bool IniFile::readBool(const QString& section, const QString& key, bool def) const
-{
+bool IniFile::readBool(const QString& section, const QString& key, bool def) const {
     const QString v = readString(section, key).trimmed().toLower();
     if (v == "1" || v == "true" || v == "-1") return true;
     if (v == "0" || v == "false") return false;
     return def;
 }
 
-bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
-{
+bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
     load();
     int s = findSection(section);
     if (s < 0) {
@@ -145,41 +139,36 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     } else {
         // After the section's last entry, before blank lines that separate sections.
         int at = sectionEnd(s);
-        while (at - 1 > s && m_lines[at - 1].kind == Line::Other && m_lines[at - 1].text.trimmed().isEmpty()) --at;
+        while (at - 1 > s && m_lines[at - 1].kind == Line::Other && m_lines[at - 1].text.trimmed().isEmpty())
+            --at;
         m_lines.insert(at, Line{Line::Entry, key + '=' + value, key, value});
     }
     return save();
 }
 
-bool IniFile::writeInteger(const QString& section, const QString& key, int value)
-{
+bool IniFile::writeInteger(const QString& section, const QString& key, int value) {
     return writeString(section, key, QString::number(value));
 }
 
-bool IniFile::writeFloat(const QString& section, const QString& key, double value)
-{
+bool IniFile::writeFloat(const QString& section, const QString& key, double value) {
     return writeString(section, key, QString::number(value, 'g', 15));
 }
 
-bool IniFile::writeBool(const QString& section, const QString& key, bool value)
-{
+bool IniFile::writeBool(const QString& section, const QString& key, bool value) {
     return writeString(section, key, value ? "1" : "0");
 }
 
-bool IniFile::sectionExists(const QString& section) const
-{
+bool IniFile::sectionExists(const QString& section) const {
     load();
     return findSection(section) >= 0;
 }
 
-bool IniFile::valueExists(const QString& section, const QString& key) const
-{
+bool IniFile::valueExists(const QString& section, const QString& key) const {
     load();
     return findKey(findSection(section), key) >= 0;
 }
 
-QStringList IniFile::readSections() const
-{
+QStringList IniFile::readSections() const {
     load();
     QStringList out;
     for (const Line& l : m_lines)
@@ -187,8 +176,7 @@ QStringList IniFile::readSections() const
     return out;
 }
 
-QStringList IniFile::readSection(const QString& section) const
-{
+QStringList IniFile::readSection(const QString& section) const {
     load();
     QStringList out;
     const int s = findSection(section);
@@ -198,8 +186,7 @@ QStringList IniFile::readSection(const QString& section) const
     return out;
 }
 
-QStringList IniFile::readSectionValues(const QString& section) const
-{
+QStringList IniFile::readSectionValues(const QString& section) const {
     load();
     QStringList out;
     const int s = findSection(section);
@@ -209,8 +196,7 @@ QStringList IniFile::readSectionValues(const QString& section) const
     return out;
 }
 
-bool IniFile::eraseSection(const QString& section)
-{
+bool IniFile::eraseSection(const QString& section) {
     load();
     const int s = findSection(section);
     if (s < 0) return true;
@@ -218,8 +204,7 @@ bool IniFile::eraseSection(const QString& section)
     return save();
 }
 
-bool IniFile::deleteKey(const QString& section, const QString& key)
-{
+bool IniFile::deleteKey(const QString& section, const QString& key) {
     load();
     const int k = findKey(findSection(section), key);
     if (k < 0) return true;

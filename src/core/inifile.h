@@ -10,7 +10,7 @@
 #include <QStringList>
 
 class IniFile {
-public:
+  public:
     explicit IniFile(const QString& path = {});
     void setPath(const QString& path);
     QString path() const { return m_path; }
@@ -35,7 +35,7 @@ public:
     bool eraseSection(const QString& section);
     bool deleteKey(const QString& section, const QString& key);
 
-private:
+  private:
     struct Line {
         enum Kind { Other, Section, Entry } kind = Other;
         QString text;  // the line as it stands in the file

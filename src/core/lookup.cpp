@@ -3,19 +3,15 @@
 #include "core/db.h"
 
 LookupTable::LookupTable(QString connection, QString sql, QString keyColumn)
-    : m_connection(std::move(connection)), m_sql(std::move(sql)), m_key(std::move(keyColumn))
-{
-}
+    : m_connection(std::move(connection)), m_sql(std::move(sql)), m_key(std::move(keyColumn)) {}
 
-void LookupTable::refresh()
-{
+void LookupTable::refresh() {
     m_loaded = false;
     m_rows.clear();
     m_index.clear();
 }
 
-void LookupTable::load() const
-{
+void LookupTable::load() const {
     if (m_loaded) return;
     m_loaded = true;
     QSqlQuery q = Db::query(QSqlDatabase::database(m_connection), m_sql);
@@ -26,21 +22,18 @@ void LookupTable::load() const
     }
 }
 
-const QVector<QSqlRecord>& LookupTable::rows() const
-{
+const QVector<QSqlRecord>& LookupTable::rows() const {
     load();
     return m_rows;
 }
 
-const QSqlRecord* LookupTable::find(const QString& code) const
-{
+const QSqlRecord* LookupTable::find(const QString& code) const {
     load();
     auto it = m_index.constFind(code.toLower());
     return it == m_index.constEnd() ? nullptr : &m_rows[it.value()];
 }
 
-QVariant LookupTable::value(const QString& code, const QString& column) const
-{
+QVariant LookupTable::value(const QString& code, const QString& column) const {
     const QSqlRecord* r = find(code);
     return r ? r->value(column) : QVariant();
 }

@@ -10,16 +10,16 @@
 #include <QVector>
 
 class LookupTable {
-public:
+  public:
     LookupTable(QString connection, QString sql, QString keyColumn);
-    void refresh();                       // forget the rows; the next use reads them again
+    void refresh(); // forget the rows; the next use reads them again
     const QVector<QSqlRecord>& rows() const;
     const QSqlRecord* find(const QString& code) const;
     QVariant value(const QString& code, const QString& column) const;
     QString text(const QString& code, const QString& column) const { return value(code, column).toString(); }
     QString sql() const { return m_sql; }
 
-private:
+  private:
     void load() const;
     QString m_connection, m_sql, m_key;
     mutable bool m_loaded = false;

@@ -7,8 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-bool ProgramFolder::createDatabases(const QString& dir, QString* error)
-{
+bool ProgramFolder::createDatabases(const QString& dir, QString* error) {
     QDir().mkpath(dir);
     const struct {
         const char* name;
@@ -29,8 +28,7 @@ bool ProgramFolder::createDatabases(const QString& dir, QString* error)
     return true;
 }
 
-bool ProgramFolder::make(const QString& distDir, const QString& dir, QString* error)
-{
+bool ProgramFolder::make(const QString& distDir, const QString& dir, QString* error) {
     const QDir src(QDir(distDir).absolutePath());
     QDirIterator it(src.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {

@@ -7,38 +7,41 @@
 
 namespace {
 class DialogHandler : public Prompt::Handler {
-public:
-    Prompt::Button box(const Prompt::Box& b) override
-    {
+  public:
+    Prompt::Button box(const Prompt::Box& b) override {
         QMessageBox::Icon icon = QMessageBox::Information;
         switch (b.kind) {
-        case Prompt::Kind::Information: icon = QMessageBox::Information; break;
-        case Prompt::Kind::Warning: icon = QMessageBox::Warning; break;
-        case Prompt::Kind::Critical: icon = QMessageBox::Critical; break;
-        case Prompt::Kind::Question: icon = QMessageBox::Question; break;
+        case Prompt::Kind::Information:
+            icon = QMessageBox::Information;
+            break;
+        case Prompt::Kind::Warning:
+            icon = QMessageBox::Warning;
+            break;
+        case Prompt::Kind::Critical:
+            icon = QMessageBox::Critical;
+            break;
+        case Prompt::Kind::Question:
+            icon = QMessageBox::Question;
+            break;
         }
         QMessageBox mb(icon, b.caption, b.text, b.buttons, QApplication::activeWindow());
         if (b.defaultButton != QMessageBox::NoButton) mb.setDefaultButton(b.defaultButton);
         return static_cast<Prompt::Button>(mb.exec());
     }
-    bool input(const QString& caption, const QString& label, QString& value) override
-    {
+    bool input(const QString& caption, const QString& label, QString& value) override {
         bool ok = false;
-        const QString v =
-            QInputDialog::getText(QApplication::activeWindow(), caption, label, QLineEdit::Normal, value, &ok);
+        const QString v = QInputDialog::getText(QApplication::activeWindow(), caption, label,
+                                                QLineEdit::Normal, value, &ok);
         if (ok) value = v;
         return ok;
     }
-    QString openFile(const QString& caption, const QString& dir, const QString& filter) override
-    {
+    QString openFile(const QString& caption, const QString& dir, const QString& filter) override {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
     }
-    QString saveFile(const QString& caption, const QString& dir, const QString& filter) override
-    {
+    QString saveFile(const QString& caption, const QString& dir, const QString& filter) override {
         return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter);
     }
-    QString chooseFolder(const QString& caption, const QString& dir) override
-    {
+    QString chooseFolder(const QString& caption, const QString& dir) override {
         return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, dir);
     }
     int exec(QDialog* dialog) override { return dialog->exec(); }
@@ -48,62 +51,54 @@ DialogHandler g_dialogs;
 Prompt::Handler* g_handler = &g_dialogs;
 
 Prompt::Button show(Prompt::Kind kind, const QString& text, const QString& caption, Prompt::Buttons buttons,
-                    Prompt::Button def)
-{
+                    Prompt::Button def) {
     return g_handler->box(Prompt::Box{kind, text, caption, buttons, def});
 }
 } // namespace
 
-Prompt::Handler* Prompt::setHandler(Handler* handler)
-{
+Prompt::Handler* Prompt::setHandler(Handler* handler) {
     Handler* old = g_handler;
     g_handler = handler ? handler : &g_dialogs;
     return old == &g_dialogs ? nullptr : old;
 }
 
-void Prompt::message(const QString& text, const QString& caption)
-{
+void Prompt::message(const QString& text, const QString& caption) {
     show(Kind::Information, text, caption, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void Prompt::warning(const QString& text, const QString& caption)
-{
+void Prompt::warning(const QString& text, const QString& caption) {
     show(Kind::Warning, text, caption, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void Prompt::error(const QString& text, const QString& caption)
-{
+void Prompt::error(const QString& text, const QString& caption) {
     show(Kind::Critical, text, caption, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-Prompt::Button Prompt::question(const QString& text, const QString& caption, Buttons buttons, Button defaultButton)
-{
+Prompt::Button Prompt::question(const QString& text, const QString& caption, Buttons buttons,
+                                Button defaultButton) {
     return show(Kind::Question, text, caption, buttons, defaultButton);
 }
 
-bool Prompt::confirm(const QString& text, const QString& caption)
-{
+bool Prompt::confirm(const QString& text, const QString& caption) {
     return question(text, caption) == QMessageBox::Yes;
 }
 
-bool Prompt::input(const QString& caption, const QString& label, QString& value)
-{
+bool Prompt::input(const QString& caption, const QString& label, QString& value) {
     return g_handler->input(caption, label, value);
 }
 
-QString Prompt::openFile(const QString& caption, const QString& dir, const QString& filter)
-{
+QString Prompt::openFile(const QString& caption, const QString& dir, const QString& filter) {
     return g_handler->openFile(caption, dir, filter);
 }
 
-QString Prompt::saveFile(const QString& caption, const QString& dir, const QString& filter)
-{
+QString Prompt::saveFile(const QString& caption, const QString& dir, const QString& filter) {
     return g_handler->saveFile(caption, dir, filter);
 }
 
-QString Prompt::chooseFolder(const QString& caption, const QString& dir)
-{
+QString Prompt::chooseFolder(const QString& caption, const QString& dir) {
     return g_handler->chooseFolder(caption, dir);
 }
 
-int Prompt::exec(QDialog* dialog) { return g_handler->exec(dialog); }
+int Prompt::exec(QDialog* dialog) {
+    return g_handler->exec(dialog);
+}

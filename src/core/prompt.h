@@ -26,7 +26,7 @@ struct Box {
 };
 
 class Handler {
-public:
+  public:
     virtual ~Handler() = default;
     virtual Button box(const Box& b) = 0;
     virtual bool input(const QString& caption, const QString& label, QString& value) = 0;
@@ -45,7 +45,8 @@ void warning(const QString& text, const QString& caption = "警告");
 void error(const QString& text, const QString& caption = "错误");
 // A question; returns the button pressed.
 Button question(const QString& text, const QString& caption = "提示",
-                Buttons buttons = QMessageBox::Yes | QMessageBox::No, Button defaultButton = QMessageBox::NoButton);
+                Buttons buttons = QMessageBox::Yes | QMessageBox::No,
+                Button defaultButton = QMessageBox::NoButton);
 // Yes/No question, true for Yes.
 bool confirm(const QString& text, const QString& caption = "提示");
 // An input box; false when cancelled. `value` holds the default on entry.

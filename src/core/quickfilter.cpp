@@ -1,11 +1,10 @@
 #include "core/quickfilter.h"
 
-#include <QSqlQueryModel>
 #include <QSqlField>
+#include <QSqlQueryModel>
 #include <QSqlRecord>
 
-QList<int> QuickFilterModel::textColumns() const
-{
+QList<int> QuickFilterModel::textColumns() const {
     if (!m_columns.isEmpty()) return m_columns;
     QList<int> out;
     if (auto* sql = qobject_cast<QSqlQueryModel*>(sourceModel())) {
@@ -13,20 +12,19 @@ QList<int> QuickFilterModel::textColumns() const
         for (int i = 0; i < rec.count(); ++i)
             if (rec.field(i).metaType().id() == QMetaType::QString) out << i;
     } else if (sourceModel()) {
-        for (int i = 0; i < sourceModel()->columnCount(); ++i) out << i;
+        for (int i = 0; i < sourceModel()->columnCount(); ++i)
+            out << i;
     }
     return out;
 }
 
-void QuickFilterModel::setSearchText(const QString& text)
-{
+void QuickFilterModel::setSearchText(const QString& text) {
     m_text = text;
     m_effective = textColumns();
     invalidateFilter();
 }
 
-bool QuickFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
-{
+bool QuickFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     if (m_text.isEmpty()) return true;
     const QAbstractItemModel* m = sourceModel();
     for (int c : m_effective) {
@@ -37,8 +35,7 @@ bool QuickFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& source
 }
 
 QuickSearch QuickSearchSql(const QString& sql, const QVariantList& params, const QStringList& columns,
-                           const QString& text)
-{
+                           const QString& text) {
     QString pattern = text;
     pattern.replace("!", "!!").replace("%", "!%").replace("_", "!_");
     pattern = "%" + pattern + "%";

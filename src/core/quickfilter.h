@@ -8,7 +8,7 @@
 
 class QuickFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
-public:
+  public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
 
     // The columns searched; by default every text column of a SQL model
@@ -20,10 +20,10 @@ public:
     QString searchText() const { return m_text; }
     bool isFiltering() const { return !m_text.isEmpty(); }
 
-protected:
+  protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
-private:
+  private:
     QString m_text;
     QList<int> m_columns;
     mutable QList<int> m_effective;

@@ -26,12 +26,12 @@ enum class ColType {
 struct Column {
     QString name;
     ColType type = ColType::Text;
-    int size = 50;         // Text only
-    QString defaultValue;  // SQL literal, e.g. "0" or "'否'"; empty for none
+    int size = 50;        // Text only
+    QString defaultValue; // SQL literal, e.g. "0" or "'否'"; empty for none
 };
 
 struct SeedRow {
-    QString sql;           // an INSERT with ? placeholders
+    QString sql; // an INSERT with ? placeholders
     QVariantList params;
 };
 
@@ -39,8 +39,8 @@ struct TableDecl {
     DbFile file = DbFile::Main;
     QString name;
     QList<Column> columns;
-    QStringList indexes;   // full CREATE INDEX statements
-    QList<SeedRow> seeds;  // rows a new database starts with
+    QStringList indexes;  // full CREATE INDEX statements
+    QList<SeedRow> seeds; // rows a new database starts with
 };
 
 namespace Schema {
@@ -51,8 +51,8 @@ const TableDecl* find(const QString& tableName, DbFile file = DbFile::Main); // 
 
 // Declares tables at start-up: `static SchemaDecl decl{{ ...tables... }};`
 struct SchemaDecl {
-    SchemaDecl(std::initializer_list<TableDecl> tables)
-    {
-        for (const TableDecl& t : tables) Schema::declare(t);
+    SchemaDecl(std::initializer_list<TableDecl> tables) {
+        for (const TableDecl& t : tables)
+            Schema::declare(t);
     }
 };

@@ -16,7 +16,9 @@ namespace Windows {
 // The open window of that form name, or nullptr.
 QWidget* find(const QString& formName);
 // Whether a window of that form name is open.
-inline bool isOpen(const QString& formName) { return find(formName) != nullptr; }
+inline bool isOpen(const QString& formName) {
+    return find(formName) != nullptr;
+}
 void enter(const QString& formName, QWidget* window);
 void leave(const QString& formName, QWidget* window);
 
@@ -33,15 +35,13 @@ int open(const QString& formName, QWidget* parent = nullptr, const Preset& prese
 // global and the registry entry, and on leaving (also by an exception) frees
 // the window and clears both.
 template <class W> class Slot {
-public:
-    Slot(W*& var, W* window) : m_var(var)
-    {
+  public:
+    Slot(W*& var, W* window) : m_var(var) {
         m_var = window;
         m_name = window->objectName();
         enter(m_name, window);
     }
-    ~Slot()
-    {
+    ~Slot() {
         W* w = m_var;
         leave(m_name, w);
         m_var = nullptr;
@@ -50,7 +50,7 @@ public:
     Slot(const Slot&) = delete;
     Slot& operator=(const Slot&) = delete;
 
-private:
+  private:
     W*& m_var;
     QString m_name;
 };
@@ -58,8 +58,7 @@ private:
 // The opening protocol: create into the window variable, preset, show modally,
 // free, clear.
 template <class W>
-int showModal(W*& var, QWidget* parent = nullptr, const std::function<void(W*)>& preset = {})
-{
+int showModal(W*& var, QWidget* parent = nullptr, const std::function<void(W*)>& preset = {}) {
     Slot<W> slot(var, new W(parent));
     if (preset) preset(var);
     return Prompt::exec(var);
@@ -67,8 +66,7 @@ int showModal(W*& var, QWidget* parent = nullptr, const std::function<void(W*)>&
 
 // Registers W's opening protocol under its form name: `Windows::Register<T...> r("form", var);`
 template <class W> struct Register {
-    Register(const QString& formName, W*& var)
-    {
+    Register(const QString& formName, W*& var) {
         W** slot = &var;
         registerFactory(formName, [slot](QWidget* parent, const Preset& preset) {
             return showModal<W>(*slot, parent, [&preset](W* w) {

@@ -3,8 +3,8 @@
 #include "core/app.h"
 #include "core/clock.h"
 #include "core/currency.h"
-#include "core/platform/printerport.h"
 #include "core/dm.h"
+#include "core/platform/printerport.h"
 #include "core/programfolder.h"
 #include "core/quickfilter.h"
 #include "core/windows.h"
@@ -19,7 +19,7 @@
 
 class TestFoundation : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void startWithoutIniShowsOneMessageAndEnds();
     void startWithoutDatabaseNamesTheFile();
     void startReadsCardKinds();
@@ -46,8 +46,7 @@ private slots:
     void windowProtocolClearsVariable();
 };
 
-void TestFoundation::startWithoutIniShowsOneMessageAndEnds()
-{
+void TestFoundation::startWithoutIniShowsOneMessageAndEnds() {
     TestHome home(false);
     QFile::remove(home.path("data/sys.ini"));
     int code = -1;
@@ -58,8 +57,7 @@ void TestFoundation::startWithoutIniShowsOneMessageAndEnds()
     QVERIFY(dm->ADOConnection1().isOpen());
 }
 
-void TestFoundation::startWithoutDatabaseNamesTheFile()
-{
+void TestFoundation::startWithoutDatabaseNamesTheFile() {
     TestHome home(false);
     QFile::remove(home.path("pos.mdb"));
     int code = 0;
@@ -78,8 +76,7 @@ void TestFoundation::startWithoutDatabaseNamesTheFile()
     QVERIFY(home.prompts.lastText().contains("pos.mdb"));
 }
 
-void TestFoundation::startReadsCardKinds()
-{
+void TestFoundation::startReadsCardKinds() {
     TestHome home(false);
     IniFile ini(home.path("data/sys.ini"));
     ini.writeString("threecardkind", "kind2", "次卡");
@@ -92,8 +89,7 @@ void TestFoundation::startReadsCardKinds()
     QCOMPARE(dm->DatabasePath, home.path("txl.mdb"));
 }
 
-void TestFoundation::newFolderKeepsExistingDatabase()
-{
+void TestFoundation::newFolderKeepsExistingDatabase() {
     TestHome home;
     dm->ExecSQL("insert into ck (bianhao, mingcheng) values (?, ?)", {"CK1", "总仓"});
     home.stop();
@@ -103,8 +99,7 @@ void TestFoundation::newFolderKeepsExistingDatabase()
     QCOMPARE(dm->Scalar("select count(*) from ck").toInt(), 1);
 }
 
-void TestFoundation::iniFileRoundTrip()
-{
+void TestFoundation::iniFileRoundTrip() {
     QTemporaryDir dir;
     const QString path = dir.filePath("a.ini");
     QFile f(path);
@@ -148,8 +143,7 @@ void TestFoundation::iniFileRoundTrip()
     QVERIFY(!ini.valueExists("b", "v"));
 }
 
-void TestFoundation::iniFileReadsGbk()
-{
+void TestFoundation::iniFileReadsGbk() {
     QTemporaryDir dir;
     const QString path = dir.filePath("old.ini");
     QStringEncoder gbk("GBK");
@@ -163,22 +157,27 @@ void TestFoundation::iniFileReadsGbk()
     QCOMPARE(IniFile(path).readString("threecardkind", "kind1"), QString("储值卡"));
 }
 
-void TestFoundation::currencyText_data()
-{
+void TestFoundation::currencyText_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("two");
     QTest::addColumn<bool>("ok");
-    QTest::newRow("plain") << "12.5" << "12.50" << true;
-    QTest::newRow("half up") << "2.675" << "2.68" << true;
-    QTest::newRow("negative half") << "-0.005" << "-0.01" << true;
-    QTest::newRow("four places") << "0.1234" << "0.12" << true;
-    QTest::newRow("blanks") << "  7 " << "7.00" << true;
-    QTest::newRow("empty") << "" << "0.00" << false;
-    QTest::newRow("text") << "abc" << "0.00" << false;
+    QTest::newRow("plain") << "12.5"
+                           << "12.50" << true;
+    QTest::newRow("half up") << "2.675"
+                             << "2.68" << true;
+    QTest::newRow("negative half") << "-0.005"
+                                   << "-0.01" << true;
+    QTest::newRow("four places") << "0.1234"
+                                 << "0.12" << true;
+    QTest::newRow("blanks") << "  7 "
+                            << "7.00" << true;
+    QTest::newRow("empty") << ""
+                           << "0.00" << false;
+    QTest::newRow("text") << "abc"
+                          << "0.00" << false;
 }
 
-void TestFoundation::currencyText()
-{
+void TestFoundation::currencyText() {
     QFETCH(QString, typed);
     QFETCH(QString, two);
     QFETCH(bool, ok);
@@ -190,8 +189,7 @@ void TestFoundation::currencyText()
     QCOMPARE((Currency::parse("19.99") * 3.0).toString(4), QString("59.9700"));
 }
 
-void TestFoundation::moneyToChinese_data()
-{
+void TestFoundation::moneyToChinese_data() {
     QTest::addColumn<double>("amount");
     QTest::addColumn<QString>("text");
     QTest::newRow("1234.5") << 1234.5 << "壹仟贰佰叁拾肆元伍角零分";
@@ -200,18 +198,17 @@ void TestFoundation::moneyToChinese_data()
     QTest::newRow("-5") << -5.0 << "负伍元零角零分";
     QTest::newRow("20003.07") << 20003.07 << "贰万零仟零佰零拾叁元零角柒分";
     QTest::newRow("10000") << 10000.0 << "壹万零仟零佰零拾零元零角零分";
-    QTest::newRow("13 digits") << 1000000000000.0 << "壹万零仟零佰零拾零亿零仟零佰零拾零万零仟零佰零拾零元零角零分";
+    QTest::newRow("13 digits") << 1000000000000.0
+                               << "壹万零仟零佰零拾零亿零仟零佰零拾零万零仟零佰零拾零元零角零分";
 }
 
-void TestFoundation::moneyToChinese()
-{
+void TestFoundation::moneyToChinese() {
     QFETCH(double, amount);
     QFETCH(QString, text);
     QCOMPARE(Tdm::MoneyToChinese(amount), text);
 }
 
-void TestFoundation::cashDrawerWritesCommand()
-{
+void TestFoundation::cashDrawerWritesCommand() {
     TestHome home;
     const QString port = home.path("drawer.bin");
     dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);
@@ -233,8 +230,7 @@ void TestFoundation::cashDrawerWritesCommand()
     QCOMPARE(f.readAll(), QByteArray("\x07", 1));
 }
 
-void TestFoundation::cashDrawerReportsErrors()
-{
+void TestFoundation::cashDrawerReportsErrors() {
     TestHome home;
     dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", home.path("no/such/folder/drawer"));
     QString error;
@@ -242,16 +238,14 @@ void TestFoundation::cashDrawerReportsErrors()
     QVERIFY(error.contains("drawer"));
 }
 
-void TestFoundation::portNames()
-{
+void TestFoundation::portNames() {
     QCOMPARE(PrinterPort::devicePath("LPT1"), QString("/dev/lp0"));
     QCOMPARE(PrinterPort::devicePath("lpt3"), QString("/dev/lp2"));
     QCOMPARE(PrinterPort::devicePath("COM2"), QString("/dev/ttyS1"));
     QCOMPARE(PrinterPort::devicePath("/tmp/x"), QString("/tmp/x"));
 }
 
-void TestFoundation::avgPrice()
-{
+void TestFoundation::avgPrice() {
     TestHome home;
     auto avg = [] { return dm->Scalar("select AvgPrice from sp where bianhao='SP1'"); };
     auto setStock = [](double q) {
@@ -288,8 +282,7 @@ void TestFoundation::avgPrice()
     QCOMPARE(avg().toDouble(), 2.0);
 }
 
-void TestFoundation::deleteGuards()
-{
+void TestFoundation::deleteGuards() {
     TestHome home;
     QVERIFY(dm->NotUsedInGoodsDocs("ckbianhao", "CK1"));
     dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP1', 0, 'CK1')");
@@ -305,10 +298,10 @@ void TestFoundation::deleteGuards()
     QVERIFY(!dm->NotUsedInPurchases("ywybianhao", "YWY1"));
 }
 
-void TestFoundation::warehouseComboLeavesOutGiftWarehouse()
-{
+void TestFoundation::warehouseComboLeavesOutGiftWarehouse() {
     TestHome home;
-    dm->ExecSQL("insert into ck (bianhao, mingcheng) values ('CK1', '总仓'), ('CK2', '赠品仓库'), ('CK3', '门店')");
+    dm->ExecSQL(
+        "insert into ck (bianhao, mingcheng) values ('CK1', '总仓'), ('CK2', '赠品仓库'), ('CK3', '门店')");
     QComboBox combo;
     dm->FillWarehouseCombo(&combo);
     QCOMPARE(combo.count(), 3);
@@ -316,7 +309,8 @@ void TestFoundation::warehouseComboLeavesOutGiftWarehouse()
     QCOMPARE(combo.itemData(0).toString(), QString("all"));
     QCOMPARE(combo.currentIndex(), 0);
     QStringList codes;
-    for (int i = 1; i < combo.count(); ++i) codes << combo.itemData(i).toString();
+    for (int i = 1; i < combo.count(); ++i)
+        codes << combo.itemData(i).toString();
     QCOMPARE(codes, (QStringList{"CK1", "CK3"}));
 
     QComboBox mingcheng;
@@ -325,10 +319,10 @@ void TestFoundation::warehouseComboLeavesOutGiftWarehouse()
     QCOMPARE(mingcheng.count(), 3);
 }
 
-void TestFoundation::quickFilter()
-{
+void TestFoundation::quickFilter() {
     QStandardItemModel source;
-    for (const char* name : {"O'Neil", "Smith", "李四"}) source.appendRow(new QStandardItem(QString::fromUtf8(name)));
+    for (const char* name : {"O'Neil", "Smith", "李四"})
+        source.appendRow(new QStandardItem(QString::fromUtf8(name)));
     QuickFilterModel model;
     model.setSourceModel(&source);
 
@@ -346,8 +340,7 @@ void TestFoundation::quickFilter()
     QCOMPARE(model.rowCount(), 3);
 }
 
-void TestFoundation::decimalKeys()
-{
+void TestFoundation::decimalKeys() {
     QLineEdit edit;
     Tdm::InstallDecimalKeys(&edit);
     QTest::keyClicks(&edit, "1a.2-34.");
@@ -363,8 +356,7 @@ void TestFoundation::decimalKeys()
     QCOMPARE(edit.text(), QString("91.27"));
 }
 
-void TestFoundation::transactionRollsBackUnlessCommitted()
-{
+void TestFoundation::transactionRollsBackUnlessCommitted() {
     TestHome home;
     try {
         Transaction tx(dm->ADOConnection1());
@@ -385,14 +377,13 @@ void TestFoundation::transactionRollsBackUnlessCommitted()
 
 namespace {
 class TProbe_frm : public QDialog {
-public:
+  public:
     explicit TProbe_frm(QWidget* parent) : QDialog(parent) { setObjectName("Probe_frm"); }
 };
 TProbe_frm* Probe_frm = nullptr;
 } // namespace
 
-void TestFoundation::windowProtocolClearsVariable()
-{
+void TestFoundation::windowProtocolClearsVariable() {
     TestHome home;
     QPointer<QDialog> seen;
     home.prompts.onDialog("Probe_frm", [&](QDialog* d) {
@@ -401,7 +392,8 @@ void TestFoundation::windowProtocolClearsVariable()
         d->setWindowTitle(d->windowTitle() + "!");
         return int(QDialog::Accepted);
     });
-    const int r = Windows::showModal<TProbe_frm>(Probe_frm, nullptr, [](TProbe_frm* w) { w->setWindowTitle("preset"); });
+    const int r = Windows::showModal<TProbe_frm>(Probe_frm, nullptr,
+                                                 [](TProbe_frm* w) { w->setWindowTitle("preset"); });
     QCOMPARE(r, int(QDialog::Accepted));
     QVERIFY(seen.isNull()); // freed
     QVERIFY(Probe_frm == nullptr);

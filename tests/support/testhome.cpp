@@ -8,8 +8,7 @@
 #include <QFile>
 #include <QTest>
 
-void ScriptedPrompts::clear()
-{
+void ScriptedPrompts::clear() {
     shown.clear();
     answers.clear();
     inputs.clear();
@@ -17,45 +16,39 @@ void ScriptedPrompts::clear()
     unexpectedDialogs.clear();
 }
 
-QStringList ScriptedPrompts::texts() const
-{
+QStringList ScriptedPrompts::texts() const {
     QStringList out;
-    for (const Shown& s : shown) out << s.text;
+    for (const Shown& s : shown)
+        out << s.text;
     return out;
 }
 
-Prompt::Button ScriptedPrompts::box(const Prompt::Box& b)
-{
+Prompt::Button ScriptedPrompts::box(const Prompt::Box& b) {
     shown.append({b.kind, b.text, b.caption});
     if (b.kind != Prompt::Kind::Question) return QMessageBox::Ok;
     return answers.isEmpty() ? QMessageBox::Yes : answers.dequeue();
 }
 
-bool ScriptedPrompts::input(const QString& caption, const QString& label, QString& value)
-{
+bool ScriptedPrompts::input(const QString& caption, const QString& label, QString& value) {
     shown.append({Prompt::Kind::Question, label, caption});
     if (inputs.isEmpty()) return false;
     value = inputs.dequeue();
     return true;
 }
 
-QString ScriptedPrompts::openFile(const QString&, const QString&, const QString&)
-{
+QString ScriptedPrompts::openFile(const QString&, const QString&, const QString&) {
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
-QString ScriptedPrompts::saveFile(const QString&, const QString&, const QString&)
-{
+QString ScriptedPrompts::saveFile(const QString&, const QString&, const QString&) {
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
-QString ScriptedPrompts::chooseFolder(const QString&, const QString&)
-{
+QString ScriptedPrompts::chooseFolder(const QString&, const QString&) {
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
-int ScriptedPrompts::exec(QDialog* dialog)
-{
+int ScriptedPrompts::exec(QDialog* dialog) {
     auto it = m_drivers.constFind(dialog->objectName());
     if (it == m_drivers.constEnd()) {
         unexpectedDialogs << dialog->objectName();
@@ -70,13 +63,14 @@ int ScriptedPrompts::exec(QDialog* dialog)
     return r;
 }
 
-TestHome::TestHome(bool startNow)
-{
+TestHome::TestHome(bool startNow) {
     QString error;
-    if (!ProgramFolder::make(SHOP_DIST_DIR, m_dir.path(), &error)) qFatal("program folder: %s", qPrintable(error));
+    if (!ProgramFolder::make(SHOP_DIST_DIR, m_dir.path(), &error))
+        qFatal("program folder: %s", qPrintable(error));
     // The resource files are made by the build, not kept in dist/.
     for (const QString& f : QDir(SHOP_RESOURCE_DIR).entryList({"*.dll"}, QDir::Files))
-        if (!QFile::copy(QDir(SHOP_RESOURCE_DIR).filePath(f), path(f))) qFatal("cannot copy %s", qPrintable(f));
+        if (!QFile::copy(QDir(SHOP_RESOURCE_DIR).filePath(f), path(f)))
+            qFatal("cannot copy %s", qPrintable(f));
     App::setHome(m_dir.path());
     App::resetEnding();
     Clock::reset();
@@ -84,17 +78,17 @@ TestHome::TestHome(bool startNow)
     if (startNow && !start()) qFatal("data module did not start: %s", qPrintable(prompts.texts().join("; ")));
 }
 
-TestHome::~TestHome()
-{
+TestHome::~TestHome() {
     stop();
     Prompt::setHandler(nullptr);
     Clock::reset();
 }
 
-QString TestHome::path(const QString& relative) const { return QDir(m_dir.path()).filePath(relative); }
+QString TestHome::path(const QString& relative) const {
+    return QDir(m_dir.path()).filePath(relative);
+}
 
-bool TestHome::start(int* exitCode)
-{
+bool TestHome::start(int* exitCode) {
     stop();
     m_dm = new Tdm;
     dm = m_dm;
@@ -104,8 +98,7 @@ bool TestHome::start(int* exitCode)
     return ok;
 }
 
-void TestHome::stop()
-{
+void TestHome::stop() {
     delete m_dm;
     m_dm = nullptr;
     dm = nullptr;

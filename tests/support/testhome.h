@@ -14,7 +14,7 @@
 // Records every message and question, answers from scripts, and drives modal
 // windows through a function registered for their form name.
 class ScriptedPrompts : public Prompt::Handler {
-public:
+  public:
     struct Shown {
         Prompt::Kind kind;
         QString text;
@@ -22,7 +22,7 @@ public:
     };
     using Driver = std::function<int(QDialog*)>;
 
-    QList<Shown> shown;            // every box, in order
+    QList<Shown> shown;             // every box, in order
     QQueue<Prompt::Button> answers; // for questions; Yes when empty
     QQueue<QString> inputs;         // for input boxes; cancelled when empty
     QQueue<QString> files;          // for file and folder dialogs; cancelled when empty
@@ -41,12 +41,12 @@ public:
     QString chooseFolder(const QString& caption, const QString& dir) override;
     int exec(QDialog* dialog) override;
 
-private:
+  private:
     QHash<QString, Driver> m_drivers;
 };
 
 class TestHome {
-public:
+  public:
     // Makes the folder and, unless `start` is false, creates `dm` on it.
     explicit TestHome(bool start = true);
     ~TestHome();
@@ -58,7 +58,7 @@ public:
 
     ScriptedPrompts prompts;
 
-private:
+  private:
     QTemporaryDir m_dir;
     Tdm* m_dm = nullptr;
 };
