@@ -21,23 +21,20 @@ const QColor Light(0x4A, 0x9B, 0xE3);
 const QColor Accent(0xF5, 0xA6, 0x23);
 const QColor Ink(0x1B, 0x3F, 0x6E);
 
-QFont font(int px, bool bold = false)
-{
+QFont font(int px, bool bold = false) {
     QFont f("Noto Sans CJK SC");
     f.setPixelSize(px);
     f.setBold(bold);
     return f;
 }
 
-QImage canvas(int w, int h, const QColor& fill = Qt::transparent)
-{
+QImage canvas(int w, int h, const QColor& fill = Qt::transparent) {
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(fill);
     return img;
 }
 
-void topGradient(QPainter& p, const QRect& r)
-{
+void topGradient(QPainter& p, const QRect& r) {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, Light);
     g.setColorAt(0.55, Mid);
@@ -48,8 +45,7 @@ void topGradient(QPainter& p, const QRect& r)
 }
 
 // Soft light curves over a banner.
-void waves(QPainter& p, const QRect& r, int alpha)
-{
+void waves(QPainter& p, const QRect& r, int alpha) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < 3; ++i) {
@@ -66,8 +62,7 @@ void waves(QPainter& p, const QRect& r, int alpha)
 }
 
 // The program's mark: a round badge with a leaf.
-void logo(QPainter& p, const QPointF& c, double radius)
-{
+void logo(QPainter& p, const QPointF& c, double radius) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QRadialGradient g(c - QPointF(radius / 3, radius / 3), radius * 1.4);
@@ -90,8 +85,7 @@ void logo(QPainter& p, const QPointF& c, double radius)
     p.restore();
 }
 
-void title(QPainter& p, const QRect& r, const QString& text, int px, const QColor& color, int flags)
-{
+void title(QPainter& p, const QRect& r, const QString& text, int px, const QColor& color, int flags) {
     p.save();
     p.setFont(font(px, true));
     p.setPen(QColor(0, 0, 0, 70));
@@ -104,8 +98,7 @@ void title(QPainter& p, const QRect& r, const QString& text, int px, const QColo
 // ---- glyphs of the picture buttons, drawn in a 48 x 48 box ----
 using Glyph = std::function<void(QPainter&)>;
 
-void member(QPainter& p)
-{
+void member(QPainter& p) {
     p.drawEllipse(QPointF(24, 15), 9, 9);
     QPainterPath body;
     body.moveTo(7, 44);
@@ -113,8 +106,7 @@ void member(QPainter& p)
     body.closeSubpath();
     p.drawPath(body);
 }
-void bell(QPainter& p)
-{
+void bell(QPainter& p) {
     QPainterPath b;
     b.moveTo(10, 36);
     b.cubicTo(14, 30, 12, 10, 24, 9);
@@ -124,8 +116,7 @@ void bell(QPainter& p)
     p.drawEllipse(QPointF(24, 40), 4, 4);
     p.drawEllipse(QPointF(24, 7), 3, 3);
 }
-void card(QPainter& p)
-{
+void card(QPainter& p) {
     p.drawRoundedRect(QRectF(4, 10, 40, 28), 5, 5);
     p.save();
     p.setBrush(QColor(0, 0, 0, 90));
@@ -134,8 +125,7 @@ void card(QPainter& p)
     p.drawRoundedRect(QRectF(9, 27, 14, 5), 2, 2);
     p.restore();
 }
-void goods(QPainter& p)
-{
+void goods(QPainter& p) {
     QPolygonF top{{24, 6}, {42, 14}, {24, 22}, {6, 14}};
     QPolygonF left{{6, 16}, {23, 24}, {23, 44}, {6, 35}};
     QPolygonF right{{25, 24}, {42, 16}, {42, 35}, {25, 44}};
@@ -147,15 +137,13 @@ void goods(QPainter& p)
     p.drawPolygon(right);
     p.restore();
 }
-void chart(QPainter& p)
-{
+void chart(QPainter& p) {
     p.drawRect(QRectF(7, 26, 8, 16));
     p.drawRect(QRectF(20, 14, 8, 28));
     p.drawRect(QRectF(33, 20, 8, 22));
     p.drawRect(QRectF(4, 43, 40, 3));
 }
-void store(QPainter& p)
-{
+void store(QPainter& p) {
     QPolygonF roof{{4, 20}, {24, 6}, {44, 20}};
     p.drawPolygon(roof);
     p.drawRect(QRectF(8, 22, 32, 22));
@@ -164,8 +152,7 @@ void store(QPainter& p)
     p.drawRect(QRectF(14, 28, 20, 16));
     p.restore();
 }
-void power(QPainter& p)
-{
+void power(QPainter& p) {
     p.save();
     QPen pen = p.pen();
     pen.setWidthF(5.5);
@@ -177,8 +164,7 @@ void power(QPainter& p)
     p.drawLine(QPointF(24, 6), QPointF(24, 24));
     p.restore();
 }
-void till(QPainter& p)
-{
+void till(QPainter& p) {
     p.drawRoundedRect(QRectF(8, 6, 32, 20), 3, 3);
     p.drawRoundedRect(QRectF(4, 30, 40, 14), 3, 3);
     p.save();
@@ -187,8 +173,7 @@ void till(QPainter& p)
     p.drawRect(QRectF(14, 36, 20, 3));
     p.restore();
 }
-void sheet(QPainter& p)
-{
+void sheet(QPainter& p) {
     QPainterPath d;
     d.moveTo(10, 4);
     d.lineTo(30, 4);
@@ -199,22 +184,22 @@ void sheet(QPainter& p)
     p.drawPath(d);
     p.save();
     p.setBrush(QColor(0, 0, 0, 90));
-    for (int i = 0; i < 4; ++i) p.drawRect(QRectF(15, 18 + 6 * i, 20, 2.5));
+    for (int i = 0; i < 4; ++i)
+        p.drawRect(QRectF(15, 18 + 6 * i, 20, 2.5));
     p.restore();
 }
-void countCard(QPainter& p)
-{
+void countCard(QPainter& p) {
     card(p);
     p.save();
     p.setBrush(QColor(255, 255, 255, 230));
-    for (int i = 0; i < 3; ++i) p.drawEllipse(QPointF(29 + 5 * i, 30), 2, 2);
+    for (int i = 0; i < 3; ++i)
+        p.drawEllipse(QPointF(29 + 5 * i, 30), 2, 2);
     p.restore();
 }
 
 // A top-bar button: white glyph and caption on the blue bar; the hover
 // picture lights the button up.
-QImage topButton(const Glyph& glyph, const QString& caption, bool over)
-{
+QImage topButton(const Glyph& glyph, const QString& caption, bool over) {
     QImage img = canvas(82, 90);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -242,8 +227,7 @@ QImage topButton(const Glyph& glyph, const QString& caption, bool over)
 }
 
 // A left-bar button: a coloured tile with the glyph, the caption below.
-QImage leftButton(const Glyph& glyph, const QString& caption, const QColor& tile, bool over)
-{
+QImage leftButton(const Glyph& glyph, const QString& caption, const QColor& tile, bool over) {
     QImage img = canvas(116, 104);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -274,16 +258,14 @@ QImage leftButton(const Glyph& glyph, const QString& caption, const QColor& tile
     return img;
 }
 
-QImage topBackground()
-{
+QImage topBackground() {
     QImage img = canvas(64, 96);
     QPainter p(&img);
     topGradient(p, img.rect());
     return img;
 }
 
-QImage leftBackground()
-{
+QImage leftBackground() {
     QImage img = canvas(132, 600);
     QPainter p(&img);
     QLinearGradient g(0, 0, 132, 0);
@@ -294,8 +276,7 @@ QImage leftBackground()
     return img;
 }
 
-QImage banner(int w, int h)
-{
+QImage banner(int w, int h) {
     QImage img = canvas(w, h);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -304,12 +285,12 @@ QImage banner(int w, int h)
     title(p, QRect(96, 12, w - 100, 44), "岚樟会员管理系统", 30, Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
     p.setFont(font(14));
     p.setPen(QColor(0xDC, 0xEB, 0xFA));
-    p.drawText(QRect(98, 54, w - 100, 26), Qt::AlignLeft | Qt::AlignVCenter, "会员 · 收银 · 进销存 · 统计  一体化管理");
+    p.drawText(QRect(98, 54, w - 100, 26), Qt::AlignLeft | Qt::AlignVCenter,
+               "会员 · 收银 · 进销存 · 统计  一体化管理");
     return img;
 }
 
-QImage loginPicture()
-{
+QImage loginPicture() {
     QImage img = canvas(420, 150);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -323,8 +304,7 @@ QImage loginPicture()
     return img;
 }
 
-QImage workBanner()
-{
+QImage workBanner() {
     QImage img = canvas(800, 60);
     QPainter p(&img);
     topGradient(p, img.rect());
@@ -333,8 +313,7 @@ QImage workBanner()
     return img;
 }
 
-QImage toolbarBackground()
-{
+QImage toolbarBackground() {
     QImage img = canvas(800, 48, Qt::white);
     QPainter p(&img);
     QLinearGradient g(0, 0, 0, 48);
@@ -346,8 +325,7 @@ QImage toolbarBackground()
 }
 
 // Launcher buttons: drawn on white, which the buttons make transparent.
-QImage launcherButton(bool down, int w = 132, int h = 44)
-{
+QImage launcherButton(bool down, int w = 132, int h = 44) {
     QImage img = canvas(w, h, Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -362,8 +340,7 @@ QImage launcherButton(bool down, int w = 132, int h = 44)
     return img;
 }
 
-QImage splash()
-{
+QImage splash() {
     QImage img = canvas(400, 260);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -377,8 +354,7 @@ QImage splash()
     return img;
 }
 
-bool save(const QImage& img, const QString& path, const char* format = nullptr, int quality = 92)
-{
+bool save(const QImage& img, const QString& path, const char* format = nullptr, int quality = 92) {
     QDir().mkpath(QFileInfo(path).path());
     QImage out = img;
     // JPEG and BMP have no transparency: flatten them.
@@ -391,8 +367,7 @@ bool save(const QImage& img, const QString& path, const char* format = nullptr, 
 }
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 2) {
@@ -421,11 +396,13 @@ int main(int argc, char** argv)
     const struct {
         Glyph glyph;
         const char* caption;
-    } top[] = {{member, "会员管理"}, {bell, "事件提醒"}, {card, "会员卡设置"}, {goods, "商品设置"},
+    } top[] = {{member, "会员管理"}, {bell, "事件提醒"},  {card, "会员卡设置"}, {goods, "商品设置"},
                {chart, "统计查询"},  {store, "库存查看"}, {power, "退出"}};
     for (int n = 0; n < 7; ++n) {
-        ok &= save(topButton(top[n].glyph, top[n].caption, false), skin + QString("left_%1.png").arg(n), "PNG");
-        ok &= save(topButton(top[n].glyph, top[n].caption, true), skin + QString("left_down_%1.png").arg(n), "PNG");
+        ok &=
+            save(topButton(top[n].glyph, top[n].caption, false), skin + QString("left_%1.png").arg(n), "PNG");
+        ok &= save(topButton(top[n].glyph, top[n].caption, true), skin + QString("left_down_%1.png").arg(n),
+                   "PNG");
     }
     const struct {
         int n;
@@ -436,8 +413,10 @@ int main(int argc, char** argv)
                 {8, till, "前台收银", QColor(0xE8, 0x7A, 0x1E)},
                 {9, countCard, "计次消费", QColor(0x8E, 0x5B, 0xC8)}};
     for (const auto& b : left) {
-        ok &= save(leftButton(b.glyph, b.caption, b.tile, false), skin + QString("left_%1.png").arg(b.n), "PNG");
-        ok &= save(leftButton(b.glyph, b.caption, b.tile, true), skin + QString("left_down_%1.png").arg(b.n), "PNG");
+        ok &= save(leftButton(b.glyph, b.caption, b.tile, false), skin + QString("left_%1.png").arg(b.n),
+                   "PNG");
+        ok &= save(leftButton(b.glyph, b.caption, b.tile, true), skin + QString("left_down_%1.png").arg(b.n),
+                   "PNG");
     }
     ok &= save(topBackground(), skin + "top_bg.png", "PNG");
     ok &= save(leftBackground(), skin + "left_bg.png", "PNG");

@@ -16,10 +16,9 @@ namespace {
 const int ButtonsPerRow = 5;
 }
 
-LauncherPage::LauncherPage(const QString& formName, const QString& caption, const QList<LauncherSection>& sections,
-                           QWidget* parent)
-    : QDialog(parent)
-{
+LauncherPage::LauncherPage(const QString& formName, const QString& caption,
+                           const QList<LauncherSection>& sections, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(formName);
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
@@ -58,7 +57,8 @@ LauncherPage::LauncherPage(const QString& formName, const QString& caption, cons
             grid->addWidget(btn, i / ButtonsPerRow, i % ButtonsPerRow);
             ++i;
         }
-        for (int c = 0; c < ButtonsPerRow; ++c) grid->setColumnStretch(c, 1);
+        for (int c = 0; c < ButtonsPerRow; ++c)
+            grid->setColumnStretch(c, 1);
         auto* row = new QHBoxLayout;
         row->setContentsMargins(14, 0, 14, 0);
         row->addWidget(box);
@@ -68,12 +68,15 @@ LauncherPage::LauncherPage(const QString& formName, const QString& caption, cons
     UResourceLoad::DrawBmpButtons(this);
 }
 
-BmpButton* LauncherPage::button(const QString& name) const { return findChild<BmpButton*>(name); }
+BmpButton* LauncherPage::button(const QString& name) const {
+    return findChild<BmpButton*>(name);
+}
 
-bool LauncherPage::mayOpen(const LauncherButton&) { return true; }
+bool LauncherPage::mayOpen(const LauncherButton&) {
+    return true;
+}
 
-void LauncherPage::clicked(const LauncherButton& b)
-{
+void LauncherPage::clicked(const LauncherButton& b) {
     if (b.right && !dm->CheckRight(b.right, b.refusal)) return;
     if (!mayOpen(b)) return;
     Windows::open(b.form, this);

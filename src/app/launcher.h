@@ -8,7 +8,7 @@
 class BmpButton;
 
 struct LauncherButton {
-    const char* name;    // the button's objectName
+    const char* name; // the button's objectName
     const char* caption;
     const char* right;   // nullptr: opens for every login
     const char* refusal; // the text shown when the right is refused
@@ -22,15 +22,15 @@ struct LauncherSection {
 
 class LauncherPage : public QDialog {
     Q_OBJECT
-public:
+  public:
     LauncherPage(const QString& formName, const QString& caption, const QList<LauncherSection>& sections,
                  QWidget* parent);
     BmpButton* button(const QString& name) const;
 
-protected:
+  protected:
     // A page's own test before the window opens, after the right test.
     virtual bool mayOpen(const LauncherButton& button);
 
-private:
+  private:
     void clicked(const LauncherButton& button);
 };

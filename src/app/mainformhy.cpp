@@ -35,13 +35,12 @@ const char* const SkinLibrary = "hypic.dll";
 // The member panel's place until the panel itself is built: a quiet backdrop
 // with the shop's name.
 class Backdrop : public QWidget {
-public:
+  public:
     using QWidget::QWidget;
     QString title;
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
+  protected:
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         QLinearGradient g(0, 0, 0, height());
         g.setColorAt(0, QColor(0xF4, 0xF8, 0xFD));
@@ -59,23 +58,20 @@ protected:
 } // namespace
 
 TPNGButton::TPNGButton(const QString& name, int tag, const QSize& size, QWidget* parent)
-    : QAbstractButton(parent), m_tag(tag), m_size(size)
-{
+    : QAbstractButton(parent), m_tag(tag), m_size(size) {
     setObjectName(name);
     setFixedSize(size);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover, true);
 }
 
-void TPNGButton::setImages(const QImage& normal, const QImage& over)
-{
+void TPNGButton::setImages(const QImage& normal, const QImage& over) {
     if (!normal.isNull()) ImageNormal = QPixmap::fromImage(normal);
     if (!over.isNull()) ImageOver = QPixmap::fromImage(over);
     update();
 }
 
-void TPNGButton::paintEvent(QPaintEvent*)
-{
+void TPNGButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -96,39 +92,37 @@ void TPNGButton::paintEvent(QPaintEvent*)
 
 TPictureArea::TPictureArea(const QString& name, const QColor& from, const QColor& to, Qt::Orientation o,
                            QWidget* parent)
-    : QWidget(parent), m_from(from), m_to(to), m_orientation(o)
-{
+    : QWidget(parent), m_from(from), m_to(to), m_orientation(o) {
     setObjectName(name);
 }
 
-void TPictureArea::setPicture(const QImage& picture)
-{
+void TPictureArea::setPicture(const QImage& picture) {
     m_picture = picture;
     update();
 }
 
-void TPictureArea::paintEvent(QPaintEvent*)
-{
+void TPictureArea::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!m_picture.isNull()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(rect(), m_picture);
         return;
     }
-    QLinearGradient g(0, 0, m_orientation == Qt::Horizontal ? width() : 0, m_orientation == Qt::Vertical ? height() : 0);
+    QLinearGradient g(0, 0, m_orientation == Qt::Horizontal ? width() : 0,
+                      m_orientation == Qt::Vertical ? height() : 0);
     g.setColorAt(0, m_from);
     g.setColorAt(1, m_to);
     p.fillRect(rect(), g);
 }
 
-TMainFormhy_frm::TMainFormhy_frm(QWidget* parent) : QMainWindow(parent)
-{
+TMainFormhy_frm::TMainFormhy_frm(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainFormhy_frm");
     MainFormhy_frm = this;
     setMinimumSize(1000, 680);
 
     // Top bar: the banner and the picture buttons, whose captions are only hints.
-    Image9 = new TPictureArea("Image9", QColor(0x1D, 0x5F, 0xAE), QColor(0x3A, 0x8F, 0xD9), Qt::Vertical, this);
+    Image9 =
+        new TPictureArea("Image9", QColor(0x1D, 0x5F, 0xAE), QColor(0x3A, 0x8F, 0xD9), Qt::Vertical, this);
     Image9->setFixedHeight(96);
     Image10 = new QLabel(Image9);
     Image10->setObjectName("Image10");
@@ -145,9 +139,9 @@ TMainFormhy_frm::TMainFormhy_frm(QWidget* parent) : QMainWindow(parent)
         const char* caption;
         int tag;
     } topButtons[] = {
-        {&PNGButton2, "PNGButton2", "会员管理", 100}, {&PNGButton3, "PNGButton3", "事件提醒", 101},
+        {&PNGButton2, "PNGButton2", "会员管理", 100},   {&PNGButton3, "PNGButton3", "事件提醒", 101},
         {&PNGButton4, "PNGButton4", "会员卡设置", 102}, {&PNGButton5, "PNGButton5", "商品设置", 103},
-        {&PNGButton6, "PNGButton6", "统计查询", 104}, {&PNGButton7, "PNGButton7", "库存查看", 105},
+        {&PNGButton6, "PNGButton6", "统计查询", 104},   {&PNGButton7, "PNGButton7", "库存查看", 105},
         {&PNGButton9, "PNGButton9", "退出", 106},
     };
     for (const auto& b : topButtons) {
@@ -160,7 +154,8 @@ TMainFormhy_frm::TMainFormhy_frm(QWidget* parent) : QMainWindow(parent)
     }
 
     // Left bar: point of sale, sales document, count-card use.
-    Image8 = new TPictureArea("Image8", QColor(0xE8, 0xF1, 0xFB), QColor(0xC9, 0xDC, 0xF2), Qt::Horizontal, this);
+    Image8 =
+        new TPictureArea("Image8", QColor(0xE8, 0xF1, 0xFB), QColor(0xC9, 0xDC, 0xF2), Qt::Horizontal, this);
     Image8->setFixedWidth(132);
     auto* left = new QVBoxLayout(Image8);
     left->setContentsMargins(8, 18, 8, 18);
@@ -172,7 +167,8 @@ TMainFormhy_frm::TMainFormhy_frm(QWidget* parent) : QMainWindow(parent)
     PNGButton8->setToolTip("销售单");
     PNGButton12 = new TPNGButton("PNGButton12", 109, leftSize, Image8);
     PNGButton12->setToolTip("计次消费");
-    for (TPNGButton* b : {PNGButton1, PNGButton8, PNGButton12}) left->addWidget(b, 0, Qt::AlignHCenter);
+    for (TPNGButton* b : {PNGButton1, PNGButton8, PNGButton12})
+        left->addWidget(b, 0, Qt::AlignHCenter);
     left->addStretch();
 
     auto* backdrop = new Backdrop(this);
@@ -224,13 +220,11 @@ TMainFormhy_frm::TMainFormhy_frm(QWidget* parent) : QMainWindow(parent)
     connect(PNGButton12, &QAbstractButton::clicked, this, &TMainFormhy_frm::PNGButton12Click);
 }
 
-TMainFormhy_frm::~TMainFormhy_frm()
-{
+TMainFormhy_frm::~TMainFormhy_frm() {
     if (MainFormhy_frm == this) MainFormhy_frm = nullptr;
 }
 
-void TMainFormhy_frm::buildMenus()
-{
+void TMainFormhy_frm::buildMenus() {
     auto item = [this](QMenu* menu, const char* name, const char* text, void (TMainFormhy_frm::*slot)()) {
         QAction* a = menu->addAction(text);
         a->setObjectName(name);
@@ -264,8 +258,7 @@ void TMainFormhy_frm::buildMenus()
     top("N15", "视频帮助", &TMainFormhy_frm::N15Click);
 }
 
-void TMainFormhy_frm::FormShow()
-{
+void TMainFormhy_frm::FormShow() {
     // A missing resource file is reported, but the start goes on: skipping the
     // login would leave a session without a login.
     QString error;
@@ -281,8 +274,7 @@ void TMainFormhy_frm::FormShow()
     if (QFile::exists(App::path(SkinLibrary))) ApplySkin();
 }
 
-void TMainFormhy_frm::showCaption()
-{
+void TMainFormhy_frm::showCaption() {
     const QString title = UResourceLoad::oemValue("softvernew");
     const QString company = Company::name();
     setWindowTitle(title + company);
@@ -290,14 +282,12 @@ void TMainFormhy_frm::showCaption()
     memberPanel->update();
 }
 
-void TMainFormhy_frm::showOperator()
-{
+void TMainFormhy_frm::showOperator() {
     RzStatusPane1->setText("岚樟软件");
     RzStatusPane2->setText("操作员：" + dm->LoginName);
 }
 
-void TMainFormhy_frm::ApplySkin()
-{
+void TMainFormhy_frm::ApplySkin() {
     ResourceLibrary skin(SkinLibrary);
     if (!skin.load()) {
         Prompt::error(UResourceLoad::brokenFileText(SkinLibrary));
@@ -305,14 +295,14 @@ void TMainFormhy_frm::ApplySkin()
     }
     for (TPNGButton* b : findChildren<TPNGButton*>()) {
         const int n = b->tag() - 100;
-        b->setImages(skin.image("FILE", QString("LEFT_%1").arg(n)), skin.image("FILE", QString("LEFT_DOWN_%1").arg(n)));
+        b->setImages(skin.image("FILE", QString("LEFT_%1").arg(n)),
+                     skin.image("FILE", QString("LEFT_DOWN_%1").arg(n)));
     }
     Image9->setPicture(skin.image("FILE", "TOP_bg"));
     Image8->setPicture(skin.image("FILE", "Left_bg"));
 }
 
-QString TMainFormhy_frm::closeQuestionText()
-{
+QString TMainFormhy_frm::closeQuestionText() {
     return QStringList{"是否备份后退出",
                        "",
                        "是：备份后退出",
@@ -323,18 +313,16 @@ QString TMainFormhy_frm::closeQuestionText()
         .join('\n');
 }
 
-bool TMainFormhy_frm::FormCloseQuery()
-{
+bool TMainFormhy_frm::FormCloseQuery() {
     if (App::ending()) return true;
-    const Prompt::Button answer = Prompt::question(closeQuestionText(), "提示",
-                                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                                   QMessageBox::Yes);
+    const Prompt::Button answer =
+        Prompt::question(closeQuestionText(), "提示",
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Yes) BackupOnClose();
     return answer == QMessageBox::Yes || answer == QMessageBox::No;
 }
 
-void TMainFormhy_frm::closeEvent(QCloseEvent* event)
-{
+void TMainFormhy_frm::closeEvent(QCloseEvent* event) {
     if (!FormCloseQuery()) {
         event->ignore();
         return;
@@ -343,51 +331,82 @@ void TMainFormhy_frm::closeEvent(QCloseEvent* event)
     if (!App::ending()) App::endProgram(0);
 }
 
-void TMainFormhy_frm::BackupOnClose()
-{
+void TMainFormhy_frm::BackupOnClose() {
     QString folder = DbBackup::cleanFolder(dm->RzRegIniFile1.readString("savefile", "path"));
     if (folder.isEmpty() || !QDir(folder).exists()) folder = App::path("code");
     switch (DbBackup::backup(folder)) {
-    case DbBackup::Result::FolderFailed: Prompt::message("不能创建备份路径！", "提示信息"); break;
-    case DbBackup::Result::CopyFailed: Prompt::message("数据库备份失败！", "系统提示"); break;
-    case DbBackup::Result::Ok: Prompt::message("数据库备份成功！", "系统提示"); break;
+    case DbBackup::Result::FolderFailed:
+        Prompt::message("不能创建备份路径！", "提示信息");
+        break;
+    case DbBackup::Result::CopyFailed:
+        Prompt::message("数据库备份失败！", "系统提示");
+        break;
+    case DbBackup::Result::Ok:
+        Prompt::message("数据库备份成功！", "系统提示");
+        break;
     }
 }
 
-void TMainFormhy_frm::openGuarded(const QString& right, const QString& refusal, const QString& form, bool maximized)
-{
+void TMainFormhy_frm::openGuarded(const QString& right, const QString& refusal, const QString& form,
+                                  bool maximized) {
     if (!right.isEmpty() && !dm->CheckRight(right, refusal)) return;
     Windows::open(form, this, [maximized](QDialog* d) {
         if (maximized) d->setWindowState(d->windowState() | Qt::WindowMaximized);
     });
 }
 
-void TMainFormhy_frm::PNGButton1Click() { openGuarded("xs_xspos_frm", NoRight, "xs_xspos_frm", true); }
-void TMainFormhy_frm::PNGButton2Click() { openGuarded("kh_jiben_frm", YouHaveNoRight, "kh_jiben_frm"); }
-void TMainFormhy_frm::PNGButton3Click() { openGuarded("hytixing_frm", YouHaveNoRight, "hytixing_frm"); }
-void TMainFormhy_frm::PNGButton4Click() { openGuarded("hycard_frm", YouHaveNoRight, "hycard_frm"); }
-void TMainFormhy_frm::PNGButton5Click() { Windows::showModal(shezhisp_frm, this); }
-void TMainFormhy_frm::PNGButton6Click() { Windows::showModal(tj_hycx_frm, this); }
-void TMainFormhy_frm::PNGButton7Click() { openGuarded("kc_frm", NoRight, "kc_frm"); }
-void TMainFormhy_frm::PNGButton8Click() { openGuarded("xs_xs_frm", NoRight, "xs_xs_frm"); }
-void TMainFormhy_frm::PNGButton9Click() { App::endProgram(0); }
+void TMainFormhy_frm::PNGButton1Click() {
+    openGuarded("xs_xspos_frm", NoRight, "xs_xspos_frm", true);
+}
+void TMainFormhy_frm::PNGButton2Click() {
+    openGuarded("kh_jiben_frm", YouHaveNoRight, "kh_jiben_frm");
+}
+void TMainFormhy_frm::PNGButton3Click() {
+    openGuarded("hytixing_frm", YouHaveNoRight, "hytixing_frm");
+}
+void TMainFormhy_frm::PNGButton4Click() {
+    openGuarded("hycard_frm", YouHaveNoRight, "hycard_frm");
+}
+void TMainFormhy_frm::PNGButton5Click() {
+    Windows::showModal(shezhisp_frm, this);
+}
+void TMainFormhy_frm::PNGButton6Click() {
+    Windows::showModal(tj_hycx_frm, this);
+}
+void TMainFormhy_frm::PNGButton7Click() {
+    openGuarded("kc_frm", NoRight, "kc_frm");
+}
+void TMainFormhy_frm::PNGButton8Click() {
+    openGuarded("xs_xs_frm", NoRight, "xs_xs_frm");
+}
+void TMainFormhy_frm::PNGButton9Click() {
+    App::endProgram(0);
+}
 
-void TMainFormhy_frm::PNGButton12Click()
-{
+void TMainFormhy_frm::PNGButton12Click() {
     // Count-card use works on the member chosen in the member panel.
     if (m_memberCode.isEmpty()) return;
     openGuarded("ncount_xs_frm", NoRight, "ncount_xs_frm");
 }
 
-void TMainFormhy_frm::N2Click() { Windows::open("updata_frm", this); }
-void TMainFormhy_frm::N3Click() { Windows::open("Fbackup", this); }
-void TMainFormhy_frm::N4Click() { openGuarded("logpass_frm", NoRight, "logpass_frm"); }
+void TMainFormhy_frm::N2Click() {
+    Windows::open("updata_frm", this);
+}
+void TMainFormhy_frm::N3Click() {
+    Windows::open("Fbackup", this);
+}
+void TMainFormhy_frm::N4Click() {
+    openGuarded("logpass_frm", NoRight, "logpass_frm");
+}
 // Clearing itself arrives with its own change; the right is tested already.
-void TMainFormhy_frm::N7Click() { dm->CheckRight("MainForm_frm_N7", YouHaveNoRight); }
-void TMainFormhy_frm::N8Click() { dm->CheckRight("MainForm_frm_N7", YouHaveNoRight); }
+void TMainFormhy_frm::N7Click() {
+    dm->CheckRight("MainForm_frm_N7", YouHaveNoRight);
+}
+void TMainFormhy_frm::N8Click() {
+    dm->CheckRight("MainForm_frm_N7", YouHaveNoRight);
+}
 
-void TMainFormhy_frm::N5Click()
-{
+void TMainFormhy_frm::N5Click() {
     if (Windows::showModal(Form5, this) != QDialog::Accepted) {
         if (!App::ending()) App::endProgram(0);
         return;
@@ -395,27 +414,24 @@ void TMainFormhy_frm::N5Click()
     showOperator();
 }
 
-void TMainFormhy_frm::N6Click()
-{
+void TMainFormhy_frm::N6Click() {
     Windows::showModal(Company_frm, this);
     showCaption();
 }
 
-void TMainFormhy_frm::N10Click()
-{
-    const QString folder = Prompt::chooseFolder("设置备份路径", dm->RzRegIniFile1.readString("savefile", "path"));
+void TMainFormhy_frm::N10Click() {
+    const QString folder =
+        Prompt::chooseFolder("设置备份路径", dm->RzRegIniFile1.readString("savefile", "path"));
     if (!folder.isEmpty()) dm->RzRegIniFile1.writeString("savefile", "path", folder);
 }
 
-void TMainFormhy_frm::N11Click()
-{
+void TMainFormhy_frm::N11Click() {
     const QString folder = App::path("code");
     QDir().mkpath(folder);
     Shell::open(folder);
 }
 
-void TMainFormhy_frm::N13Click()
-{
+void TMainFormhy_frm::N13Click() {
     const QString manual = App::path("help.doc");
     if (!QFile::exists(manual)) {
         Prompt::message(UResourceLoad::missingFileText("help.doc"));
@@ -424,5 +440,9 @@ void TMainFormhy_frm::N13Click()
     Shell::open(manual);
 }
 
-void TMainFormhy_frm::N14Click() { Windows::open("zx_frm", this); }
-void TMainFormhy_frm::N15Click() { Windows::open("sp_frm", this); }
+void TMainFormhy_frm::N14Click() {
+    Windows::open("zx_frm", this);
+}
+void TMainFormhy_frm::N15Click() {
+    Windows::open("sp_frm", this);
+}

@@ -13,17 +13,17 @@ class QTimer;
 // is over it. Without pictures it draws a plain button with its hint.
 class TPNGButton : public QAbstractButton {
     Q_OBJECT
-public:
+  public:
     TPNGButton(const QString& name, int tag, const QSize& size, QWidget* parent);
     int tag() const { return m_tag; }
     void setImages(const QImage& normal, const QImage& over);
     QPixmap ImageNormal, ImageOver;
     QSize sizeHint() const override { return m_size; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     int m_tag;
     QSize m_size;
 };
@@ -32,15 +32,16 @@ private:
 // while it has none.
 class TPictureArea : public QWidget {
     Q_OBJECT
-public:
-    TPictureArea(const QString& name, const QColor& from, const QColor& to, Qt::Orientation o, QWidget* parent);
+  public:
+    TPictureArea(const QString& name, const QColor& from, const QColor& to, Qt::Orientation o,
+                 QWidget* parent);
     void setPicture(const QImage& picture);
     QImage picture() const { return m_picture; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QImage m_picture;
     QColor m_from, m_to;
     Qt::Orientation m_orientation;
@@ -48,7 +49,7 @@ private:
 
 class TMainFormhy_frm : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit TMainFormhy_frm(QWidget* parent = nullptr);
     ~TMainFormhy_frm() override;
 
@@ -71,7 +72,7 @@ public:
     QLabel* RzStatusPane2;
     QLabel* RzClockStatus1;
 
-public slots:
+  public slots:
     void PNGButton1Click();  // point of sale
     void PNGButton2Click();  // 会员管理
     void PNGButton3Click();  // 事件提醒
@@ -95,16 +96,17 @@ public slots:
     void N14Click();         // 在线咨询
     void N15Click();         // 视频帮助
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void buildMenus();
     void showOperator();
     void showCaption();
     void ApplySkin();
     void BackupOnClose();
-    void openGuarded(const QString& right, const QString& refusal, const QString& form, bool maximized = false);
+    void openGuarded(const QString& right, const QString& refusal, const QString& form,
+                     bool maximized = false);
 
     QTimer* m_clock;
     QString m_memberCode; // the current member of the member panel; none yet

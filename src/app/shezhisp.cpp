@@ -11,8 +11,7 @@ static Windows::Register<Tshezhisp_frm> reg("shezhisp_frm", shezhisp_frm);
 namespace {
 const char* const NoRight = "没有权限";
 
-const QList<LauncherSection>& sections()
-{
+const QList<LauncherSection>& sections() {
     static const QList<LauncherSection> s{
         {"进货管理",
          {{"RzBmpButton1", "入库单", "jinhuo_xs_frm", NoRight, "jinhuo_xs_frm"},
@@ -46,10 +45,10 @@ const QList<LauncherSection>& sections()
 }
 } // namespace
 
-Tshezhisp_frm::Tshezhisp_frm(QWidget* parent) : LauncherPage("shezhisp_frm", "商品信息", sections(), parent) {}
+Tshezhisp_frm::Tshezhisp_frm(QWidget* parent)
+    : LauncherPage("shezhisp_frm", "商品信息", sections(), parent) {}
 
-bool Tshezhisp_frm::mayOpen(const LauncherButton& button)
-{
+bool Tshezhisp_frm::mayOpen(const LauncherButton& button) {
     // Goods are kept per warehouse: without one there is nowhere to put them.
     if (std::strcmp(button.form, "sp_jiben_frm") == 0 && !dm->Exists("select 1 from ck")) {
         Prompt::message("请先输入仓库信息，再输入产品信息");

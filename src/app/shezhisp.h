@@ -6,10 +6,10 @@
 
 class Tshezhisp_frm : public LauncherPage {
     Q_OBJECT
-public:
+  public:
     explicit Tshezhisp_frm(QWidget* parent = nullptr);
 
-protected:
+  protected:
     bool mayOpen(const LauncherButton& button) override;
 };
 

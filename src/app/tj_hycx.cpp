@@ -9,8 +9,7 @@ namespace {
 const char* const NoRight = "没有权限";
 const char* const YouHaveNoRight = "您没有权限";
 
-const QList<LauncherSection>& sections()
-{
+const QList<LauncherSection>& sections() {
     static const QList<LauncherSection> s{
         {"会员消费",
          {{"RzBmpButton1", "会员消费列表", "xs_ck_frm", NoRight, "xs_ck_frm"},

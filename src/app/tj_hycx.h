@@ -5,7 +5,7 @@
 
 class Ttj_hycx_frm : public LauncherPage {
     Q_OBJECT
-public:
+  public:
     explicit Ttj_hycx_frm(QWidget* parent = nullptr);
 };
 

@@ -3,8 +3,7 @@
 #include <QPainter>
 
 namespace {
-QPixmap withTransparent(const QImage& img, const QColor& transparent)
-{
+QPixmap withTransparent(const QImage& img, const QColor& transparent) {
     QImage out = img.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = transparent.rgb() & 0xFFFFFF;
     for (int y = 0; y < out.height(); ++y) {
@@ -16,13 +15,12 @@ QPixmap withTransparent(const QImage& img, const QColor& transparent)
 }
 } // namespace
 
-BmpButton::BmpButton(const QString& caption, QWidget* parent, int tag) : QPushButton(caption, parent), m_tag(tag)
-{
+BmpButton::BmpButton(const QString& caption, QWidget* parent, int tag)
+    : QPushButton(caption, parent), m_tag(tag) {
     setCursor(Qt::PointingHandCursor);
 }
 
-void BmpButton::setBitmaps(const QImage& up, const QImage& down, const QColor& transparent)
-{
+void BmpButton::setBitmaps(const QImage& up, const QImage& down, const QColor& transparent) {
     m_up = withTransparent(up, transparent);
     m_down = withTransparent(down.isNull() ? up : down, transparent);
     setAttribute(Qt::WA_Hover, true);
@@ -30,15 +28,13 @@ void BmpButton::setBitmaps(const QImage& up, const QImage& down, const QColor& t
     update();
 }
 
-QSize BmpButton::sizeHint() const
-{
+QSize BmpButton::sizeHint() const {
     if (m_up.isNull()) return QPushButton::sizeHint();
     const QSize caption = fontMetrics().size(Qt::TextSingleLine, text()) + QSize(24, 0);
     return m_up.size().expandedTo(QSize(caption.width(), 0));
 }
 
-void BmpButton::paintEvent(QPaintEvent* event)
-{
+void BmpButton::paintEvent(QPaintEvent* event) {
     if (m_up.isNull()) {
         QPushButton::paintEvent(event);
         return;
@@ -47,6 +43,7 @@ void BmpButton::paintEvent(QPaintEvent* event)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const bool downLook = isDown() || underMouse() || hasFocus();
     p.drawPixmap(rect(), downLook ? m_down : m_up);
-    p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : palette().color(QPalette::Disabled, QPalette::ButtonText));
+    p.setPen(isEnabled() ? palette().color(QPalette::ButtonText)
+                         : palette().color(QPalette::Disabled, QPalette::ButtonText));
     p.drawText(rect().translated(isDown() ? 1 : 0, isDown() ? 1 : 0), Qt::AlignCenter, text());
 }

@@ -8,7 +8,7 @@
 
 class BmpButton : public QPushButton {
     Q_OBJECT
-public:
+  public:
     explicit BmpButton(const QString& caption, QWidget* parent = nullptr, int tag = 100);
 
     int tag() const { return m_tag; }
@@ -16,10 +16,10 @@ public:
     bool hasBitmaps() const { return !m_up.isNull(); }
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     int m_tag;
     QPixmap m_up, m_down;
 };

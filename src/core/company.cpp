@@ -13,8 +13,7 @@
 TCompany_frm* Company_frm = nullptr;
 static Windows::Register<TCompany_frm> reg("Company_frm", Company_frm);
 
-CompanyInfo Company::read()
-{
+CompanyInfo Company::read() {
     const QVector<QSqlRecord>& rows = dm->qrycompany.rows();
     if (rows.isEmpty()) return {};
     const QSqlRecord& r = rows.first();
@@ -22,20 +21,21 @@ CompanyInfo Company::read()
             r.value("Phone").toString()};
 }
 
-QString Company::name() { return read().userunitname; }
+QString Company::name() {
+    return read().userunitname;
+}
 
-void Company::save(const CompanyInfo& info)
-{
+void Company::save(const CompanyInfo& info) {
     const QVariantList values{info.userunitname, info.Contact, info.Address, info.Phone};
     if (dm->Exists("select 1 from company"))
         dm->ExecSQL("update company set userunitname = ?, Contact = ?, Address = ?, Phone = ?", values);
     else
-        dm->ExecSQL("insert into company (userunitname, Contact, Address, Phone) values (?, ?, ?, ?)", values);
+        dm->ExecSQL("insert into company (userunitname, Contact, Address, Phone) values (?, ?, ?, ?)",
+                    values);
     dm->qrycompany.refresh();
 }
 
-TCompany_frm::TCompany_frm(QWidget* parent) : QDialog(parent)
-{
+TCompany_frm::TCompany_frm(QWidget* parent) : QDialog(parent) {
     setObjectName("Company_frm");
     setWindowTitle("输入本软件单位的使用名称");
     auto* form = new QFormLayout;
@@ -73,8 +73,7 @@ TCompany_frm::TCompany_frm(QWidget* parent) : QDialog(parent)
     edtTel->setText(c.Phone);
 }
 
-void TCompany_frm::btnOKClick()
-{
+void TCompany_frm::btnOKClick() {
     Company::save({edtName->text(), edtContact->text(), edtAddr->text(), edtTel->text()});
     accept();
 }

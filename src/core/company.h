@@ -25,7 +25,7 @@ void save(const CompanyInfo& info);
 
 class TCompany_frm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TCompany_frm(QWidget* parent = nullptr);
 
     QLineEdit* edtName;
@@ -35,7 +35,7 @@ public:
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
-public slots:
+  public slots:
     void btnOKClick();
 };
 

@@ -6,18 +6,18 @@
 #include <QDir>
 #include <QFile>
 
-QString DbBackup::stamp() { return Clock::now().toString("yyyy_MM_dd HH_mm_ss"); }
+QString DbBackup::stamp() {
+    return Clock::now().toString("yyyy_MM_dd HH_mm_ss");
+}
 
-QString DbBackup::cleanFolder(const QString& folder)
-{
+QString DbBackup::cleanFolder(const QString& folder) {
     QString f = folder.trimmed();
     f.replace('\\', '/');
     if (f.size() > 1 && f.endsWith('/')) f.chop(1);
     return f;
 }
 
-DbBackup::Result DbBackup::backup(const QString& folder, QString* file)
-{
+DbBackup::Result DbBackup::backup(const QString& folder, QString* file) {
     const QString f = cleanFolder(folder);
     const QString s = stamp();
     if (f.isEmpty() || !QDir().mkpath(f) || !QDir(f).mkdir(s)) return Result::FolderFailed;

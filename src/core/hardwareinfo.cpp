@@ -67,7 +67,9 @@ QString THardwareInfo::GetCpuInfo(int mode) const {
 #endif
 }
 
-QString THardwareInfo::GetSystemId() const { return readLine(QDir(m_root).filePath("etc/machine-id")); }
+QString THardwareInfo::GetSystemId() const {
+    return readLine(QDir(m_root).filePath("etc/machine-id"));
+}
 
 QString MachineIdOf(const THardwareInfo& info) {
     QString id = info.GetDiskSerial();

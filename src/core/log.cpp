@@ -18,8 +18,7 @@ TLogCheck_frm* LogCheck_frm = nullptr;
 static Windows::Register<TForm5> reg("Form5", Form5);
 static Windows::Register<TLogCheck_frm> regCheck("LogCheck_frm", LogCheck_frm);
 
-Login::Outcome Login::check(const QString& name, const QString& password)
-{
+Login::Outcome Login::check(const QString& name, const QString& password) {
     Outcome out;
     QSqlQuery q = dm->OpenSQL("select id, password, ywybianhao from log where name = ?", {name});
     bool known = false;
@@ -36,42 +35,41 @@ Login::Outcome Login::check(const QString& name, const QString& password)
     return out;
 }
 
-QString Login::refusalText(Result result)
-{
+QString Login::refusalText(Result result) {
     switch (result) {
-    case Result::Ok: return {};
-    case Result::UnknownName: return "您输入的用户名有错误";
-    case Result::WrongPassword: return "您输入的密码有错误";
+    case Result::Ok:
+        return {};
+    case Result::UnknownName:
+        return "您输入的用户名有错误";
+    case Result::WrongPassword:
+        return "您输入的密码有错误";
     }
     return {};
 }
 
-void Login::apply(const Outcome& outcome, const QString& name)
-{
+void Login::apply(const Outcome& outcome, const QString& name) {
     dm->LoginId = outcome.id;
     dm->LoginStaffCode = outcome.staffCode;
     dm->LoginName = name;
 }
 
-QStringList Login::names()
-{
+QStringList Login::names() {
     QStringList out;
     QSqlQuery q = dm->OpenSQL("select name from log");
-    while (q.next()) out << q.value(0).toString();
+    while (q.next())
+        out << q.value(0).toString();
     return out;
 }
 
 namespace {
-QPushButton* button(QWidget* parent, const char* name, const char* caption)
-{
+QPushButton* button(QWidget* parent, const char* name, const char* caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setMinimumWidth(90);
     return b;
 }
 
-QLineEdit* passwordEdit(QWidget* parent, const char* name)
-{
+QLineEdit* passwordEdit(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setEchoMode(QLineEdit::Password);
@@ -80,8 +78,7 @@ QLineEdit* passwordEdit(QWidget* parent, const char* name)
 }
 
 // Runs a check and tells why it failed; stray database errors are shown too.
-bool checked(const QString& name, const QString& password, Login::Outcome* out)
-{
+bool checked(const QString& name, const QString& password, Login::Outcome* out) {
     try {
         *out = Login::check(name, password);
     } catch (const DbError& e) {
@@ -94,11 +91,11 @@ bool checked(const QString& name, const QString& password, Login::Outcome* out)
 }
 } // namespace
 
-TForm5::TForm5(QWidget* parent) : QDialog(parent)
-{
+TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     setObjectName("Form5");
     setWindowTitle("登陆");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
@@ -148,14 +145,12 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent)
     connect(RzEdit1, &QLineEdit::returnPressed, this, &TForm5::RzBitBtn1Click);
 }
 
-void TForm5::showEvent(QShowEvent* event)
-{
+void TForm5::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) FormShow();
 }
 
-void TForm5::FormShow()
-{
+void TForm5::FormShow() {
     RzComboBox1->clear();
     try {
         RzComboBox1->addItems(Login::names());
@@ -166,8 +161,7 @@ void TForm5::FormShow()
     RzEdit1->setFocus();
 }
 
-void TForm5::RzBitBtn1Click()
-{
+void TForm5::RzBitBtn1Click() {
     const QString name = RzComboBox1->currentText();
     Login::Outcome outcome;
     if (!checked(name, RzEdit1->text(), &outcome)) return;
@@ -175,22 +169,21 @@ void TForm5::RzBitBtn1Click()
     accept();
 }
 
-void TForm5::RzBitBtn2Click() { reject(); }
+void TForm5::RzBitBtn2Click() {
+    reject();
+}
 
-void TForm5::reject()
-{
+void TForm5::reject() {
     App::endProgram(0);
     QDialog::reject();
 }
 
-void TForm5::mouseDoubleClickEvent(QMouseEvent* event)
-{
+void TForm5::mouseDoubleClickEvent(QMouseEvent* event) {
     QDialog::mouseDoubleClickEvent(event);
     FormDblClick();
 }
 
-void TForm5::FormDblClick()
-{
+void TForm5::FormDblClick() {
     // Anyone at the counter can reach this window, so a login that may manage
     // users and rights has to be given first.
     if (Windows::showModal(LogCheck_frm, this) != QDialog::Accepted) return;
@@ -198,8 +191,7 @@ void TForm5::FormDblClick()
     if (!App::ending()) FormShow(); // logins may have been added or renamed
 }
 
-TLogCheck_frm::TLogCheck_frm(QWidget* parent) : QDialog(parent)
-{
+TLogCheck_frm::TLogCheck_frm(QWidget* parent) : QDialog(parent) {
     setObjectName("LogCheck_frm");
     setWindowTitle("用户及权限");
     RzEdit1 = new QLineEdit(this);
@@ -229,8 +221,7 @@ TLogCheck_frm::TLogCheck_frm(QWidget* parent) : QDialog(parent)
     connect(RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TLogCheck_frm::RzBitBtn1Click()
-{
+void TLogCheck_frm::RzBitBtn1Click() {
     Login::Outcome outcome;
     if (!checked(RzEdit1->text(), RzEdit2->text(), &outcome)) return;
     if (!dm->HasRight(outcome.id, dm->RightId("logpass_frm"))) {

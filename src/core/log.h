@@ -29,7 +29,7 @@ QStringList names(); // every login name, in table order
 
 class TForm5 : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TForm5(QWidget* parent = nullptr);
 
     QLabel* Image1;
@@ -39,7 +39,7 @@ public:
     QPushButton* RzBitBtn2;
     QLabel* RzStatusPane1;
 
-public slots:
+  public slots:
     void FormShow();
     void RzBitBtn1Click();
     void RzBitBtn2Click();
@@ -47,7 +47,7 @@ public slots:
     // Every way of leaving without a login (取消, Esc, the close box) ends the program.
     void reject() override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
@@ -56,7 +56,7 @@ protected:
 // users and rights before that window opens from the login window.
 class TLogCheck_frm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TLogCheck_frm(QWidget* parent = nullptr);
 
     QLineEdit* RzEdit1; // user name
@@ -64,7 +64,7 @@ public:
     QPushButton* RzBitBtn1;
     QPushButton* RzBitBtn2;
 
-public slots:
+  public slots:
     void RzBitBtn1Click();
 };
 

@@ -68,8 +68,7 @@ const RightRow rightsCatalogue[] = {
     {60, 40, "其它支出列表", "gsqtzclb_frm"},
 };
 
-QList<SeedRow> rightsSeeds()
-{
+QList<SeedRow> rightsSeeds() {
     QList<SeedRow> rows;
     for (const RightRow& r : rightsCatalogue) {
         // As the upgrade does, a right's note repeats its code.
@@ -92,7 +91,8 @@ const SchemaDecl coreTables{
                {"qx", ColType::Text, 50}},
               {},
               // The first login: no password, protected from deletion, no grant rows (holds every right).
-              {{"insert into log (id, name, password, qx) values (?, ?, ?, ?)", {2, QString("admin"), QString(""), QString("a")}}}},
+              {{"insert into log (id, name, password, qx) values (?, ?, ?, ?)",
+                {2, QString("admin"), QString(""), QString("a")}}}},
     // Rights catalogue: folders (pid 0) and the rights under them.
     TableDecl{DbFile::Main,
               "pass",

@@ -14,7 +14,7 @@ class QWidget;
 
 // One resource file, registered while this object lives and released after.
 class ResourceLibrary {
-public:
+  public:
     explicit ResourceLibrary(const QString& fileName); // a file of the program folder
     ~ResourceLibrary();
     ResourceLibrary(const ResourceLibrary&) = delete;
@@ -28,7 +28,7 @@ public:
 
     QString fileName() const { return m_fileName; }
 
-private:
+  private:
     QString m_fileName;
     QString m_path;
     QString m_root;

@@ -4,8 +4,8 @@
 #include "core/datagrid.h"
 #include "core/dm.h"
 #include "core/picker.h"
-#include "core/report/report.h"
 #include "core/quickfilter.h"
+#include "core/report/report.h"
 #include "core/windows.h"
 #include "finance/ghshkmx.h"
 #include "finance/suppliersettlement.h"
@@ -245,7 +245,8 @@ void Tghswldk_frm::PrintSettlement(qint64 ledgerId) {
     QSqlQuery rows = dm->OpenSQL("select * from gyhk where id = ?", {ledgerId});
     Report report("ghs往来打款");
     report.setCompanyAndStaff();
-    for (auto it = variables.cbegin(); it != variables.cend(); ++it) report.setVariable(it.key(), it.value());
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        report.setVariable(it.key(), it.value());
     report.setDataset("frxDBDataset1", ReportDataset::fromQuery(rows));
     report.preview(this);
 }

@@ -5,25 +5,15 @@
 namespace {
 // Staff commission totals; both work tables have this layout.
 const QList<Column> commissionColumns{
-    {"id", ColType::AutoNumber},
-    {"xscount", ColType::Double},
-    {"credit", ColType::Double},
-    {"introduce", ColType::Double},
-    {"ywy", ColType::Text, 50},
-    {"ywymc", ColType::Text, 50},
+    {"id", ColType::AutoNumber},    {"xscount", ColType::Double}, {"credit", ColType::Double},
+    {"introduce", ColType::Double}, {"ywy", ColType::Text, 50},   {"ywymc", ColType::Text, 50},
 };
 
 // Other income and other expense share a layout but for the item column.
-QList<Column> otherMoneyColumns(const QString& itemColumn)
-{
-    return {{"id", ColType::AutoNumber},
-            {itemColumn, ColType::Text, 50},
-            {"gsmc", ColType::Text, 50},
-            {"jine", ColType::Currency},
-            {"bz", ColType::Memo},
-            {"ywybh", ColType::Text, 50},
-            {"gscc", ColType::Text, 50},
-            {"rq", ColType::DateTime}};
+QList<Column> otherMoneyColumns(const QString& itemColumn) {
+    return {{"id", ColType::AutoNumber}, {itemColumn, ColType::Text, 50}, {"gsmc", ColType::Text, 50},
+            {"jine", ColType::Currency}, {"bz", ColType::Memo},           {"ywybh", ColType::Text, 50},
+            {"gscc", ColType::Text, 50}, {"rq", ColType::DateTime}};
 }
 
 const SchemaDecl financeTables{

@@ -18,30 +18,28 @@
 namespace {
 QStringList g_opened; // form names opened through the registry by the fakes below
 
-void fakeWindow(const QString& formName)
-{
+void fakeWindow(const QString& formName) {
     Windows::registerFactory(formName, [formName](QWidget*, const Windows::Preset&) {
         g_opened << formName;
         return int(QDialog::Accepted);
     });
 }
 
-void addLogin(const QString& name, const QString& password, const QString& staff = {})
-{
+void addLogin(const QString& name, const QString& password, const QString& staff = {}) {
     dm->ExecSQL("insert into log (name, password, ywybianhao) values (?, ?, ?)",
                 {name, password, staff.isEmpty() ? QVariant() : QVariant(staff)});
 }
 
-int loginId(const QString& name) { return dm->Scalar("select id from log where name = ?", {name}).toInt(); }
+int loginId(const QString& name) {
+    return dm->Scalar("select id from log where name = ?", {name}).toInt();
+}
 
-void refuse(int login, const QString& code)
-{
+void refuse(int login, const QString& code) {
     dm->ExecSQL("insert into logpass (logid, passid, enable) values (?, ?, 0)", {login, dm->RightId(code)});
 }
 
 // Types a name and password into the login window and presses 确定.
-ScriptedPrompts::Driver typeLogin(const QString& name, const QString& password)
-{
+ScriptedPrompts::Driver typeLogin(const QString& name, const QString& password) {
     return [name, password](QDialog* d) {
         d->findChild<QComboBox*>("RzComboBox1")->setEditText(name);
         d->findChild<QLineEdit*>("RzEdit1")->setText(password);
@@ -50,8 +48,7 @@ ScriptedPrompts::Driver typeLogin(const QString& name, const QString& password)
     };
 }
 
-void writeJunk(const QString& path)
-{
+void writeJunk(const QString& path) {
     QFile f(path);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(QByteArray(2048, 'x'));
@@ -60,7 +57,7 @@ void writeJunk(const QString& path)
 
 class TestLogin : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void catalogueOfNewDatabase();
     void rightsTest();
     void login_data();
@@ -74,28 +71,31 @@ private slots:
     void resourceErrors();
 };
 
-void TestLogin::catalogueOfNewDatabase()
-{
+void TestLogin::catalogueOfNewDatabase() {
     TestHome home;
     // Every code that a guarded place tests, once each.
     const QStringList codes{
-        "kh_jiben_frm", "hytixing_frm", "hycard_frm", "kc_frm", "xs_xspos_frm", "xs_xs_frm", "ncount_xs_frm",
-        "jf_xs_frm", "logpass_frm", "MainForm_frm_N7", "jinhuo_xs_frm", "jinhuo_ck_frm", "gsth_xs_frm",
-        "gsth_ck_frm", "diaoboz_frm", "diaoboz_ck_frm", "kbcaifen_frm", "kbzengjia_frm", "cfsp_pt_frm",
-        "sp_jiben_frm", "ck_jiben_frm", "ghs_jiben_frm", "ywy_jiben_frm", "jifen_sp_frm", "ghswldk_frm",
-        "gsqtzc_frm", "gsqtsr_frm", "gsqtsrlb_frm", "gsqtzclb_frm", "warning_frm", "xs_ck_frm", "ncountxs_ck_frm",
-        "tj_cwtj_frm", "chongzhi_ck_frm", "tj_yybb_frm", "gsccmx_frm", "tj_frm", "tj_mx_frm", "tj_fl_frm",
-        "change_cardmoney_frm", "jf_ck_frm", "tj_jh_frm", "tj_jhmx_frm", "tj_jhfl_frm", "ywy_tcck_frm",
-        "xs_xs_frm_s", "xs_xs_frm_price", "xs_xsckdelete_frm", "kcjine"};
+        "kh_jiben_frm",   "hytixing_frm",    "hycard_frm",        "kc_frm",          "xs_xspos_frm",
+        "xs_xs_frm",      "ncount_xs_frm",   "jf_xs_frm",         "logpass_frm",     "MainForm_frm_N7",
+        "jinhuo_xs_frm",  "jinhuo_ck_frm",   "gsth_xs_frm",       "gsth_ck_frm",     "diaoboz_frm",
+        "diaoboz_ck_frm", "kbcaifen_frm",    "kbzengjia_frm",     "cfsp_pt_frm",     "sp_jiben_frm",
+        "ck_jiben_frm",   "ghs_jiben_frm",   "ywy_jiben_frm",     "jifen_sp_frm",    "ghswldk_frm",
+        "gsqtzc_frm",     "gsqtsr_frm",      "gsqtsrlb_frm",      "gsqtzclb_frm",    "warning_frm",
+        "xs_ck_frm",      "ncountxs_ck_frm", "tj_cwtj_frm",       "chongzhi_ck_frm", "tj_yybb_frm",
+        "gsccmx_frm",     "tj_frm",          "tj_mx_frm",         "tj_fl_frm",       "change_cardmoney_frm",
+        "jf_ck_frm",      "tj_jh_frm",       "tj_jhmx_frm",       "tj_jhfl_frm",     "ywy_tcck_frm",
+        "xs_xs_frm_s",    "xs_xs_frm_price", "xs_xsckdelete_frm", "kcjine"};
     for (const QString& code : codes) {
         QCOMPARE(dm->Scalar("select count(*) from pass where compass = ?", {code}).toInt(), 1);
         // Two levels: every right sits in a folder.
-        QCOMPARE(dm->Scalar("select f.pid from pass r join pass f on f.id = r.pid where r.compass = ?", {code})
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            dm->Scalar("select f.pid from pass r join pass f on f.id = r.pid where r.compass = ?", {code})
+                .toInt(),
+            0);
     }
     QCOMPARE(dm->Scalar("select count(*) from pass where compass is not null").toInt(), codes.size());
-    for (int folder : {1, 35}) QCOMPARE(dm->Scalar("select pid from pass where id = ?", {folder}).toInt(), 0);
+    for (int folder : {1, 35})
+        QCOMPARE(dm->Scalar("select pid from pass where id = ?", {folder}).toInt(), 0);
     // The rows that the database upgrade would add, where it would add them.
     const struct {
         const char* code;
@@ -122,8 +122,7 @@ void TestLogin::catalogueOfNewDatabase()
     QCOMPARE(dm->Scalar("select count(*) from logpass").toInt(), 0);
 }
 
-void TestLogin::rightsTest()
-{
+void TestLogin::rightsTest() {
     TestHome home;
     const int kc = dm->RightId("kc_frm");
     QVERIFY(!dm->HasRight(2, -1));
@@ -145,24 +144,46 @@ void TestLogin::rightsTest()
     QCOMPARE(home.prompts.shown.size(), 1);
 }
 
-void TestLogin::login_data()
-{
+void TestLogin::login_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message"); // empty: logged in
     QTest::addColumn<QString>("staff");
-    QTest::newRow("fresh admin") << "admin" << "" << "" << "";
-    QTest::newRow("unknown name") << "nobody" << "" << "您输入的用户名有错误" << "";
-    QTest::newRow("empty name") << "" << "" << "您输入的用户名有错误" << "";
-    QTest::newRow("wrong password") << "clerk" << "nope" << "您输入的密码有错误" << "";
-    QTest::newRow("password letter case") << "clerk" << "secret" << "您输入的密码有错误" << "";
-    QTest::newRow("password with quote") << "clerk" << "' or '1'='1" << "您输入的密码有错误" << "";
-    QTest::newRow("clerk") << "clerk" << "Secret" << "" << "YWY7";
-    QTest::newRow("no password set") << "night" << "" << "" << "";
+    QTest::newRow("fresh admin") << "admin"
+                                 << ""
+                                 << ""
+                                 << "";
+    QTest::newRow("unknown name") << "nobody"
+                                  << ""
+                                  << "您输入的用户名有错误"
+                                  << "";
+    QTest::newRow("empty name") << ""
+                                << ""
+                                << "您输入的用户名有错误"
+                                << "";
+    QTest::newRow("wrong password") << "clerk"
+                                    << "nope"
+                                    << "您输入的密码有错误"
+                                    << "";
+    QTest::newRow("password letter case") << "clerk"
+                                          << "secret"
+                                          << "您输入的密码有错误"
+                                          << "";
+    QTest::newRow("password with quote") << "clerk"
+                                         << "' or '1'='1"
+                                         << "您输入的密码有错误"
+                                         << "";
+    QTest::newRow("clerk") << "clerk"
+                           << "Secret"
+                           << ""
+                           << "YWY7";
+    QTest::newRow("no password set") << "night"
+                                     << ""
+                                     << ""
+                                     << "";
 }
 
-void TestLogin::login()
-{
+void TestLogin::login() {
     QFETCH(QString, name);
     QFETCH(QString, password);
     QFETCH(QString, message);
@@ -187,8 +208,7 @@ void TestLogin::login()
     if (name == "admin") QCOMPARE(dm->LoginId, 2);
 }
 
-void TestLogin::loginWindowKeys()
-{
+void TestLogin::loginWindowKeys() {
     TestHome home;
     addLogin("clerk", "pw");
     // The names in table order, the first chosen; Enter in the password edit logs in.
@@ -210,8 +230,10 @@ void TestLogin::loginWindowKeys()
     for (const bool esc : {true, false}) {
         App::resetEnding();
         home.prompts.onDialog("Form5", [esc](QDialog* d) {
-            if (esc) QTest::keyClick(d->findChild<QLineEdit*>("RzEdit1"), Qt::Key_Escape);
-            else d->findChild<QPushButton*>("RzBitBtn2")->click();
+            if (esc)
+                QTest::keyClick(d->findChild<QLineEdit*>("RzEdit1"), Qt::Key_Escape);
+            else
+                d->findChild<QPushButton*>("RzBitBtn2")->click();
             return d->result();
         });
         QCOMPARE(Windows::showModal(Form5, nullptr), int(QDialog::Rejected));
@@ -221,22 +243,26 @@ void TestLogin::loginWindowKeys()
     QVERIFY(Form5 == nullptr);
 }
 
-void TestLogin::doubleClickAsksForManager_data()
-{
+void TestLogin::doubleClickAsksForManager_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<bool>("opened");
-    QTest::newRow("manager") << "boss" << "Boss1" << QStringList{} << true;
-    QTest::newRow("admin") << "admin" << "" << QStringList{} << true;
-    QTest::newRow("refused the right") << "clerk" << "pw" << QStringList{"没有权限"} << false;
-    QTest::newRow("wrong password") << "boss" << "boss1" << QStringList{"您输入的密码有错误"} << false;
-    QTest::newRow("unknown") << "who" << "" << QStringList{"您输入的用户名有错误"} << false;
-    QTest::newRow("cancelled") << "" << "" << QStringList{} << false;
+    QTest::newRow("manager") << "boss"
+                             << "Boss1" << QStringList{} << true;
+    QTest::newRow("admin") << "admin"
+                           << "" << QStringList{} << true;
+    QTest::newRow("refused the right") << "clerk"
+                                       << "pw" << QStringList{"没有权限"} << false;
+    QTest::newRow("wrong password") << "boss"
+                                    << "boss1" << QStringList{"您输入的密码有错误"} << false;
+    QTest::newRow("unknown") << "who"
+                             << "" << QStringList{"您输入的用户名有错误"} << false;
+    QTest::newRow("cancelled") << ""
+                               << "" << QStringList{} << false;
 }
 
-void TestLogin::doubleClickAsksForManager()
-{
+void TestLogin::doubleClickAsksForManager() {
     QFETCH(QString, name);
     QFETCH(QString, password);
     QFETCH(QStringList, messages);
@@ -273,14 +299,14 @@ void TestLogin::doubleClickAsksForManager()
     QCOMPARE(dm->LoginName, QString("admin")); // checking a manager does not log in
 }
 
-void TestLogin::companyWindow()
-{
+void TestLogin::companyWindow() {
     TestHome home;
     QCOMPARE(Company::name(), QString());
     auto fill = [](const QStringList& values, bool ok) {
         return [values, ok](QDialog* d) {
             const char* edits[] = {"edtName", "edtContact", "edtAddr", "edtTel"};
-            for (int i = 0; i < 4; ++i) d->findChild<QLineEdit*>(edits[i])->setText(values.at(i));
+            for (int i = 0; i < 4; ++i)
+                d->findChild<QLineEdit*>(edits[i])->setText(values.at(i));
             d->findChild<QPushButton*>(ok ? "btnOK" : "btnCancel")->click();
             return d->result();
         };
@@ -306,8 +332,7 @@ void TestLogin::companyWindow()
     QCOMPARE(c.Address, QString("人民路1号"));
 }
 
-void TestLogin::resources()
-{
+void TestLogin::resources() {
     TestHome home;
     QString error;
     QVERIFY2(UResourceLoad::LoadResources(&error), qPrintable(error));
@@ -324,25 +349,28 @@ void TestLogin::resources()
     QVERIFY(!UResourceLoad::goodsFieldDef().isEmpty());
 }
 
-void TestLogin::resourceErrors_data()
-{
+void TestLogin::resourceErrors_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("junk"); // there but not a resource file
     QTest::addColumn<QString>("error");
-    QTest::newRow("Resuorce missing") << "Resuorce.dll" << false << "程序依赖的文件: \"Resuorce.dll\" 没有找到";
+    QTest::newRow("Resuorce missing")
+        << "Resuorce.dll" << false << "程序依赖的文件: \"Resuorce.dll\" 没有找到";
     QTest::newRow("ResIntf missing") << "ResIntf.dll" << false << "程序依赖的文件: \"ResIntf.dll\" 没有找到";
-    QTest::newRow("Resuorce broken") << "Resuorce.dll" << true << "不能加载文件: \"Resuorce.dll\", 可能文件已经损坏";
-    QTest::newRow("ResIntf broken") << "ResIntf.dll" << true << "不能加载文件: \"ResIntf.dll\", 可能文件已经损坏";
+    QTest::newRow("Resuorce broken") << "Resuorce.dll" << true
+                                     << "不能加载文件: \"Resuorce.dll\", 可能文件已经损坏";
+    QTest::newRow("ResIntf broken") << "ResIntf.dll" << true
+                                    << "不能加载文件: \"ResIntf.dll\", 可能文件已经损坏";
 }
 
-void TestLogin::resourceErrors()
-{
+void TestLogin::resourceErrors() {
     QFETCH(QString, file);
     QFETCH(bool, junk);
     QFETCH(QString, error);
     TestHome home;
-    if (junk) writeJunk(home.path(file));
-    else QVERIFY(QFile::remove(home.path(file)));
+    if (junk)
+        writeJunk(home.path(file));
+    else
+        QVERIFY(QFile::remove(home.path(file)));
     QString text;
     QVERIFY(!UResourceLoad::LoadResources(&text));
     QCOMPARE(text, error);

@@ -6,9 +6,9 @@
 #include "core/datagrid.h"
 #include "core/dm.h"
 #include "core/picker.h"
+#include "core/report/reportpreview.h"
 #include "core/windows.h"
 #include "finance/suppliersettlement.h"
-#include "core/report/reportpreview.h"
 #include "testhome.h"
 
 #include <QDateEdit>
