@@ -4,17 +4,17 @@
 #include "core/clock.h"
 #include "core/datagrid.h"
 
+#include "core/app.h"
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QGuiApplication>
-#include "core/app.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPixmap>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 
