@@ -4,7 +4,6 @@
 #include "core/clock.h"
 #include "core/datagrid.h"
 
-#include "core/app.h"
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDateEdit>
