@@ -128,6 +128,11 @@ QToolButton* TB_jiben_frm::AddToolButton(const char* name, const QString& text) 
     return toolButton(RzToolbar1, name, text, m_toolbarEnd);
 }
 
+void TB_jiben_frm::SetToolVisible(QWidget* tool, bool visible) {
+    for (QAction* a : RzToolbar1->actions())
+        if (RzToolbar1->widgetForAction(a) == tool) a->setVisible(visible);
+}
+
 bool TB_jiben_frm::HasCurrentRow() {
     if (DBGridEh1->isEmpty()) return false;
     if (DBGridEh1->currentSourceRow() < 0) DBGridEh1->selectViewRow(0);

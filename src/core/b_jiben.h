@@ -79,6 +79,10 @@ class TB_jiben_frm : public WorkWindow {
     bool DeleteCurrent(const std::function<QString(const QString& code)>& refusal,
                        const std::function<void(int id)>& remove);
 
+    // Shows or hides a control of the toolbar (a toolbar shows its controls
+    // through their actions).
+    void SetToolVisible(QWidget* tool, bool visible);
+
   protected:
     // A further toolbar button of an heir, after the editing buttons.
     QToolButton* AddToolButton(const char* name, const QString& text);

@@ -148,7 +148,7 @@ QString TB_xs_frm::StoreCode() const {
 }
 
 int TB_xs_frm::OpenPicker(const QString& formName, QWidget* parent) {
-    return Windows::open(formName, parent, [](QDialog* d) { d->resize(767, 371); });
+    return Windows::open(formName, parent, [](QDialog* d) { PresetSize(d, {767, 371}); });
 }
 
 void TB_xs_frm::FormShow() {

@@ -5,16 +5,15 @@
 #include "core/datagrid.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QGuiApplication>
-#include "core/app.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPixmap>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 
@@ -35,10 +34,20 @@ void WorkArea::setSource(std::function<QRect()> s) {
     source() = std::move(s);
 }
 
+namespace {
+const char* const PresetSizeProperty = "PresetSize";
+}
+
+void PresetSize(QWidget* window, const QSize& size) {
+    window->setProperty(PresetSizeProperty, size);
+    window->resize(size);
+}
+
 void SizeAndCentre(QWidget* window) {
     const QRect area = WorkArea::rect();
-    const int w = area.width() * 90 / 100;
-    const int h = area.height() * 85 / 100;
+    const QSize preset = window->property(PresetSizeProperty).toSize();
+    const int w = preset.isValid() ? preset.width() : area.width() * 90 / 100;
+    const int h = preset.isValid() ? preset.height() : area.height() * 85 / 100;
     window->resize(w, h);
     window->move(area.left() + (area.width() - w) / 2, area.top() + (area.height() - h) / 2);
 }

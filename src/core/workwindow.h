@@ -15,8 +15,12 @@ QRect rect();
 void setSource(std::function<QRect()> source);
 } // namespace WorkArea
 
-// 90% of the work area's width and 85% of its height, truncated, centred in it.
+// 90% of the work area's width and 85% of its height, truncated, centred in it;
+// a window given its size by its opener (PresetSize) keeps that size.
 void SizeAndCentre(QWidget* window);
+// The size a window is opened at whatever its own showing rule says (the
+// pickers of the document windows).
+void PresetSize(QWidget* window, const QSize& size);
 
 class DataGrid;
 class QAction;

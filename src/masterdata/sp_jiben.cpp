@@ -128,8 +128,8 @@ Tsp_jiben_frm::Tsp_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     RzToolButton4 = toolButton(RzToolbar1, "RzToolButton4", "导出");
     RzToolButton5 = toolButton(RzToolbar1, "RzToolButton5", "导入");
     RzToolButton5->setToolTip("首先选择要导入到的商品分类。然后根据提示继续操作");
-    RzBitBtn3 = NamedButton(RzToolbar1, "RzBitBtn3", "未期初建帐商品");
-    RzToolbar1->addWidget(RzBitBtn3);
+    RzBitBtn5 = NamedButton(RzToolbar1, "RzBitBtn5", "未期初建帐商品");
+    RzToolbar1->addWidget(RzBitBtn5);
 
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName("TabSheet2");
@@ -169,7 +169,7 @@ Tsp_jiben_frm::Tsp_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
 
     connect(RzToolButton4, &QToolButton::clicked, this, [this] { RzToolButton4Click(); });
     connect(RzToolButton5, &QToolButton::clicked, this, [this] { RzToolButton5Click(); });
-    connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
+    connect(RzBitBtn5, &QPushButton::clicked, this, [this] { RzBitBtn5Click(); });
     connect(N5, &QAction::triggered, this, [this] { N5Click(); });
     connect(N6, &QAction::triggered, this, [this] { N6Click(); });
     connect(N7, &QAction::triggered, this, [this] { N7Click(); });
@@ -242,7 +242,7 @@ void Tsp_jiben_frm::RzBitBtn2Click() {
     RefreshGoods();
 }
 
-void Tsp_jiben_frm::RzBitBtn3Click() {
+void Tsp_jiben_frm::RzBitBtn5Click() {
     RzEdit1->clear();
     // not exists rather than not in: a stock row without goods code must not hide every goods
     RefreshGoods("select * from sp where not exists (select 1 from kc where kc.spbianhao = sp.bianhao)");

@@ -41,7 +41,7 @@ class Tsp_jiben_frm : public TB_jiben_frm {
 
     QToolButton* RzToolButton4; // 导出
     QToolButton* RzToolButton5; // 导入
-    QPushButton* RzBitBtn3;     // 未期初建帐商品
+    QPushButton* RzBitBtn5;     // 未期初建帐商品
     QWidget* TabSheet2;
     TqzvDBTreeView* tv;
     QMenu* PopupMenu2; // the tree's
@@ -71,7 +71,7 @@ class Tsp_jiben_frm : public TB_jiben_frm {
     void RzToolButton5Click();          // 导入
     void RzBitBtn1Click() override;     // 查找
     void RzBitBtn2Click() override;     // 全部
-    void RzBitBtn3Click();              // 未期初建帐商品
+    void RzBitBtn5Click();              // 未期初建帐商品
     void N4Click() override;            // 修改显示列
     void N5Click();
     void N6Click();

@@ -39,24 +39,19 @@ QList<const Tsp_jiben_frm1::CallerRule*> openBy(int Tsp_jiben_frm1::CallerRule::
     return out;
 }
 
-// The goods columns of the picker's list, captions from [sp].
-const QList<QPair<QString, QString>> GoodsColumns = {
-    {"bianhao", "商品编号"},  {"zbianhao", "自编号"},  {"mingcheng", "商品名称"}, {"pinyin", "拼音码"},
-    {"tiaoxingma", "条形码"}, {"guige", "商品规格"},   {"xinghao", "商品型号"},   {"yanse", "商品颜色"},
-    {"danwei", "单位"},       {"jinjia", "商品进价"},  {"lsjia", "商品零售价"},   {"pfjia", "商品批发价"},
-    {"leixing", "类型"},      {"sfjkc", "是否计库存"}, {"sfkb", "是否捆绑"}};
 } // namespace
 
 void Tsp_jiben_frm1::addCaller(const CallerRule& rule) {
     rules().append(rule);
 }
 
-Tsp_jiben_frm1::Tsp_jiben_frm1(QWidget* parent) : TB_jiben_frm(parent) {
+Tsp_jiben_frm1::Tsp_jiben_frm1(QWidget* parent) : Tsp_jiben_frm(parent) {
     setObjectName("sp_jiben_frm1");
-    setWindowTitle("商品信息");
-    // The category tree belongs to the goods list; the picker lists by its callers' rules.
-    RzPageControl1->hide();
-    RzToolButton3->hide();
+    // Of the goods list's toolbar only 添加 and 删除 remain, and only for the callers that want them.
+    for (QWidget* w : std::initializer_list<QWidget*>{RzToolButton3, RzToolButton4, RzToolButton5, RzBitBtn5})
+        SetToolVisible(w, false);
+    // The purchase price shows only through 显示进价.
+    DBGridEh1->setHiddenByDefault("jinjia");
 
     auto* qtyLabel = new QLabel("数量：", RzToolbar1);
     RzToolbar1->addWidget(qtyLabel);
@@ -77,10 +72,10 @@ Tsp_jiben_frm1::Tsp_jiben_frm1(QWidget* parent) : TB_jiben_frm(parent) {
     DBGridEh2 = new DataGrid(RzPanel4);
     DBGridEh2->setObjectName("DBGridEh2");
     lower->addWidget(DBGridEh2);
-    RzStatusPane1 = new QLabel("隐藏列", RzPanel4);
-    RzStatusPane1->setObjectName("RzStatusPane1");
-    GridLayout::hideColumnOnDoubleClick(RzStatusPane1, DBGridEh2);
-    lower->addWidget(RzStatusPane1);
+    RzStatusPane2 = new QLabel("隐藏列", RzPanel4);
+    RzStatusPane2->setObjectName("RzStatusPane2");
+    GridLayout::hideColumnOnDoubleClick(RzStatusPane2, DBGridEh2);
+    lower->addWidget(RzStatusPane2);
     main->addWidget(RzPanel4, 1);
 
     RzPanel5 = new QWidget(this);
@@ -96,7 +91,6 @@ Tsp_jiben_frm1::Tsp_jiben_frm1(QWidget* parent) : TB_jiben_frm(parent) {
     connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
     connect(RzBitBtn4, &QPushButton::clicked, this, [this] { RzBitBtn4Click(); });
     connect(RzCheckBox1, &QCheckBox::clicked, this, [this] { RzCheckBox1Click(); });
-    connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, [this] { DBGridEh1DblClick(); });
 
     SetUpCaller();
 }
@@ -110,8 +104,8 @@ void Tsp_jiben_frm1::SetUpCaller() {
         addAndDelete = addAndDelete || r.showsAddAndDelete;
         hideLines = hideLines || r.hidesLines;
     }
-    RzToolButton1->setVisible(addAndDelete);
-    RzToolButton2->setVisible(addAndDelete);
+    SetToolVisible(RzToolButton1, addAndDelete);
+    SetToolVisible(RzToolButton2, addAndDelete);
 
     for (const CallerRule* r : openBy(&CallerRule::linesOrder)) {
         QWidget* caller = Windows::find(r->form);
@@ -131,33 +125,20 @@ void Tsp_jiben_frm1::SetUpCaller() {
     }
 }
 
-void Tsp_jiben_frm1::setGoodsQuery(const QString& sql, const QVariantList& params) {
-    QString error;
-    if (!DBGridEh1->setQuery(sql, params, &error)) Prompt::error(error);
-    QStringList fields;
-    for (const auto& [field, title] : GoodsColumns) {
-        fields << field;
-        DBGridEh1->setCaptionFromIni(field, "sp", title);
-    }
-    DBGridEh1->setColumns(fields);
-    // The purchase price shows only through 显示进价.
-    DBGridEh1->setFieldVisible("jinjia", RzCheckBox1->isChecked());
-}
-
 void Tsp_jiben_frm1::ShowCallerGoods() {
     QPair<QString, QVariantList> sql{"select * from sp", {}};
     for (const CallerRule* r : openBy(&CallerRule::listOrder))
         if (r->listSql) sql = r->listSql();
-    setGoodsQuery(sql.first, sql.second);
+    RefreshGoods(sql.first, sql.second);
 }
 
 void Tsp_jiben_frm1::FormShow() {
-    TB_jiben_frm::FormShow();
     ShowCallerGoods();
+    Tsp_jiben_frm::FormShow();
 }
 
 void Tsp_jiben_frm1::FormActivate() {
-    TB_jiben_frm::FormActivate();
+    Tsp_jiben_frm::FormActivate();
     DBGridEh1->setFieldVisible("jinjia", RzCheckBox1->isChecked());
 }
 
@@ -200,7 +181,7 @@ void Tsp_jiben_frm1::RzCheckBox1Click() {
         Prompt::message("您没有权限");
         return;
     }
-    DBGridEh1->setFieldVisible("jinjia", RzCheckBox1->isChecked());
+    DBGridEh1->setHiddenByDefault("jinjia", !RzCheckBox1->isChecked());
 }
 
 void Tsp_jiben_frm1::RzBitBtn2Click() {
@@ -209,16 +190,17 @@ void Tsp_jiben_frm1::RzBitBtn2Click() {
 }
 
 void Tsp_jiben_frm1::RzToolButton1Click() {
-    // A new goods is added by the goods editor; the list then shows every goods
-    // and the lines added so far count as present at opening.
-    Windows::open("spcz_caozuo_frm", this);
-    dm->ADOsp.refresh();
+    // The goods list's add; the list then shows every goods, standing on the
+    // goods just added, and the lines added so far count as present at opening.
+    Tsp_jiben_frm::RzToolButton1Click();
+    const QString code = currentCode();
     SetUpCaller();
-    setGoodsQuery("select * from sp");
+    RefreshGoods();
+    DBGridEh1->locate("bianhao", code);
 }
 
 void Tsp_jiben_frm1::ShowAllGoods() {
-    setGoodsQuery("select * from sp");
+    RefreshGoods();
 }
 
 void Tsp_jiben_frm1::keyReleaseEvent(QKeyEvent* e) {
@@ -226,5 +208,5 @@ void Tsp_jiben_frm1::keyReleaseEvent(QKeyEvent* e) {
         ShowAllGoods();
         return;
     }
-    TB_jiben_frm::keyReleaseEvent(e);
+    Tsp_jiben_frm::keyReleaseEvent(e);
 }

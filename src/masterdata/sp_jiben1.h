@@ -5,9 +5,10 @@
 // lists, whose lines its lower grid shows (lines added while it is open appear
 // there, and 取消 takes the caller back to the lines it had at opening), and
 // what a double-click on a goods does (open the caller's line dialog, or hand
-// the goods back into the caller's edit).
+// the goods back into the caller's edit). It is the goods list's heir: its
+// category tree, quick search and pop-up menus work as there.
 
-#include "core/b_jiben.h"
+#include "masterdata/sp_jiben.h"
 
 #include <QSqlRecord>
 #include <QVariantList>
@@ -20,7 +21,7 @@ class QLabel;
 class QPushButton;
 class Tsp_jiben_frm1;
 
-class Tsp_jiben_frm1 : public TB_jiben_frm {
+class Tsp_jiben_frm1 : public Tsp_jiben_frm {
     Q_OBJECT
   public:
     // What a calling window asks of the picker; each later window registers its own.
@@ -48,7 +49,7 @@ class Tsp_jiben_frm1 : public TB_jiben_frm {
     QCheckBox* RzCheckBox1; // 显示进价
     QWidget* RzPanel4;      // lower grid panel
     DataGrid* DBGridEh2;    // the caller's lines (dstemp)
-    QLabel* RzStatusPane1;  // "隐藏列": a double-click hides the lower grid's selected column
+    QLabel* RzStatusPane2;  // "隐藏列": a double-click hides the lower grid's selected column
     QWidget* RzPanel5;      // bottom button panel
     QPushButton* RzBitBtn3; // 确定
     QPushButton* RzBitBtn4; // 取消
@@ -63,7 +64,7 @@ class Tsp_jiben_frm1 : public TB_jiben_frm {
   public slots:
     void FormShow() override;
     void FormActivate() override; // the layout, then the purchase price hidden again
-    virtual void DBGridEh1DblClick();
+    void DBGridEh1DblClick() override;
     virtual void RzBitBtn3Click(); // 确定
     virtual void RzBitBtn4Click(); // 取消
     virtual void RzCheckBox1Click();
@@ -76,7 +77,6 @@ class Tsp_jiben_frm1 : public TB_jiben_frm {
 
   private:
     void SetUpCaller();
-    void setGoodsQuery(const QString& sql, const QVariantList& params = {});
 };
 
 extern Tsp_jiben_frm1* sp_jiben_frm1;

@@ -496,7 +496,10 @@ void Tspcz_caozuo_frm::RzBitBtn1Click() {
     }
     m_saved = true;
     const bool variants = adding && (ChosenColours.size() > 1 || ChosenModels.size() > 1);
-    if (sp_jiben_frm) sp_jiben_frm->showSaved(SavedCodes.last());
+    // The list that opened the editor (the goods list or the goods picker) stands on the goods.
+    auto* list = qobject_cast<Tsp_jiben_frm*>(parentWidget());
+    if (!list) list = sp_jiben_frm;
+    if (list) list->showSaved(SavedCodes.last());
     if (adding && !variants && v.value("sfkb") == "是") handOverBundle(SavedCodes.last());
     accept();
 }

@@ -13,10 +13,8 @@ static Windows::Register<Tywy_jiben_frm1> reg("ywy_jiben_frm1", ywy_jiben_frm1);
 
 Tywy_jiben_frm1::Tywy_jiben_frm1(QWidget* parent) : Tywy_jiben_frm(parent) {
     setObjectName("ywy_jiben_frm1");
-    for (QAction* a : RzToolbar1->actions()) {
-        QWidget* w = RzToolbar1->widgetForAction(a);
-        if (w == RzToolButton1 || w == RzToolButton2 || w == RzToolButton3) a->setVisible(false);
-    }
+    for (QWidget* w : {RzToolButton1, RzToolButton2, RzToolButton3})
+        SetToolVisible(w, false);
     auto* label = new QLabel("-----员工信息-----", RzToolbar1);
     label->setObjectName("RzLabel1");
     RzToolbar1->insertWidget(RzToolbar1->actions().value(0), label);

@@ -110,7 +110,7 @@ void TestGoodsList::gridTreeAndSearch() {
 
         dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP2', 0, 'CK1')");
         dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values (null, 1, 'CK1')");
-        click(d, "RzBitBtn3"); // 未期初建帐商品
+        click(d, "RzBitBtn5"); // 未期初建帐商品
         QCOMPARE(shownCodes(d), (QStringList{"SP1", "SP3"}));
     });
 }

@@ -87,18 +87,25 @@ inline void type(QLineEdit* e, const QString& text) {
     emit e->editingFinished();
 }
 
-// Double-clicks the goods row of `code` in the picker's list.
+// Double-clicks a row of a list with the mouse, as a user does.
+inline void doubleClickRow(DataGrid* grid, int viewRow) {
+    const QModelIndex idx = grid->model()->index(viewRow, grid->viewColumn("mingcheng"));
+    grid->scrollTo(idx);
+    const QPoint at = grid->visualRect(idx).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Double-clicks the row of `code` in a picker's list.
 inline void chooseInPicker(QDialog* picker, const QString& code) {
     auto* grid = child<DataGrid>(picker, "DBGridEh1");
     grid->fetchAll();
     for (int r = 0; r < grid->rowCountShown(); ++r) {
         if (grid->value(r, "bianhao").toString() != code) continue;
-        const QModelIndex idx = grid->model()->index(r, grid->viewColumn("mingcheng"));
-        grid->setCurrentIndex(idx);
-        emit grid->doubleClicked(idx);
+        doubleClickRow(grid, r);
         return;
     }
-    QFAIL(qPrintable("goods not listed: " + code));
+    QFAIL(qPrintable("not listed: " + code));
 }
 
 // Opens the purchase window as the launcher does, with warehouse CK2, supplier
