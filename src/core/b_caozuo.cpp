@@ -25,13 +25,7 @@ Tb_caozuo_frm::Tb_caozuo_frm(QWidget* parent) : WorkWindow(parent) {
     RzPageControl1->addTab(TabSheet1, "主要信息");
     layout->addWidget(RzPageControl1, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    RzBitBtn1 = NamedButton(this, "RzBitBtn1", "确定");
-    RzBitBtn2 = NamedButton(this, "RzBitBtn2", "取消");
-    buttons->addWidget(RzBitBtn1);
-    buttons->addWidget(RzBitBtn2);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
 
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });

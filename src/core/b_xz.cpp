@@ -34,13 +34,7 @@ Tb_xz_frm::Tb_xz_frm(QWidget* parent) : WorkWindow(parent) {
     RzEdit4->setReadOnly(true);
     layout->addLayout(FieldLayout);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    RzBitBtn1 = NamedButton(this, "RzBitBtn1", "确定");
-    RzBitBtn2 = NamedButton(this, "RzBitBtn2", "取消");
-    buttons->addWidget(RzBitBtn1);
-    buttons->addWidget(RzBitBtn2);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
 
     for (QLineEdit* e : {RzEdit1, RzEdit2, RzEdit3}) {
         Tdm::InstallDecimalKeys(e);

@@ -28,13 +28,7 @@ Tprintshow_frm::Tprintshow_frm(QWidget* parent) : WorkWindow(parent) {
     RzRadioGroup1 = new RadioGroup("打印选项", {"打印选择框", "直接打印", "不打印"}, this);
     RzRadioGroup1->setObjectName("RzRadioGroup1");
     layout->addWidget(RzRadioGroup1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    RzBitBtn1 = NamedButton(this, "RzBitBtn1", "确定");
-    RzBitBtn2 = NamedButton(this, "RzBitBtn2", "取消");
-    buttons->addWidget(RzBitBtn1);
-    buttons->addWidget(RzBitBtn2);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
 }

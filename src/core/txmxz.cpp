@@ -29,13 +29,7 @@ Ttxmxz_frm::Ttxmxz_frm(QWidget* parent) : WorkWindow(parent) {
     auto* layout = new QVBoxLayout(this);
     DBGridEh1 = new DataGrid(this);
     layout->addWidget(DBGridEh1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    RzBitBtn1 = NamedButton(this, "RzBitBtn1", "确定");
-    RzBitBtn2 = NamedButton(this, "RzBitBtn2", "取消");
-    buttons->addWidget(RzBitBtn1);
-    buttons->addWidget(RzBitBtn2);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
     connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, [this] { RzBitBtn1Click(); });

@@ -88,6 +88,16 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text)
     return b;
 }
 
+QHBoxLayout* OkCancelButtons(QWidget* parent, QPushButton*& ok, QPushButton*& cancel) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    ok = NamedButton(parent, "RzBitBtn1", "确定");
+    cancel = NamedButton(parent, "RzBitBtn2", "取消");
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
 QAction* NamedAction(QMenu* menu, const char* name, const QString& text) {
     QAction* a = menu->addAction(text);
     a->setObjectName(name);

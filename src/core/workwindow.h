@@ -27,11 +27,15 @@ class QAction;
 class QBoxLayout;
 class QDateEdit;
 class QLabel;
+class QHBoxLayout;
 class QMenu;
 class QPushButton;
 
 // Named controls of the windows: buttons never become a dialog's default button.
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text);
+// The 确定 and 取消 buttons at the foot of a dialog, named RzBitBtn1 and
+// RzBitBtn2, to the right of a row.
+QHBoxLayout* OkCancelButtons(QWidget* parent, QPushButton*& ok, QPushButton*& cancel);
 QAction* NamedAction(QMenu* menu, const char* name, const QString& text);
 // A date picker in the short-date format with its calendar, set to today.
 QDateEdit* NamedDatePicker(QWidget* parent, const char* name);

@@ -35,13 +35,7 @@ Tjinhuoxg_frm::Tjinhuoxg_frm(QWidget* parent) : WorkWindow(parent) {
     shuliang = field("RzLabel2", "shuliang", "数量：", RzLabel2, 1);
     zhekou = field("RzLabel3", "zhekou", "折扣：", RzLabel3, 2);
     layout->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    RzBitBtn1 = NamedButton(this, "RzBitBtn1", "确定");
-    RzBitBtn2 = NamedButton(this, "RzBitBtn2", "取消");
-    buttons->addWidget(RzBitBtn1);
-    buttons->addWidget(RzBitBtn2);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
 
