@@ -88,11 +88,12 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text)
     return b;
 }
 
-QHBoxLayout* OkCancelButtons(QWidget* parent, QPushButton*& ok, QPushButton*& cancel) {
+QHBoxLayout* OkCancelButtons(QWidget* parent, QPushButton*& ok, QPushButton*& cancel, const char* okName,
+                             const char* cancelName) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    ok = NamedButton(parent, "RzBitBtn1", "确定");
-    cancel = NamedButton(parent, "RzBitBtn2", "取消");
+    ok = NamedButton(parent, okName, "确定");
+    cancel = NamedButton(parent, cancelName, "取消");
     row->addWidget(ok);
     row->addWidget(cancel);
     return row;

@@ -33,9 +33,10 @@ class QPushButton;
 
 // Named controls of the windows: buttons never become a dialog's default button.
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text);
-// The 确定 and 取消 buttons at the foot of a dialog, named RzBitBtn1 and
-// RzBitBtn2, to the right of a row.
-QHBoxLayout* OkCancelButtons(QWidget* parent, QPushButton*& ok, QPushButton*& cancel);
+// The 确定 and 取消 buttons at the foot of a dialog (named RzBitBtn1 and
+// RzBitBtn2 unless told otherwise), to the right of a row.
+QHBoxLayout* OkCancelButtons(QWidget* parent, QPushButton*& ok, QPushButton*& cancel,
+                             const char* okName = "RzBitBtn1", const char* cancelName = "RzBitBtn2");
 QAction* NamedAction(QMenu* menu, const char* name, const QString& text);
 // A date picker in the short-date format with its calendar, set to today.
 QDateEdit* NamedDatePicker(QWidget* parent, const char* name);

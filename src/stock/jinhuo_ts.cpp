@@ -51,13 +51,7 @@ Tjinhuo_ts_frm::Tjinhuo_ts_frm(QWidget* parent, const QString& formName, const Q
     RzCheckBox1 = new QCheckBox("差额为优惠", page0);
     RzCheckBox1->setObjectName("RzCheckBox1");
     form->addRow(RzCheckBox1);
-    auto* buttons0 = new QHBoxLayout;
-    buttons0->addStretch(1);
-    RzBitBtn1 = NamedButton(page0, "RzBitBtn1", "确定");
-    RzBitBtn2 = NamedButton(page0, "RzBitBtn2", "取消");
-    buttons0->addWidget(RzBitBtn1);
-    buttons0->addWidget(RzBitBtn2);
-    form->addRow(buttons0);
+    form->addRow(OkCancelButtons(page0, RzBitBtn1, RzBitBtn2));
     RzPageControl1->addTab(page0, "");
 
     auto* page1 = new QWidget;
@@ -67,13 +61,7 @@ Tjinhuo_ts_frm::Tjinhuo_ts_frm(QWidget* parent, const QString& formName, const Q
     RzRadioGroup1 = new RadioGroup("提示选择", {"总是提示", "应收和应付不相等", "不提示"}, page1);
     RzRadioGroup1->setObjectName("RzRadioGroup1");
     options->addWidget(RzRadioGroup1);
-    auto* buttons1 = new QHBoxLayout;
-    buttons1->addStretch(1);
-    RzBitBtn3 = NamedButton(page1, "RzBitBtn3", "确定");
-    RzBitBtn4 = NamedButton(page1, "RzBitBtn4", "取消");
-    buttons1->addWidget(RzBitBtn3);
-    buttons1->addWidget(RzBitBtn4);
-    options->addLayout(buttons1);
+    options->addLayout(OkCancelButtons(page1, RzBitBtn3, RzBitBtn4, "RzBitBtn3", "RzBitBtn4"));
     RzPageControl1->addTab(page1, "");
 
     for (QLineEdit* e : {zk, yfjine, sfjine}) {
