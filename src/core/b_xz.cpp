@@ -13,8 +13,7 @@
 Tb_xz_frm::Tb_xz_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("b_xz_frm");
     auto* layout = new QVBoxLayout(this);
-    Image1 = new QLabel(this);
-    Image1->setObjectName("Image1");
+    Image1 = Banner(this, {}, "Image1");
     layout->addWidget(Image1);
 
     FieldLayout = new QGridLayout;
@@ -49,10 +48,6 @@ double Tb_xz_frm::number(const QString& text) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     return ok ? v : 0;
-}
-
-void Tb_xz_frm::FormShow() {
-    ShowBanner(Image1);
 }
 
 void Tb_xz_frm::RecomputeTotal() {

@@ -28,7 +28,6 @@ class Tb_xz_frm : public WorkWindow {
     static double number(const QString& text);
 
   public slots:
-    void FormShow() override; // banner
     // Total := quantity × price × discount, unrounded.
     virtual void RecomputeTotal();
     virtual void RzBitBtn1Click() {}

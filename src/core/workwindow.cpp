@@ -129,9 +129,9 @@ QMenu* GridPopupMenu(QWidget* window, DataGrid* grid) {
     return menu;
 }
 
-QLabel* Banner(QWidget* parent, const QString& heading) {
+QLabel* Banner(QWidget* parent, const QString& heading, const char* name) {
     auto* label = new QLabel(heading, parent);
-    label->setObjectName("Banner");
+    label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumHeight(40);
     QFont f = label->font();
@@ -149,11 +149,6 @@ QLabel* Banner(QWidget* parent, const QString& heading) {
         }
     }
     return label;
-}
-
-void ShowBanner(QLabel* label) {
-    const QPixmap banner(App::path("data/image/top.jpg"));
-    if (!banner.isNull()) label->setPixmap(banner);
 }
 
 namespace {

@@ -46,9 +46,7 @@ void AddDateRange(QWidget* parent, QBoxLayout* row, QDateEdit*& from, QDateEdit*
 QMenu* GridPopupMenu(QWidget* window, DataGrid* grid);
 // The banner of the work windows: "data/image/top.jpg" behind the heading
 // (no picture, no background).
-QLabel* Banner(QWidget* parent, const QString& heading = {});
-// The banner of the work windows, "data/image/top.jpg", when the file is there.
-void ShowBanner(QLabel* label);
+QLabel* Banner(QWidget* parent, const QString& heading = {}, const char* name = "Banner");
 // Enter in this control moves the focus to the next control of its window.
 void EnterMovesFocus(QWidget* control);
 

@@ -38,9 +38,7 @@ const QList<QPair<QString, QString>> Columns = {
 Tjinhuo_ck_frm::Tjinhuo_ck_frm(QWidget* parent) : TB_ck_frm(parent) {
     setObjectName("jinhuo_ck_frm");
     setWindowTitle("进货列表");
-    auto* banner = new QLabel(this);
-    banner->setObjectName("Image1");
-    ShowBanner(banner);
+    QLabel* banner = Banner(this, {}, "Image1");
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, banner);
 
     ghshang = new QLineEdit(TopPanel);

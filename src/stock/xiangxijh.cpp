@@ -19,9 +19,7 @@ static Windows::Register<Txiangxijh_frm> reg("xiangxijh_frm", xiangxijh_frm);
 Txiangxijh_frm::Txiangxijh_frm(QWidget* parent) : TB_xx_frm(parent) {
     setObjectName("xiangxijh_frm");
     setWindowTitle("进货单查看");
-    auto* banner = new QLabel(this);
-    banner->setObjectName("Image1");
-    ShowBanner(banner);
+    QLabel* banner = Banner(this, {}, "Image1");
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, banner);
     // A purchase has no fund account; its debt shows as "此单欠款".
     for (QWidget* w : {static_cast<QWidget*>(gscc), static_cast<QWidget*>(qkjine)}) {
