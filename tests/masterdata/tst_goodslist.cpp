@@ -92,6 +92,8 @@ void TestGoodsList::gridTreeAndSearch() {
         QCOMPARE(shownCodes(d), (QStringList{"SP1", "SP2"}));
         selectNode(d, "S4");
         QCOMPARE(shownCodes(d), QStringList{"SP3"});
+        QVERIFY(!g->isFieldVisible("bianhao")); // the codes stay hidden when the list is read again
+        QVERIFY(!g->isFieldVisible("mc"));
         selectNode(d, "");
         QCOMPARE(shownCodes(d), (QStringList{"SP1", "SP2", "SP3"}));
 
