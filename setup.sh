@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev qt6-serialport-dev
-    qt6-tools-dev-tools libgl-dev qt6-translations-l10n
+    qt6-tools-dev-tools libgl-dev libqt6opengl6-dev qt6-translations-l10n
     libfreexl-dev libxlsxwriter-dev libcups2-dev
     fonts-noto-cjk poppler-utils
 )
@@ -22,7 +22,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     SUDO=""
     [ "$(id -u)" -ne 0 ] && SUDO="sudo"
     $SUDO apt-get update
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
 fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
