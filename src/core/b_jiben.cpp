@@ -78,13 +78,11 @@ TB_jiben_frm::TB_jiben_frm(QWidget* parent) : WorkWindow(parent) {
     Splitter1->setSizes({180, 800});
     layout->addWidget(Splitter1, 1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
+    PopupMenu1 = GridPopupMenu(this, DBGridEh1);
     N1 = NamedAction(PopupMenu1, "N1", "隐藏选中列");
     N2 = NamedAction(PopupMenu1, "N2", "显示全部列");
     N3 = NamedAction(PopupMenu1, "N3", "保存布局");
     N4 = NamedAction(PopupMenu1, "N4", "修改显示列");
-    DBGridEh1->setPopupMenu(PopupMenu1);
 
     connect(RzToolButton1, &QToolButton::clicked, this, [this] { RzToolButton1Click(); });
     connect(RzToolButton2, &QToolButton::clicked, this, [this] { RzToolButton2Click(); });

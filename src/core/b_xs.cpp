@@ -82,12 +82,10 @@ TB_xs_frm::TB_xs_frm(QWidget* parent) : WorkWindow(parent) {
 
     DBGridEh1 = new DataGrid(this);
     layout->addWidget(DBGridEh1, 1);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
+    PopupMenu1 = GridPopupMenu(this, DBGridEh1);
     N1 = NamedAction(PopupMenu1, "N1", "添加");
     N2 = NamedAction(PopupMenu1, "N2", "删除");
     N3 = NamedAction(PopupMenu1, "N3", "保存布局");
-    DBGridEh1->setPopupMenu(PopupMenu1);
 
     RzPanel5 = new QWidget(this);
     RzPanel5->setObjectName("RzPanel5");

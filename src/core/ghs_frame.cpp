@@ -22,10 +22,8 @@ LookupFrame::LookupFrame(const QString& formName, bool okFirst, QWidget* parent)
     buttons->addWidget(okFirst ? RzButton1 : RzButton2);
     buttons->addWidget(okFirst ? RzButton2 : RzButton1);
     layout->addLayout(buttons);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
+    PopupMenu1 = GridPopupMenu(this, DBGridEh1);
     N1 = NamedAction(PopupMenu1, "N1", "保存布局");
-    DBGridEh1->setPopupMenu(PopupMenu1);
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
 }
 
