@@ -2,12 +2,12 @@
 // quick search and 全部. Prints the time of each step.
 // Build with `cmake --build build --target bench_goods`, run it headless.
 
-#include "core/datagrid.h"
-#include "core/db.h"
-#include "core/dbtree.h"
-#include "core/dm.h"
-#include "core/quickfilter.h"
-#include "core/windows.h"
+#include "core/ui/datagrid.h"
+#include "core/data/db.h"
+#include "core/ui/dbtree.h"
+#include "core/data/dm.h"
+#include "core/ui/quickfilter.h"
+#include "core/ui/windows.h"
 #include "masterdata/sp_jiben.h"
 #include "testhome.h"
 

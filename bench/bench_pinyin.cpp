@@ -2,7 +2,7 @@
 // workbook imports compute them.
 //   cmake --build build --target bench_pinyin && build/bench_pinyin
 
-#include "core/hzspell.h"
+#include "core/data/hzspell.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

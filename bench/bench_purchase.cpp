@@ -3,9 +3,9 @@
 // fund movements and ledger rows). Prints the time of each save and delete.
 // Build with `cmake --build build --target bench_purchase`, run it headless.
 
-#include "core/clock.h"
-#include "core/db.h"
-#include "core/dm.h"
+#include "core/data/clock.h"
+#include "core/data/db.h"
+#include "core/data/dm.h"
 #include "stock/purchase.h"
 #include "testhome.h"
 

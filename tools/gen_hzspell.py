@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/core/hzspell_data.cpp: the syllable and GBK index tables of the
+"""Writes src/core/data/hzspell_data.cpp: the syllable and GBK index tables of the
 pinyin initials.
 
 Source: the per-character readings of the luna pinyin dictionary (Debian
@@ -110,7 +110,7 @@ def main():
     out.append("// (rime-data-luna-pinyin, LGPL-3) and tools/hzspell_overrides.txt.")
     out.append("// Do not edit: change the overrides and run the generator again.")
     out.append("// clang-format off")
-    out.append('#include "core/hzspell.h"')
+    out.append('#include "core/data/hzspell.h"')
     out.append("")
     out.append("namespace HzSpellData {")
     out.append(f"const int SyllableCount = {len(syllables)};")

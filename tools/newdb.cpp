@@ -2,7 +2,7 @@
 // "txl.mdb" and "pos.mdb" from the declared tables when they are missing; an
 // existing file is never touched. Usage: shop-newdb DISTDIR FOLDER
 
-#include "core/programfolder.h"
+#include "core/data/programfolder.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

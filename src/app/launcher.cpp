@@ -1,10 +1,10 @@
 #include "app/launcher.h"
 
-#include "core/app.h"
-#include "core/bmpbutton.h"
-#include "core/dm.h"
-#include "core/uresourceload.h"
-#include "core/windows.h"
+#include "core/platform/app.h"
+#include "core/ui/bmpbutton.h"
+#include "core/data/dm.h"
+#include "core/ui/uresourceload.h"
+#include "core/ui/windows.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

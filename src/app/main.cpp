@@ -1,8 +1,8 @@
 // The main block: the application, then the data module, then the main window.
 
 #include "app/mainformhy.h"
-#include "core/app.h"
-#include "core/dm.h"
+#include "core/platform/app.h"
+#include "core/data/dm.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

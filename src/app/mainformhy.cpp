@@ -2,15 +2,15 @@
 
 #include "app/shezhisp.h"
 #include "app/tj_hycx.h"
-#include "core/app.h"
-#include "core/clock.h"
-#include "core/company.h"
-#include "core/dbbackup.h"
-#include "core/dm.h"
-#include "core/log.h"
+#include "core/platform/app.h"
+#include "core/data/clock.h"
+#include "core/ui/company.h"
+#include "core/data/dbbackup.h"
+#include "core/data/dm.h"
+#include "core/ui/log.h"
 #include "core/platform/shell.h"
-#include "core/uresourceload.h"
-#include "core/windows.h"
+#include "core/ui/uresourceload.h"
+#include "core/ui/windows.h"
 
 #include <QCloseEvent>
 #include <QDir>

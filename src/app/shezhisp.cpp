@@ -1,7 +1,7 @@
 #include "app/shezhisp.h"
 
-#include "core/dm.h"
-#include "core/windows.h"
+#include "core/data/dm.h"
+#include "core/ui/windows.h"
 
 #include <cstring>
 

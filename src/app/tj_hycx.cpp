@@ -1,6 +1,6 @@
 #include "app/tj_hycx.h"
 
-#include "core/windows.h"
+#include "core/ui/windows.h"
 
 Ttj_hycx_frm* tj_hycx_frm = nullptr;
 static Windows::Register<Ttj_hycx_frm> reg("tj_hycx_frm", tj_hycx_frm);

@@ -1,9 +1,9 @@
 #include "finance/ghshkmx.h"
 
-#include "core/clock.h"
-#include "core/datagrid.h"
-#include "core/supplierbalance.h"
-#include "core/windows.h"
+#include "core/data/clock.h"
+#include "core/ui/datagrid.h"
+#include "core/rules/supplierbalance.h"
+#include "core/ui/windows.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

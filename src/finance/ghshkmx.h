@@ -3,7 +3,7 @@
 // newest first, optionally within a date range; a double click opens the
 // purchase or return behind a document row.
 
-#include "core/workwindow.h"
+#include "core/ui/workwindow.h"
 
 class DataGrid;
 class QDateEdit;

@@ -1,12 +1,12 @@
 #include "finance/ghswldk.h"
 
-#include "core/clock.h"
-#include "core/datagrid.h"
-#include "core/dm.h"
-#include "core/picker.h"
-#include "core/quickfilter.h"
+#include "core/data/clock.h"
+#include "core/ui/datagrid.h"
+#include "core/data/dm.h"
+#include "core/ui/picker.h"
+#include "core/ui/quickfilter.h"
 #include "core/report/report.h"
-#include "core/windows.h"
+#include "core/ui/windows.h"
 #include "finance/ghshkmx.h"
 #include "finance/suppliersettlement.h"
 

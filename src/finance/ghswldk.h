@@ -3,7 +3,7 @@
 // money paid either way outside any document (确认打款) on the default fund
 // account, and 抵冲 of a supplier's balances.
 
-#include "core/workwindow.h"
+#include "core/ui/workwindow.h"
 
 class DataGrid;
 class QButtonGroup;

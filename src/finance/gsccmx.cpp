@@ -1,9 +1,9 @@
 #include "finance/gsccmx.h"
 
-#include "core/clock.h"
-#include "core/datagrid.h"
-#include "core/picker.h"
-#include "core/windows.h"
+#include "core/data/clock.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/picker.h"
+#include "core/ui/windows.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // The fund movements enquiry "财务往来查询": the journal `gsccmx` by date range
 // and handling staff member, with the document behind a row a double click away.
 
-#include "core/workwindow.h"
+#include "core/ui/workwindow.h"
 
 class DataGrid;
 class QAction;

@@ -1,7 +1,7 @@
 #include "finance/suppliersettlement.h"
 
-#include "core/dm.h"
-#include "core/supplierbalance.h"
+#include "core/data/dm.h"
+#include "core/rules/supplierbalance.h"
 
 #include <QAbstractItemModel>
 

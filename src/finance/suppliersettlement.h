@@ -3,8 +3,8 @@
 // company to a supplier ("减应付") or by the supplier to the company
 // ("减欠款") outside any document, always on the default fund account.
 
-#include "core/currency.h"
-#include "core/fundmovement.h"
+#include "core/data/currency.h"
+#include "core/rules/fundmovement.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,6 +1,6 @@
 // Tables of the supplier ledger, fund movements, other income and expense, and report work tables.
 
-#include "core/schema.h"
+#include "core/data/schema.h"
 
 namespace {
 // Staff commission totals; both work tables have this layout.

@@ -1,10 +1,10 @@
 #include "masterdata/ck_jiben.h"
 
-#include "core/datagrid.h"
-#include "core/dm.h"
-#include "core/picker.h"
-#include "core/prompt.h"
-#include "core/windows.h"
+#include "core/ui/datagrid.h"
+#include "core/data/dm.h"
+#include "core/ui/picker.h"
+#include "core/ui/prompt.h"
+#include "core/ui/windows.h"
 #include "masterdata/ckcz_caozuo.h"
 
 #include <QLineEdit>

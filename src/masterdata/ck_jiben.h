@@ -2,7 +2,7 @@
 // The warehouse list: master-data window and the warehouse picker of the
 // document and goods-composition windows. The gift warehouse is left out.
 
-#include "core/b_jiben.h"
+#include "core/ui/b_jiben.h"
 
 // Holds the gift stock of points redemptions; a reserved name.
 inline constexpr const char* GiftWarehouse = "赠品仓库";

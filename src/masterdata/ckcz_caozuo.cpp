@@ -1,9 +1,9 @@
 #include "masterdata/ckcz_caozuo.h"
 
-#include "core/captions.h"
-#include "core/dm.h"
-#include "core/prompt.h"
-#include "core/windows.h"
+#include "core/data/captions.h"
+#include "core/data/dm.h"
+#include "core/ui/prompt.h"
+#include "core/ui/windows.h"
 #include "masterdata/ck_jiben.h"
 #include "masterdata/masterrecord.h"
 

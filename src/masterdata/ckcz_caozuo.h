@@ -1,7 +1,7 @@
 #pragma once
 // The warehouse editor: adds a warehouse or edits the list's current one.
 
-#include "core/b_caozuo.h"
+#include "core/ui/b_caozuo.h"
 
 struct WarehouseRecord {
     QString zbianhao, mingcheng, pinyin, lianxiren, dianhua, shouji, dizhi;

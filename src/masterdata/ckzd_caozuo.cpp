@@ -1,6 +1,6 @@
 #include "masterdata/ckzd_caozuo.h"
 
-#include "core/windows.h"
+#include "core/ui/windows.h"
 
 Tckzd_caozuo_frm* ckzd_caozuo_frm = nullptr;
 static Windows::Register<Tckzd_caozuo_frm> reg("ckzd_caozuo_frm", ckzd_caozuo_frm);

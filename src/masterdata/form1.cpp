@@ -1,9 +1,9 @@
 #include "masterdata/form1.h"
 
-#include "core/datagrid.h"
-#include "core/dm.h"
-#include "core/prompt.h"
-#include "core/windows.h"
+#include "core/ui/datagrid.h"
+#include "core/data/dm.h"
+#include "core/ui/prompt.h"
+#include "core/ui/windows.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 // The bundle retail price dialog ("修改零售价格"): proposes the total of the
 // bundle's parts and writes the confirmed price into the bundle goods.
 
-#include "core/b_caozuo.h"
-#include "core/currency.h"
+#include "core/ui/b_caozuo.h"
+#include "core/data/currency.h"
 
 class QLineEdit;
 

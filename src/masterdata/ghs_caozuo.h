@@ -2,8 +2,8 @@
 // The supplier editor: adds a supplier with its opening balances or edits the
 // list's current one.
 
-#include "core/b_caozuo.h"
-#include "core/currency.h"
+#include "core/ui/b_caozuo.h"
+#include "core/data/currency.h"
 
 #include <QDate>
 

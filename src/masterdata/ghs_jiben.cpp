@@ -1,11 +1,11 @@
 #include "masterdata/ghs_jiben.h"
 
-#include "core/datagrid.h"
-#include "core/dm.h"
-#include "core/picker.h"
-#include "core/prompt.h"
-#include "core/smswindow.h"
-#include "core/windows.h"
+#include "core/ui/datagrid.h"
+#include "core/data/dm.h"
+#include "core/ui/picker.h"
+#include "core/ui/prompt.h"
+#include "core/ui/smswindow.h"
+#include "core/ui/windows.h"
 #include "masterdata/ghs_caozuo.h"
 
 #include <QMenu>

@@ -2,7 +2,7 @@
 // The supplier list: master-data window and the supplier picker of the
 // purchase and supplier-return windows and their lists.
 
-#include "core/b_jiben.h"
+#include "core/ui/b_jiben.h"
 
 class QToolButton;
 

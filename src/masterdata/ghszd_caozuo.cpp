@@ -1,6 +1,6 @@
 #include "masterdata/ghszd_caozuo.h"
 
-#include "core/windows.h"
+#include "core/ui/windows.h"
 
 Tghszd_caozuo_frm* ghszd_caozuo_frm = nullptr;
 static Windows::Register<Tghszd_caozuo_frm> reg("ghszd_caozuo_frm", ghszd_caozuo_frm);

@@ -1,8 +1,8 @@
 #include "masterdata/h_sp_fenlei.h"
 
-#include "core/dbtree.h"
-#include "core/prompt.h"
-#include "core/windows.h"
+#include "core/ui/dbtree.h"
+#include "core/ui/prompt.h"
+#include "core/ui/windows.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

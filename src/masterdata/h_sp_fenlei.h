@@ -2,7 +2,7 @@
 // The category picker: the category tree, from which one leaf category is
 // chosen (the goods editor, the change of category and the goods import).
 
-#include "core/workwindow.h"
+#include "core/ui/workwindow.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,6 @@
 #include "masterdata/masterrecord.h"
 
-#include "core/dm.h"
+#include "core/data/dm.h"
 
 #include <QStringList>
 

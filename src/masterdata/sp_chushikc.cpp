@@ -1,10 +1,10 @@
 #include "masterdata/sp_chushikc.h"
 
-#include "core/app.h"
-#include "core/dm.h"
-#include "core/prompt.h"
-#include "core/stockchange.h"
-#include "core/windows.h"
+#include "core/platform/app.h"
+#include "core/data/dm.h"
+#include "core/ui/prompt.h"
+#include "core/rules/stockchange.h"
+#include "core/ui/windows.h"
 
 #include <QFileInfo>
 #include <QLabel>

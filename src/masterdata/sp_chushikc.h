@@ -3,7 +3,7 @@
 // one goods, one quantity per warehouse, and the per-warehouse entries it
 // shares with the goods editor.
 
-#include "core/b_caozuo.h"
+#include "core/ui/b_caozuo.h"
 
 #include <QList>
 #include <QPair>

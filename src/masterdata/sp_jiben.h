@@ -3,7 +3,7 @@
 // copying and deleting goods, the categories with their discount, opening
 // stock, change of category, pictures, quick search and export.
 
-#include "core/b_jiben.h"
+#include "core/ui/b_jiben.h"
 
 #include <QSqlQuery>
 #include <QVariantList>

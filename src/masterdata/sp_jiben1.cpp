@@ -1,11 +1,11 @@
 #include "masterdata/sp_jiben1.h"
 
-#include "core/datagrid.h"
-#include "core/dm.h"
-#include "core/linemodel.h"
-#include "core/prompt.h"
-#include "core/quickfilter.h"
-#include "core/windows.h"
+#include "core/ui/datagrid.h"
+#include "core/data/dm.h"
+#include "core/ui/linemodel.h"
+#include "core/ui/prompt.h"
+#include "core/ui/quickfilter.h"
+#include "core/ui/windows.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

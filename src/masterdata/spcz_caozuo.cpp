@@ -1,9 +1,9 @@
 #include "masterdata/spcz_caozuo.h"
 
-#include "core/dm.h"
-#include "core/picker.h"
-#include "core/prompt.h"
-#include "core/windows.h"
+#include "core/data/dm.h"
+#include "core/ui/picker.h"
+#include "core/ui/prompt.h"
+#include "core/ui/windows.h"
 #include "masterdata/h_sp_fenlei.h"
 #include "masterdata/sp_chushikc.h"
 #include "masterdata/sp_jiben.h"

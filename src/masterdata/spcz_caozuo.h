@@ -3,7 +3,7 @@
 // colour and model), edits one, or copies one into a new goods, with its
 // picture. The save itself is GoodsStore::save, which runs in one transaction.
 
-#include "core/b_caozuo.h"
+#include "core/ui/b_caozuo.h"
 
 #include <QByteArray>
 #include <QHash>

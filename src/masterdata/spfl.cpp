@@ -1,8 +1,8 @@
 #include "masterdata/spfl.h"
 
-#include "core/dm.h"
-#include "core/prompt.h"
-#include "core/windows.h"
+#include "core/data/dm.h"
+#include "core/ui/prompt.h"
+#include "core/ui/windows.h"
 
 #include <QFormLayout>
 #include <QLabel>

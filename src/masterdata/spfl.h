@@ -2,7 +2,7 @@
 // The category name dialog: the name of a category and its discount factor.
 // The goods list sets the caption and the fields and writes the category.
 
-#include "core/b_caozuo.h"
+#include "core/ui/b_caozuo.h"
 
 class QLabel;
 class QLineEdit;

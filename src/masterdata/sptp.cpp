@@ -1,8 +1,8 @@
 #include "masterdata/sptp.h"
 
-#include "core/app.h"
-#include "core/dm.h"
-#include "core/windows.h"
+#include "core/platform/app.h"
+#include "core/data/dm.h"
+#include "core/ui/windows.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // "picture/" that is written whenever a stored picture is shown, and the
 // viewer `Tsptp_frm` ("商品原图") that shows a picture at its natural size.
 
-#include "core/workwindow.h"
+#include "core/ui/workwindow.h"
 
 #include <QByteArray>
 #include <QPixmap>

@@ -1,9 +1,9 @@
 #include "masterdata/spxinghao.h"
 
-#include "core/datagrid.h"
-#include "core/dm.h"
-#include "core/prompt.h"
-#include "core/windows.h"
+#include "core/ui/datagrid.h"
+#include "core/data/dm.h"
+#include "core/ui/prompt.h"
+#include "core/ui/windows.h"
 #include "masterdata/spcz_caozuo.h"
 #include "masterdata/spxinghao_caozuo.h"
 

@@ -3,7 +3,7 @@
 // twin, the colour window: the list of the values of one table, the chosen
 // list that goes back to the goods editor, and adding and deleting values.
 
-#include "core/workwindow.h"
+#include "core/ui/workwindow.h"
 
 class DataGrid;
 class QListWidget;

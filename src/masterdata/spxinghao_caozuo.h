@@ -2,7 +2,7 @@
 // The add-one-value dialog of the model window ("型号") and, as its base, what
 // it shares with the colour window's: one name, refused when empty.
 
-#include "core/b_caozuo.h"
+#include "core/ui/b_caozuo.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #include "masterdata/spyanse.h"
 
-#include "core/datagrid.h"
-#include "core/windows.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/windows.h"
 #include "masterdata/spyanse_caozuo.h"
 
 Tspyanse_frm* spyanse_frm = nullptr;

@@ -1,6 +1,6 @@
 #include "masterdata/spyanse_caozuo.h"
 
-#include "core/windows.h"
+#include "core/ui/windows.h"
 
 Tspyanse_caozuo_frm* spyanse_caozuo_frm = nullptr;
 static Windows::Register<Tspyanse_caozuo_frm> reg("spyanse_caozuo_frm", spyanse_caozuo_frm);

@@ -1,6 +1,6 @@
 #include "masterdata/spzd_caozuo.h"
 
-#include "core/windows.h"
+#include "core/ui/windows.h"
 
 Tspzd_caozuo_frm* spzd_caozuo_frm = nullptr;
 static Windows::Register<Tspzd_caozuo_frm> reg("spzd_caozuo_frm", spzd_caozuo_frm);

@@ -1,6 +1,6 @@
 // Tables of goods, warehouses, suppliers, staff and fund accounts.
 
-#include "core/schema.h"
+#include "core/data/schema.h"
 
 #include <QDate>
 

@@ -2,7 +2,7 @@
 // The staff list with its department tree; also the staff chooser of the
 // member and supplier editors.
 
-#include "core/b_jiben.h"
+#include "core/ui/b_jiben.h"
 
 class QToolButton;
 class QTreeWidgetItem;

@@ -1,8 +1,8 @@
 #include "masterdata/ywy_jiben1.h"
 
-#include "core/datagrid.h"
-#include "core/picker.h"
-#include "core/windows.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/picker.h"
+#include "core/ui/windows.h"
 
 #include <QLabel>
 #include <QToolBar>

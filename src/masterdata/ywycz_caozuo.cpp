@@ -1,10 +1,10 @@
 #include "masterdata/ywycz_caozuo.h"
 
-#include "core/captions.h"
-#include "core/clock.h"
-#include "core/dm.h"
-#include "core/prompt.h"
-#include "core/windows.h"
+#include "core/data/captions.h"
+#include "core/data/clock.h"
+#include "core/data/dm.h"
+#include "core/ui/prompt.h"
+#include "core/ui/windows.h"
 #include "masterdata/masterrecord.h"
 #include "masterdata/ywy_jiben.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The staff editor: adds a staff member or edits the list's current one.
 
-#include "core/b_caozuo.h"
-#include "core/currency.h"
+#include "core/ui/b_caozuo.h"
+#include "core/data/currency.h"
 
 #include <QDate>
 

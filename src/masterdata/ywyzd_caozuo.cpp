@@ -1,6 +1,6 @@
 #include "masterdata/ywyzd_caozuo.h"
 
-#include "core/windows.h"
+#include "core/ui/windows.h"
 
 Tywyzd_caozuo_frm* ywyzd_caozuo_frm = nullptr;
 static Windows::Register<Tywyzd_caozuo_frm> reg("ywyzd_caozuo_frm", ywyzd_caozuo_frm);

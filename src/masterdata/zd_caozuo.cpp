@@ -1,10 +1,10 @@
 #include "masterdata/zd_caozuo.h"
 
-#include "core/captions.h"
-#include "core/datagrid.h"
-#include "core/dm.h"
-#include "core/prompt.h"
-#include "core/windows.h"
+#include "core/data/captions.h"
+#include "core/ui/datagrid.h"
+#include "core/data/dm.h"
+#include "core/ui/prompt.h"
+#include "core/ui/windows.h"
 
 #include <QLabel>
 #include <QLineEdit>

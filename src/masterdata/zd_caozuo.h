@@ -3,7 +3,7 @@
 // and an edit named like the key, on one or two pages; 确定 writes the section
 // of "data/sys.ini" and retitles the grid of the list window that opened it.
 
-#include "core/b_caozuo.h"
+#include "core/ui/b_caozuo.h"
 
 #include <QPair>
 

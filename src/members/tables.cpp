@@ -1,6 +1,6 @@
 // Tables of members, card business, card rules, points and reminders.
 
-#include "core/schema.h"
+#include "core/data/schema.h"
 
 namespace {
 const SchemaDecl membersTables{

@@ -1,6 +1,6 @@
 // Tables of sales, customer returns, the receipt layout and held bills.
 
-#include "core/schema.h"
+#include "core/data/schema.h"
 
 namespace {
 // Sales heads; the old customer returns have the same layout.

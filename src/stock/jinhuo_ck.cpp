@@ -1,11 +1,11 @@
 #include "stock/jinhuo_ck.h"
 
-#include "core/datagrid.h"
-#include "core/db.h"
-#include "core/dm.h"
-#include "core/picker.h"
-#include "core/prompt.h"
-#include "core/windows.h"
+#include "core/ui/datagrid.h"
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/ui/picker.h"
+#include "core/ui/prompt.h"
+#include "core/ui/windows.h"
 #include "stock/xiangxijh.h"
 
 #include <QComboBox>

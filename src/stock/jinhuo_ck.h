@@ -3,7 +3,7 @@
 // warehouse; 查看 opens the purchase view, 删除 deletes a purchase with the
 // full reversal of its save, 打印 prints the list.
 
-#include "core/b_ck.h"
+#include "core/ui/b_ck.h"
 #include "stock/purchase.h"
 
 class QComboBox;

@@ -1,7 +1,7 @@
 #include "stock/jinhuo_ts.h"
 
-#include "core/dm.h"
-#include "core/radiogroup.h"
+#include "core/data/dm.h"
+#include "core/ui/radiogroup.h"
 #include "stock/purchase.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 // The return-to-supplier prompt is the same dialog with its own section and
 // captions.
 
-#include "core/workwindow.h"
+#include "core/ui/workwindow.h"
 
 class QCheckBox;
 class QLabel;

@@ -5,7 +5,7 @@
 // prompt) writes everything in one transaction, then offers the printout and
 // starts the next bill with the same warehouse, supplier and handler.
 
-#include "core/b_xs.h"
+#include "core/ui/b_xs.h"
 #include "stock/purchase.h"
 
 #include <QSqlRecord>

@@ -1,7 +1,7 @@
 #include "stock/jinhuo_xz.h"
 
-#include "core/dm.h"
-#include "core/picker.h"
+#include "core/data/dm.h"
+#include "core/ui/picker.h"
 #include "stock/jinhuo_xs.h"
 #include "stock/purchase.h"
 

@@ -3,7 +3,7 @@
 // goods chosen in the goods picker, with its stock in the document's warehouse
 // and over all warehouses; 确定 appends a new line to the purchase.
 
-#include "core/b_xz.h"
+#include "core/ui/b_xz.h"
 
 #include <QSqlRecord>
 

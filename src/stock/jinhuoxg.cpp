@@ -1,8 +1,8 @@
 #include "stock/jinhuoxg.h"
 
-#include "core/b_xz.h"
-#include "core/dm.h"
-#include "core/linemodel.h"
+#include "core/ui/b_xz.h"
+#include "core/data/dm.h"
+#include "core/ui/linemodel.h"
 #include "stock/jinhuo_xs.h"
 #include "stock/purchase.h"
 

@@ -2,7 +2,7 @@
 // The purchase line edit "进货修改": changes the price, the quantity or the
 // discount of the purchase's current line (the menu shows one of the three).
 
-#include "core/workwindow.h"
+#include "core/ui/workwindow.h"
 
 class QLabel;
 class QLineEdit;

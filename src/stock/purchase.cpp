@@ -1,11 +1,11 @@
 #include "stock/purchase.h"
 
-#include "core/clock.h"
-#include "core/db.h"
-#include "core/dm.h"
-#include "core/fundmovement.h"
-#include "core/stockchange.h"
-#include "core/supplierbalance.h"
+#include "core/data/clock.h"
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/rules/fundmovement.h"
+#include "core/rules/stockchange.h"
+#include "core/rules/supplierbalance.h"
 
 #include <QSqlRecord>
 

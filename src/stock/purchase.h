@@ -5,7 +5,7 @@
 // reversal, each in one transaction; and the data of the printouts.
 
 #include "core/report/report.h"
-#include "core/currency.h"
+#include "core/data/currency.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,6 +1,6 @@
 // Tables of purchasing and stock.
 
-#include "core/schema.h"
+#include "core/data/schema.h"
 
 namespace {
 const SchemaDecl stockTables{

@@ -1,8 +1,8 @@
 #include "stock/xiangxijh.h"
 
-#include "core/datagrid.h"
-#include "core/dm.h"
-#include "core/windows.h"
+#include "core/ui/datagrid.h"
+#include "core/data/dm.h"
+#include "core/ui/windows.h"
 #include "stock/jinhuo_xs.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 // "DocSerial" (its serial `liushuihao`), as every document view takes it;
 // opened from the purchase list without it, the list's current purchase is shown.
 
-#include "core/b_xx.h"
+#include "core/ui/b_xx.h"
 #include "stock/purchase.h"
 
 class QLabel;

@@ -2,17 +2,17 @@
 // search, grid layouts in "code/sys.ini", the edit dialog's Enter, the view's
 // 返回, the lookup frames and the picker return.
 
-#include "core/app.h"
-#include "core/b_caozuo.h"
-#include "core/b_ck.h"
-#include "core/b_jiben.h"
-#include "core/b_xx.h"
-#include "core/clock.h"
-#include "core/datagrid.h"
-#include "core/kh_frame.h"
-#include "core/picker.h"
-#include "core/quickfilter.h"
-#include "core/windows.h"
+#include "core/platform/app.h"
+#include "core/ui/b_caozuo.h"
+#include "core/ui/b_ck.h"
+#include "core/ui/b_jiben.h"
+#include "core/ui/b_xx.h"
+#include "core/data/clock.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/kh_frame.h"
+#include "core/ui/picker.h"
+#include "core/ui/quickfilter.h"
+#include "core/ui/windows.h"
 #include "testhome.h"
 
 #include <QAction>

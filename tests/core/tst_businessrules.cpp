@@ -1,13 +1,13 @@
 // The stock change, the fund movements journal and the supplier balances with
 // their ledger: the rules every document builds on.
 
-#include "core/clock.h"
-#include "core/currency.h"
-#include "core/db.h"
-#include "core/dm.h"
-#include "core/fundmovement.h"
-#include "core/stockchange.h"
-#include "core/supplierbalance.h"
+#include "core/data/clock.h"
+#include "core/data/currency.h"
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/rules/fundmovement.h"
+#include "core/rules/stockchange.h"
+#include "core/rules/supplierbalance.h"
 #include "testhome.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // The data-aware category tree over `spfl`: which rows become which nodes,
 // the key list of a subtree, and the manager's active state.
 
-#include "core/dbtree.h"
+#include "core/ui/dbtree.h"
 #include "testhome.h"
 
 #include <QTest>

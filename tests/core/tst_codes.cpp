@@ -1,9 +1,9 @@
 // Record codes, document numbers, the workstation number and the machine identifier.
 
-#include "core/app.h"
-#include "core/clock.h"
-#include "core/dm.h"
-#include "core/hardwareinfo.h"
+#include "core/platform/app.h"
+#include "core/data/clock.h"
+#include "core/data/dm.h"
+#include "core/platform/hardwareinfo.h"
 #include "testhome.h"
 
 #include <QApplication>

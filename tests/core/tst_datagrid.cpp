@@ -1,9 +1,9 @@
 // The data grid: footers over all rows, sorting, layouts kept across a
 // requery, display texts and export.
 
-#include "core/datagrid.h"
-#include "core/db.h"
-#include "core/quickfilter.h"
+#include "core/ui/datagrid.h"
+#include "core/data/db.h"
+#include "core/ui/quickfilter.h"
 #include "testhome.h"
 
 #include <QFile>

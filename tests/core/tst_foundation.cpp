@@ -1,13 +1,13 @@
 // Start-up, settings store, money, the shared SQL helpers and the cash drawer.
 
-#include "core/app.h"
-#include "core/clock.h"
-#include "core/currency.h"
-#include "core/dm.h"
+#include "core/platform/app.h"
+#include "core/data/clock.h"
+#include "core/data/currency.h"
+#include "core/data/dm.h"
 #include "core/platform/printerport.h"
-#include "core/programfolder.h"
-#include "core/quickfilter.h"
-#include "core/windows.h"
+#include "core/data/programfolder.h"
+#include "core/ui/quickfilter.h"
+#include "core/ui/windows.h"
 #include "testhome.h"
 
 #include <QComboBox>

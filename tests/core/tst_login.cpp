@@ -1,12 +1,12 @@
 // Rights catalogue, rights test, the login window, the company window and the
 // resource files.
 
-#include "core/app.h"
-#include "core/company.h"
-#include "core/dm.h"
-#include "core/log.h"
-#include "core/uresourceload.h"
-#include "core/windows.h"
+#include "core/platform/app.h"
+#include "core/ui/company.h"
+#include "core/data/dm.h"
+#include "core/ui/log.h"
+#include "core/ui/uresourceload.h"
+#include "core/ui/windows.h"
 #include "testhome.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // Pinyin initials and full spelling.
 
-#include "core/dm.h"
-#include "core/hzspell.h"
+#include "core/data/dm.h"
+#include "core/data/hzspell.h"
 #include "testhome.h"
 
 #include <QStringDecoder>

@@ -1,9 +1,9 @@
 // Printouts: templates, report variables, page layout to PDF, the preview, the
 // designer and the layout of a grid when the template is missing.
 
-#include "core/app.h"
-#include "core/clock.h"
-#include "core/dm.h"
+#include "core/platform/app.h"
+#include "core/data/clock.h"
+#include "core/data/dm.h"
 #include "core/report/report.h"
 #include "core/report/reportdesigner.h"
 #include "core/report/reportpreview.h"

@@ -1,13 +1,13 @@
 // The fund movements enquiry, the supplier settlement and the supplier ledger,
 // driven through their named controls.
 
-#include "core/clock.h"
-#include "core/currency.h"
-#include "core/datagrid.h"
-#include "core/dm.h"
-#include "core/picker.h"
+#include "core/data/clock.h"
+#include "core/data/currency.h"
+#include "core/ui/datagrid.h"
+#include "core/data/dm.h"
+#include "core/ui/picker.h"
 #include "core/report/reportpreview.h"
-#include "core/windows.h"
+#include "core/ui/windows.h"
 #include "finance/suppliersettlement.h"
 #include "testhome.h"
 

@@ -1,7 +1,7 @@
 // The supplier settlement's business work: "确认打款" and "抵冲".
 
-#include "core/currency.h"
-#include "core/dm.h"
+#include "core/data/currency.h"
+#include "core/data/dm.h"
 #include "finance/suppliersettlement.h"
 #include "testhome.h"
 

@@ -2,8 +2,8 @@
 // What the goods tests share: a small category tree, colours, models and
 // warehouses, and driving the windows through their named controls.
 
-#include "core/datagrid.h"
-#include "core/dbtree.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/dbtree.h"
 #include "testhome.h"
 
 #include <QAction>

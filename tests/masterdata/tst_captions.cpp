@@ -1,9 +1,9 @@
 // The column-caption editors: what they write to "data/sys.ini", how the open
 // list retitles its columns, and the label rule of the edit dialogs.
 
-#include "core/b_jiben.h"
-#include "core/datagrid.h"
-#include "core/windows.h"
+#include "core/ui/b_jiben.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/windows.h"
 #include "testhome.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 // one-transaction save, edit and copy with the picture, and the model and
 // colour windows that feed it.
 
-#include "core/app.h"
-#include "core/windows.h"
+#include "core/platform/app.h"
+#include "core/ui/windows.h"
 #include "goodsfixture.h"
 #include "masterdata/form1.h"
 #include "masterdata/sp_jiben.h"

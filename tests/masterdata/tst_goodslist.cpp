@@ -2,7 +2,7 @@
 // its guards and the bundle delete, opening stock, change of category, the
 // picture and export.
 
-#include "core/windows.h"
+#include "core/ui/windows.h"
 #include "goodsfixture.h"
 #include "masterdata/sp_chushikc.h"
 #include "masterdata/sp_jiben.h"

@@ -2,10 +2,10 @@
 // driven through their controls; also the staff list as the supplier editor's
 // staff chooser.
 
-#include "core/clock.h"
-#include "core/datagrid.h"
-#include "core/picker.h"
-#include "core/windows.h"
+#include "core/data/clock.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/picker.h"
+#include "core/ui/windows.h"
 #include "fakecaller.h"
 #include "masterdata/ywy_jiben.h"
 #include "testhome.h"

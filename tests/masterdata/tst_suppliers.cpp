@@ -2,10 +2,10 @@
 // new supplier, footer sums, balances locked once documents refer to the
 // supplier, delete guards, export, SMS, settlement and the picker.
 
-#include "core/clock.h"
-#include "core/datagrid.h"
-#include "core/picker.h"
-#include "core/windows.h"
+#include "core/data/clock.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/picker.h"
+#include "core/ui/windows.h"
 #include "fakecaller.h"
 #include "masterdata/ghs_caozuo.h"
 #include "masterdata/ghs_jiben.h"

@@ -2,9 +2,9 @@
 // unique and reserved names, the gift warehouse left out, delete guards and
 // the hand-back of a chosen warehouse to its caller.
 
-#include "core/datagrid.h"
-#include "core/picker.h"
-#include "core/windows.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/picker.h"
+#include "core/ui/windows.h"
 #include "fakecaller.h"
 #include "masterdata/ck_jiben.h"
 #include "masterdata/ckcz_caozuo.h"

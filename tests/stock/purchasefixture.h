@@ -3,13 +3,13 @@
 // YWY1, goods SP10 (10 in stock at an average of 30) and SP11 (none), and a
 // bundle, a service goods and two goods sharing one barcode.
 
-#include "core/clock.h"
-#include "core/currency.h"
-#include "core/dm.h"
+#include "core/data/clock.h"
+#include "core/data/currency.h"
+#include "core/data/dm.h"
 
-#include "core/datagrid.h"
-#include "core/picker.h"
-#include "core/windows.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/picker.h"
+#include "core/ui/windows.h"
 #include "stock/jinhuo_xs.h"
 #include "testhome.h"
 

@@ -2,10 +2,10 @@
 // checks before the save, the barcode cases, the goods picker with its line
 // dialog, and the document window driven through its controls.
 
-#include "core/datagrid.h"
-#include "core/linemodel.h"
-#include "core/picker.h"
-#include "core/windows.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/linemodel.h"
+#include "core/ui/picker.h"
+#include "core/ui/windows.h"
 #include "masterdata/sp_jiben1.h"
 #include "purchasefixture.h"
 #include "stock/jinhuo_ts.h"

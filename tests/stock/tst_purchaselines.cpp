@@ -2,11 +2,11 @@
 // choice, the goods picker with its line dialog and 取消, the line edit, the
 // line-item base, the default warehouses, and the option dialogs.
 
-#include "core/b_xz.h"
-#include "core/ghs_frame.h"
-#include "core/linemodel.h"
-#include "core/printshow.h"
-#include "core/radiogroup.h"
+#include "core/ui/b_xz.h"
+#include "core/ui/ghs_frame.h"
+#include "core/ui/linemodel.h"
+#include "core/ui/printshow.h"
+#include "core/ui/radiogroup.h"
 #include "masterdata/sp_jiben1.h"
 #include "purchasefixture.h"
 #include "stock/jinhuo_ts.h"

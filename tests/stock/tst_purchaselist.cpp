@@ -1,6 +1,6 @@
 // The purchase list, the purchase view and the delete with its reversal.
 
-#include "core/linemodel.h"
+#include "core/ui/linemodel.h"
 #include "purchasefixture.h"
 #include "stock/jinhuo_ck.h"
 #include "stock/purchase.h"

@@ -2,9 +2,9 @@
 // their lists at the pickers' size, goods through the goods picker with its
 // category tree, its 添加 through the goods editor and its 删除.
 
-#include "core/dbtree.h"
-#include "core/linemodel.h"
-#include "core/workwindow.h"
+#include "core/ui/dbtree.h"
+#include "core/ui/linemodel.h"
+#include "core/ui/workwindow.h"
 #include "masterdata/sp_jiben1.h"
 #include "purchasefixture.h"
 #include "stock/jinhuo_ts.h"

@@ -2,8 +2,8 @@
 // A window that stands in for a picker's caller: registered under its form
 // name while it lives, with the edit the picker writes into.
 
-#include "core/datagrid.h"
-#include "core/windows.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/windows.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "testhome.h"
 
-#include "core/app.h"
-#include "core/clock.h"
-#include "core/programfolder.h"
+#include "core/platform/app.h"
+#include "core/data/clock.h"
+#include "core/data/programfolder.h"
 
 #include <QDir>
 #include <QFile>

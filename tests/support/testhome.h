@@ -2,8 +2,8 @@
 // A test's own program folder, made like a shipped one (the files of dist/ and
 // new databases), with `dm` created on it and the prompts scripted.
 
-#include "core/dm.h"
-#include "core/prompt.h"
+#include "core/data/dm.h"
+#include "core/ui/prompt.h"
 
 #include <QDialog>
 #include <QHash>

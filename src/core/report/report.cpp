@@ -1,11 +1,11 @@
 #include "core/report/report.h"
 
-#include "core/app.h"
-#include "core/clock.h"
-#include "core/dm.h"
+#include "core/platform/app.h"
+#include "core/data/clock.h"
+#include "core/data/dm.h"
 #include "core/report/reportdesigner.h"
 #include "core/report/reportpreview.h"
-#include "core/windows.h"
+#include "core/ui/windows.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractTextDocumentLayout>

@@ -5,7 +5,7 @@
 // the printer or a PDF file, independent of any window: document windows,
 // report windows and the data grid all print through it.
 
-#include "core/currency.h"
+#include "core/data/currency.h"
 
 #include <QDate>
 #include <QHash>

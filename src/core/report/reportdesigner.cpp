@@ -1,6 +1,6 @@
 #include "core/report/reportdesigner.h"
 
-#include "core/prompt.h"
+#include "core/ui/prompt.h"
 #include "core/report/report.h"
 
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #include "core/report/reportpreview.h"
 
-#include "core/app.h"
-#include "core/prompt.h"
+#include "core/platform/app.h"
+#include "core/ui/prompt.h"
 #include "core/report/report.h"
 
 #include <QAction>

@@ -1,0 +1,78 @@
+#include "core/data/currency.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+int64_t pow10(int n) {
+    int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+} // namespace
+
+// Goes through the decimal text of the value at 15 significant digits, the
+// precision a double holds, so that 2.675 (stored as 2.67499...) rounds as typed.
+Currency Currency::fromDouble(double value) {
+    if (!std::isfinite(value)) return {};
+    const double a = std::fabs(value);
+    const int intDigits = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
+    const int decimals = std::max(5, 15 - intDigits);
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, a);
+    const char* p = buf;
+    int64_t units = 0;
+    while (*p && *p != '.')
+        units = units * 10 + (*p++ - '0');
+    int64_t frac = 0;
+    int n = 0;
+    if (*p == '.') ++p;
+    for (; n < 4; ++n)
+        frac = frac * 10 + (*p ? *p++ - '0' : 0);
+    int64_t raw = units * Scale + frac;
+    if (*p && *p >= '5') ++raw; // half away from zero
+    return fromRaw(value < 0 ? -raw : raw);
+}
+
+Currency Currency::parse(const QString& text, Currency fallback, bool* ok) {
+    bool good = false;
+    const QString t = text.trimmed();
+    double d = t.isEmpty() ? 0 : t.toDouble(&good);
+    if (good && !std::isfinite(d)) good = false;
+    if (ok) *ok = good;
+    return good ? fromDouble(d) : fallback;
+}
+
+Currency Currency::fromDb(const QVariant& value) {
+    if (value.isNull() || !value.isValid()) return {};
+    bool good = false;
+    double d = value.toDouble(&good);
+    return good ? fromDouble(d) : Currency();
+}
+
+Currency Currency::rounded(int decimals) const {
+    decimals = qBound(0, decimals, 4);
+    const int64_t step = pow10(4 - decimals);
+    const int64_t q = m_raw / step, r = m_raw % step;
+    int64_t n = q;
+    if (2 * (r < 0 ? -r : r) >= step) n += (m_raw < 0 ? -1 : 1);
+    return fromRaw(n * step);
+}
+
+QString Currency::toString(int decimals) const {
+    decimals = qBound(0, decimals, 4);
+    const int64_t v = rounded(decimals).m_raw;
+    const int64_t a = v < 0 ? -v : v;
+    QString s = QString::number(a / Scale);
+    if (decimals > 0) {
+        const int64_t frac = (a % Scale) / pow10(4 - decimals);
+        s += '.' + QString::number(frac).rightJustified(decimals, '0');
+    }
+    return v < 0 ? '-' + s : s;
+}
+
+Currency Currency::operator*(double factor) const {
+    return fromDouble(toDouble() * factor);
+}

@@ -1,0 +1,210 @@
+#include "core/data/db.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlError>
+
+namespace {
+QSet<QString>& openTransactions() {
+    static QSet<QString> names;
+    return names;
+}
+
+QSqlQuery prepared(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw DbError(q.lastError().text() + "\n" + sql);
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec()) throw DbError(q.lastError().text() + "\n" + sql);
+    return q;
+}
+} // namespace
+
+bool Db::open(const QString& connectionName, const QString& path, QString* error) {
+    if (!QFileInfo(path).isFile()) {
+        if (error) *error = QString("找不到数据库文件 %1").arg(path);
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::contains(connectionName)
+                          ? QSqlDatabase::database(connectionName, false)
+                          : QSqlDatabase::addDatabase("QSQLITE", connectionName);
+    db.close();
+    db.setDatabaseName(path);
+    db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+    if (!db.open()) {
+        if (error) *error = QString("无法打开数据库文件 %1：%2").arg(path, db.lastError().text());
+        return false;
+    }
+    try {
+        // Reading the catalogue tells a database from any other file.
+        Db::scalar(db, "select count(*) from sqlite_master");
+        Db::exec(db, "PRAGMA journal_mode=DELETE");
+        Db::exec(db, "PRAGMA foreign_keys=OFF");
+    } catch (const DbError& e) {
+        db.close();
+        if (error) *error = QString("无法打开数据库文件 %1：%2").arg(path, e.message());
+        return false;
+    }
+    return true;
+}
+
+void Db::close(const QString& connectionName) {
+    if (!QSqlDatabase::contains(connectionName)) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+QSqlQuery Db::query(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    return prepared(db, sql, params);
+}
+
+int Db::exec(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    QSqlQuery q = prepared(db, sql, params);
+    return q.numRowsAffected();
+}
+
+QVariant Db::scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    QSqlQuery q = prepared(db, sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool Db::exists(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    QSqlQuery q = prepared(db, sql, params);
+    return q.next();
+}
+
+QVariant Db::lastInsertId(const QSqlQuery& q) {
+    return q.lastInsertId();
+}
+
+QString Db::columnDdl(const Column& c) {
+    QString type;
+    switch (c.type) {
+    case ColType::Text:
+        type = "TEXT COLLATE NOCASE";
+        break;
+    case ColType::Memo:
+        type = "TEXT COLLATE NOCASE";
+        break;
+    case ColType::Long:
+        type = "INTEGER";
+        break;
+    case ColType::AutoNumber:
+        type = "INTEGER PRIMARY KEY AUTOINCREMENT";
+        break;
+    case ColType::Double:
+        type = "REAL";
+        break;
+    case ColType::Currency:
+        type = "REAL";
+        break;
+    case ColType::DateTime:
+        type = "TEXT";
+        break;
+    case ColType::Blob:
+        type = "BLOB";
+        break;
+    }
+    QString ddl = c.name + ' ' + type;
+    if (!c.defaultValue.isEmpty()) ddl += " DEFAULT " + c.defaultValue;
+    return ddl;
+}
+
+QString Db::tableDdl(const TableDecl& t) {
+    QStringList cols;
+    for (const Column& c : t.columns)
+        cols << columnDdl(c);
+    return QString("CREATE TABLE %1 (%2)").arg(t.name, cols.join(", "));
+}
+
+bool Db::createDatabase(const QString& path, DbFile file, QString* error) {
+    const QString name = "newdb:" + path;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            if (error) *error = db.lastError().text();
+            QSqlDatabase::removeDatabase(name);
+            return false;
+        }
+        try {
+            Transaction tx(db);
+            for (const TableDecl& t : Schema::tables(file)) {
+                Db::exec(db, tableDdl(t));
+                for (const QString& idx : t.indexes)
+                    Db::exec(db, idx);
+                for (const SeedRow& s : t.seeds)
+                    Db::exec(db, s.sql, s.params);
+            }
+            tx.commit();
+        } catch (const DbError& e) {
+            if (error) *error = e.message();
+            db.close();
+            QSqlDatabase::removeDatabase(name);
+            return false;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return true;
+}
+
+bool Db::copyDatabase(const QSqlDatabase& db, const QString& path, QString* error) {
+    try {
+        Db::exec(db, "VACUUM INTO ?", {path});
+    } catch (const DbError& e) {
+        if (error) *error = e.message();
+        return false;
+    }
+    const QString name = "copycheck:" + path;
+    bool ok = Db::open(name, path, error);
+    if (ok) {
+        try {
+            ok = Db::scalar(QSqlDatabase::database(name, false), "PRAGMA quick_check").toString() == "ok";
+            if (!ok && error) *error = "database copy is damaged: " + path;
+        } catch (const DbError& e) {
+            ok = false;
+            if (error) *error = e.message();
+        }
+    }
+    Db::close(name);
+    return ok;
+}
+
+bool Db::tableExists(const QSqlDatabase& db, const QString& table) {
+    return Db::exists(db, "select 1 from sqlite_master where type='table' and name=? collate nocase",
+                      {table});
+}
+
+bool Db::columnExists(const QSqlDatabase& db, const QString& table, const QString& column) {
+    return db.record(table).contains(column);
+}
+
+Transaction::Transaction(const QSqlDatabase& db, Mode mode) : m_db(db) {
+    if (openTransactions().contains(db.connectionName()))
+        throw DbError("transaction already open on " + db.connectionName());
+    Db::exec(m_db, mode == Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+    openTransactions().insert(db.connectionName());
+    m_open = true;
+}
+
+Transaction::~Transaction() {
+    if (!m_open) return;
+    try {
+        Db::exec(m_db, "ROLLBACK");
+    } catch (const DbError&) {
+        // Nothing more can be done: the connection rolls back when it closes.
+    }
+    openTransactions().remove(m_db.connectionName());
+}
+
+void Transaction::commit() {
+    if (!m_open) return;
+    Db::exec(m_db, "COMMIT");
+    m_open = false;
+    openTransactions().remove(m_db.connectionName());
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Database access: statements with bound parameters, a transaction guard, and
+// the engine-specific bits (connection set-up, DDL, last insert id), which live
+// here and nowhere else so that the SQL of the windows stays in the subset that
+// SQLite and PostgreSQL share.
+
+#include "core/data/schema.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+#include <stdexcept>
+
+// A statement the database rejected. The message is the database's own text.
+class DbError : public std::runtime_error {
+  public:
+    explicit DbError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+  private:
+    QString m_message;
+};
+
+namespace Db {
+// Opens an existing SQLite file under `connectionName`: busy time-out, rollback
+// journal, foreign keys off. Returns false and sets *error when the file is
+// missing or not a database.
+bool open(const QString& connectionName, const QString& path, QString* error);
+void close(const QString& connectionName);
+
+// Runs a statement that returns rows; the query stands before the first row.
+QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+// Runs a statement that returns no rows; returns the number of rows it touched.
+int exec(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+// The first column of the first row, or an invalid QVariant when there is none.
+QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+// Whether the statement returns at least one row.
+bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+// The key the database gave the row that the last insert on `q` made.
+QVariant lastInsertId(const QSqlQuery& q);
+// Text bound as a value: a null QString would be stored as Null; this stores
+// empty text, which the journals compare with ''.
+inline QVariant text(const QString& s) {
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+// Creates the tables, indexes and seed rows of `file` in a new SQLite file.
+bool createDatabase(const QString& path, DbFile file, QString* error);
+QString columnDdl(const Column& c);
+QString tableDdl(const TableDecl& t);
+
+// Writes a consistent copy of the open database to the new file `path` while
+// the database stays in use, then checks that the copy opens and reads whole.
+bool copyDatabase(const QSqlDatabase& db, const QString& path, QString* error);
+
+bool tableExists(const QSqlDatabase& db, const QString& table);
+bool columnExists(const QSqlDatabase& db, const QString& table, const QString& column);
+} // namespace Db
+
+// One transaction on a connection: rolls back unless commit() was called.
+// Transactions are never nested. `Immediate` takes the write lock at once, for
+// saves whose reads must not be overtaken by another PC.
+class Transaction {
+  public:
+    enum Mode { Deferred, Immediate };
+    explicit Transaction(const QSqlDatabase& db, Mode mode = Deferred);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+  private:
+    QSqlDatabase m_db;
+    bool m_open = false;
+};

@@ -1,0 +1,150 @@
+#include "core/data/dm.h"
+
+#include "core/platform/app.h"
+#include "core/platform/printerport.h"
+#include "core/data/notice.h"
+
+#include <QFile>
+
+Tdm* dm = nullptr;
+QString CardKind1, CardKind2, CardKind3;
+int StationNo = 0;
+QString MachineId;
+
+Tdm::Tdm(QObject* parent)
+    : QObject(parent), ADOsp(MainConnection, "select * from sp", "bianhao"),
+      ADOQywy(MainConnection, "select bianhao,mingcheng from yewuyuan", "bianhao"),
+      ADOQck(MainConnection, "select * from ck", "bianhao"),
+      ADOQgscc(MainConnection, "select * from gscc", "bianhao"),
+      adoqgy(MainConnection, "select bianhao,mingcheng from gy", "bianhao"),
+      ADOQkh(MainConnection, "select * from khinfo", "bianhao"),
+      qrycompany(MainConnection, "select * from company", {}) {
+    setObjectName("dm");
+}
+
+Tdm::~Tdm() {
+    CloseDatabases();
+    if (dm == this) dm = nullptr;
+}
+
+bool Tdm::DataModuleCreate(int* exitCode) {
+    DatabasePath = App::path("txl.mdb");
+    QString error;
+    if (!ConnectDatabases(&error)) {
+        Notice::error(error, "错误");
+        *exitCode = 1;
+        return false;
+    }
+    const QString ini = App::path("data/sys.ini");
+    if (!QFile::exists(ini)) {
+        Notice::message("缺少本系统的Ini文件，项目不能启动");
+        *exitCode = 0;
+        return false;
+    }
+    RzRegIniFile1.setPath(ini);
+    LayoutIni.setPath(App::path("code/sys.ini"));
+    CodePrefix.clear();
+    CardKind1 = RzRegIniFile1.readString("threecardkind", "kind1", "折扣卡");
+    CardKind2 = RzRegIniFile1.readString("threecardkind", "kind2", "计次卡");
+    CardKind3 = RzRegIniFile1.readString("threecardkind", "kind3", "无卡客户");
+    *exitCode = 0;
+    return true;
+}
+
+bool Tdm::ConnectDatabases(QString* error) {
+    CloseDatabases();
+    if (!Db::open(MainConnection, DatabasePath.isEmpty() ? App::path("txl.mdb") : DatabasePath, error))
+        return false;
+    if (!Db::open(PosConnection, App::path("pos.mdb"), error)) {
+        Db::close(MainConnection);
+        return false;
+    }
+    m_connected = true;
+    for (LookupTable* t : {&ADOsp, &ADOQywy, &ADOQck, &ADOQgscc, &adoqgy, &ADOQkh, &qrycompany})
+        t->refresh();
+    return true;
+}
+
+void Tdm::CloseDatabases() {
+    if (!m_connected) return;
+    Db::close(MainConnection);
+    Db::close(PosConnection);
+    m_connected = false;
+}
+
+QSqlDatabase Tdm::ADOConnection1() const {
+    return QSqlDatabase::database(MainConnection, false);
+}
+QSqlDatabase Tdm::ConPos() const {
+    return QSqlDatabase::database(PosConnection, false);
+}
+
+QSqlQuery Tdm::OpenSQL(const QString& sql, const QVariantList& params) const {
+    return Db::query(ADOConnection1(), sql, params);
+}
+
+int Tdm::ExecSQL(const QString& sql, const QVariantList& params) const {
+    return Db::exec(ADOConnection1(), sql, params);
+}
+
+QVariant Tdm::Scalar(const QString& sql, const QVariantList& params) const {
+    return Db::scalar(ADOConnection1(), sql, params);
+}
+
+bool Tdm::Exists(const QString& sql, const QVariantList& params) const {
+    return Db::exists(ADOConnection1(), sql, params);
+}
+
+namespace {
+bool notUsedIn(const Tdm* d, std::initializer_list<const char*> tables, const QString& column,
+               const QVariant& value) {
+    for (const char* table : tables)
+        if (d->Exists(QString("select 1 from %1 where %2 = ? limit 1").arg(table, column), {value}))
+            return false;
+    return true;
+}
+} // namespace
+
+bool Tdm::NotUsedInGoodsDocs(const QString& column, const QVariant& value) const {
+    return notUsedIn(this, {"yewuc", "jhc", "thc", "gsthc", "kc"}, column, value);
+}
+
+bool Tdm::NotUsedInSales(const QString& column, const QVariant& value) const {
+    return notUsedIn(this, {"yewuc", "thc"}, column, value);
+}
+
+bool Tdm::NotUsedInPurchases(const QString& column, const QVariant& value) const {
+    return notUsedIn(this, {"jhc", "gsthc"}, column, value);
+}
+
+QString Tdm::MoneyToChinese(Currency amount) {
+    static const QString digits = "零壹贰叁肆伍陆柒捌玖";
+    static const QStringList units = {"分", "角", "元", "拾", "佰", "仟", "万",
+                                      "拾", "佰", "仟", "亿", "拾", "佰", "仟"};
+    static const QStringList beyond = {"万", "拾", "佰", "仟"};
+    const QString text = amount.toString(2);
+    QString result;
+    int pos = -2;
+    for (int i = text.size() - 1; i >= 0; --i) {
+        const QChar c = text.at(i);
+        if (c == '.') continue;
+        if (c == '-') {
+            result.prepend("负");
+            continue;
+        }
+        const QString unit = pos + 2 < units.size() ? units.at(pos + 2) : beyond.at((pos - 12) % 4);
+        result.prepend(digits.at(c.digitValue()) + unit);
+        ++pos;
+    }
+    return result;
+}
+
+bool Tdm::OpenCashDrawer(QString* error) const {
+    const QString type = RzRegIniFile1.readString("CashBoxSetting", "PrinterType", "EPSON及POS58兼容");
+    const QString port = RzRegIniFile1.readString("CashBoxSetting", "Port", "LPT1");
+    // ESC p 0 60 255 pulses the drawer of ESC/POS printers; the other family
+    // opens its drawer on BEL.
+    const QByteArray command =
+        type == "STAR系列兼容" ? QByteArray("\x07", 1) : QByteArray("\x1B\x70\x00\x3C\xFF", 5);
+    return PrinterPort::write(port, command, error);
+}

@@ -1,0 +1,121 @@
+#pragma once
+// The data module: the two database connections, the settings store, the
+// lookup tables, the values of the current login, and the shared operations
+// every window uses. It exists once, in the global `dm`, created before any
+// window.
+
+#include "core/data/currency.h"
+#include "core/data/db.h"
+#include "core/data/inifile.h"
+#include "core/data/lookup.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+class QComboBox;
+class QLineEdit;
+class QuickFilterModel;
+
+class Tdm : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr const char* MainConnection = "txl";
+    static constexpr const char* PosConnection = "pos";
+
+    explicit Tdm(QObject* parent = nullptr);
+    ~Tdm() override;
+
+    // Start-up of the data module: connects both databases, then requires
+    // "data/sys.ini" and reads the card kinds. Returns true when the program
+    // goes on; otherwise the user has been told and *exitCode says how the
+    // program ends (0 without "data/sys.ini", 1 when a database cannot be opened).
+    bool DataModuleCreate(int* exitCode);
+    // Opens "txl.mdb" and "pos.mdb" of the program folder; false with a message
+    // naming the file in *error.
+    bool ConnectDatabases(QString* error);
+    void CloseDatabases(); // around a file copy (backup, restore)
+
+    QSqlDatabase ADOConnection1() const; // "txl.mdb"
+    QSqlDatabase ConPos() const;         // "pos.mdb"
+
+    // "data/sys.ini" (options, captions) and "code/sys.ini" (grid layouts).
+    IniFile RzRegIniFile1;
+    IniFile LayoutIni;
+
+    // The current login, set by the login window.
+    int LoginId = 0;
+    QString LoginStaffCode;
+    QString LoginName;
+    QString DatabasePath;
+    QString CodePrefix;
+
+    // Lookup tables; a window that changes one of the tables refreshes it.
+    LookupTable ADOsp;      // goods
+    LookupTable ADOQywy;    // staff
+    LookupTable ADOQck;     // warehouses
+    LookupTable ADOQgscc;   // fund accounts
+    LookupTable adoqgy;     // suppliers
+    LookupTable ADOQkh;     // members
+    LookupTable qrycompany; // the shop's own row
+
+    // Statements on the main connection, values always bound.
+    QSqlQuery OpenSQL(const QString& sql, const QVariantList& params = {}) const;
+    int ExecSQL(const QString& sql, const QVariantList& params = {}) const;
+    QVariant Scalar(const QString& sql, const QVariantList& params = {}) const;
+    bool Exists(const QString& sql, const QVariantList& params = {}) const;
+
+    // Combo helpers.
+    void FillRzComboDistinct(QComboBox* combo, const QString& table) const;
+    void FillWarehouseCombo(QComboBox* combo) const;
+
+    // The quick search of the lists.
+    static void QuickFilter(QuickFilterModel* model, const QString& text);
+    // The key rule of amount and quantity edits; a swallowed key becomes QChar().
+    static void DecimalKeyPress(const QLineEdit* edit, QChar& key);
+    // Installs DecimalKeyPress on an edit.
+    static void InstallDecimalKeys(QLineEdit* edit);
+
+    // Delete guards: true when no row of the listed tables holds the value.
+    bool NotUsedInGoodsDocs(const QString& column, const QVariant& value) const;
+    bool NotUsedInSales(const QString& column, const QVariant& value) const;
+    bool NotUsedInPurchases(const QString& column, const QVariant& value) const;
+
+    // Keeps the goods' moving-average cost; runs inside the caller's transaction.
+    void UpdateAvgPrice(const QString& warehouse, const QString& goods, double change,
+                        Currency unitCost) const;
+
+    // Record codes and document numbers.
+    QString NewCode(const QString& column, const QString& table, const QString& prefix) const;
+    QString NewSerialNo(const QString& column, const QString& table, const QString& prefix) const;
+    QString NextDocNumber(const QString& column, const QString& table, const QString& prefix) const;
+    // Sets StationNo (and MachineId) once per run; the document windows call it.
+    void EnsureStationNo() const;
+
+    // Money in Chinese capitals, and the cash-drawer command.
+    static QString MoneyToChinese(Currency amount);
+    static QString MoneyToChinese(double amount) { return MoneyToChinese(Currency::fromDouble(amount)); }
+    // Writes the drawer command; false with the reason in *error.
+    bool OpenCashDrawer(QString* error = nullptr) const;
+
+    QString PinyinInitials(const QString& text) const;
+
+    // Rights.
+    int RightId(const QString& code) const; // -1 when the code is not in the catalogue
+    bool HasRight(int loginId, int rightId) const;
+    bool HasRight(const QString& code) const; // the current login
+    // The test of a guarded place: true when the current login holds `code`;
+    // otherwise shows `refusal` ("没有权限" or "您没有权限") and returns false.
+    bool CheckRight(const QString& code, const QString& refusal) const;
+
+  private:
+    bool m_connected = false;
+};
+
+extern Tdm* dm;
+
+// Names of the three card kinds, read once at start.
+extern QString CardKind1, CardKind2, CardKind3;
+// Workstation number (0 until the first document window of the run) and machine identifier.
+extern int StationNo;
+extern QString MachineId;

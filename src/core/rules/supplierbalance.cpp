@@ -1,0 +1,77 @@
+#include "core/rules/supplierbalance.h"
+
+#include "core/data/clock.h"
+#include "core/data/dm.h"
+
+namespace {
+void store(const QString& supplier, const SupplierBalance::Balances& b) {
+    dm->ExecSQL("update gy set yucunje = ?, qiankuanje = ? where bianhao = ?",
+                {b.payable.toDb(), b.receivable.toDb(), supplier});
+}
+} // namespace
+
+SupplierBalance::Balances SupplierBalance::read(const QString& supplier) {
+    QSqlQuery q = dm->OpenSQL("select yucunje, qiankuanje, jiesuanje from gy where bianhao = ?", {supplier});
+    if (!q.next()) return {};
+    return {Currency::fromDb(q.value(0)), Currency::fromDb(q.value(1)), Currency::fromDb(q.value(2))};
+}
+
+SupplierBalance::Balances SupplierBalance::netted(Balances b) {
+    const Currency q = b.receivable, y = b.payable;
+    if (q.isZero() || y.isZero()) return b;
+    if (q > y) {
+        b.receivable = q - y;
+        b.payable = Currency();
+    } else if (q < y) {
+        b.payable = y - q;
+        b.receivable = Currency();
+    } else {
+        b.payable = b.receivable = Currency();
+    }
+    return b;
+}
+
+SupplierBalance::Balances SupplierBalance::offsetted(Balances b) {
+    if (b.receivable < Currency()) {
+        b.payable -= b.receivable;
+        b.receivable = Currency();
+    }
+    if (b.payable < Currency()) {
+        b.receivable -= b.payable;
+        b.payable = Currency();
+    }
+    return netted(b);
+}
+
+void SupplierBalance::change(const QString& supplier, const Change& c, Netting netting) {
+    dm->ExecSQL("update gy set jiesuanje = coalesce(jiesuanje, 0) + ?, yucunje = coalesce(yucunje, 0) + ?,"
+                " qiankuanje = coalesce(qiankuanje, 0) + ? where bianhao = ?",
+                {c.paid.toDb(), c.payable.toDb(), c.receivable.toDb(), supplier});
+    if (netting == Netting::After) net(supplier);
+}
+
+void SupplierBalance::net(const QString& supplier) {
+    const Balances before = read(supplier);
+    const Balances after = netted(before);
+    if (!(after == before)) store(supplier, after);
+}
+
+void SupplierBalance::offset(const QString& supplier) {
+    const Balances before = read(supplier);
+    const Balances after = offsetted(before);
+    if (!(after == before)) store(supplier, after);
+}
+
+qint64 SupplierLedger::write(const Row& row) {
+    QSqlQuery q =
+        dm->OpenSQL("insert into gyhk (riqi, khbianhao, ywy, leixing, jine, caozuo, beizhu, zhanghao) values "
+                    "(?, ?, ?, ?, ?, ?, ?, ?)",
+                    {Clock::dateText(row.date), Db::text(row.supplier), Db::text(row.staff),
+                     Db::text(row.kind), row.amount.toDb(), Db::text(row.document), Db::text(row.note),
+                     row.account.isEmpty() ? QVariant() : QVariant(row.account)});
+    return Db::lastInsertId(q).toLongLong();
+}
+
+void SupplierLedger::removeForDocument(const QString& serial) {
+    dm->ExecSQL("delete from gyhk where caozuo = ?", {serial});
+}

@@ -1,0 +1,122 @@
+#include "core/ui/b_caozuo.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+Tb_caozuo_frm::Tb_caozuo_frm(QWidget* parent) : WorkWindow(parent) {
+    setObjectName("b_caozuo_frm");
+    auto* layout = new QVBoxLayout(this);
+    RzPageControl1 = new QTabWidget(this);
+    RzPageControl1->setObjectName("RzPageControl1");
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName("TabSheet1");
+    RzPageControl1->addTab(TabSheet1, "主要信息");
+    layout->addWidget(RzPageControl1, 1);
+
+    layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
+
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
+    // The dialog sees every key before its controls do.
+    qApp->installEventFilter(this);
+}
+
+void Tb_caozuo_frm::RzBitBtn2Click() {
+    reject();
+}
+
+bool Tb_caozuo_frm::FormKeyDown(int key) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    focusNextChild();
+    return true;
+}
+
+bool Tb_caozuo_frm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        // Multi-line text keeps its Enter.
+        if (w->window() == this && !qobject_cast<QTextEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) &&
+            FormKeyDown(static_cast<QKeyEvent*>(e)->key()))
+            return true;
+    }
+    return WorkWindow::eventFilter(watched, e);
+}
+
+QWidget* Tb_caozuo_frm::AddPage(const QString& title, bool tabShown) {
+    auto* page = new QWidget;
+    page->setObjectName(QString("TabSheet%1").arg(RzPageControl1->count() + 1));
+    const int i = RzPageControl1->addTab(page, title);
+    RzPageControl1->setTabVisible(i, tabShown);
+    return page;
+}
+
+void Tb_caozuo_frm::AddRow(QWidget* page, const QString& key, const QString& caption, QWidget* control) {
+    auto* form = qobject_cast<QFormLayout*>(page->layout());
+    if (!form) form = new QFormLayout(page);
+    auto* label = new QLabel(caption, page);
+    label->setObjectName("Rz" + key);
+    control->setParent(page);
+    control->setObjectName(key);
+    label->setBuddy(control);
+    form->addRow(label, control);
+}
+
+QLineEdit* Tb_caozuo_frm::AddEdit(QWidget* page, const QString& key, const QString& caption) {
+    auto* edit = new QLineEdit;
+    AddRow(page, key, caption, edit);
+    return edit;
+}
+
+QComboBox* Tb_caozuo_frm::AddCombo(QWidget* page, const QString& key, const QString& caption,
+                                   const QStringList& items, bool editable) {
+    auto* combo = new QComboBox;
+    combo->setEditable(editable);
+    combo->addItems(items);
+    AddRow(page, key, caption, combo);
+    return combo;
+}
+
+QDateEdit* Tb_caozuo_frm::AddDate(QWidget* page, const QString& key, const QString& caption) {
+    auto* date = new QDateEdit;
+    date->setCalendarPopup(true);
+    date->setDisplayFormat("yyyy-MM-dd");
+    AddRow(page, key, caption, date);
+    return date;
+}
+
+void Tb_caozuo_frm::LoadControls(const QSqlRecord& r) {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const int i = w->objectName().isEmpty() ? -1 : r.indexOf(w->objectName());
+        if (i < 0) continue;
+        const QString v = r.value(i).toString();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->setText(v);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (c->isEditable())
+                c->setCurrentText(v);
+            else if (c->findText(v) >= 0)
+                c->setCurrentIndex(c->findText(v));
+        } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
+            const QDate date = QDate::fromString(v.left(10), "yyyy-MM-dd");
+            if (date.isValid()) d->setDate(date);
+        }
+    }
+}
+
+QString Tb_caozuo_frm::Text(const QString& key) const {
+    if (auto* e = findChild<QLineEdit*>(key)) return e->text();
+    if (auto* c = findChild<QComboBox*>(key)) return c->currentText();
+    return {};
+}

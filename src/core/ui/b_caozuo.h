@@ -1,0 +1,49 @@
+#pragma once
+// The add/edit dialog base: one page "主要信息" for the heir's fields, 确定
+// (the heir's action) and 取消 (closes). Enter moves the focus to the next
+// control instead of pressing a button.
+
+#include "core/ui/workwindow.h"
+
+class QComboBox;
+class QSqlRecord;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+class Tb_caozuo_frm : public WorkWindow {
+    Q_OBJECT
+  public:
+    explicit Tb_caozuo_frm(QWidget* parent = nullptr);
+
+    QTabWidget* RzPageControl1;
+    QWidget* TabSheet1;     // "主要信息": the heir's fields go here
+    QPushButton* RzBitBtn1; // 确定
+    QPushButton* RzBitBtn2; // 取消
+
+  public slots:
+    virtual void RzBitBtn1Click() {}
+    virtual void RzBitBtn2Click(); // close
+    // Returns true when the key was used (Enter: focus to the next control).
+    virtual bool FormKeyDown(int key);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+    // A further page of fields; with `tabShown` false its tab is hidden, so the
+    // page keeps its values but cannot be reached.
+    QWidget* AddPage(const QString& title, bool tabShown = true);
+    // One field row on a page: the caption label "Rz" + key, then the control,
+    // which is named key.
+    void AddRow(QWidget* page, const QString& key, const QString& caption, QWidget* control);
+    QLineEdit* AddEdit(QWidget* page, const QString& key, const QString& caption);
+    QComboBox* AddCombo(QWidget* page, const QString& key, const QString& caption,
+                        const QStringList& items = {}, bool editable = false);
+    QDateEdit* AddDate(QWidget* page, const QString& key, const QString& caption);
+    // Every edit, combo and date control named like a column of `r` (names
+    // compare without case) shows that column's value.
+    void LoadControls(const QSqlRecord& r);
+    // The text of the edit or combo named `key`.
+    QString Text(const QString& key) const;
+};

@@ -1,0 +1,59 @@
+#include "core/ui/b_ck.h"
+
+#include "core/data/clock.h"
+#include "core/ui/datagrid.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TB_ck_frm::TB_ck_frm(QWidget* parent) : WorkWindow(parent) {
+    setObjectName("B_ck_frm");
+    auto* layout = new QVBoxLayout(this);
+    TopPanel = new QWidget(this);
+    TopPanel->setObjectName("TopPanel");
+    TopLayout = new QHBoxLayout(TopPanel);
+    TopLayout->setContentsMargins(0, 0, 0, 0);
+    AddDateRange(TopPanel, TopLayout, DateTimePicker1, DateTimePicker2);
+    RzBitBtn3 = NamedButton(TopPanel, "RzBitBtn3", "查询");
+    RzBitBtn1 = NamedButton(TopPanel, "RzBitBtn1", "全部");
+    TopLayout->addWidget(RzBitBtn3);
+    TopLayout->addWidget(RzBitBtn1);
+    TopLayout->addStretch(1);
+    layout->addWidget(TopPanel);
+
+    DBGridEh1 = new DataGrid(this);
+    layout->addWidget(DBGridEh1, 1);
+    PopupMenu1 = GridPopupMenu(this, DBGridEh1);
+    N1 = NamedAction(PopupMenu1, "N1", "查看");
+    N2 = NamedAction(PopupMenu1, "N2", "删除");
+    N3 = NamedAction(PopupMenu1, "N3", "保存布局");
+
+    connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzButton1Click(); });
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    connect(N2, &QAction::triggered, this, [this] { N2Click(); });
+    connect(N3, &QAction::triggered, this, [this] { N3Click(); });
+}
+
+QString TB_ck_frm::FromDate() const {
+    return Clock::dateText(DateTimePicker1->date());
+}
+
+QString TB_ck_frm::ToDate() const {
+    return Clock::dateText(DateTimePicker2->date());
+}
+
+void TB_ck_frm::FormShow() {
+    SizeAndCentre(this);
+}
+
+void TB_ck_frm::FormActivate() {
+    GridLayout::restore(DBGridEh1, objectName());
+}
+
+void TB_ck_frm::N3Click() {
+    GridLayout::save(DBGridEh1, objectName());
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The document-list base: date range (从, 到), 查询 and 全部 (the heir's
+// queries), the read-only grid and its pop-up 查看, 删除, 保存布局. Heirs add
+// their own filters and buttons to TopPanel's layout.
+
+#include "core/ui/workwindow.h"
+
+class DataGrid;
+class QAction;
+class QDateEdit;
+class QHBoxLayout;
+class QMenu;
+class QPushButton;
+
+class TB_ck_frm : public WorkWindow {
+    Q_OBJECT
+  public:
+    explicit TB_ck_frm(QWidget* parent = nullptr);
+
+    QWidget* TopPanel;
+    QHBoxLayout* TopLayout;     // heirs insert their controls before the stretch
+    QDateEdit* DateTimePicker1; // from
+    QDateEdit* DateTimePicker2; // to
+    QPushButton* RzBitBtn3;     // 查询
+    QPushButton* RzBitBtn1;     // 全部
+    DataGrid* DBGridEh1;
+    QMenu* PopupMenu1;
+    QAction* N1; // 查看
+    QAction* N2; // 删除
+    QAction* N3; // 保存布局
+
+    // The chosen dates as the database compares them ("yyyy-MM-dd").
+    QString FromDate() const;
+    QString ToDate() const;
+
+  public slots:
+    void FormShow() override;
+    void FormActivate() override;
+    virtual void RzButton1Click() {} // 查询: nothing in the base
+    virtual void RzBitBtn1Click() {} // 全部
+    virtual void N1Click() {}        // 查看
+    virtual void N2Click() {}        // 删除
+    virtual void N3Click();          // 保存布局
+};

@@ -1,0 +1,196 @@
+#include "core/ui/b_jiben.h"
+
+#include "core/platform/app.h"
+#include "core/ui/datagrid.h"
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/ui/prompt.h"
+#include "core/ui/quickfilter.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text, QAction* before = nullptr) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (before)
+        bar->insertWidget(before, b);
+    else
+        bar->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+TB_jiben_frm::TB_jiben_frm(QWidget* parent) : WorkWindow(parent) {
+    setObjectName("B_jiben_frm");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    RzToolbar1 = new QToolBar(this);
+    RzToolbar1->setObjectName("RzToolbar1");
+    RzToolButton1 = toolButton(RzToolbar1, "RzToolButton1", "添加");
+    RzToolButton2 = toolButton(RzToolbar1, "RzToolButton2", "删除");
+    RzToolButton3 = toolButton(RzToolbar1, "RzToolButton3", "修改");
+    m_toolbarEnd = RzToolbar1->addSeparator();
+    RzEdit1 = new QLineEdit(RzToolbar1);
+    RzEdit1->setObjectName("RzEdit1");
+    RzEdit1->setMaximumWidth(200);
+    RzToolbar1->addWidget(RzEdit1);
+    RzBitBtn1 = NamedButton(RzToolbar1, "RzBitBtn1", "查找");
+    RzToolbar1->addWidget(RzBitBtn1);
+    RzBitBtn2 = NamedButton(RzToolbar1, "RzBitBtn2", "全部");
+    RzToolbar1->addWidget(RzBitBtn2);
+    layout->addWidget(RzToolbar1);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName("Splitter1");
+    RzPageControl1 = new QTabWidget(Splitter1);
+    RzPageControl1->setObjectName("RzPageControl1");
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName("TabSheet1");
+    auto* tabLayout = new QVBoxLayout(TabSheet1);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    RzTreeView1 = new QTreeWidget(TabSheet1);
+    RzTreeView1->setObjectName("RzTreeView1");
+    RzTreeView1->setHeaderHidden(true);
+    tabLayout->addWidget(RzTreeView1);
+    RzPageControl1->addTab(TabSheet1, "树1");
+    RzPageControl1->tabBar()->hide();
+    DBGridEh1 = new DataGrid(Splitter1);
+    Splitter1->addWidget(RzPageControl1);
+    Splitter1->addWidget(DBGridEh1);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({180, 800});
+    layout->addWidget(Splitter1, 1);
+
+    PopupMenu1 = GridPopupMenu(this, DBGridEh1);
+    N1 = NamedAction(PopupMenu1, "N1", "隐藏选中列");
+    N2 = NamedAction(PopupMenu1, "N2", "显示全部列");
+    N3 = NamedAction(PopupMenu1, "N3", "保存布局");
+    N4 = NamedAction(PopupMenu1, "N4", "修改显示列");
+
+    connect(RzToolButton1, &QToolButton::clicked, this, [this] { RzToolButton1Click(); });
+    connect(RzToolButton2, &QToolButton::clicked, this, [this] { RzToolButton2Click(); });
+    connect(RzToolButton3, &QToolButton::clicked, this, [this] { RzToolButton3Click(); });
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
+    connect(RzEdit1, &QLineEdit::returnPressed, this, [this] { RzEdit1KeyPress(); });
+    connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    connect(N2, &QAction::triggered, this, [this] { N2Click(); });
+    connect(N3, &QAction::triggered, this, [this] { N3Click(); });
+    connect(N4, &QAction::triggered, this, [this] { N4Click(); });
+    // Both a double-click and Enter activate the row.
+    connect(DBGridEh1, &QAbstractItemView::activated, this, [this] { DBGridEh1DblClick(); });
+
+    loadToolbarBackground();
+}
+
+// Without the picture the toolbar simply has no background.
+void TB_jiben_frm::loadToolbarBackground() {
+    const QString file = App::path("data/image/top.bmp");
+    if (!QFileInfo::exists(file)) return;
+    const QPixmap pix(file);
+    if (pix.isNull()) return;
+    QPalette pal = RzToolbar1->palette();
+    pal.setBrush(QPalette::Window, QBrush(pix));
+    RzToolbar1->setPalette(pal);
+    RzToolbar1->setAutoFillBackground(true);
+}
+
+void TB_jiben_frm::FormShow() {
+    SizeAndCentre(this);
+}
+
+void TB_jiben_frm::FormActivate() {
+    GridLayout::restore(DBGridEh1, objectName());
+    for (const QString& f : HiddenOnActivate)
+        DBGridEh1->setFieldVisible(f, false);
+}
+
+QToolButton* TB_jiben_frm::AddToolButton(const char* name, const QString& text) {
+    return toolButton(RzToolbar1, name, text, m_toolbarEnd);
+}
+
+void TB_jiben_frm::SetToolVisible(QWidget* tool, bool visible) {
+    for (QAction* a : RzToolbar1->actions())
+        if (RzToolbar1->widgetForAction(a) == tool) a->setVisible(visible);
+}
+
+bool TB_jiben_frm::HasCurrentRow() {
+    if (DBGridEh1->isEmpty()) return false;
+    if (DBGridEh1->currentSourceRow() < 0) DBGridEh1->selectViewRow(0);
+    return DBGridEh1->currentSourceRow() >= 0;
+}
+
+int TB_jiben_frm::CurrentId() const {
+    return DBGridEh1->currentValue("id").toInt();
+}
+
+void TB_jiben_frm::Reload(const QString& code) {
+    DBGridEh1->refresh();
+    DBGridEh1->locate("bianhao", code);
+}
+
+bool TB_jiben_frm::DeleteCurrent(const std::function<QString(const QString&)>& refusal,
+                                 const std::function<void(int)>& remove) {
+    if (!HasCurrentRow()) return false;
+    const QString why = refusal(DBGridEh1->currentValue("bianhao").toString());
+    if (!why.isEmpty()) {
+        Prompt::message(why);
+        return false;
+    }
+    if (!ConfirmDelete()) return false;
+    bool done = true;
+    try {
+        remove(CurrentId());
+    } catch (const DbError& e) {
+        Prompt::error(e.message());
+        done = false;
+    }
+    Reload({});
+    return done;
+}
+
+bool TB_jiben_frm::ConfirmDelete() {
+    return Prompt::confirm("确实要删除所选中的数据么?", "提示框");
+}
+
+void TB_jiben_frm::RzBitBtn1Click() {
+    Tdm::QuickFilter(DBGridEh1->filterModel(), RzEdit1->text());
+}
+
+void TB_jiben_frm::RzBitBtn2Click() {
+    RzEdit1->clear();
+    DBGridEh1->filterModel()->setSearchText({});
+}
+
+void TB_jiben_frm::RzEdit1KeyPress() {
+    RzBitBtn1Click();
+}
+
+void TB_jiben_frm::N1Click() {
+    DBGridEh1->hideSelectedColumn();
+}
+
+void TB_jiben_frm::N2Click() {
+    DBGridEh1->showAllColumns();
+}
+
+void TB_jiben_frm::N3Click() {
+    GridLayout::save(DBGridEh1, objectName());
+}

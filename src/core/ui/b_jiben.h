@@ -1,0 +1,94 @@
+#pragma once
+// The master-data list base: toolbar (添加, 删除, 修改), quick search, the grid
+// over the heir's SQL, a hidden-tab page with a tree for grouping, and the
+// grid's pop-up (隐藏选中列, 显示全部列, 保存布局, 修改显示列).
+//
+// An heir sets its statement with DBGridEh1->setQuery(...), its columns,
+// captions and footer on DBGridEh1, and overrides the tool-button handlers.
+
+#include "core/ui/workwindow.h"
+
+#include <functional>
+
+class DataGrid;
+class QAction;
+class QHBoxLayout;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+
+class TB_jiben_frm : public WorkWindow {
+    Q_OBJECT
+  public:
+    explicit TB_jiben_frm(QWidget* parent = nullptr);
+
+    QToolBar* RzToolbar1;
+    QToolButton* RzToolButton1; // 添加
+    QToolButton* RzToolButton2; // 删除
+    QToolButton* RzToolButton3; // 修改
+    QLineEdit* RzEdit1;         // search text
+    QPushButton* RzBitBtn1;     // 查找
+    QPushButton* RzBitBtn2;     // 全部
+    QSplitter* Splitter1;
+    QTabWidget* RzPageControl1;
+    QWidget* TabSheet1; // "树1"
+    QTreeWidget* RzTreeView1;
+    DataGrid* DBGridEh1;
+    QMenu* PopupMenu1;
+    QAction* N1; // 隐藏选中列
+    QAction* N2; // 显示全部列
+    QAction* N3; // 保存布局
+    QAction* N4; // 修改显示列
+    // Fields hidden again whenever the window is activated, whatever the saved
+    // layout says (the record code of most lists).
+    QStringList HiddenOnActivate;
+
+  public slots:
+    void FormShow() override;     // size and centre
+    void FormActivate() override; // restore the grid layout
+    virtual void RzToolButton1Click() {}
+    virtual void RzToolButton2Click() {}
+    virtual void RzToolButton3Click() {}
+    virtual void RzBitBtn1Click();  // 查找: quick filter by the search text
+    virtual void RzBitBtn2Click();  // 全部: search text cleared, filter off
+    virtual void RzEdit1KeyPress(); // Enter in the search box: as 查找
+    virtual void N1Click();
+    virtual void N2Click();
+    virtual void N3Click();
+    virtual void N4Click() {}
+    // Double-click on a row or Enter in the grid (pickers hand the row back).
+    virtual void DBGridEh1DblClick() {}
+
+  public:
+    // False when the list has no row; otherwise makes sure one row is current.
+    bool HasCurrentRow();
+    // The delete question of every master list.
+    static bool ConfirmDelete();
+    // The id of the current row (the record key of the master tables), 0 when none.
+    int CurrentId() const;
+    // Reads the list again and makes the record of that code current.
+    virtual void Reload(const QString& code);
+    // 删除 of the lists: when `refusal` gives a text for the current code it is
+    // shown; otherwise, after the question, `remove` runs with the row's id and
+    // the list is read again. True when the row was deleted.
+    bool DeleteCurrent(const std::function<QString(const QString& code)>& refusal,
+                       const std::function<void(int id)>& remove);
+
+    // Shows or hides a control of the toolbar (a toolbar shows its controls
+    // through their actions).
+    void SetToolVisible(QWidget* tool, bool visible);
+
+  protected:
+    // A further toolbar button of an heir, after the editing buttons.
+    QToolButton* AddToolButton(const char* name, const QString& text);
+
+  private:
+    QAction* m_toolbarEnd = nullptr; // the separator after the buttons
+
+    void loadToolbarBackground();
+};

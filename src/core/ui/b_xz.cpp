@@ -1,0 +1,60 @@
+#include "core/ui/b_xz.h"
+
+#include "core/data/currency.h"
+#include "core/data/dm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Tb_xz_frm::Tb_xz_frm(QWidget* parent) : WorkWindow(parent) {
+    setObjectName("b_xz_frm");
+    auto* layout = new QVBoxLayout(this);
+    Image1 = Banner(this, {}, "Image1");
+    layout->addWidget(Image1);
+
+    FieldLayout = new QGridLayout;
+    auto edit = [&](const char* name, const QString& caption, const QString& text, int row) {
+        auto* e = new QLineEdit(text, this);
+        e->setObjectName(name);
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(e);
+        FieldLayout->addWidget(label, row, 0, Qt::AlignRight);
+        FieldLayout->addWidget(e, row, 1);
+        return e;
+    };
+    RzEdit1 = edit("RzEdit1", "单价：", "0", 0);
+    RzEdit3 = edit("RzEdit3", "折扣：", "1", 1);
+    RzEdit2 = edit("RzEdit2", "数量：", "1", 2);
+    RzEdit4 = edit("RzEdit4", "总价：", "0", 3);
+    RzEdit4->setReadOnly(true);
+    layout->addLayout(FieldLayout);
+
+    layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
+
+    for (QLineEdit* e : {RzEdit1, RzEdit2, RzEdit3}) {
+        Tdm::InstallDecimalKeys(e);
+        EnterMovesFocus(e);
+        connect(e, &QLineEdit::textChanged, this, [this] { RecomputeTotal(); });
+    }
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
+}
+
+double Tb_xz_frm::number(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? v : 0;
+}
+
+void Tb_xz_frm::RecomputeTotal() {
+    const Currency price = Currency::parse(RzEdit1->text());
+    RzEdit4->setText(floatText(number(RzEdit2->text()) * price.toDouble() * number(RzEdit3->text())));
+}
+
+void Tb_xz_frm::RzBitBtn2Click() {
+    reject();
+}

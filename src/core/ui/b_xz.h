@@ -1,0 +1,35 @@
+#pragma once
+// The line-item base dialog: price, discount factor and quantity of one line,
+// with the total kept equal to quantity × price × discount as the user types.
+// Amount keys only; Enter moves to the next control.
+
+#include "core/ui/workwindow.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QGridLayout;
+
+class Tb_xz_frm : public WorkWindow {
+    Q_OBJECT
+  public:
+    explicit Tb_xz_frm(QWidget* parent = nullptr);
+
+    QLabel* Image1;           // banner "data/image/top.jpg"
+    QGridLayout* FieldLayout; // heirs add their information labels here
+    QLineEdit* RzEdit1;       // 单价：
+    QLineEdit* RzEdit3;       // 折扣：
+    QLineEdit* RzEdit2;       // 数量：
+    QLineEdit* RzEdit4;       // 总价： (read-only)
+    QPushButton* RzBitBtn1;   // 确定
+    QPushButton* RzBitBtn2;   // 取消
+
+    // A quantity or discount that is empty or not a number counts as 0 while typing.
+    static double number(const QString& text);
+
+  public slots:
+    // Total := quantity × price × discount, unrounded.
+    virtual void RecomputeTotal();
+    virtual void RzBitBtn1Click() {}
+    virtual void RzBitBtn2Click(); // close
+};

@@ -1,0 +1,857 @@
+#include "core/ui/datagrid.h"
+
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/data/inifile.h"
+#include "core/ui/prompt.h"
+#include "core/ui/quickfilter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTextStream>
+
+#include <algorithm>
+#include <xlsxwriter.h>
+
+namespace {
+QString key(const QString& field) {
+    return field.toLower();
+}
+
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Up to four places, no trailing zeros, never an exponent.
+QString plainNumber(double v, int decimals) {
+    if (decimals >= 0) return QString::number(v, 'f', decimals);
+    QString s = QString::number(v, 'f', 4);
+    if (s.contains('.')) {
+        while (s.endsWith('0'))
+            s.chop(1);
+        if (s.endsWith('.')) s.chop(1);
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
+// Layout keys of the grid itself; field names never start with '@'.
+const char* SortKey = "@sort";
+const char* RowHeightKey = "@rowheight";
+} // namespace
+
+// The proxy between model and view: the quick search, the sorting of models
+// that are not SQL, captions and display texts.
+class DataGridProxy : public QuickFilterModel {
+  public:
+    explicit DataGridProxy(DataGrid* grid) : QuickFilterModel(grid), m_grid(grid) {}
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return m_grid->caption(m_grid->fieldAt(section));
+        if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+        return QuickFilterModel::headerData(section, orientation, role);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole) {
+            return m_grid->displayText(m_grid->fieldAt(index.column()),
+                                       QuickFilterModel::data(index, Qt::EditRole));
+        }
+        if (role == Qt::TextAlignmentRole) {
+            const QVariant v = QuickFilterModel::data(index, Qt::EditRole);
+            if (isNumber(v)) return int(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        return QuickFilterModel::data(index, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return QuickFilterModel::flags(index) & ~Qt::ItemIsEditable;
+    }
+
+  private:
+    DataGrid* m_grid;
+};
+
+// The footer row under the rows, drawn cell by cell under the view's columns.
+class DataGridFooter : public QWidget {
+  public:
+    explicit DataGridFooter(DataGrid* grid) : QWidget(grid), m_grid(grid) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QColor bg =
+            m_grid->m_footerColor.isValid() ? m_grid->m_footerColor : palette().color(QPalette::Button);
+        p.fillRect(rect(), bg);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, 0, width(), 0);
+        const QHeaderView* header = m_grid->horizontalHeader();
+        p.setPen(palette().color(QPalette::ButtonText));
+        for (int col = 0; col < header->count(); ++col) {
+            if (header->isSectionHidden(col)) continue;
+            const int x = header->sectionViewportPosition(col);
+            const int w = header->sectionSize(col);
+            if (x + w < 0 || x > width()) continue;
+            const QRect cell(x, 0, w, height());
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawLine(cell.right(), 0, cell.right(), height());
+            p.setPen(palette().color(QPalette::ButtonText));
+            const QString text = m_grid->footerText(m_grid->fieldAt(col));
+            if (!text.isEmpty()) p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignCenter, text);
+        }
+    }
+
+  private:
+    DataGrid* m_grid;
+};
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+    setObjectName("DBGridEh1");
+    m_proxy = new DataGridProxy(this);
+    m_proxy->setSortRole(Qt::EditRole);
+    setModel(m_proxy);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAlternatingRowColors(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setStretchLastSection(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::onTitleClicked);
+
+    m_footer = new DataGridFooter(this);
+    m_footer->hide();
+    auto repaintFooter = [this] { m_footer->update(); };
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, repaintFooter);
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, repaintFooter);
+    connect(horizontalHeader(), &QHeaderView::geometriesChanged, this, repaintFooter);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, repaintFooter);
+
+    // The footer goes stale when the rows the search keeps change; rows merely
+    // fetched from a SQL statement change nothing (its footer comes from SQL).
+    auto proxyChanged = [this] {
+        if (m_sqlModel && m_source == m_sqlModel && !m_proxy->isFiltering() && !m_footerFiltered) return;
+        invalidateFooter();
+    };
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, proxyChanged);
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, proxyChanged);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, proxyChanged);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataGrid::invalidateFooter);
+}
+
+DataGrid::~DataGrid() = default;
+
+QuickFilterModel* DataGrid::filterModel() const {
+    return m_proxy;
+}
+
+void DataGrid::setPopupMenu(QMenu* menu) {
+    m_popup = menu;
+    setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+    disconnect(this, &QWidget::customContextMenuRequested, this, nullptr);
+    if (menu)
+        connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+            if (m_popup) m_popup->popup(viewport()->mapToGlobal(p));
+        });
+}
+
+// --- data -----------------------------------------------------------------
+
+void DataGrid::attach(QAbstractItemModel* source) {
+    if (m_source && m_source != source) disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    m_proxy->setSourceModel(source);
+    if (source && source != m_sqlModel) {
+        // A window's own model: any change can move the footer.
+        connect(source, &QAbstractItemModel::dataChanged, this, &DataGrid::invalidateFooter,
+                Qt::UniqueConnection);
+        connect(source, &QAbstractItemModel::rowsInserted, this, &DataGrid::invalidateFooter,
+                Qt::UniqueConnection);
+        connect(source, &QAbstractItemModel::rowsRemoved, this, &DataGrid::invalidateFooter,
+                Qt::UniqueConnection);
+        connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::invalidateFooter,
+                Qt::UniqueConnection);
+    }
+    applyColumns();
+    invalidateFooter();
+}
+
+bool DataGrid::setQuery(const QString& sql, const QVariantList& params, QString* error,
+                        const QString& connection) {
+    m_sql = sql.trimmed();
+    while (m_sql.endsWith(';'))
+        m_sql.chop(1);
+    m_params = params;
+    m_connection = connection;
+    m_sortField.clear();
+    m_sortOrder = Qt::AscendingOrder;
+    horizontalHeader()->setSortIndicatorShown(false);
+    return runQuery(error);
+}
+
+bool DataGrid::refresh() {
+    if (!m_sqlModel) return false;
+    return runQuery(nullptr);
+}
+
+bool DataGrid::runQuery(QString* error) {
+    const QString text = m_proxy->searchText();
+    const bool rerun = m_sqlModel && m_source == m_sqlModel;
+    const LayoutState kept = rerun ? captureLayout() : LayoutState{};
+    if (!m_sqlModel) m_sqlModel = new QSqlQueryModel(this);
+    QString sql = m_sql;
+    if (!m_sortField.isEmpty())
+        sql = QString("SELECT * FROM (%1) AS t ORDER BY \"%2\" %3")
+                  .arg(m_sql, QString(m_sortField).remove('"'),
+                       m_sortOrder == Qt::AscendingOrder ? "ASC" : "DESC");
+    const QSqlDatabase db =
+        m_connection.isEmpty() ? dm->ADOConnection1() : QSqlDatabase::database(m_connection);
+    QSqlQuery q(db);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant& p : m_params)
+            q.addBindValue(p);
+        ok = q.exec();
+    }
+    if (!ok) {
+        if (error) *error = q.lastError().text();
+        m_sqlModel->clear();
+    } else {
+        m_sqlModel->setQuery(std::move(q));
+    }
+    if (m_source != m_sqlModel) {
+        attach(m_sqlModel);
+    } else {
+        applyColumns();
+        if (rerun) applyLayout(kept);
+        invalidateFooter();
+    }
+    // A search in force stays in force over the new rows.
+    if (!text.isEmpty()) Tdm::QuickFilter(m_proxy, text);
+    return ok;
+}
+
+void DataGrid::setSourceModel(QAbstractItemModel* model) {
+    m_sql.clear();
+    m_params.clear();
+    m_sortField.clear();
+    m_proxy->sort(-1);
+    horizontalHeader()->setSortIndicatorShown(false);
+    attach(model);
+    if (m_sqlModel && model != m_sqlModel) {
+        delete m_sqlModel;
+        m_sqlModel = nullptr;
+    }
+}
+
+// --- columns --------------------------------------------------------------
+
+void DataGrid::setColumns(const QStringList& fields) {
+    m_columns = fields;
+    applyColumns();
+}
+
+int DataGrid::sourceColumn(const QString& field) const {
+    if (!m_source || field.isEmpty()) return -1;
+    if (auto* sql = qobject_cast<QSqlQueryModel*>(m_source)) return sql->record().indexOf(field);
+    for (int c = 0; c < m_source->columnCount(); ++c)
+        if (m_source->headerData(c, Qt::Horizontal).toString().compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+// View columns are the model's columns (the proxy keeps them); the grid's
+// fields are shown, the others stay hidden.
+int DataGrid::viewColumn(const QString& field) const {
+    return sourceColumn(field);
+}
+
+QString DataGrid::fieldAt(int viewColumn) const {
+    if (!m_source || viewColumn < 0 || viewColumn >= m_source->columnCount()) return {};
+    if (auto* sql = qobject_cast<QSqlQueryModel*>(m_source)) return sql->record().fieldName(viewColumn);
+    return m_source->headerData(viewColumn, Qt::Horizontal).toString();
+}
+
+QStringList DataGrid::fields() const {
+    QStringList out;
+    if (!m_source) return out;
+    const QHeaderView* h = horizontalHeader();
+    const QStringList wanted = m_columns;
+    for (int v = 0; v < h->count(); ++v) {
+        const QString f = fieldAt(h->logicalIndex(v));
+        if (wanted.isEmpty() || wanted.contains(f, Qt::CaseInsensitive)) out << f;
+    }
+    return out;
+}
+
+void DataGrid::applyColumns() {
+    if (!m_source) return;
+    QHeaderView* h = horizontalHeader();
+    const int n = m_source->columnCount();
+    for (int c = 0; c < n; ++c) {
+        const QString f = fieldAt(c);
+        const bool listed = m_columns.isEmpty() || m_columns.contains(f, Qt::CaseInsensitive);
+        h->setSectionHidden(c, !listed || m_defaultHidden.contains(key(f)));
+    }
+    int target = 0;
+    for (const QString& f : m_columns) {
+        const int c = sourceColumn(f);
+        if (c < 0) continue;
+        h->moveSection(h->visualIndex(c), target++);
+    }
+}
+
+void DataGrid::setCaption(const QString& field, const QString& caption) {
+    m_captions.insert(key(field), caption);
+    const int c = viewColumn(field);
+    if (c >= 0) emit m_proxy->headerDataChanged(Qt::Horizontal, c, c);
+}
+
+QString DataGrid::caption(const QString& field) const {
+    return m_captions.value(key(field), field);
+}
+
+void DataGrid::setCaptionFromIni(const QString& field, const QString& section, const QString& def) {
+    setCaption(field, dm->RzRegIniFile1.readString(section, field, def.isEmpty() ? field : def));
+}
+
+void DataGrid::setFieldVisible(const QString& field, bool visible) {
+    const int c = viewColumn(field);
+    if (c < 0) return;
+    if (visible && !m_columns.isEmpty() && !m_columns.contains(field, Qt::CaseInsensitive)) return;
+    horizontalHeader()->setSectionHidden(c, !visible);
+    m_footer->update();
+}
+
+bool DataGrid::isFieldVisible(const QString& field) const {
+    const int c = viewColumn(field);
+    return c >= 0 && !horizontalHeader()->isSectionHidden(c);
+}
+
+void DataGrid::setHiddenByDefault(const QString& field, bool hidden) {
+    m_defaultHidden.removeAll(key(field));
+    if (hidden) m_defaultHidden << key(field);
+    setFieldVisible(field, !hidden);
+}
+
+void DataGrid::hideSelectedColumn() {
+    const int c = currentIndex().column();
+    if (c >= 0) setFieldVisible(fieldAt(c), false);
+}
+
+void DataGrid::showAllColumns() {
+    for (const QString& f : fields())
+        setFieldVisible(f, true);
+}
+
+void DataGrid::setDecimals(const QString& field, int decimals) {
+    m_decimals.insert(key(field), decimals);
+}
+
+QString DataGrid::displayText(const QString& field, const QVariant& value) const {
+    if (value.isNull()) return {};
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return plainNumber(value.toDouble(), m_decimals.value(key(field), -1));
+    return value.toString();
+}
+
+// --- rows -----------------------------------------------------------------
+
+int DataGrid::rowCountShown() const {
+    return m_proxy->rowCount();
+}
+
+int DataGrid::currentSourceRow() const {
+    const QModelIndex i = currentIndex();
+    if (!i.isValid()) return -1;
+    return m_proxy->mapToSource(i).row();
+}
+
+QVariant DataGrid::rawValue(int viewRow, int sourceCol) const {
+    if (!m_source || sourceCol < 0 || viewRow < 0 || viewRow >= m_proxy->rowCount()) return {};
+    return m_proxy->index(viewRow, sourceCol).data(Qt::EditRole);
+}
+
+QVariant DataGrid::value(int viewRow, const QString& field) const {
+    return rawValue(viewRow, sourceColumn(field));
+}
+
+QVariant DataGrid::currentValue(const QString& field) const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? value(i.row(), field) : QVariant();
+}
+
+bool DataGrid::isEmpty() const {
+    return m_proxy->rowCount() == 0 && !m_proxy->canFetchMore({});
+}
+
+void DataGrid::fetchAll() {
+    while (m_proxy->canFetchMore({}))
+        m_proxy->fetchMore({});
+}
+
+bool DataGrid::locate(const QString& field, const QVariant& value) {
+    const int c = sourceColumn(field);
+    if (c < 0) return false;
+    const QString wanted = value.toString();
+    for (int row = 0;; ++row) {
+        while (row >= m_proxy->rowCount() && m_proxy->canFetchMore({}))
+            m_proxy->fetchMore({});
+        if (row >= m_proxy->rowCount()) return false;
+        if (m_proxy->index(row, c).data(Qt::EditRole).toString() == wanted) return selectViewRow(row);
+    }
+}
+
+bool DataGrid::selectViewRow(int viewRow) {
+    while (viewRow >= m_proxy->rowCount() && m_proxy->canFetchMore({}))
+        m_proxy->fetchMore({});
+    const int rows = m_proxy->rowCount();
+    if (rows == 0) return false;
+    viewRow = qBound(0, viewRow, rows - 1);
+    int column = 0;
+    while (column < m_proxy->columnCount() - 1 && horizontalHeader()->isSectionHidden(column))
+        ++column;
+    setCurrentIndex(m_proxy->index(viewRow, column));
+    scrollTo(currentIndex());
+    return true;
+}
+
+// --- sorting --------------------------------------------------------------
+
+void DataGrid::onTitleClicked(int viewColumn) {
+    const QString field = fieldAt(viewColumn);
+    if (field.isEmpty()) return;
+    const Qt::SortOrder order =
+        (field.compare(m_sortField, Qt::CaseInsensitive) == 0 && m_sortOrder == Qt::AscendingOrder)
+            ? Qt::DescendingOrder
+            : Qt::AscendingOrder;
+    sortByField(field, order);
+    emit titleClicked(field);
+}
+
+void DataGrid::sortByField(const QString& field, Qt::SortOrder order) {
+    const int c = sourceColumn(field);
+    if (c < 0) return;
+    m_sortField = field;
+    m_sortOrder = order;
+    if (m_sqlModel && m_source == m_sqlModel) {
+        // Sorted by the database, so the order covers rows not fetched yet.
+        runQuery(nullptr);
+    } else {
+        m_proxy->sort(c, order);
+    }
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(c, order);
+}
+
+// --- footer ---------------------------------------------------------------
+
+void DataGrid::setFooter(const QString& field, FooterKind kind, const QString& text) {
+    for (int i = 0; i < m_footers.size(); ++i)
+        if (m_footers[i].field.compare(field, Qt::CaseInsensitive) == 0) m_footers.removeAt(i--);
+    m_footers.append({field, kind, text});
+    m_footer->show();
+    updateGeometries();
+    invalidateFooter();
+}
+
+void DataGrid::clearFooters() {
+    m_footers.clear();
+    m_footer->hide();
+    updateGeometries();
+}
+
+void DataGrid::setFooterColor(const QColor& color) {
+    m_footerColor = color;
+    m_footer->update();
+}
+
+void DataGrid::invalidateFooter() {
+    m_footerDirty = true;
+    m_footer->update();
+    emit footerChanged();
+}
+
+void DataGrid::computeFooter() const {
+    if (!m_footerDirty) return;
+    m_footerDirty = false;
+    m_footerFiltered = m_proxy->isFiltering();
+    m_count = 0;
+    m_sums.clear();
+    if (!m_source) return;
+    QStringList sumFields;
+    for (const Footer& f : m_footers)
+        if (f.kind == FooterKind::Sum && sourceColumn(f.field) >= 0) sumFields << f.field;
+
+    // A short statement already read whole (a search that found a few rows) is
+    // counted in memory rather than run again.
+    const bool readWhole = m_sqlModel && !m_sqlModel->canFetchMore() && m_sqlModel->rowCount() <= 5000;
+    if (m_sqlModel && m_source == m_sqlModel && !m_proxy->isFiltering() && !readWhole) {
+        // Over all rows of the statement, fetched or not: one aggregate query.
+        // Sums are taken in ten-thousandths so that money adds up exactly.
+        QString sql = "SELECT COUNT(*)";
+        for (const QString& f : sumFields)
+            sql += QString(", SUM(ROUND(\"%1\" * 10000))").arg(QString(f).remove('"'));
+        sql += QString(" FROM (%1) AS t").arg(m_sql);
+        const QSqlDatabase db =
+            m_connection.isEmpty() ? dm->ADOConnection1() : QSqlDatabase::database(m_connection);
+        QSqlQuery q(db);
+        if (q.prepare(sql)) {
+            for (const QVariant& p : m_params)
+                q.addBindValue(p);
+            if (q.exec() && q.next()) {
+                m_count = q.value(0).toInt();
+                for (int i = 0; i < sumFields.size(); ++i)
+                    m_sums.insert(key(sumFields[i]), Currency::fromRaw(qRound64(q.value(i + 1).toDouble())));
+            }
+        }
+        return;
+    }
+    // A window's own model or a search in force: the rows the proxy keeps.
+    auto* self = const_cast<DataGrid*>(this);
+    const QSignalBlocker block(self); // fetching must not mark the footer stale again
+    while (m_source->canFetchMore({}))
+        m_source->fetchMore({});
+    m_footerDirty = false;
+    m_count = m_proxy->rowCount();
+    for (const QString& f : sumFields) {
+        const int c = sourceColumn(f);
+        Currency sum;
+        for (int r = 0; r < m_count; ++r)
+            sum += Currency::fromDb(m_proxy->index(r, c).data(Qt::EditRole));
+        m_sums.insert(key(f), sum);
+    }
+}
+
+Currency DataGrid::footerSum(const QString& field) const {
+    computeFooter();
+    return m_sums.value(key(field));
+}
+
+int DataGrid::footerCount() const {
+    computeFooter();
+    return m_count;
+}
+
+QString DataGrid::footerText(const QString& field) const {
+    for (const Footer& f : m_footers) {
+        if (f.field.compare(field, Qt::CaseInsensitive) != 0) continue;
+        switch (f.kind) {
+        case FooterKind::Text:
+            return f.text;
+        case FooterKind::Count:
+            return QString::number(footerCount());
+        case FooterKind::Sum: {
+            const int decimals = m_decimals.value(key(field), -1);
+            const Currency s = footerSum(field);
+            return decimals >= 0 ? s.toString(qMin(decimals, 4)) : plainNumber(s.toDouble(), -1);
+        }
+        }
+    }
+    return {};
+}
+
+void DataGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    if (!m_footer) return;
+    const int h = m_footers.isEmpty() ? 0 : verticalHeader()->defaultSectionSize() + 2;
+    const QMargins m = viewportMargins();
+    if (m.bottom() != h) setViewportMargins(m.left(), m.top(), m.right(), h);
+    const QRect vg = viewport()->geometry();
+    m_footer->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), h);
+    m_footer->setVisible(h > 0);
+    m_footer->update();
+}
+
+void DataGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx) m_footer->update();
+}
+
+// --- layout ---------------------------------------------------------------
+// One key per field: "visual position,width,visible"; "@sort": "field,A|D";
+// "@rowheight": the height of the rows.
+
+void DataGrid::applyDefaultLayout() {
+    applyColumns();
+    resizeColumnsToContents();
+}
+
+DataGrid::LayoutState DataGrid::captureLayout() const {
+    LayoutState st;
+    const QHeaderView* h = horizontalHeader();
+    for (const QString& f : fields()) {
+        const int c = sourceColumn(f);
+        st.cols.append({f, h->sectionSize(c), !h->isSectionHidden(c)});
+    }
+    st.sortField = m_sortField;
+    st.sortOrder = m_sortOrder;
+    return st;
+}
+
+// Columns the state does not name keep their place after the named ones.
+void DataGrid::applyLayout(const LayoutState& st) {
+    QHeaderView* h = horizontalHeader();
+    int target = 0;
+    for (const ColState& col : st.cols) {
+        const int c = sourceColumn(col.field);
+        if (c < 0 || (!m_columns.isEmpty() && !m_columns.contains(col.field, Qt::CaseInsensitive))) continue;
+        if (col.width > 0) h->resizeSection(c, col.width);
+        h->setSectionHidden(c, !col.visible);
+        h->moveSection(h->visualIndex(c), target++);
+    }
+    m_footer->update();
+}
+
+void DataGrid::restoreLayout(const IniFile& ini, const QString& section) {
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    if (!m_source) return;
+    if (!ini.exists() || !ini.sectionExists(section)) {
+        applyDefaultLayout();
+        return;
+    }
+    applyColumns();
+    struct Saved {
+        ColState col;
+        int pos;
+    };
+    QList<Saved> saved;
+    for (const QString& f : fields()) {
+        const QStringList parts = ini.readString(section, f).split(',');
+        if (parts.size() < 3) continue;
+        saved.append({{f, parts[1].toInt(), parts[2].trimmed() == "1"}, parts[0].toInt()});
+    }
+    std::stable_sort(saved.begin(), saved.end(),
+                     [](const Saved& a, const Saved& b) { return a.pos < b.pos; });
+    LayoutState st;
+    for (const Saved& s : saved)
+        st.cols.append(s.col);
+    applyLayout(st);
+    const int rowHeight = ini.readInteger(section, RowHeightKey, 0);
+    if (rowHeight > 0) {
+        verticalHeader()->setDefaultSectionSize(rowHeight);
+        updateGeometries();
+    }
+
+    const QStringList sort = ini.readString(section, SortKey).split(',');
+    if (sort.size() == 2 && sourceColumn(sort[0]) >= 0) {
+        const Qt::SortOrder o = sort[1] == "D" ? Qt::DescendingOrder : Qt::AscendingOrder;
+        if (sort[0].compare(m_sortField, Qt::CaseInsensitive) != 0 || o != m_sortOrder)
+            sortByField(sort[0], o);
+    }
+}
+
+bool DataGrid::saveLayout(IniFile& ini, const QString& section) const {
+    QDir().mkpath(QFileInfo(ini.path()).absolutePath());
+    if (!ini.eraseSection(section)) return false;
+    const LayoutState st = captureLayout();
+    for (int i = 0; i < st.cols.size(); ++i) {
+        const ColState& c = st.cols[i];
+        if (!ini.writeString(section, c.field,
+                             QString("%1,%2,%3").arg(i).arg(c.width).arg(c.visible ? 1 : 0)))
+            return false;
+    }
+    if (!ini.writeInteger(section, RowHeightKey, verticalHeader()->defaultSectionSize())) return false;
+    // The sort key is always written, so that even an empty grid leaves its section.
+    const QString sort = st.sortField.isEmpty()
+                             ? QString()
+                             : st.sortField + (st.sortOrder == Qt::AscendingOrder ? ",A" : ",D");
+    return ini.writeString(section, SortKey, sort);
+}
+
+void GridLayout::restore(DataGrid* grid, const QString& section) {
+    if (grid && dm) grid->restoreLayout(dm->LayoutIni, section);
+}
+
+void GridLayout::save(DataGrid* grid, const QString& section) {
+    if (grid && dm && grid->saveLayout(dm->LayoutIni, section))
+        Prompt::message("列状态保存成功!");
+    else
+        Prompt::message("列状态保存失败!");
+}
+
+// --- export ---------------------------------------------------------------
+
+QStringList DataGrid::exportFields() const {
+    QStringList out;
+    for (const QString& f : fields())
+        if (isFieldVisible(f)) out << f;
+    return out;
+}
+
+QList<QStringList> DataGrid::exportRows(const QStringList& cols) {
+    fetchAll();
+    QList<QStringList> rows;
+    const int n = m_proxy->rowCount();
+    rows.reserve(n);
+    QList<int> sc;
+    for (const QString& f : cols)
+        sc << sourceColumn(f);
+    for (int r = 0; r < n; ++r) {
+        QStringList row;
+        for (int i = 0; i < cols.size(); ++i)
+            row << displayText(cols[i], rawValue(r, sc[i]));
+        rows << row;
+    }
+    return rows;
+}
+
+bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error) {
+    const QStringList cols = exportFields();
+    QStringList titles;
+    QStringList footer;
+    for (const QString& f : cols) {
+        titles << caption(f);
+        footer << footerText(f);
+    }
+    const bool withFooter = hasFooter();
+
+    if (format == ExportFormat::Xlsx) {
+        lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+        if (!wb) {
+            if (error) *error = "不能创建文件 " + path;
+            return false;
+        }
+        lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+        for (int c = 0; c < titles.size(); ++c)
+            worksheet_write_string(ws, 0, c, titles[c].toUtf8().constData(), nullptr);
+        fetchAll();
+        const int n = m_proxy->rowCount();
+        QList<int> sc;
+        for (const QString& f : cols)
+            sc << sourceColumn(f);
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < cols.size(); ++c) {
+                const QVariant v = rawValue(r, sc[c]);
+                if (v.isNull()) continue;
+                if (isNumber(v))
+                    worksheet_write_number(ws, r + 1, c, v.toDouble(), nullptr);
+                else
+                    worksheet_write_string(ws, r + 1, c, displayText(cols[c], v).toUtf8().constData(),
+                                           nullptr);
+            }
+        }
+        if (withFooter)
+            for (int c = 0; c < footer.size(); ++c)
+                if (!footer[c].isEmpty())
+                    worksheet_write_string(ws, n + 1, c, footer[c].toUtf8().constData(), nullptr);
+        const lxw_error rc = workbook_close(wb);
+        if (rc != LXW_NO_ERROR) {
+            if (error) *error = QString::fromUtf8(lxw_strerror(rc));
+            return false;
+        }
+        return true;
+    }
+
+    const QList<QStringList> rows = exportRows(cols);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    QTextStream out(&file);
+    out.setEncoding(QStringConverter::Utf8);
+    if (format == ExportFormat::Text) {
+        auto line = [&out](QStringList cells) {
+            for (QString& c : cells)
+                c.replace('\t', ' ').replace('\n', ' ').remove('\r');
+            out << cells.join('\t') << "\r\n";
+        };
+        line(titles);
+        for (const QStringList& r : rows)
+            line(r);
+        if (withFooter) line(footer);
+    } else {
+        auto row = [&out](const QStringList& cells, const char* tag) {
+            out << "<tr>";
+            for (const QString& c : cells)
+                out << '<' << tag << '>' << c.toHtmlEscaped() << "</" << tag << '>';
+            out << "</tr>\n";
+        };
+        out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n<table border=\"1\">\n";
+        row(titles, "th");
+        for (const QStringList& r : rows)
+            row(r, "td");
+        if (withFooter) row(footer, "td");
+        out << "</table>\n</body></html>\n";
+    }
+    out.flush();
+    file.close();
+    if (file.error() != QFile::NoError) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool DataGrid::exportToFile(const QString& path, QString* writtenPath, QString* error) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QString target = path;
+    ExportFormat format = ExportFormat::Xlsx;
+    if (suffix == "txt")
+        format = ExportFormat::Text;
+    else if (suffix == "htm" || suffix == "html")
+        format = ExportFormat::Html;
+    else if (suffix == "xls")
+        target = path + "x";
+    else if (suffix != "xlsx")
+        target = path + ".xlsx";
+    if (writtenPath) *writtenPath = target;
+    return exportTo(target, format, error);
+}
+
+void GridExport::ask(DataGrid* grid) {
+    const QString file =
+        Prompt::saveFile("导出", QDir::homePath(), "xls (*.xlsx);;txt (*.txt);;html (*.htm)");
+    if (file.isEmpty()) return;
+    QString error;
+    if (!grid->exportToFile(file, nullptr, &error)) Prompt::error("导出失败：" + error);
+}
+
+namespace {
+class HideColumnPane : public QObject {
+  public:
+    HideColumnPane(QWidget* pane, DataGrid* grid) : QObject(pane), m_grid(grid) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonDblClick || !m_grid) return false;
+        m_grid->hideSelectedColumn();
+        return true;
+    }
+
+  private:
+    QPointer<DataGrid> m_grid;
+};
+} // namespace
+
+void GridLayout::hideColumnOnDoubleClick(QWidget* pane, DataGrid* grid) {
+    pane->installEventFilter(new HideColumnPane(pane, grid));
+}

@@ -1,0 +1,192 @@
+#pragma once
+// The data grid of every list, document and report window: a read-only table
+// view over a model (a SQL statement it runs itself, or any model a window
+// supplies), whole-row selection, sorting on a title click, hiding and showing
+// columns, a caption per column, one footer row (sums, counts, fixed texts)
+// computed over all rows, the column layout kept in "code/sys.ini", and export
+// of what it shows to .xlsx, tab-separated text and HTML.
+//
+// Columns are known by their field name (the SQL column, or the model's header
+// text for other models). With setColumns() the grid shows only the listed
+// fields, in that order; otherwise every column of the model.
+
+#include "core/data/currency.h"
+
+#include <QColor>
+#include <QHash>
+#include <QStringList>
+#include <QTableView>
+#include <QVariantList>
+
+class IniFile;
+class QMenu;
+class QSqlQueryModel;
+class QuickFilterModel;
+class DataGridFooter;
+class DataGridProxy;
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+  public:
+    enum class FooterKind { Text, Count, Sum };
+    enum class ExportFormat { Xlsx, Text, Html };
+
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    // The pop-up menu of the grid (the window's PopupMenu1).
+    void setPopupMenu(QMenu* menu);
+    QMenu* popupMenu() const { return m_popup; }
+
+    // --- data ---
+    // Runs `sql` with bound `params` on the connection (the main database by
+    // default) and shows its rows, fetched as the user scrolls. Returns false
+    // and leaves the grid empty when the statement fails (*error says why).
+    bool setQuery(const QString& sql, const QVariantList& params = {}, QString* error = nullptr,
+                  const QString& connection = {});
+    // Runs the current statement again (after a change), keeping the sort and search.
+    bool refresh();
+    QString sql() const { return m_sql; }
+    QVariantList params() const { return m_params; }
+    // Shows a model of the window's own (document lines, computed rows). The grid
+    // does not take ownership.
+    void setSourceModel(QAbstractItemModel* model);
+    QAbstractItemModel* sourceModel() const { return m_source; }
+    // The proxy between model and view; Tdm::QuickFilter works on it.
+    QuickFilterModel* filterModel() const;
+
+    // --- columns ---
+    void setColumns(const QStringList& fields);   // shown fields, in order (empty: all)
+    QStringList fields() const;                   // the grid's fields in their current order
+    int sourceColumn(const QString& field) const; // -1 when the model has no such field
+    int viewColumn(const QString& field) const;   // logical column of the view, or -1
+    QString fieldAt(int viewColumn) const;
+    void setCaption(const QString& field, const QString& caption);
+    QString caption(const QString& field) const; // the caption, else the field name
+    // Caption from a section of "data/sys.ini" (key = field name), `def` when absent
+    // (the field name when `def` is empty).
+    void setCaptionFromIni(const QString& field, const QString& section, const QString& def = {});
+    void setFieldVisible(const QString& field, bool visible);
+    bool isFieldVisible(const QString& field) const;
+    // Hidden unless a saved layout shows it; also hides it now.
+    void setHiddenByDefault(const QString& field, bool hidden = true);
+    void hideSelectedColumn(); // the column of the current cell
+    void showAllColumns();
+    // Shows doubles of that field with exactly `decimals` places (default: up to 4, no trailing zeros).
+    void setDecimals(const QString& field, int decimals);
+    QString displayText(const QString& field, const QVariant& value) const;
+
+    // --- rows ---
+    int rowCountShown() const;    // rows the view has now (fetched and filtered)
+    int currentSourceRow() const; // -1 when none
+    QVariant value(int viewRow, const QString& field) const;
+    QVariant currentValue(const QString& field) const;
+    bool isEmpty() const; // no row at all, counting unfetched ones
+    void fetchAll();
+    // Makes the first row whose field holds `value` current, fetching as far as
+    // needed; false when no row holds it.
+    bool locate(const QString& field, const QVariant& value);
+    // Makes the row current (the last one when past the end); false when empty.
+    bool selectViewRow(int viewRow);
+
+    // --- sorting ---
+    void sortByField(const QString& field, Qt::SortOrder order);
+    QString sortField() const { return m_sortField; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+    // --- footer ---
+    void setFooter(const QString& field, FooterKind kind, const QString& text = {});
+    void clearFooters();
+    void setFooterColor(const QColor& color);
+    bool hasFooter() const { return !m_footers.isEmpty(); }
+    // The footer's sum of the field over all rows (those the search keeps), 4 decimals.
+    Currency footerSum(const QString& field) const;
+    int footerCount() const;
+    QString footerText(const QString& field) const; // what the footer cell shows
+
+    // --- layout in "code/sys.ini" ---
+    // Restores the section when it holds a layout; otherwise the default layout
+    // (default visibility, columns sized to their contents). Titles are centred.
+    void restoreLayout(const IniFile& ini, const QString& section);
+    bool saveLayout(IniFile& ini, const QString& section) const; // false when not written
+
+    // --- export of what the grid shows (visible columns in order, all rows, footer) ---
+    bool exportTo(const QString& path, ExportFormat format, QString* error = nullptr);
+    // Format from the file's extension (.txt, .htm/.html, else .xlsx, appended when missing).
+    bool exportToFile(const QString& path, QString* writtenPath = nullptr, QString* error = nullptr);
+
+  signals:
+    void titleClicked(const QString& field);
+    void footerChanged();
+
+  protected:
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+
+  private:
+    friend class DataGridFooter;
+    struct ColState {
+        QString field;
+        int width = 0;
+        bool visible = true;
+    };
+    struct LayoutState {
+        QList<ColState> cols; // in visual order
+        QString sortField;
+        Qt::SortOrder sortOrder = Qt::AscendingOrder;
+    };
+    LayoutState captureLayout() const;
+    void applyLayout(const LayoutState& state);
+    void attach(QAbstractItemModel* source);
+    bool runQuery(QString* error);
+    void applyColumns();
+    void applyDefaultLayout();
+    void onTitleClicked(int viewColumn);
+    void invalidateFooter();
+    void computeFooter() const;
+    QStringList exportFields() const;
+    QList<QStringList> exportRows(const QStringList& fields);
+    QVariant rawValue(int viewRow, int sourceCol) const;
+
+    QMenu* m_popup = nullptr;
+    QAbstractItemModel* m_source = nullptr;
+    QSqlQueryModel* m_sqlModel = nullptr; // owned, when the grid runs SQL
+    DataGridProxy* m_proxy = nullptr;
+    DataGridFooter* m_footer = nullptr;
+    QString m_sql;
+    QVariantList m_params;
+    QString m_connection;
+    QStringList m_columns;
+    QHash<QString, QString> m_captions; // by lower-case field
+    QHash<QString, int> m_decimals;     // by lower-case field
+    QStringList m_defaultHidden;        // lower-case fields
+    QString m_sortField;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+
+    struct Footer {
+        QString field;
+        FooterKind kind;
+        QString text;
+    };
+    QList<Footer> m_footers;
+    QColor m_footerColor;
+    mutable bool m_footerDirty = true;
+    mutable bool m_footerFiltered = false; // last computed over a search
+    mutable int m_count = 0;
+    mutable QHash<QString, Currency> m_sums; // by lower-case field
+};
+
+// The grid layout commands every window shares, on dm->LayoutIni ("code/sys.ini").
+namespace GridLayout {
+void restore(DataGrid* grid, const QString& section);
+// A double-click on `pane` (the status pane "隐藏列") hides the grid's selected column.
+void hideColumnOnDoubleClick(QWidget* pane, DataGrid* grid);
+// 保存布局: writes the layout, then "列状态保存成功!" or "列状态保存失败!".
+void save(DataGrid* grid, const QString& section);
+} // namespace GridLayout
+
+// 导出 of the lists: asks for a file (spreadsheet, text or HTML, by its
+// extension) and writes what the grid shows; a failure is shown.
+namespace GridExport {
+void ask(DataGrid* grid);
+} // namespace GridExport

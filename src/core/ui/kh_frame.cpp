@@ -1,0 +1,3 @@
+#include "core/ui/kh_frame.h"
+
+Tkh_frame_frm::Tkh_frame_frm(QWidget* parent) : LookupFrame("kh_frame_frm", false, parent) {}

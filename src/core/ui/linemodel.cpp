@@ -1,0 +1,118 @@
+#include "core/ui/linemodel.h"
+
+#include "core/ui/datagrid.h"
+
+#include <QItemSelectionModel>
+#include <QSortFilterProxyModel>
+
+LineModel::LineModel(const QStringList& fields, QObject* parent)
+    : QAbstractTableModel(parent), m_fields(fields) {}
+
+int LineModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+int LineModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_fields.size());
+}
+
+QVariant LineModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    return m_rows.value(index.row()).value(index.column());
+}
+
+QVariant LineModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return m_fields.value(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+int LineModel::column(const QString& field) const {
+    for (int c = 0; c < m_fields.size(); ++c)
+        if (m_fields[c].compare(field, Qt::CaseInsensitive) == 0) return c;
+    return -1;
+}
+
+QVariant LineModel::value(int row, const QString& field) const {
+    const int c = column(field);
+    if (row < 0 || row >= count() || c < 0) return {};
+    return m_rows[row][c];
+}
+
+void LineModel::setValue(int row, const QString& field, const QVariant& v) {
+    const int c = column(field);
+    if (row < 0 || row >= count() || c < 0) return;
+    m_rows[row][c] = v;
+    emit dataChanged(index(row, c), index(row, c));
+}
+
+int LineModel::append(const QVariantMap& values) {
+    QVector<QVariant> row(m_fields.size());
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const int c = column(it.key());
+        if (c >= 0) row[c] = it.value();
+    }
+    const int r = count();
+    beginInsertRows({}, r, r);
+    m_rows.append(row);
+    endInsertRows();
+    setCurrentRow(r);
+    return r;
+}
+
+void LineModel::remove(int row) {
+    if (row < 0 || row >= count()) return;
+    beginRemoveRows({}, row, row);
+    m_rows.remove(row);
+    endRemoveRows();
+    setCurrentRow(qMin(m_current, count() - 1));
+}
+
+void LineModel::clear() {
+    truncate(0);
+}
+
+void LineModel::truncate(int rows) {
+    rows = qMax(0, rows);
+    if (rows >= count()) return;
+    beginRemoveRows({}, rows, count() - 1);
+    m_rows.resize(rows);
+    endRemoveRows();
+    setCurrentRow(qMin(m_current, count() - 1));
+}
+
+int LineModel::find(const QString& field, const QVariant& v) const {
+    const int c = column(field);
+    if (c < 0) return -1;
+    const QString wanted = v.toString();
+    for (int r = 0; r < count(); ++r)
+        if (m_rows[r][c].toString().compare(wanted, Qt::CaseInsensitive) == 0) return r;
+    return -1;
+}
+
+double LineModel::sum(const QString& field) const {
+    double total = 0;
+    for (int r = 0; r < count(); ++r)
+        total += value(r, field).toDouble();
+    return total;
+}
+
+Currency LineModel::sumMoney(const QString& field) const {
+    Currency total;
+    for (int r = 0; r < count(); ++r)
+        total += Currency::fromDb(value(r, field));
+    return total;
+}
+
+void LineModel::setCurrentRow(int row) {
+    m_current = row < 0 || row >= count() ? (count() > 0 ? 0 : -1) : row;
+}
+
+void LineModel::bindGrid(DataGrid* grid) {
+    grid->setSourceModel(this);
+    auto* proxy = qobject_cast<QSortFilterProxyModel*>(grid->model());
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, proxy](const QModelIndex& current) {
+                if (!current.isValid()) return;
+                setCurrentRow(proxy ? proxy->mapToSource(current).row() : current.row());
+            });
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The lines of a document that is being entered: rows of named fields held in
+// the window until the document is saved. The document's grid, the goods
+// picker's lower grid, the line dialogs and the same-barcode choice all work
+// on the one model of the open document, found as its child "ADOQc". The
+// current line is shared too, so that a menu acting on "the current line"
+// means the row last chosen in whichever grid shows the lines.
+
+#include "core/data/currency.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QVariantMap>
+#include <QVector>
+
+class DataGrid;
+
+class LineModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    LineModel(const QStringList& fields, QObject* parent = nullptr);
+
+    QStringList fieldNames() const { return m_fields; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    // The field names are the header texts, which is how the grid knows its columns.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    int count() const { return int(m_rows.size()); }
+    QVariant value(int row, const QString& field) const;
+    void setValue(int row, const QString& field, const QVariant& value);
+    // Appends a line; fields not given stay Null. Returns its row and makes it current.
+    int append(const QVariantMap& values);
+    void remove(int row);
+    void clear();
+    // Keeps the first `rows` lines and drops the rest.
+    void truncate(int rows);
+    // The first row whose field equals `value` (text compared as the database does, case-insensitive), or -1.
+    int find(const QString& field, const QVariant& value) const;
+    // Sum of a field over all lines.
+    double sum(const QString& field) const;
+    Currency sumMoney(const QString& field) const;
+
+    int currentRow() const { return m_current; }
+    void setCurrentRow(int row);
+    // The grid shows this model and follows (and sets) the current line.
+    void bindGrid(DataGrid* grid);
+
+  private:
+    int column(const QString& field) const;
+    QStringList m_fields;
+    QVector<QVector<QVariant>> m_rows;
+    int m_current = -1;
+};

@@ -1,0 +1,57 @@
+#include "core/ui/picker.h"
+
+#include "core/ui/windows.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+namespace {
+class ClickOpens : public QObject {
+  public:
+    ClickOpens(QLineEdit* edit, std::function<void()> open) : QObject(edit), m_open(std::move(open)) {
+        edit->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) m_open();
+        return QObject::eventFilter(watched, e);
+    }
+
+  private:
+    std::function<void()> m_open;
+};
+} // namespace
+
+QString Picker::returnChoice(const QList<Caller>& order, const QString& text, const QString& code) {
+    for (const Caller& c : order) {
+        QWidget* w = Windows::find(c.form);
+        if (!w) continue;
+        if (auto* edit = w->findChild<QLineEdit*>(c.edit)) setChoice(edit, text, code);
+        return c.form;
+    }
+    return {};
+}
+
+void Picker::setChoice(QLineEdit* edit, const QString& text, const QString& code) {
+    if (!edit) return;
+    edit->setText(text);
+    edit->setToolTip(code);
+}
+
+QString Picker::code(const QLineEdit* edit) {
+    return edit ? edit->toolTip() : QString();
+}
+
+void Picker::clear(QLineEdit* edit) {
+    setChoice(edit, {}, {});
+}
+
+QString Picker::lastOpen(const QStringList& forms) {
+    QString found;
+    for (const QString& f : forms)
+        if (Windows::isOpen(f)) found = f;
+    return found;
+}
+
+void Picker::openOnClick(QLineEdit* edit, std::function<void()> open) {
+    if (edit) new ClickOpens(edit, std::move(open));
+}

@@ -1,0 +1,115 @@
+#include "core/ui/prompt.h"
+
+#include "core/data/notice.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+
+namespace {
+class DialogHandler : public Prompt::Handler {
+  public:
+    Prompt::Button box(const Prompt::Box& b) override {
+        QMessageBox::Icon icon = QMessageBox::Information;
+        switch (b.kind) {
+        case Prompt::Kind::Information:
+            icon = QMessageBox::Information;
+            break;
+        case Prompt::Kind::Warning:
+            icon = QMessageBox::Warning;
+            break;
+        case Prompt::Kind::Critical:
+            icon = QMessageBox::Critical;
+            break;
+        case Prompt::Kind::Question:
+            icon = QMessageBox::Question;
+            break;
+        }
+        QMessageBox mb(icon, b.caption, b.text, b.buttons, QApplication::activeWindow());
+        if (b.defaultButton != QMessageBox::NoButton) mb.setDefaultButton(b.defaultButton);
+        return static_cast<Prompt::Button>(mb.exec());
+    }
+    bool input(const QString& caption, const QString& label, QString& value) override {
+        bool ok = false;
+        const QString v = QInputDialog::getText(QApplication::activeWindow(), caption, label,
+                                                QLineEdit::Normal, value, &ok);
+        if (ok) value = v;
+        return ok;
+    }
+    QString openFile(const QString& caption, const QString& dir, const QString& filter) override {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
+    }
+    QString saveFile(const QString& caption, const QString& dir, const QString& filter) override {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter);
+    }
+    QString chooseFolder(const QString& caption, const QString& dir) override {
+        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, dir);
+    }
+    int exec(QDialog* dialog) override { return dialog->exec(); }
+};
+
+DialogHandler g_dialogs;
+Prompt::Handler* g_handler = &g_dialogs;
+
+// The data layer's notices reach the user as message boxes.
+const bool g_noticeInstalled = [] {
+    Notice::setHandler([](Notice::Kind kind, const QString& text, const QString& caption) {
+        if (kind == Notice::Kind::Error) Prompt::error(text, caption);
+        else Prompt::message(text, caption);
+    });
+    return true;
+}();
+
+Prompt::Button show(Prompt::Kind kind, const QString& text, const QString& caption, Prompt::Buttons buttons,
+                    Prompt::Button def) {
+    return g_handler->box(Prompt::Box{kind, text, caption, buttons, def});
+}
+} // namespace
+
+Prompt::Handler* Prompt::setHandler(Handler* handler) {
+    Handler* old = g_handler;
+    g_handler = handler ? handler : &g_dialogs;
+    return old == &g_dialogs ? nullptr : old;
+}
+
+void Prompt::message(const QString& text, const QString& caption) {
+    show(Kind::Information, text, caption, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void Prompt::warning(const QString& text, const QString& caption) {
+    show(Kind::Warning, text, caption, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void Prompt::error(const QString& text, const QString& caption) {
+    show(Kind::Critical, text, caption, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+Prompt::Button Prompt::question(const QString& text, const QString& caption, Buttons buttons,
+                                Button defaultButton) {
+    return show(Kind::Question, text, caption, buttons, defaultButton);
+}
+
+bool Prompt::confirm(const QString& text, const QString& caption) {
+    return question(text, caption) == QMessageBox::Yes;
+}
+
+bool Prompt::input(const QString& caption, const QString& label, QString& value) {
+    return g_handler->input(caption, label, value);
+}
+
+QString Prompt::openFile(const QString& caption, const QString& dir, const QString& filter) {
+    return g_handler->openFile(caption, dir, filter);
+}
+
+QString Prompt::saveFile(const QString& caption, const QString& dir, const QString& filter) {
+    return g_handler->saveFile(caption, dir, filter);
+}
+
+QString Prompt::chooseFolder(const QString& caption, const QString& dir) {
+    return g_handler->chooseFolder(caption, dir);
+}
+
+int Prompt::exec(QDialog* dialog) {
+    return g_handler->exec(dialog);
+}

@@ -1,0 +1,172 @@
+#include "core/ui/workwindow.h"
+
+#include "core/platform/app.h"
+#include "core/data/clock.h"
+#include "core/ui/datagrid.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+std::function<QRect()>& source() {
+    static std::function<QRect()> s;
+    return s;
+}
+} // namespace
+
+QRect WorkArea::rect() {
+    if (source()) return source()();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 738);
+}
+
+void WorkArea::setSource(std::function<QRect()> s) {
+    source() = std::move(s);
+}
+
+namespace {
+const char* const PresetSizeProperty = "PresetSize";
+}
+
+void PresetSize(QWidget* window, const QSize& size) {
+    window->setProperty(PresetSizeProperty, size);
+    window->resize(size);
+}
+
+void SizeAndCentre(QWidget* window) {
+    const QRect area = WorkArea::rect();
+    const QSize preset = window->property(PresetSizeProperty).toSize();
+    const int w = preset.isValid() ? preset.width() : area.width() * 90 / 100;
+    const int h = preset.isValid() ? preset.height() : area.height() * 85 / 100;
+    window->resize(w, h);
+    window->move(area.left() + (area.width() - w) / 2, area.top() + (area.height() - h) / 2);
+}
+
+WorkWindow::WorkWindow(QWidget* parent) : QDialog(parent) {
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+void WorkWindow::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!e->spontaneous()) {
+        FormShow();
+        // Activation does not always arrive (no window manager), so the layout
+        // is also restored when the window is shown.
+        FormActivate();
+    }
+}
+
+bool WorkWindow::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) FormActivate();
+    return QDialog::event(e);
+}
+
+// Enter belongs to the focused control; it never presses a default button.
+void WorkWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QHBoxLayout* OkCancelButtons(QWidget* parent, QPushButton*& ok, QPushButton*& cancel, const char* okName,
+                             const char* cancelName) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    ok = NamedButton(parent, okName, "确定");
+    cancel = NamedButton(parent, cancelName, "取消");
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
+QAction* NamedAction(QMenu* menu, const char* name, const QString& text) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(name);
+    return a;
+}
+
+QDateEdit* NamedDatePicker(QWidget* parent, const char* name) {
+    auto* d = new QDateEdit(Clock::today(), parent);
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat("yyyy-MM-dd");
+    return d;
+}
+
+void AddDateRange(QWidget* parent, QBoxLayout* row, QDateEdit*& from, QDateEdit*& to) {
+    from = NamedDatePicker(parent, "DateTimePicker1");
+    to = NamedDatePicker(parent, "DateTimePicker2");
+    row->addWidget(new QLabel("从：", parent));
+    row->addWidget(from);
+    row->addWidget(new QLabel("到：", parent));
+    row->addWidget(to);
+}
+
+QMenu* GridPopupMenu(QWidget* window, DataGrid* grid) {
+    auto* menu = new QMenu(window);
+    menu->setObjectName("PopupMenu1");
+    grid->setPopupMenu(menu);
+    return menu;
+}
+
+QLabel* Banner(QWidget* parent, const QString& heading, const char* name) {
+    auto* label = new QLabel(heading, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumHeight(40);
+    QFont f = label->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    label->setFont(f);
+    const QString file = App::path("data/image/top.jpg");
+    if (QFileInfo::exists(file)) {
+        const QPixmap pix(file);
+        if (!pix.isNull()) {
+            QPalette pal = label->palette();
+            pal.setBrush(QPalette::Window, QBrush(pix));
+            label->setPalette(pal);
+            label->setAutoFillBackground(true);
+        }
+    }
+    return label;
+}
+
+namespace {
+class EnterMovesFocusFilter : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        // As a Tab pressed in the control.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(watched, &tab);
+        return true;
+    }
+};
+} // namespace
+
+void EnterMovesFocus(QWidget* control) {
+    control->installEventFilter(new EnterMovesFocusFilter(control));
+}
