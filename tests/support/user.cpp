@@ -1,0 +1,145 @@
+#include "user.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+[[noreturn]] void refuse(const QString& what, const QObject* o) {
+    const QString name = o ? o->objectName() : QString("(none)");
+    qFatal("a user cannot %s \"%s\"", qPrintable(what), qPrintable(name));
+}
+
+void requireReachable(QWidget* w, const QString& what) {
+    if (!w) refuse(what, nullptr);
+    if (!w->isVisible()) refuse(what + " the hidden control", w);
+    if (!w->isEnabled()) refuse(what + " the disabled control", w);
+}
+
+bool writable(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return !e->isReadOnly();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->isEditable() && c->lineEdit() && !c->lineEdit()->isReadOnly();
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return !s->isReadOnly();
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return !t->isReadOnly();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return !p->isReadOnly();
+    return false;
+}
+
+// The widget that takes the keys: a combo box's or spin box's own edit.
+QWidget* keyTarget(QWidget* w) {
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->lineEdit();
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
+        if (auto* e = s->findChild<QLineEdit*>()) return e;
+    }
+    return w;
+}
+
+void focus(QWidget* w) {
+    if (QWidget* win = w->window()) win->activateWindow();
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+void selectAll(QWidget* target) {
+    if (auto* e = qobject_cast<QLineEdit*>(target)) e->selectAll();
+    else if (auto* t = qobject_cast<QTextEdit*>(target)) t->selectAll();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(target)) p->selectAll();
+}
+
+void prepareTyping(QWidget* control) {
+    requireReachable(control, "type into");
+    if (!writable(control)) refuse("type into the read-only control", control);
+    focus(control);
+    QWidget* target = keyTarget(control);
+    selectAll(target);
+    QTest::keyClick(target, Qt::Key_Delete);
+}
+} // namespace
+
+QWidget* User::control(QWidget* root, const QString& name) {
+    if (root && root->objectName() == name) return root;
+    QWidget* w = root ? root->findChild<QWidget*>(name) : nullptr;
+    if (!w) qFatal("no control \"%s\" in \"%s\"", qPrintable(name), root ? qPrintable(root->objectName()) : "");
+    return w;
+}
+
+bool User::reachable(const QWidget* w) {
+    return w && w->isVisible() && w->isEnabled();
+}
+
+void User::typeKeys(QWidget* control, const QString& text) {
+    prepareTyping(control);
+    QTest::keyClicks(keyTarget(control), text);
+}
+
+void User::type(QWidget* control, const QString& text) {
+    typeKeys(control, text);
+    // Leaving the field: editingFinished and focus-out handlers run as on Tab.
+    QWidget* target = keyTarget(control);
+    if (auto* e = qobject_cast<QLineEdit*>(target)) emit e->editingFinished();
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(target, &out);
+    if (target != control) QApplication::sendEvent(control, &out);
+}
+
+void User::type(QWidget* root, const QString& name, const QString& text) {
+    type(control(root, name), text);
+}
+
+void User::paste(QWidget* control, const QString& text) {
+    prepareTyping(control);
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(keyTarget(control), Qt::Key_V, Qt::ControlModifier);
+}
+
+void User::key(QWidget* control, int k, int modifiers) {
+    requireReachable(control, "press a key on");
+    focus(control);
+    QTest::keyClick(keyTarget(control), Qt::Key(k), Qt::KeyboardModifiers(modifiers));
+}
+
+void User::click(QWidget* control) {
+    requireReachable(control, "click");
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+void User::click(QWidget* root, const QString& name) {
+    click(control(root, name));
+}
+
+void User::check(QWidget* root, const QString& name, bool on) {
+    auto* b = qobject_cast<QAbstractButton*>(control(root, name));
+    if (!b) refuse("tick what is not a check box", control(root, name));
+    if (b->isChecked() != on) click(b);
+    if (b->isChecked() != on) refuse("change the tick of", b);
+}
+
+void User::choose(QWidget* root, const QString& name, const QString& itemText) {
+    auto* c = qobject_cast<QComboBox*>(control(root, name));
+    if (!c) refuse("choose from what is not a combo box", control(root, name));
+    requireReachable(c, "choose from");
+    const int i = c->findText(itemText);
+    if (i < 0) qFatal("combo \"%s\" has no item \"%s\"", qPrintable(name), qPrintable(itemText));
+    focus(c);
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+}
+
+void User::trigger(QAction* action) {
+    if (!action) refuse("trigger", nullptr);
+    if (!action->isVisible()) refuse("trigger the hidden action", action);
+    if (!action->isEnabled()) refuse("trigger the disabled action", action);
+    action->trigger();
+}
+
+void User::trigger(QWidget* root, const QString& actionName) {
+    auto* a = root ? root->findChild<QAction*>(actionName) : nullptr;
+    if (!a) qFatal("no action \"%s\" in \"%s\"", qPrintable(actionName), root ? qPrintable(root->objectName()) : "");
+    trigger(a);
+}
