@@ -4,6 +4,7 @@
 #include "core/platform/workbook.h"
 #include "core/ui/windows.h"
 #include "goodsfixture.h"
+#include "importdriver.h"
 #include "masterdata/sp_dr.h"
 #include "user.h"
 #include "xlsmaker.h"
@@ -16,25 +17,7 @@
 using namespace GoodsFixture;
 
 namespace {
-// Maps the sheet column `row` of VE to `caption` through its drop-down list.
-void map(QDialog* d, int row, const QString& caption) {
-    auto* ve = child<QTableWidget>(d, "VE");
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the last row's closed editor
-    const QRect cell = ve->visualRect(ve->model()->index(row, 1));
-    doubleClick(ve->viewport(), cell.center());
-    QCoreApplication::processEvents();
-    auto* editor = ve->findChild<QComboBox*>("VEEditor");
-    QVERIFY(editor);
-    QVERIFY(!editor->isEditable());
-    User::choose(ve, "VEEditor", caption);
-    QCOMPARE(ve->item(row, 1)->text(), caption);
-}
-
-// Pages 1 and 2 of a wizard on `file`.
-void openFile(QDialog* d, const QString& file) {
-    User::type(d, "RzButtonEdit1", file);
-    User::click(d, "RzBitBtn8");
-}
+using namespace ImportDriver;
 
 QString caption(const char* field) {
     return dm->RzRegIniFile1.readString("sp", field, field);
