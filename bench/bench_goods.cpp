@@ -2,10 +2,10 @@
 // quick search and 全部. Prints the time of each step.
 // Build with `cmake --build build --target bench_goods`, run it headless.
 
-#include "core/ui/datagrid.h"
-#include "core/data/db.h"
-#include "core/ui/dbtree.h"
+#include "benchdata.h"
 #include "core/data/dm.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/dbtree.h"
 #include "core/ui/quickfilter.h"
 #include "core/ui/windows.h"
 #include "masterdata/sp_jiben.h"
@@ -26,24 +26,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer t;
     t.start();
-    {
-        Transaction tr(dm->ADOConnection1());
-        for (int c = 1; c <= categories; ++c)
-            dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values (?, ?, ?, 1)",
-                        {QString("S%1").arg(c),
-                         c <= 20 ? QVariant() : QVariant(QString("S%1").arg(c % 20 + 1)),
-                         QString("分类%1").arg(c)});
-        for (int i = 1; i <= goods; ++i) {
-            const int c = 21 + i % (categories - 20);
-            dm->ExecSQL(
-                "insert into sp (bianhao, mingcheng, pinyin, tiaoxingma, spfl, leixing, jinjia, lsjia, "
-                "sfjkc, sfkb, cfptsp) values (?, ?, ?, ?, ?, ?, ?, ?, '是', '否', '否')",
-                {QString("SP%1").arg(i), QString("商品%1").arg(i), QString("SP%1").arg(i),
-                 QString("69%1").arg(i, 11, 10, QChar('0')), QString("S%1").arg(c), QString("分类%1").arg(c),
-                 1.5 + i % 50, 2.5 + i % 80});
-        }
-        tr.commit();
-    }
+    BenchData::goods(goods, categories);
     std::printf("insert %d goods in %d categories: %lld ms\n", goods, categories, t.restart());
 
     home.prompts.onDialog("sp_jiben_frm", [&](QDialog* d) {

@@ -1,0 +1,87 @@
+#pragma once
+// The forward-only wizard of the workbook imports: page 1 picks the .xls file,
+// page 2 previews its first sheet, page 3 maps each sheet column to a field in
+// the grid `VE`, page 4 imports with a progress bar and shows the rows written.
+// Every page has "退出". An heir names its fields and captions and turns one
+// sheet row into the values of one new record; the whole import runs in one
+// transaction, so a bad row stops it before anything is written.
+
+#include "core/platform/workbook.h"
+#include "core/ui/workwindow.h"
+
+#include <QStringList>
+#include <QVariantMap>
+#include <stdexcept>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+
+// A sheet row that cannot be imported; the text says why.
+struct ImportRowError : std::runtime_error {
+    explicit ImportRowError(const QString& reason) : std::runtime_error(reason.toStdString()) {}
+    QString reason() const { return QString::fromStdString(what()); }
+};
+
+class ImportWizard : public WorkWindow {
+    Q_OBJECT
+  public:
+    explicit ImportWizard(QWidget* parent = nullptr);
+
+    QStringList FieldNames;     // the fields offered, in their order
+    QStringList FieldCaptions;  // their captions, in the same order
+    QStringList ColumnTitles;   // one per sheet column
+    QStringList ChosenCaptions; // the caption chosen for each sheet column ("" for none)
+    bool PageMoveAllowed = false;
+
+    QStackedWidget* RzPageControl1;
+    QLineEdit* RzButtonEdit1; // the file
+    QPushButton* RzBitBtn8;   // 下一步 of page 1
+    QPushButton* RzBitBtn1;   // 下一步 of page 2
+    QPushButton* RzBitBtn2;   // 下一步 of page 3
+    QPushButton* RzBitBtn7;   // 导入
+    QTableWidget* Preview;    // page 2
+    QTableWidget* VE;         // page 3: sheet column -> field caption
+    QProgressBar* RzProgressBar1;
+    QTableWidget* Added; // page 4: the rows written
+
+    // The sheet column mapped to the field entry `field` (an index of
+    // FieldNames), -1 when none.
+    int FieldColumn(int field) const;
+    int FieldColumn(const QString& name) const { return FieldColumn(int(FieldNames.indexOf(name))); }
+    // The cell of a sheet row in the column mapped to that field, "" when unmapped.
+    QString MappedCell(const QStringList& row, const QString& field) const;
+    int CurrentPage() const;
+
+  public slots:
+    void RzButtonEdit1ButtonClick();
+    void RzBitBtn8Click();
+    void RzBitBtn1Click();
+    void RzBitBtn2Click();
+    void RzBitBtn7Click();
+    void RzBitBtn3Click(); // every 退出
+
+  protected:
+    // Builds FieldNames and FieldCaptions from the caption section of data/sys.ini.
+    void SetFields(const QStringList& names, const QString& captionSection);
+    // The titles of the sheet's columns, from its first row.
+    virtual QStringList TitlesOf(const Workbook::Sheet& sheet) const = 0;
+    // Fills the page-2 preview from the sheet.
+    virtual void ShowPreview(const Workbook::Sheet& sheet) = 0;
+    // The table the records go to and the values of the record made from one
+    // sheet row (the heir draws codes and defaults); throws ImportRowError.
+    virtual QString TargetTable() const = 0;
+    virtual QVariantMap RecordOf(const QStringList& row) = 0;
+    // Called once before the first row, inside the transaction.
+    virtual void BeforeImport() {}
+
+    Workbook::Sheet m_sheet;
+
+  private:
+    void moveTo(int page);
+    bool import();
+    QList<int> m_chosenFields; // the field entry chosen for each sheet column, -1 for none
+};

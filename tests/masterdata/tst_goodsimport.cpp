@@ -1,0 +1,160 @@
+// The goods import wizard: opened from the goods list on a chosen category,
+// driven page by page as a user does, with workbooks the test makes itself.
+
+#include "core/platform/workbook.h"
+#include "core/ui/windows.h"
+#include "goodsfixture.h"
+#include "importdriver.h"
+#include "masterdata/sp_dr.h"
+#include "user.h"
+#include "xlsmaker.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QTableWidget>
+
+using namespace GoodsFixture;
+
+namespace {
+using namespace ImportDriver;
+
+QString caption(const char* field) {
+    return dm->RzRegIniFile1.readString("sp", field, field);
+}
+
+// The goods list's 导入 on category `key`, then `steps` in the wizard.
+void importInto(TestHome& home, const QString& key, const std::function<void(QDialog*)>& steps) {
+    chooseCategory(home, key);
+    home.prompts.onDialog("sp_dr_frm", [steps](QDialog* d) {
+        steps(d);
+        return int(QDialog::Rejected);
+    });
+    home.prompts.onDialog("sp_jiben_frm", [](QDialog* d) {
+        User::click(d, "RzToolButton5");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("sp_jiben_frm");
+}
+} // namespace
+
+class TestGoodsImport : public QObject {
+    Q_OBJECT
+  private slots:
+    void cellsAsText();
+    void importsIntoCategory();
+    void refusesFilesAndMappings();
+    void badRowWritesNothing();
+};
+
+void TestGoodsImport::cellsAsText() {
+    TestHome home;
+    const QString file = home.path("cells.xls");
+    XlsMaker::write(file, {{"a", "b", "c", "d", "e"},
+                           {6901234567890.0, 3.5, 12, QDate(2024, 2, 29), QVariant()},
+                           {0.1 + 0.2, -7.25, 1e20, "x", "  "}});
+    Workbook::Sheet sheet;
+    QString error;
+    QVERIFY2(Workbook::readFirstSheet(file, &sheet, &error), qPrintable(error));
+    QCOMPARE(sheet.rows.size(), 3);
+    QCOMPARE(sheet.rows[1], (QStringList{"6901234567890", "3.5", "12", "2024-02-29", ""}));
+    QCOMPARE(sheet.rows[2].mid(0, 3), (QStringList{"0.3", "-7.25", "100000000000000000000"}));
+    QVERIFY(!Workbook::readFirstSheet(home.path("none.xls"), &sheet, &error));
+}
+
+void TestGoodsImport::importsIntoCategory() {
+    TestHome home;
+    dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('S1', null, '饮料', 1)");
+    const QString file = home.path("goods.xls");
+    XlsMaker::write(file, {{"名称", "条码", "零售价"},
+                           {"可口可乐", "6901234567890", 3.5},
+                           {QVariant(), QVariant(), QVariant()},
+                           {"雪碧", 6901234567891.0, "abc"}});
+    const int before = dm->Scalar("select max(id) from tceshi").toInt();
+    importInto(home, "S1", [&](QDialog* d) {
+        QCOMPARE(d->windowTitle(), QString("商品导入"));
+        QCOMPARE(d->property("CategoryKey").toString(), QString("S1"));
+        openFile(d, file);
+        auto* preview = child<QTableWidget>(d, "Preview");
+        QCOMPARE(preview->rowCount(), 3);
+        QCOMPARE(preview->item(2, 1)->text(), QString("6901234567891"));
+        User::click(d, "RzBitBtn1");
+        auto* ve = child<QTableWidget>(d, "VE");
+        QCOMPARE(ve->horizontalHeaderItem(0)->text(), QString("导入Excel字段"));
+        QCOMPARE(ve->horizontalHeaderItem(1)->text(), QString("对应数据库字段"));
+        QCOMPARE(ve->item(0, 0)->text(), QString("名称"));
+        QVERIFY(!(ve->item(0, 0)->flags() & Qt::ItemIsEditable));
+        map(d, 0, caption("mingcheng"));
+        map(d, 1, caption("tiaoxingma"));
+        map(d, 2, caption("lsjia"));
+        User::click(d, "RzBitBtn2");
+
+        User::click(d, "RzBitBtn7");
+        QVERIFY(!child<QPushButton>(d, "RzBitBtn7")->isEnabled());
+        QCOMPARE(child<QTableWidget>(d, "Added")->rowCount(), 2);
+        User::click(d, "RzBitBtn6");
+    });
+    QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    const auto got =
+        rows("select bianhao, mingcheng, tiaoxingma, lsjia, jinjia, danwei, shangxian, sfjkc, sfkb,"
+             " cfptsp, spfl, leixing, pinyin from sp order by id");
+    QCOMPARE(got.size(), 2);
+    QCOMPARE(got[0],
+             (QStringList{QString("SP%1").arg(before + 1), "可口可乐", "6901234567890", "3.5", "0", "",
+                          "10000", "是", "否", "否", "S1", "饮料", dm->PinyinInitials("可口可乐")}));
+    QCOMPARE(got[1], (QStringList{QString("SP%1").arg(before + 2), "雪碧", "6901234567891", "0", "0", "",
+                                  "10000", "是", "否", "否", "S1", "饮料", dm->PinyinInitials("雪碧")}));
+    QCOMPARE(dm->Scalar("select count(*) from kc").toInt(), 0);
+}
+
+void TestGoodsImport::refusesFilesAndMappings() {
+    TestHome home;
+    dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('S1', null, '饮料', 1)");
+    const QString upper = home.path("A.XLS");
+    XlsMaker::write(upper, {{"名称", "价", "价2"}, {"水", 1, 2}});
+    QFile::copy(upper, home.path("a.xlsx"));
+    importInto(home, "S1", [&](QDialog* d) {
+        User::click(d, "RzBitBtn8");
+        QCOMPARE(home.prompts.lastText(), QString("文件不存在"));
+        openFile(d, home.path("a.xlsx"));
+        QCOMPARE(home.prompts.lastText(), QString(".xlsx您选择的文件类型不是xls文件"));
+        QCOMPARE(qobject_cast<Tsp_dr_frm*>(d)->CurrentPage(), 1);
+        openFile(d, upper);
+        QCOMPARE(qobject_cast<Tsp_dr_frm*>(d)->CurrentPage(), 2);
+        User::click(d, "RzBitBtn1");
+        map(d, 1, caption("lsjia"));
+        User::click(d, "RzBitBtn2");
+        QCOMPARE(home.prompts.lastText(), caption("mingcheng") + "必须选择");
+        map(d, 0, caption("mingcheng"));
+        map(d, 2, caption("lsjia"));
+        User::click(d, "RzBitBtn2");
+        QCOMPARE(home.prompts.lastText(), QString("不能选择相同的字段"));
+        auto* ve = child<QTableWidget>(d, "VE");
+        QCOMPARE(ve->item(2, 1)->text(), caption("lsjia")); // the mapping stays for correcting
+        QCOMPARE(qobject_cast<Tsp_dr_frm*>(d)->CurrentPage(), 3);
+        User::click(d, "RzBitBtn5");
+    });
+    QCOMPARE(dm->Scalar("select count(*) from sp").toInt(), 0);
+}
+
+// A price beyond what an amount holds stops the import before anything is written.
+void TestGoodsImport::badRowWritesNothing() {
+    TestHome home;
+    dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('S1', null, '饮料', 1)");
+    const QString file = home.path("bad.xls");
+    XlsMaker::write(file, {{"名称", "进价"}, {"水", 1}, {"茶", 1e16}});
+    importInto(home, "S1", [&](QDialog* d) {
+        openFile(d, file);
+        User::click(d, "RzBitBtn1");
+        map(d, 0, caption("mingcheng"));
+        map(d, 1, caption("jinjia"));
+        User::click(d, "RzBitBtn2");
+        User::click(d, "RzBitBtn7");
+        User::click(d, "RzBitBtn6");
+    });
+    QCOMPARE(home.prompts.lastText(), "第3行：" + caption("jinjia") + "不是正确的金额，没有导入任何数据");
+    QCOMPARE(dm->Scalar("select count(*) from sp").toInt(), 0);
+}
+
+QTEST_MAIN(TestGoodsImport)
+#include "tst_goodsimport.moc"

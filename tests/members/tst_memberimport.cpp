@@ -1,0 +1,139 @@
+// The member import wizard, driven page by page as a user does, with
+// workbooks the test makes itself.
+
+#include "core/data/clock.h"
+#include "core/ui/windows.h"
+#include "importdriver.h"
+#include "members/kh_dr.h"
+#include "testhome.h"
+#include "xlsmaker.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace ImportDriver;
+
+namespace {
+// Opens the member import and runs `steps` in it.
+void inWizard(TestHome& home, const std::function<void(QDialog*)>& steps) {
+    home.prompts.onDialog("kh_dr_frm", [steps](QDialog* d) {
+        steps(d);
+        return int(QDialog::Rejected);
+    });
+    Windows::open("kh_dr_frm");
+}
+
+QString caption(const char* field) {
+    return dm->RzRegIniFile1.readString("sjk", field, field);
+}
+
+// Imports `file` with the sheet columns mapped to `fields` in order ("" leaves one out).
+void importFile(TestHome& home, const QString& file, const QStringList& fields) {
+    inWizard(home, [&](QDialog* d) {
+        openFile(d, file);
+        User::click(d, "RzBitBtn1");
+        for (int c = 0; c < fields.size(); ++c)
+            if (!fields[c].isEmpty()) map(d, c, caption(qPrintable(fields[c])));
+        User::click(d, "RzBitBtn2");
+        User::click(d, "RzBitBtn7");
+        User::click(d, "RzBitBtn6");
+    });
+}
+
+QList<QStringList> members() {
+    QList<QStringList> out;
+    QSqlQuery q = dm->OpenSQL("select bianhao, mingcheng, zbianhao, jdrq, yucunje, xuqiu, kaihuhang, pinyin "
+                              "from khinfo order by id");
+    while (q.next()) {
+        QStringList r;
+        for (int i = 0; i < q.record().count(); ++i)
+            r << q.value(i).toString();
+        out << r;
+    }
+    return out;
+}
+} // namespace
+
+class TestMemberImport : public QObject {
+    Q_OBJECT
+  private slots:
+    void importsMembers();
+    void titleRowOnly();
+    void refusesRepeatedCards_data();
+    void refusesRepeatedCards();
+};
+
+void TestMemberImport::importsMembers() {
+    TestHome home;
+    Clock::setFixed(QDateTime(QDate(2026, 3, 9), QTime(10, 0)));
+    const QString file = home.path("members.xls");
+    XlsMaker::write(file, {{"姓名", "卡号", "生日", "储值"},
+                           {"张三", "C001", QDate(1990, 5, 17), 150.5},
+                           {"李四", "C002", QVariant(), "abc"}});
+    const int before = dm->Scalar("select max(id) from tceshi").toInt();
+    inWizard(home, [&](QDialog* d) {
+        QCOMPARE(d->windowTitle(), QString("客户导入"));
+        openFile(d, file);
+        auto* preview = d->findChild<QTableWidget*>("Preview");
+        QCOMPARE(preview->rowCount(), 3);
+        QCOMPARE(preview->item(0, 0)->text(), QString("0"));
+        QCOMPARE(preview->item(1, 3)->text(), QString("1990-05-17"));
+        User::click(d, "RzBitBtn1");
+        map(d, 0, caption("mingcheng"));
+        map(d, 1, caption("zbianhao"));
+        map(d, 2, caption("jdrq"));
+        map(d, 3, caption("yucunje"));
+        User::click(d, "RzBitBtn2");
+        User::click(d, "RzBitBtn7");
+        QCOMPARE(d->findChild<QTableWidget*>("Added")->rowCount(), 2);
+        User::click(d, "RzBitBtn6");
+    });
+    QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    const auto got = members();
+    QCOMPARE(got.size(), 2);
+    QCOMPARE(got[0], (QStringList{QString("KH%1").arg(before + 1), "张三", "C001", "1990-05-17", "150.5", "0",
+                                  "0", dm->PinyinInitials("张三")}));
+    QCOMPARE(got[1], (QStringList{QString("KH%1").arg(before + 2), "李四", "C002", "2026-03-09", "0", "0",
+                                  "0", dm->PinyinInitials("李四")}));
+}
+
+void TestMemberImport::titleRowOnly() {
+    TestHome home;
+    const QString file = home.path("empty.xls");
+    XlsMaker::write(file, {{"姓名", "卡号"}});
+    importFile(home, file, {"mingcheng", "zbianhao"});
+    QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    QCOMPARE(dm->Scalar("select count(*) from khinfo").toInt(), 0);
+}
+
+// A card number met twice in the sheet or already held, or points that are
+// not a number, stop the import before anything is written.
+void TestMemberImport::refusesRepeatedCards_data() {
+    QTest::addColumn<QList<QVariantList>>("sheet");
+    QTest::addColumn<QString>("message");
+    const QVariantList title = {"姓名", "卡号", "积分"};
+    QTest::newRow("twice in the sheet") << QList<QVariantList>{title, {"甲", "C9", 1}, {"乙", "C9", 2}}
+                                        << "第3行：卡号不能重复，没有导入任何数据";
+    QTest::newRow("held by a member")
+        << QList<QVariantList>{title, {"甲", "C1", 1}} << "第2行：卡号不能重复，没有导入任何数据";
+    QTest::newRow("points not a number") << QList<QVariantList>{title, {"甲", "C5", 1}, {"乙", "C6", "很多"}}
+                                         << "第3行：%1不是数字，没有导入任何数据"; // %1: the points caption
+}
+
+void TestMemberImport::refusesRepeatedCards() {
+    QFETCH(QList<QVariantList>, sheet);
+    QFETCH(QString, message);
+    TestHome home;
+    dm->ExecSQL(
+        "insert into khinfo (bianhao, mingcheng, zbianhao, shuihao) values ('KH1', '老会员', 'C1', ?)",
+        {CardKind1});
+    const QString file = home.path("cards.xls");
+    XlsMaker::write(file, sheet);
+    importFile(home, file, {"mingcheng", "zbianhao", "xuqiu"});
+    QCOMPARE(home.prompts.lastText(), message.contains("%1") ? message.arg(caption("xuqiu")) : message);
+    QCOMPARE(dm->Scalar("select count(*) from khinfo").toInt(), 1);
+}
+
+QTEST_MAIN(TestMemberImport)
+#include "tst_memberimport.moc"

@@ -1,0 +1,36 @@
+#pragma once
+// Driving the import wizards as a user: the file on page 1, the mapping grid
+// VE through its drop-down lists on page 3.
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QTableWidget>
+#include <QTest>
+
+#include "user.h"
+
+namespace ImportDriver {
+// Maps the sheet column `row` of VE to `caption` through its drop-down list.
+inline void map(QDialog* d, int row, const QString& caption) {
+    auto* ve = d->findChild<QTableWidget*>("VE");
+    QVERIFY(ve);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the last row's closed editor
+    const QRect cell = ve->visualRect(ve->model()->index(row, 1));
+    QTest::mousePress(ve->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(ve->viewport(), Qt::LeftButton, {}, cell.center());
+    QCoreApplication::processEvents();
+    auto* editor = ve->findChild<QComboBox*>("VEEditor");
+    QVERIFY(editor);
+    QVERIFY(!editor->isEditable());
+    User::choose(ve, "VEEditor", caption);
+    QCOMPARE(ve->item(row, 1)->text(), caption);
+}
+
+// Pages 1 and 2 of a wizard on `file`.
+inline void openFile(QDialog* d, const QString& file) {
+    User::type(d, "RzButtonEdit1", file);
+    User::click(d, "RzBitBtn8");
+}
+
+} // namespace ImportDriver
