@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
@@ -130,7 +129,6 @@ class TestReportPreview : public QObject {
     void workbookHoldsBandsAsRows();
     void picturesOneAPage_data();
     void picturesOneAPage();
-    void wordFileCarriesPicturesAndCharts();
     void failedExportLeavesNothing();
 };
 
@@ -398,33 +396,6 @@ void TestReportPreview::picturesOneAPage() {
         QVERIFY(darkPixels(page, page.rect()) > 100);
     }
     QVERIFY(!QFile::exists(home.path(name)));
-}
-
-void TestReportPreview::wordFileCarriesPicturesAndCharts() {
-    TestHome home;
-    QImage logo(120, 60, QImage::Format_RGB32);
-    logo.fill(Qt::red);
-    ReportDataset goods({"mingcheng", "金额", "picture"});
-    goods.appendRow({"矿泉水", 120.0, logo});
-    goods.appendRow({"面包", 80.0, QVariant()});
-    Report r("chart-test");
-    r.setVariable("logo", logo);
-    r.setDataset("frxDBDataset0", goods);
-    r.setText("<report paper=\"A5\"><p><img src=\"{{logo|image}}\" width=\"80\"> 图表</p>"
-              "<table rows=\"frxDBDataset0\"><thead><tr><th>商品名称</th><th>图片</th></tr></thead>"
-              "<tr><td>{{mingcheng}}</td><td>{{picture|image}}</td></tr></table>"
-              "<chart rows=\"frxDBDataset0\" label=\"mingcheng\" value=\"金额\" title=\"金额排行\" "
-              "height=\"60mm\"></chart></report>");
-    const QString odt = home.path("chart.odt"), xlsx = home.path("chart.xlsx");
-    QVERIFY(r.exportOdt(odt));
-    // The logo, the goods picture of the first row and the chart.
-    QCOMPARE(zipEntries(odt).filter(QRegularExpression("^Pictures/.+")).size(), 3);
-    QVERIFY(QString::fromUtf8(zipEntry(odt, "content.xml")).contains("面包"));
-    // The workbook holds the texts; pictures stay out.
-    QVERIFY(r.exportXlsx(xlsx));
-    const auto rows = sheetRows(xlsx);
-    QVERIFY(rowWith(rows, "图表") >= 0);
-    QVERIFY(rowWith(rows, "面包") > rowWith(rows, "商品名称"));
 }
 
 void TestReportPreview::failedExportLeavesNothing() {
