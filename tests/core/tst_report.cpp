@@ -1,9 +1,9 @@
 // Printouts: templates, report variables, page layout to PDF, the preview, the
 // designer and the layout of a grid when the template is missing.
 
-#include "core/platform/app.h"
 #include "core/data/clock.h"
 #include "core/data/dm.h"
+#include "core/platform/app.h"
 #include "core/report/report.h"
 #include "core/report/reportdesigner.h"
 #include "core/report/reportpreview.h"
@@ -218,6 +218,18 @@ void TestReport::picturesAndCharts() {
     QVERIFY(pdfPages(file).join("").contains("面包"));
     // The logo, the goods picture of the first row and the chart.
     QCOMPARE(pdfImageCount(file), 3);
+
+    // The word-processor file carries the same three pictures.
+    const QString odt = home.path("pictures.odt");
+    QVERIFY(r.exportOdt(odt));
+    QProcess unzip;
+    unzip.start("unzip", {"-Z1", odt});
+    QVERIFY(unzip.waitForFinished(30000));
+    const QStringList entries =
+        QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(entries.filter(QRegularExpression("^Pictures/.+")).size(), 3);
+    // The workbook leaves the pictures out and still writes.
+    QVERIFY(r.exportXlsx(home.path("pictures.xlsx")));
 }
 
 void TestReport::shippedTemplatesRender() {

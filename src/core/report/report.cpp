@@ -1,9 +1,10 @@
 #include "core/report/report.h"
 
-#include "core/platform/app.h"
 #include "core/data/clock.h"
 #include "core/data/dm.h"
+#include "core/platform/app.h"
 #include "core/report/reportdesigner.h"
+#include "core/report/reportflow.h"
 #include "core/report/reportpreview.h"
 #include "core/ui/windows.h"
 
@@ -33,9 +34,12 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QUrl>
 #include <QValueAxis>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -363,6 +367,14 @@ QString plainValue(const QVariant& v) {
     }
     if (v.userType() == qMetaTypeId<Currency>()) return v.value<Currency>().toString(2);
     return v.toString();
+}
+
+// An amount or quantity rather than a text (a code made of digits stays a text).
+bool isFigure(const QVariant& v) {
+    const int t = v.typeId();
+    return t == QMetaType::Double || t == QMetaType::Float || t == QMetaType::Int ||
+           t == QMetaType::LongLong || t == QMetaType::UInt || t == QMetaType::ULongLong ||
+           v.userType() == qMetaTypeId<Currency>();
 }
 
 double number(const QVariant& v) {
@@ -765,6 +777,9 @@ Parsed parse(const QString& source, const Report& report) {
 
 // ---------------------------------------------------------------- layout
 
+// The found text's mark on a page.
+const QColor HighlightColour(255, 221, 0);
+
 struct Op {
     enum Kind : quint8 { Text, Box, Doc, Image };
     Kind kind = Text;
@@ -778,9 +793,150 @@ struct Op {
     QImage image;
 };
 
+// The rows of a table band below its head, in print order: the rows of each
+// group together (groups in the order they first appear) between their group
+// head and sub-total rows, then the totals. `c` follows the current row.
+void eachRow(const Band& b, Context& c, const std::function<void(const Row&)>& f) {
+    const ReportDataset* ds = c.band;
+    QVector<QVector<int>> groups;
+    if (b.groupBy.isEmpty()) {
+        QVector<int> all(ds->rowCount());
+        for (int i = 0; i < all.size(); ++i)
+            all[i] = i;
+        groups << all;
+    } else {
+        QHash<QString, int> byKey;
+        const int field = ds->fieldIndex(b.groupBy);
+        for (int i = 0; i < ds->rowCount(); ++i) {
+            const QString key = plainValue(ds->value(i, field));
+            auto it = byKey.find(key);
+            if (it == byKey.end()) {
+                it = byKey.insert(key, int(groups.size()));
+                groups.append(QVector<int>());
+            }
+            groups[*it] << i;
+        }
+    }
+    int line = 0;
+    for (const QVector<int>& g : groups) {
+        c.scope = &g;
+        c.row = g.isEmpty() ? -1 : g.first();
+        for (const Row& r : b.groupHead)
+            f(r);
+        for (int row : g) {
+            c.row = row;
+            c.line = ++line;
+            for (const Row& r : b.detail)
+                f(r);
+        }
+        c.row = g.isEmpty() ? -1 : g.last();
+        for (const Row& r : b.groupFoot)
+            f(r);
+    }
+    c.scope = nullptr;
+    c.row = ds->rowCount() - 1;
+    for (const Row& r : b.foot)
+        f(r);
+}
+
+// The values of a report filled into HTML text; pictures are handed to `imageUrl` for their address.
+QString fillHtml(const Report& report, const QString& html, int page, int pages,
+                 const std::function<QString(const QImage&)>& imageUrl) {
+    Context c;
+    c.report = &report;
+    c.page = page;
+    c.pages = pages;
+    c.imageUrl = imageUrl;
+    return expand(compile(html, nullptr, false), c, true);
+}
+
+// A chart of a dataset drawn into a picture of `px` pixels; null without its dataset.
+QImage chartImage(const Report& report, const ChartSpec& spec, const QSize& px, const QFont& font,
+                  const QFont& titleFont) {
+    const ReportDataset* ds = report.dataset(spec.dataset);
+    if (!ds) return {};
+    const int lf = ds->fieldIndex(spec.label), vf = ds->fieldIndex(spec.value);
+    auto* chart = new QChart;
+    chart->setTitle(spec.title);
+    chart->legend()->setVisible(spec.type == "pie");
+    chart->setAnimationOptions(QChart::NoAnimation);
+    QStringList labels;
+    if (spec.type == "pie") {
+        auto* series = new QPieSeries;
+        for (int r = 0; r < ds->rowCount(); ++r)
+            series->append(plainValue(ds->value(r, lf)), number(ds->value(r, vf)));
+        chart->addSeries(series);
+    } else {
+        QAbstractSeries* series;
+        double lo = 0, hi = 0;
+        if (spec.type == "line") {
+            auto* s = new QLineSeries;
+            for (int r = 0; r < ds->rowCount(); ++r)
+                s->append(r, number(ds->value(r, vf)));
+            series = s;
+        } else {
+            auto* set = new QBarSet(spec.value);
+            for (int r = 0; r < ds->rowCount(); ++r)
+                *set << number(ds->value(r, vf));
+            auto* s = new QBarSeries;
+            s->append(set);
+            series = s;
+        }
+        for (int r = 0; r < ds->rowCount(); ++r) {
+            labels << plainValue(ds->value(r, lf));
+            lo = qMin(lo, number(ds->value(r, vf)));
+            hi = qMax(hi, number(ds->value(r, vf)));
+        }
+        chart->addSeries(series);
+        auto* x = new QBarCategoryAxis;
+        x->append(labels);
+        auto* y = new QValueAxis;
+        y->setRange(lo, hi > lo ? hi * 1.1 : lo + 1);
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    QFont f = font;
+    f.setPointSizeF(8);
+    chart->setTitleFont(titleFont);
+    for (QAbstractAxis* a : chart->axes())
+        a->setLabelsFont(f);
+    QChartView view(chart);
+    view.resize(px);
+    QImage img(px, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter ip(&img);
+    view.render(&ip);
+    return img;
+}
+
+// Where `text` stands in a laid-out document, in the document's coordinates.
+QList<QRectF> findInDoc(const QTextDocument& doc, const QString& text) {
+    QList<QRectF> out;
+    QTextCursor cur = doc.find(text, 0);
+    while (!cur.isNull()) {
+        const QTextBlock block = doc.findBlock(cur.selectionStart());
+        const QTextLayout* tl = block.layout();
+        const int from = cur.selectionStart() - block.position(), to = cur.selectionEnd() - block.position();
+        const QTextLine line = tl ? tl->lineForTextPosition(from) : QTextLine();
+        if (line.isValid()) {
+            // The layout's own box, placed where the document put the block (inside table cells too).
+            const QRectF blockRect = doc.documentLayout()->blockBoundingRect(block);
+            const QPointF origin = blockRect.topLeft() - tl->boundingRect().topLeft();
+            const double x1 = line.cursorToX(from);
+            const double x2 = to <= line.textStart() + line.textLength() ? line.cursorToX(to)
+                                                                         : line.x() + line.naturalTextWidth();
+            out << QRectF(origin.x() + x1, origin.y() + line.y(), qMax(1.0, x2 - x1), line.height());
+        }
+        cur = doc.find(text, cur);
+    }
+    return out;
+}
+
 class Layout {
   public:
-    Layout(const Report& report, const Parsed& parsed, QPaintDevice* device)
+    Layout(const Report& report, const Parsed& parsed, QPaintDevice* device, const QSizeF& body)
         : m_report(report), m_parsed(parsed), m_device(device) {
         const QString family = parsed.fontFamily.isEmpty() ? cjkFamily() : parsed.fontFamily;
         if (!family.isEmpty()) m_font.setFamily(family);
@@ -789,8 +945,8 @@ class Layout {
         m_bold.setBold(true);
         m_fm = std::make_unique<QFontMetricsF>(m_font, device);
         m_fmBold = std::make_unique<QFontMetricsF>(m_bold, device);
-        m_width = device->width();
-        m_pageHeight = device->height();
+        m_width = body.width();
+        m_pageHeight = body.height();
         m_padX = mm(0.8);
         m_padY = mm(0.4);
         m_pen = mm(0.15);
@@ -821,23 +977,33 @@ class Layout {
         }
     }
 
-    void paint(QPagedPaintDevice* device) {
+    void paint(QPagedPaintDevice* device, const ReportHit* highlight) {
         QPainter p(device);
+        for (int i = 0; i < pageCount(); ++i) {
+            if (i > 0) device->newPage();
+            paintPage(p, i, highlight);
+        }
+    }
+
+    void paintPage(QPainter& p, int i, const ReportHit* highlight) {
+        if (i < 0 || i >= pageCount()) return;
+        const int pages = pageCount();
+        p.save();
         p.setRenderHint(QPainter::Antialiasing, false);
+        // Under the text, so that the found words stay readable.
+        if (highlight && highlight->page == i)
+            p.fillRect(highlight->rect.adjusted(-m_padX / 2, 0, m_padX / 2, 0), HighlightColour);
         QPen pen(Qt::black);
         pen.setWidthF(m_pen);
         p.setPen(pen);
-        const int pages = int(m_pages.size());
-        for (int i = 0; i < pages; ++i) {
-            if (i > 0) device->newPage();
+        {
             p.setFont(m_font);
             bool bold = false;
             if (m_headerHeight > 0)
                 drawDoc(p, *makeDoc(m_parsed.header, i + 1, pages), QRectF(0, 0, m_width, m_headerHeight), 0);
             if (m_footerHeight > 0) {
                 auto doc = makeDoc(m_parsed.footer, i + 1, pages);
-                drawDoc(p, *doc,
-                        QRectF(0, m_pageHeight - doc->size().height(), m_width, doc->size().height()), 0);
+                drawDoc(p, *doc, footerRect(*doc), 0);
             }
             for (const Op& op : m_pages[i]) {
                 switch (op.kind) {
@@ -865,9 +1031,58 @@ class Layout {
                 }
             }
         }
+        p.restore();
     }
 
     int pageCount() const { return int(m_pages.size()); }
+
+    QList<ReportHit> find(const QString& text) {
+        QList<ReportHit> hits;
+        if (text.isEmpty()) return hits;
+        const int pages = pageCount();
+        for (int i = 0; i < pages; ++i) {
+            QList<QRectF> found;
+            // A slice of a document shown at `rect`, from `docTop` of it.
+            auto inDoc = [&](const QTextDocument& doc, const QRectF& rect, double docTop) {
+                for (const QRectF& r : findInDoc(doc, text))
+                    if (r.center().y() >= docTop && r.center().y() < docTop + rect.height())
+                        found << r.translated(rect.left(), rect.top() - docTop);
+            };
+            if (m_headerHeight > 0)
+                inDoc(*makeDoc(m_parsed.header, i + 1, pages), QRectF(0, 0, m_width, m_headerHeight), 0);
+            for (const Op& op : m_pages[i]) {
+                if (op.kind == Op::Doc) {
+                    inDoc(*m_docs[op.doc], op.rect, op.docTop);
+                    continue;
+                }
+                if (op.kind != Op::Text) continue;
+                const QFontMetricsF& fm = op.bold ? *m_fmBold : *m_fm;
+                for (qsizetype at = op.text.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
+                     at = op.text.indexOf(text, at + text.size(), Qt::CaseInsensitive)) {
+                    if (!op.singleLine) { // a wrapped cell: the whole cell
+                        found << op.rect;
+                        break;
+                    }
+                    const double x = op.rect.left() + fm.horizontalAdvance(op.text.left(at));
+                    found << QRectF(x, op.rect.top(), fm.horizontalAdvance(op.text.mid(at, text.size())),
+                                    op.rect.height());
+                }
+            }
+            if (m_footerHeight > 0) {
+                auto doc = makeDoc(m_parsed.footer, i + 1, pages);
+                inDoc(*doc, footerRect(*doc), 0);
+            }
+            // Reading order: by line, then from the left.
+            std::stable_sort(found.begin(), found.end(), [](const QRectF& a, const QRectF& b) {
+                if (qAbs(a.center().y() - b.center().y()) > qMin(a.height(), b.height()) / 2)
+                    return a.center().y() < b.center().y();
+                return a.left() < b.left();
+            });
+            for (const QRectF& r : found)
+                hits.append({i, r});
+        }
+        return hits;
+    }
 
   private:
     double mm(double v) const { return v * m_device->logicalDpiY() / 25.4; }
@@ -878,21 +1093,20 @@ class Layout {
     }
     QVector<Op>& page() { return m_pages.back(); }
 
+    QRectF footerRect(const QTextDocument& doc) const {
+        return QRectF(0, m_pageHeight - doc.size().height(), m_width, doc.size().height());
+    }
+
     std::unique_ptr<QTextDocument> makeDoc(const QString& html, int pageNo, int pages) {
-        Context c;
-        c.report = &m_report;
-        c.page = pageNo;
-        c.pages = pages;
         auto doc = std::make_unique<QTextDocument>();
         QTextDocument* d = doc.get();
         int n = 0;
-        c.imageUrl = [d, &n](const QImage& img) {
+        const QString text = fillHtml(m_report, html, pageNo, pages, [d, &n](const QImage& img) {
             if (img.isNull()) return QString();
             const QString url = QString("report-image:%1").arg(++n);
             d->addResource(QTextDocument::ImageResource, QUrl(url), img);
             return url;
-        };
-        const QString text = expand(compile(html, nullptr, false), c, true);
+        });
         d->setUndoRedoEnabled(false);
         d->documentLayout()->setPaintDevice(m_device);
         d->setDefaultFont(m_font);
@@ -1058,114 +1272,19 @@ class Layout {
             m_y += h;
         };
 
-        // Rows of each group together, groups in the order they first appear.
-        QVector<QVector<int>> groups;
-        if (b.groupBy.isEmpty()) {
-            QVector<int> all(ds->rowCount());
-            for (int i = 0; i < all.size(); ++i)
-                all[i] = i;
-            groups << all;
-        } else {
-            QHash<QString, int> byKey;
-            const int f = ds->fieldIndex(b.groupBy);
-            for (int i = 0; i < ds->rowCount(); ++i) {
-                const QString key = plainValue(ds->value(i, f));
-                auto it = byKey.find(key);
-                if (it == byKey.end()) {
-                    it = byKey.insert(key, int(groups.size()));
-                    groups.append(QVector<int>());
-                }
-                groups[*it] << i;
-            }
-        }
-        int line = 0;
-        for (const QVector<int>& g : groups) {
-            c.scope = &g;
-            c.row = g.isEmpty() ? -1 : g.first();
-            for (const Row& r : b.groupHead)
-                place(r);
-            for (int row : g) {
-                c.row = row;
-                c.line = ++line;
-                for (const Row& r : b.detail)
-                    place(r);
-            }
-            c.row = g.isEmpty() ? -1 : g.last();
-            for (const Row& r : b.groupFoot)
-                place(r);
-        }
-        c.scope = nullptr;
-        c.row = ds->rowCount() - 1;
-        for (const Row& r : b.foot)
-            place(r);
+        eachRow(b, c, place);
         if (!headPlaced) place(Row());
     }
 
     void placeChart(const ChartSpec& spec) {
-        const ReportDataset* ds = m_report.dataset(spec.dataset);
-        if (!ds) return;
+        if (!m_report.dataset(spec.dataset)) return;
         const double h = mm(spec.heightMm);
         if (m_y + h > m_bottom) newPage();
-        const int lf = ds->fieldIndex(spec.label), vf = ds->fieldIndex(spec.value);
-        auto* chart = new QChart;
-        chart->setTitle(spec.title);
-        chart->legend()->setVisible(spec.type == "pie");
-        chart->setAnimationOptions(QChart::NoAnimation);
-        QStringList labels;
-        if (spec.type == "pie") {
-            auto* series = new QPieSeries;
-            for (int r = 0; r < ds->rowCount(); ++r)
-                series->append(plainValue(ds->value(r, lf)), number(ds->value(r, vf)));
-            chart->addSeries(series);
-        } else {
-            QAbstractSeries* series;
-            double lo = 0, hi = 0;
-            if (spec.type == "line") {
-                auto* s = new QLineSeries;
-                for (int r = 0; r < ds->rowCount(); ++r)
-                    s->append(r, number(ds->value(r, vf)));
-                series = s;
-            } else {
-                auto* set = new QBarSet(spec.value);
-                for (int r = 0; r < ds->rowCount(); ++r)
-                    *set << number(ds->value(r, vf));
-                auto* s = new QBarSeries;
-                s->append(set);
-                series = s;
-            }
-            for (int r = 0; r < ds->rowCount(); ++r) {
-                labels << plainValue(ds->value(r, lf));
-                lo = qMin(lo, number(ds->value(r, vf)));
-                hi = qMax(hi, number(ds->value(r, vf)));
-            }
-            chart->addSeries(series);
-            auto* x = new QBarCategoryAxis;
-            x->append(labels);
-            auto* y = new QValueAxis;
-            y->setRange(lo, hi > lo ? hi * 1.1 : lo + 1);
-            chart->addAxis(x, Qt::AlignBottom);
-            chart->addAxis(y, Qt::AlignLeft);
-            series->attachAxis(x);
-            series->attachAxis(y);
-        }
-        QFont f = m_font;
-        f.setPointSizeF(8);
-        chart->setTitleFont(m_bold);
-        for (QAbstractAxis* a : chart->axes())
-            a->setLabelsFont(f);
-        QChartView view(chart);
         // Drawn at about 150 dpi: sharp on paper, small in the file.
         const QSize px(int(m_width / m_device->logicalDpiX() * 150), int(h / m_device->logicalDpiY() * 150));
-        view.resize(px);
-        QImage img(px, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        {
-            QPainter ip(&img);
-            view.render(&ip);
-        }
         Op op;
         op.kind = Op::Image;
-        op.image = img;
+        op.image = chartImage(m_report, spec, px, m_font, m_bold);
         op.rect = QRectF(0, m_y, m_width, h);
         page() << op;
         m_y += h;
@@ -1216,13 +1335,9 @@ const QHash<char16_t, char16_t>& radicalFixes(const QFont& font) {
 
 // Rewrites the radicals in the ToUnicode maps of a PDF; each is four hex digits
 // replaced by four, so no offset of the file moves.
-void fixTextLayer(const QString& file, const QFont& font) {
+void fixTextLayer(QByteArray& pdf, const QFont& font) {
     const QHash<char16_t, char16_t>& fixes = radicalFixes(font);
     if (fixes.isEmpty()) return;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadWrite)) return;
-    QByteArray pdf = f.readAll();
-    bool changed = false;
     qsizetype pos = 0;
     while ((pos = pdf.indexOf("begincmap", pos)) >= 0) {
         const qsizetype end = pdf.indexOf("endcmap", pos);
@@ -1235,13 +1350,8 @@ void fixTextLayer(const QString& file, const QFont& font) {
             const char16_t to = fixes.value(char16_t(code), 0);
             if (!to) continue;
             pdf.replace(i + 1, 4, QByteArray::number(uint(to), 16).toUpper().rightJustified(4, '0'));
-            changed = true;
         }
         pos = end;
-    }
-    if (changed) {
-        f.seek(0);
-        f.write(pdf);
     }
 }
 
@@ -1254,6 +1364,65 @@ QFont reportFont() {
 QString escapedCaption(const QString& s) {
     QString e = s.toHtmlEscaped();
     return e.replace("{{", "{ {");
+}
+
+// A cell of a band filled in for the flow. A cell that is one placeholder of a
+// figure keeps the figure, as printed, as a number too.
+ReportFlow::Cell flowCell(const Cell& cell, const Context& c,
+                          const std::function<QString(const QImage&)>& imageUrl) {
+    ReportFlow::Cell out;
+    out.span = cell.colspan;
+    out.bold = cell.bold;
+    out.align = cell.align;
+    if (cell.image) {
+        out.image = imageUrl(imageOf(evaluate(cell.content.first(), c)));
+        return out;
+    }
+    out.text = expand(cell.content, c, false);
+    const Piece* only = nullptr;
+    for (const Piece& p : cell.content) {
+        if (p.kind == Piece::Literal && p.text.trimmed().isEmpty()) continue;
+        if (p.kind == Piece::Literal || only) return out;
+        only = &p;
+    }
+    if (!only || out.text.trimmed().isEmpty()) return out;
+    const QString& f = only->filter;
+    if (!f.isEmpty() && f != "money" && f != "number" && f != "fixed") return out;
+    bool figure = only->kind != Piece::Value || !f.isEmpty();
+    if (!figure) figure = isFigure(evaluate(*only, c));
+    bool ok = false;
+    const QString text = out.text.trimmed();
+    const double value = text.toDouble(&ok);
+    if (!figure || !ok) return out;
+    out.number = value;
+    const qsizetype dot = text.indexOf('.');
+    out.decimals = dot < 0 ? 0 : int(text.size() - dot - 1);
+    return out;
+}
+
+// A table band unpaged: its head once, the groups with their rows, its totals.
+ReportFlow::Part bandRows(const Report& report, const Band& b,
+                          const std::function<QString(const QImage&)>& imageUrl) {
+    ReportFlow::Part part;
+    part.widths = b.widths;
+    part.width = b.widthFraction;
+    part.border = b.border;
+    const ReportDataset empty;
+    const ReportDataset* ds = report.dataset(b.dataset);
+    if (!ds) ds = &empty;
+    Context c;
+    c.report = &report;
+    c.band = ds;
+    auto add = [&](const Row& r) {
+        ReportFlow::Row row;
+        for (const Cell& cell : r)
+            row << flowCell(cell, c, imageUrl);
+        part.rows << row;
+    };
+    for (const Row& r : b.head)
+        add(r);
+    eachRow(b, c, add);
+    return part;
 }
 } // namespace
 
@@ -1271,11 +1440,7 @@ void Report::setGrid(const QAbstractItemModel* model, const QList<int>& columns,
         QVector<QVariant> row(columns.size());
         for (int i = 0; i < columns.size(); ++i) {
             row[i] = model->data(model->index(r, columns[i]), Qt::DisplayRole);
-            if (r == 0) {
-                const int t = row[i].typeId();
-                numeric[i] = t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong ||
-                             t == QMetaType::Float || row[i].userType() == qMetaTypeId<Currency>();
-            }
+            if (r == 0) numeric[i] = isFigure(row[i]);
         }
         ds.appendRow(row);
     }
@@ -1357,32 +1522,115 @@ bool Report::saveTemplate(const QString& text, QString* error) const {
     return true;
 }
 
-void Report::applyPaper(QPagedPaintDevice* device) const {
+QPageLayout Report::pageLayout() const {
     const Parsed p = parse(text(), *this);
-    device->setPageLayout(QPageLayout(p.pageSize, p.orientation, p.margins, QPageLayout::Millimeter));
+    return QPageLayout(p.pageSize, p.orientation, p.margins, QPageLayout::Millimeter);
+}
+
+void Report::applyPaper(QPagedPaintDevice* device) const {
+    device->setPageLayout(pageLayout());
 }
 
 int Report::render(QPagedPaintDevice* device) const {
+    const ReportPages pages(*this, device);
+    pages.paint(device);
+    return pages.count();
+}
+
+ReportFlow Report::flow() const {
     const Parsed p = parse(text(), *this);
-    Layout layout(*this, p, device);
-    layout.run();
-    layout.paint(device);
-    return layout.pageCount();
+    ReportFlow flow;
+    flow.style = p.style;
+    flow.font = reportFont();
+    if (!p.fontFamily.isEmpty()) flow.font.setFamily(p.fontFamily);
+    flow.font.setPointSizeF(p.fontPt);
+    flow.title = QFileInfo(templateFile()).completeBaseName();
+    int images = 0;
+    auto imageUrl = [&](const QImage& img) {
+        if (img.isNull()) return QString();
+        const QString url = QString("report-image:%1").arg(++images);
+        flow.images.insert(url, img);
+        return url;
+    };
+    // Unpaged, the whole report is its one page.
+    auto html = [&](const QString& text) {
+        if (text.trimmed().isEmpty()) return;
+        ReportFlow::Part part;
+        part.html = fillHtml(*this, text, 1, 1, imageUrl);
+        flow.parts << part;
+    };
+    html(p.header);
+    for (const Segment& seg : p.segments) {
+        if (seg.kind == Segment::Html) {
+            html(seg.html);
+        } else if (seg.kind == Segment::Chart) {
+            QFont bold = flow.font;
+            bold.setBold(true);
+            // About 16 cm wide at 150 dpi, the height the template gives.
+            const QSize px(945, int(seg.chart.heightMm / 25.4 * 150));
+            const QString url = imageUrl(chartImage(*this, seg.chart, px, flow.font, bold));
+            if (!url.isEmpty()) html(QString("<p><img src=\"%1\" width=\"600\"></p>").arg(url));
+        } else {
+            flow.parts << bandRows(*this, seg.band, imageUrl);
+        }
+    }
+    html(p.footer);
+    return flow;
+}
+
+// ---------------------------------------------------------------- laid-out pages
+
+struct ReportPages::Data {
+    Data(const Report& report, QPaintDevice* device, const QSizeF& body)
+        : parsed(parse(report.text(), report)), layout(report, parsed, device, body) {
+        layout.run();
+    }
+    const Parsed parsed;
+    Layout layout;
+};
+
+ReportPages::ReportPages(const Report& report, QPagedPaintDevice* device)
+    : d(std::make_unique<Data>(report, device, QSizeF(device->width(), device->height()))) {}
+
+ReportPages::ReportPages(const Report& report, QPaintDevice* metrics, const QSizeF& body)
+    : d(std::make_unique<Data>(report, metrics, body)) {}
+
+ReportPages::~ReportPages() = default;
+
+int ReportPages::count() const {
+    return d->layout.pageCount();
+}
+
+QList<ReportHit> ReportPages::find(const QString& text) const {
+    return d->layout.find(text);
+}
+
+void ReportPages::paint(QPagedPaintDevice* device, const ReportHit* highlight) const {
+    d->layout.paint(device, highlight);
+}
+
+void ReportPages::paintPage(QPainter& painter, int page, const ReportHit* highlight) const {
+    d->layout.paintPage(painter, page, highlight);
 }
 
 bool Report::exportPdf(const QString& file, QString* error) const {
+    // Made in memory and put in place whole, so that a failed write leaves no half file.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(300);
         writer.setCreator("shop");
         applyPaper(&writer);
         render(&writer);
     }
-    if (QFileInfo(file).size() <= 0) {
-        if (error) *error = "不能写入文件 " + file;
+    QByteArray pdf = buffer.data();
+    fixTextLayer(pdf, reportFont());
+    QSaveFile out(file);
+    if (pdf.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit()) {
+        if (error) *error = "不能写入文件 " + QDir::toNativeSeparators(file);
         return false;
     }
-    fixTextLayer(file, reportFont());
     return true;
 }
 

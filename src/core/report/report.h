@@ -10,16 +10,22 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QPageLayout>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 class QAbstractItemModel;
 class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
 class QSqlQuery;
 class QWidget;
+struct ReportFlow;
 
 // The rows a template prints: field names and values, copied out of a query
 // or a model so that the report does not depend on the window that made it.
@@ -104,11 +110,34 @@ class Report {
     bool saveTemplate(const QString& text, QString* error = nullptr) const;
 
     // Paper size, orientation and margins of the template.
+    QPageLayout pageLayout() const;
     void applyPaper(QPagedPaintDevice* device) const;
     // Lays out and paints every page on the device as it is set up; returns
     // the number of pages.
     int render(QPagedPaintDevice* device) const;
     bool exportPdf(const QString& file, QString* error = nullptr) const;
+
+    // The files a report is written to besides the printer; the preview and
+    // the list windows offer them alike.
+    enum class Format { Pdf, Xlsx, Odt, Png, Jpg };
+    // One sheet, a row for each line of the report (bands, their header and
+    // totals, the text between them); amounts stay numbers.
+    bool exportXlsx(const QString& file, QString* error = nullptr) const;
+    // A word-processor file (OpenDocument text) of the same unpaged flow.
+    bool exportOdt(const QString& file, QString* error = nullptr) const;
+    // One picture a page, the page's full size at `dpi`; PNG unless the name
+    // ends in .jpg/.jpeg. A report of several pages writes "name_1.png",
+    // "name_2.png", ...; the names written go to *written.
+    bool exportImages(const QString& file, int dpi, QStringList* written = nullptr,
+                      QString* error = nullptr) const;
+    // Writes by the format; pictures at `dpi`.
+    bool exportTo(const QString& file, Format format, int dpi = 150, QString* error = nullptr) const;
+    // Asks for the file name (the format's extension added when missing) and,
+    // for pictures, the resolution; writes the file and tells a failure.
+    // False when the user cancelled or the file could not be written.
+    bool exportAsked(Format format) const;
+    // The unpaged flow the spreadsheet and word-processor files are made of.
+    ReportFlow flow() const;
 
     // The preview window (print, page set-up, PDF); its result.
     int preview(QWidget* parent = nullptr);
@@ -122,4 +151,35 @@ class Report {
     QHash<QString, ReportDataset> m_datasets;
     QStringList m_datasetOrder;
     QString m_gridTemplate;
+};
+
+// Where a searched text stands on the laid-out pages.
+struct ReportHit {
+    int page = -1; // from 0
+    QRectF rect;   // device units, within the page's printable area
+};
+
+// A report laid out into pages for one device: painted, searched, or painted
+// page by page into pictures. The same layout as Report::render.
+class ReportPages {
+  public:
+    // On the device's printable area as it is set up.
+    ReportPages(const Report& report, QPagedPaintDevice* device);
+    // On a printable area of `body` device units, measured at the resolution of `metrics`.
+    ReportPages(const Report& report, QPaintDevice* metrics, const QSizeF& body);
+    ~ReportPages();
+    ReportPages(const ReportPages&) = delete;
+    ReportPages& operator=(const ReportPages&) = delete;
+
+    int count() const;
+    // Every place of `text` (without regard to case), page by page, top to bottom.
+    QList<ReportHit> find(const QString& text) const;
+    // Every page, a new page of the device for each; `highlight` marked in yellow.
+    void paint(QPagedPaintDevice* device, const ReportHit* highlight = nullptr) const;
+    // One page, the painter's origin at the printable area's corner.
+    void paintPage(QPainter& painter, int page, const ReportHit* highlight = nullptr) const;
+
+  private:
+    struct Data;
+    std::unique_ptr<Data> d;
 };

@@ -1,0 +1,424 @@
+// The preview of a purchase bill as a user works it: find with the place marked
+// on its page, the outline of the pages, and export to a workbook, a
+// word-processor file and page pictures (the files opened and looked into).
+
+#include "core/data/dm.h"
+#include "core/report/report.h"
+#include "core/report/reportpreview.h"
+#include "testhome.h"
+#include "user.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QTest>
+#include <QTreeWidget>
+#include <QXmlStreamReader>
+
+namespace {
+// A purchase bill as the purchase window prints it: its head and `lines` goods
+// lines of 2 x 13.00 each; goods names "毛巾1", "毛巾2", ...
+Report purchaseBill(int lines) {
+    Report r("report\\进货单.fr3");
+    r.setVariable("公司名称", "好运来商店");
+    r.setGoodsCaptions();
+    ReportDataset head({"djh", "riqi", "czckmc", "czgy", "czywy", "zddanjuhao", "zjine", "yfjine", "sfjine",
+                        "qkjine", "qita", "beizhu"});
+    const double total = lines * 26.0;
+    head.appendRow({"JH-20240301-001", "2024-03-01 10:00:00", "总仓库", "华联供货", "张三", "Z7", total,
+                    total, 10.0, total - 10, 0.0, "月初补货"});
+    r.setDataset("frxDBDatasetz", head);
+    r.setAmountInWords(Currency::fromDouble(total));
+    ReportDataset goods({"spmingcheng", "sptiaoma", "spguige", "spxinghao", "spdanwei", "jinjia", "zhekou",
+                         "shuliang", "xjjine"});
+    for (int i = 1; i <= lines; ++i)
+        goods.appendRow(
+            {QString("毛巾%1").arg(i), QString("6901%1").arg(i), "大号", "M", "条", 13.0, 1.0, 2.0, 26.0});
+    r.setDataset("frxDBDatasetc", goods);
+    return r;
+}
+
+// Pixels of the found-text mark (a strong yellow) in a picture.
+int markedPixels(const QImage& img, const QRect& area = {}) {
+    const QRect a = area.isNull() ? img.rect() : area & img.rect();
+    int n = 0;
+    for (int y = a.top(); y <= a.bottom(); ++y)
+        for (int x = a.left(); x <= a.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() > 220 && c.green() > 180 && c.blue() < 80) ++n;
+        }
+    return n;
+}
+
+int darkPixels(const QImage& img, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 100) ++n;
+    return n;
+}
+
+QStringList zipEntries(const QString& zip) {
+    QProcess p;
+    p.start("unzip", {"-Z1", zip});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+QByteArray zipEntry(const QString& zip, const QString& entry) {
+    QProcess p;
+    p.start("unzip", {"-p", zip, entry});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    return p.readAllStandardOutput();
+}
+
+// The cells of the first sheet of a workbook, row by row: text, or the number as written.
+struct SheetCell {
+    QString text;
+    bool number = false;
+};
+QList<QList<SheetCell>> sheetRows(const QString& xlsx) {
+    QStringList shared;
+    QXmlStreamReader ss(zipEntry(xlsx, "xl/sharedStrings.xml"));
+    while (!ss.atEnd())
+        if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == u"t")
+            shared << ss.readElementText();
+    QList<QList<SheetCell>> rows;
+    QXmlStreamReader sh(zipEntry(xlsx, "xl/worksheets/sheet1.xml"));
+    QString type;
+    while (!sh.atEnd()) {
+        if (sh.readNext() != QXmlStreamReader::StartElement) continue;
+        if (sh.name() == u"row") rows.append(QList<SheetCell>());
+        if (sh.name() == u"c") type = sh.attributes().value("t").toString();
+        if (sh.name() == u"v" && !rows.isEmpty()) {
+            const QString v = sh.readElementText();
+            rows.last().append(type == "s" ? SheetCell{shared.value(v.toInt()), false} : SheetCell{v, true});
+        }
+    }
+    return rows;
+}
+
+int rowWith(const QList<QList<SheetCell>>& rows, const QString& text) {
+    for (int r = 0; r < rows.size(); ++r)
+        for (const SheetCell& c : rows[r])
+            if (!c.number && c.text == text) return r;
+    return -1;
+}
+
+// A4 at `dpi`, in whole pixels.
+QSize a4(int dpi) {
+    return QSize(qRound(210 / 25.4 * dpi), qRound(297 / 25.4 * dpi));
+}
+} // namespace
+
+class TestReportPreview : public QObject {
+    Q_OBJECT
+  private slots:
+    void findMarksTheTotalOnItsPage();
+    void foundPlacesCoverTheirText_data();
+    void foundPlacesCoverTheirText();
+    void findNextAndPreviousWalkThePages();
+    void outlineJumpsToPages();
+    void exportsFromThePreview();
+    void workbookHoldsBandsAsRows();
+    void picturesOneAPage_data();
+    void picturesOneAPage();
+    void failedExportLeavesNothing();
+};
+
+void TestReportPreview::findMarksTheTotalOnItsPage() {
+    TestHome home;
+    Report r = purchaseBill(3);
+    int pages = 0, found = 0, foundPage = 0, current = 0, markedBefore = -1, markedAfter = 0;
+    QString foundText;
+    home.prompts.onDialog("ReportPreview", [&](QDialog* d) {
+        auto* preview = qobject_cast<TReportPreview*>(d);
+        pages = preview->pageCount();
+        markedBefore = markedPixels(preview->previewWidget()->grab().toImage());
+        User::paste(User::control(d, "FindEdit"), "合计");
+        User::trigger(d, "FindNext");
+        found = preview->foundCount();
+        foundPage = preview->foundPage();
+        foundText = preview->foundText();
+        current = preview->currentPage();
+        markedAfter = markedPixels(preview->previewWidget()->grab().toImage());
+        return int(QDialog::Rejected);
+    });
+    r.preview();
+    QVERIFY(home.prompts.unexpectedDialogs.isEmpty());
+    QVERIFY(home.prompts.shown.isEmpty());
+    QCOMPARE(pages, 1);
+    QCOMPARE(foundText, QString("合计"));
+    QCOMPARE(found, 1);
+    QCOMPARE(foundPage, 1);
+    QCOMPARE(current, 1);
+    // The page on screen shows the mark, which was not there before.
+    QCOMPARE(markedBefore, 0);
+    QVERIFY2(markedAfter > 20, qPrintable(QString::number(markedAfter)));
+}
+
+void TestReportPreview::foundPlacesCoverTheirText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::newRow("totals row of the band") << "合计" << 1;
+    QTest::newRow("title above the band") << "进货单" << 1;
+    QTest::newRow("goods lines") << "毛巾" << 3;
+    QTest::newRow("head table") << "华联供货" << 1;
+    QTest::newRow("paragraph at the end") << "签收" << 1;
+    QTest::newRow("page footer") << "第 1 页" << 1;
+    QTest::newRow("without regard to case") << "jh-20240301" << 1;
+    QTest::newRow("absent") << "口罩" << 0;
+}
+
+void TestReportPreview::foundPlacesCoverTheirText() {
+    TestHome home;
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    const Report r = purchaseBill(3);
+    const int dpi = 100;
+    const QPageLayout page = r.pageLayout();
+    const QRect body = page.paintRectPixels(dpi);
+    QImage metrics(body.size(), QImage::Format_RGB32);
+    metrics.setDotsPerMeterX(qRound(dpi / 0.0254));
+    metrics.setDotsPerMeterY(qRound(dpi / 0.0254));
+    const ReportPages pages(r, &metrics, body.size());
+    const QList<ReportHit> hits = pages.find(text);
+    QCOMPARE(hits.size(), count);
+    for (const ReportHit& hit : hits) {
+        QCOMPARE(hit.page, 0);
+        auto paint = [&](const ReportHit* mark) {
+            QImage img = metrics.copy();
+            img.fill(Qt::white);
+            QPainter p(&img);
+            pages.paintPage(p, 0, mark);
+            return img;
+        };
+        // The text is drawn inside the place found; marked, the place turns yellow around it.
+        const QRect area = hit.rect.toAlignedRect();
+        const QImage plain = paint(nullptr), marked = paint(&hit);
+        QVERIFY2(darkPixels(plain, area) > 5, qPrintable(text));
+        QCOMPARE(markedPixels(plain, area), 0);
+        QVERIFY2(markedPixels(marked, area) > area.width() * area.height() / 3, qPrintable(text));
+        QVERIFY(darkPixels(marked, area) > 5);
+    }
+}
+
+void TestReportPreview::findNextAndPreviousWalkThePages() {
+    TestHome home;
+    Report r = purchaseBill(150);
+    QList<int> pagesSeen, pagesShown, indexes;
+    int pages = 0, countOfOne = 0, notFoundPage = -1;
+    home.prompts.onDialog("ReportPreview", [&](QDialog* d) {
+        auto* preview = qobject_cast<TReportPreview*>(d);
+        pages = preview->pageCount();
+        auto seen = [&] {
+            pagesShown << preview->currentPage();
+            pagesSeen << preview->foundPage();
+        };
+        User::paste(User::control(d, "FindEdit"), "毛巾");
+        User::trigger(d, "FindNext"); // the first
+        seen();
+        User::trigger(d, "FindPrevious"); // round to the last
+        seen();
+        indexes << preview->foundIndex();
+        User::trigger(d, "FindNext"); // round to the first again
+        seen();
+        User::trigger(d, "FindNext");
+        indexes << preview->foundIndex();
+        // A new text starts over; Enter in the box finds too.
+        User::paste(User::control(d, "FindEdit"), "毛巾150");
+        User::key(User::control(d, "FindEdit"), Qt::Key_Return);
+        seen();
+        countOfOne = preview->foundCount();
+        User::paste(User::control(d, "FindEdit"), "口罩");
+        User::trigger(d, "FindNext");
+        notFoundPage = preview->foundPage();
+        User::type(d, "FindEdit", " ");
+        User::trigger(d, "FindNext");
+        return int(QDialog::Rejected);
+    });
+    r.preview();
+    QVERIFY(pages >= 3);
+    QCOMPARE(pagesSeen, QList<int>({1, pages, 1, pages}));
+    QCOMPARE(pagesShown, pagesSeen);
+    QCOMPARE(indexes, QList<int>({149, 1}));
+    QCOMPARE(countOfOne, 1);
+    QCOMPARE(notFoundPage, 0);
+    QCOMPARE(home.prompts.texts(), QStringList({"没有找到“口罩”", "请输入要查找的内容"}));
+}
+
+void TestReportPreview::outlineJumpsToPages() {
+    TestHome home;
+    Report r = purchaseBill(150);
+    QStringList entries;
+    QList<int> visited;
+    bool hiddenFirst = false, hiddenAgain = false;
+    home.prompts.onDialog("ReportPreview", [&](QDialog* d) {
+        auto* preview = qobject_cast<TReportPreview*>(d);
+        auto* tree = d->findChild<QTreeWidget*>("OutlineTree");
+        hiddenFirst = !User::reachable(tree);
+        User::trigger(d, "Outline");
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            entries << tree->topLevelItem(i)->text(0);
+        User::key(tree, Qt::Key_End);
+        visited << preview->currentPage();
+        User::key(tree, Qt::Key_Up);
+        visited << preview->currentPage();
+        User::key(tree, Qt::Key_Home);
+        visited << preview->currentPage();
+        // Paging in the preview moves the outline along.
+        preview->previewWidget()->setCurrentPage(2);
+        visited << tree->currentIndex().row() + 1;
+        User::trigger(d, "Outline");
+        hiddenAgain = !User::reachable(tree);
+        return int(QDialog::Rejected);
+    });
+    r.preview();
+    QVERIFY(hiddenFirst && hiddenAgain);
+    QVERIFY(entries.size() >= 3);
+    QCOMPARE(entries.first(), QString("第 1 页"));
+    QCOMPARE(entries.last(), QString("第 %1 页").arg(entries.size()));
+    const int n = int(entries.size());
+    QCOMPARE(visited, QList<int>({n, n - 1, 1, 2}));
+}
+
+void TestReportPreview::exportsFromThePreview() {
+    TestHome home;
+    Report r = purchaseBill(3);
+    // Names without an extension get the format's own.
+    home.prompts.files << home.path("bill") << home.path("bill") << home.path("bill.jpg")
+                       << home.path("page");
+    home.prompts.inputs << "100"
+                        << "abc";
+    home.prompts.onDialog("ReportPreview", [&](QDialog* d) {
+        User::trigger(d, "ExportXlsx");
+        User::trigger(d, "ExportOdt");
+        User::trigger(d, "ExportImages");
+        User::trigger(d, "ExportImages"); // a resolution that is no number
+        User::trigger(d, "ExportImages"); // the file dialog cancelled
+        return int(QDialog::Rejected);
+    });
+    r.preview();
+    QCOMPARE(home.prompts.texts(),
+             QStringList({"图片分辨率（每英寸点数，72 到 600）：", "图片分辨率（每英寸点数，72 到 600）：",
+                          "分辨率应是 72 到 600 之间的整数"}));
+
+    // The workbook: a zip with its one sheet holding the bill's text.
+    const QString xlsx = home.path("bill.xlsx");
+    const QStringList parts = zipEntries(xlsx);
+    QVERIFY2(parts.contains("xl/worksheets/sheet1.xml"), qPrintable(parts.join(' ')));
+    QVERIFY(!parts.contains("xl/worksheets/sheet2.xml"));
+    QVERIFY(zipEntry(xlsx, "xl/workbook.xml").contains("name=\"进货单\""));
+    const QString strings = QString::fromUtf8(zipEntry(xlsx, "xl/sharedStrings.xml"));
+    for (const char* text : {"好运来商店", "进货单", "华联供货", "毛巾1", "毛巾3", "合计：", "签收："})
+        QVERIFY2(strings.contains(text), text);
+
+    // The word-processor file: a zip of OpenDocument text.
+    const QString odt = home.path("bill.odt");
+    QCOMPARE(zipEntry(odt, "mimetype"), QByteArray("application/vnd.oasis.opendocument.text"));
+    const QString content = QString::fromUtf8(zipEntry(odt, "content.xml"));
+    for (const char* text : {"好运来商店", "华联供货", "毛巾2", "合计：", "78.00"})
+        QVERIFY2(content.contains(text), text);
+
+    // The picture: the whole A4 page at the resolution typed.
+    QImageReader reader(home.path("bill.jpg"));
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    const QImage page = reader.read();
+    QCOMPARE(page.size(), a4(100));
+    QVERIFY(!QFile::exists(home.path("page.png")));
+    QVERIFY(!QFile::exists(home.path("page")));
+}
+
+void TestReportPreview::workbookHoldsBandsAsRows() {
+    TestHome home;
+    const Report r = purchaseBill(3);
+    const QString xlsx = home.path("bill.xlsx");
+    QString error;
+    QVERIFY2(r.exportXlsx(xlsx, &error), qPrintable(error));
+    const auto rows = sheetRows(xlsx);
+    // Title, head, the band's head once, one row a line, its totals, the footing.
+    const int title = rowWith(rows, "进货单"), head = rowWith(rows, "数量"), first = rowWith(rows, "毛巾1"),
+              last = rowWith(rows, "毛巾3"), total = rowWith(rows, "合计："),
+              after = rowWith(rows, "总金额：");
+    QVERIFY(title >= 0 && title < head);
+    QCOMPARE(first, head + 1);
+    QCOMPARE(last, head + 3);
+    QCOMPARE(total, head + 4);
+    QVERIFY(after > total);
+    // A line: its texts as text (the barcode too), its figures as numbers.
+    const QList<SheetCell>& line = rows[first];
+    QCOMPARE(line.size(), 9);
+    QCOMPARE(line[1].text, QString("69011"));
+    QVERIFY(!line[1].number);
+    QVERIFY(line[5].number && line[5].text.toDouble() == 13.0);
+    QVERIFY(line[7].number && line[7].text.toDouble() == 2.0);
+    QVERIFY(line[8].number && line[8].text.toDouble() == 26.0);
+    // The totals: quantity and amount summed, as numbers.
+    QList<double> totals;
+    for (const SheetCell& c : rows[total])
+        if (c.number) totals << c.text.toDouble();
+    QCOMPARE(totals, QList<double>({6.0, 78.0}));
+    QVERIFY(!QDir(home.dir()).entryList({"~report-*"}, QDir::Files | QDir::Hidden).size());
+}
+
+void TestReportPreview::picturesOneAPage_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("png at 72 dpi") << "bill.png" << 72 << QByteArray("png");
+    QTest::newRow("jpg at 150 dpi") << "bill.jpg" << 150 << QByteArray("jpeg");
+}
+
+void TestReportPreview::picturesOneAPage() {
+    TestHome home;
+    QFETCH(QString, name);
+    QFETCH(int, dpi);
+    QFETCH(QByteArray, format);
+    const Report r = purchaseBill(150);
+    QStringList written;
+    QString error;
+    QVERIFY2(r.exportImages(home.path(name), dpi, &written, &error), qPrintable(error));
+    QVERIFY(written.size() >= 3);
+    const QString suffix = QFileInfo(name).suffix();
+    for (int i = 0; i < written.size(); ++i) {
+        QCOMPARE(QFileInfo(written[i]).fileName(), QString("bill_%1.%2").arg(i + 1).arg(suffix));
+        QImageReader reader(written[i]);
+        QCOMPARE(reader.format(), format);
+        const QImage page = reader.read();
+        QCOMPARE(page.size(), a4(dpi));
+        // Something printed on every page, the last carries the totals row.
+        QVERIFY(darkPixels(page, page.rect()) > 100);
+    }
+    QVERIFY(!QFile::exists(home.path(name)));
+}
+
+void TestReportPreview::failedExportLeavesNothing() {
+    TestHome home;
+    Report r = purchaseBill(3);
+    const QString missing = home.path("no-such-folder/bill");
+    home.prompts.files << missing << missing << missing << missing;
+    home.prompts.inputs << "150";
+    home.prompts.onDialog("ReportPreview", [&](QDialog* d) {
+        User::trigger(d, "ExportPdf");
+        User::trigger(d, "ExportXlsx");
+        User::trigger(d, "ExportOdt");
+        User::trigger(d, "ExportImages");
+        return int(QDialog::Rejected);
+    });
+    r.preview();
+    QCOMPARE(home.prompts.shown.size(), 5);
+    for (const auto& s : home.prompts.shown)
+        if (s.kind != Prompt::Kind::Question) QVERIFY2(s.text.startsWith("不能写入文件"), qPrintable(s.text));
+    QVERIFY(!QDir(home.path("no-such-folder")).exists());
+    QVERIFY(!QFile::exists(home.path("bill.xlsx")));
+    QVERIFY(QDir(home.dir()).entryList({"~report-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+QTEST_MAIN(TestReportPreview)
+#include "tst_reportpreview.moc"
