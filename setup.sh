@@ -11,6 +11,7 @@ PACKAGES=(
     qt6-tools-dev-tools libgl-dev libqt6opengl6-dev qt6-translations-l10n
     libfreexl-dev libxlsxwriter-dev libcups2-dev
     fonts-noto-cjk poppler-utils
+    socat python3-gammu
 )
 
 missing=()
