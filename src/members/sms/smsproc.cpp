@@ -215,6 +215,7 @@ void TSMSForm::Button2Click() {
         return;
     }
     if (!Engine->Active()) {
+        Engine->setCommName(ComboBox1->currentText().trimmed());
         Prompt::message(Engine->PortError());
         return;
     }
