@@ -34,7 +34,7 @@ class FakeModem {
         const QString python = QFileInfo::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
         const QString script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/fakemodem.py";
         m_script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_script.start(python, {script, far, m_dir.path()});
+        m_script.start(python, {script, far, m_dir.path(), QString::number(m_socat.processId())});
         if (!QTest::qWaitFor([&] { return QFileInfo::exists(m_dir.filePath("ready")); }, 10000))
             m_error = "the modem script did not start";
     }

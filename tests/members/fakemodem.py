@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A GSM modem on the far end of a pseudo-terminal, for the SMS tests.
 
-usage: fakemodem.py DEVICE DIR
+usage: fakemodem.py DEVICE DIR [SOCAT_PID]
 
 It answers AT commands in PDU mode as a modem does ("OK", the "> " prompt,
 "+CMGS", "+CMGR"/"+CMGL" with PDUs, "ERROR", or silence) and records what it
@@ -19,19 +19,22 @@ sent, decoded by gammu. DIR/behaviour.json (optional) changes the answers:
 
 Files DIR/inject-*.json are picked up in name order and removed:
 {"store": {...}, "write": [text, ...]} adds messages, then writes the texts.
-DIR/ready appears once it listens.
+DIR/ready appears once it listens. When the test ends without stopping it,
+it ends itself and the socat it was given.
 """
 import datetime
 import glob
 import json
 import os
 import select
+import signal
 import sys
 import time
 
 import gammu
 
 device, folder = sys.argv[1], sys.argv[2]
+socat_pid = int(sys.argv[3]) if len(sys.argv) > 3 else 0
 behaviour = {}
 path = os.path.join(folder, "behaviour.json")
 if os.path.exists(path):
@@ -150,10 +153,18 @@ def received_pdu(hexpdu):
     record(entry)
 
 
+parent = os.getppid()
 open(os.path.join(folder, "ready"), "w").close()
 buf = b""
 in_pdu = False
 while True:
+    if os.getppid() != parent:  # the test has gone: so do the modem and its socat
+        if socat_pid:
+            try:
+                os.kill(socat_pid, signal.SIGTERM)
+            except OSError:
+                pass
+        sys.exit(0)
     for name in sorted(glob.glob(os.path.join(folder, "inject-*.json"))):
         with open(name, encoding="utf-8") as f:
             inj = json.load(f)

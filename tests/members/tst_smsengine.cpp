@@ -39,7 +39,8 @@ struct Connected {
     explicit Connected(const QJsonObject& behaviour = {}) : modem(behaviour) {
         engine.setCommName(modem.port());
         engine.setStartDelay(10);
-        engine.setTimerInterval(10);
+        // 51 ticks of 100 ms: a slow machine is not taken for a silent modem.
+        engine.setTimerInterval(100);
         engine.setDelAfterRev(true);
     }
     bool start() {
@@ -196,6 +197,7 @@ void TestSmsEngine::silenceTimesOut() {
     Connected c(QJsonObject{{"replies", QJsonObject{{"at+cmgf=0", QJsonArray{QJsonValue(), QJsonValue()}}}}});
     QVERIFY(c.modem.ok());
     QCOMPARE(c.engine.TimeoutTicks(), 51);
+    c.engine.setTimerInterval(10);
     QSignalSpy errorSpy(&c.engine, &TSMSPDUproc::OnError);
     QSignalSpy monitor(&c.engine, &TSMSPDUproc::OnSndMonitor);
     c.engine.setActive(true);

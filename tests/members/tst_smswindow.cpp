@@ -44,7 +44,7 @@ namespace {
 // one is given; true once the modem is set up.
 bool prepare(TSMSForm* w, const FakeModem& modem, const QString& number = {}) {
     w->Engine->setStartDelay(10);
-    w->Engine->setTimerInterval(10);
+    w->Engine->setTimerInterval(100);
     if (!number.isEmpty()) User::type(w, "Edit4", number);
     User::type(w, "ComboBox1", modem.port());
     User::click(w, "Button1");
@@ -273,6 +273,7 @@ void TestSmsWindow::errorStopsSending() {
     home.prompts.onDialog("SMSForm", [&](QDialog* d) {
         auto* w = static_cast<TSMSForm*>(d);
         if (!prepare(w, modem, "13800138000")) return 0;
+        w->Engine->setTimerInterval(10);
         User::paste(w->Memo5, LongText);
         User::click(w, "Button2");
         (void)QTest::qWaitFor([&] { return w->RzStatusPane1->text() == status; }, 5000);
