@@ -9,6 +9,7 @@
 #include "core/ui/quickfilter.h"
 #include "core/ui/windows.h"
 #include "testhome.h"
+#include "user.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -382,16 +383,17 @@ void TestFoundation::quickFilter() {
 void TestFoundation::decimalKeys() {
     QLineEdit edit;
     Tdm::InstallDecimalKeys(&edit);
-    QTest::keyClicks(&edit, "1a.2-34.");
+    edit.show();
+    User::typeKeys(&edit, "1a.2-34.");
     QCOMPARE(edit.text(), QString("1.23"));
     // In front of the point the integer part still takes digits.
-    edit.setCursorPosition(0);
-    QTest::keyClicks(&edit, "9");
+    User::key(&edit, Qt::Key_Home);
+    User::key(&edit, Qt::Key_9);
     QCOMPARE(edit.text(), QString("91.23"));
-    edit.setCursorPosition(edit.text().size());
-    QTest::keyClick(&edit, Qt::Key_Backspace);
+    User::key(&edit, Qt::Key_End);
+    User::key(&edit, Qt::Key_Backspace);
     QCOMPARE(edit.text(), QString("91.2"));
-    QTest::keyClicks(&edit, "7");
+    User::key(&edit, Qt::Key_7);
     QCOMPARE(edit.text(), QString("91.27"));
 }
 
