@@ -109,8 +109,8 @@ void Tdm::EnsureStationNo() const {
             return;
         }
     } catch (const DbError&) {
-        if (!retry) throw; // the number in use serves on
-        return;
+        if (!retry) throw;
+        return; // the number in use serves on
     }
     int number = 0;
     try {

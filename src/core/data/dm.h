@@ -32,7 +32,7 @@ class Tdm : public QObject {
     // program ends (0 without "data/sys.ini", 1 when a database cannot be opened).
     bool DataModuleCreate(int* exitCode);
     // Opens "txl.mdb" and "pos.mdb" of the program folder; false with a message
-    // naming the file in *error.
+    // naming the file in *error, also when "txl.mdb" lacks `company` or `log`.
     bool ConnectDatabases(QString* error);
     void CloseDatabases(); // around a file copy (backup, restore)
 
