@@ -1,14 +1,15 @@
 #include "app/mainformhy.h"
 
 #include "app/shezhisp.h"
+#include "app/shopapplication.h"
 #include "app/tj_hycx.h"
-#include "core/platform/app.h"
 #include "core/data/clock.h"
-#include "core/ui/company.h"
 #include "core/data/dbbackup.h"
 #include "core/data/dm.h"
-#include "core/ui/log.h"
+#include "core/platform/app.h"
 #include "core/platform/shell.h"
+#include "core/ui/company.h"
+#include "core/ui/log.h"
 #include "core/ui/uresourceload.h"
 #include "core/ui/windows.h"
 
@@ -259,6 +260,12 @@ void TMainFormhy_frm::buildMenus() {
 }
 
 void TMainFormhy_frm::FormShow() {
+    // An error of the first showing (another PC keeping the file locked) is
+    // shown like any other; without a login the program cannot go on.
+    if (!ShopApplication::guarded([this] { firstShowing(); }) && !App::ending()) App::endProgram(1);
+}
+
+void TMainFormhy_frm::firstShowing() {
     // A missing resource file is reported, but the start goes on: skipping the
     // login would leave a session without a login.
     QString error;

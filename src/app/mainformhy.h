@@ -54,7 +54,8 @@ class TMainFormhy_frm : public QMainWindow {
     ~TMainFormhy_frm() override;
 
     // The first showing: resources, company name, login, caption, status bar,
-    // picture skin. The main block calls it once the window is on screen.
+    // picture skin. The main block calls it once the window is on screen. A
+    // database error on the way is shown and ends the program (exit code 1).
     void FormShow();
     // The question asked when the window is closed; true when it may close.
     bool FormCloseQuery();
@@ -100,6 +101,7 @@ class TMainFormhy_frm : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void firstShowing();
     void buildMenus();
     void showOperator();
     void showCaption();

@@ -34,7 +34,7 @@ const QList<Column> lineColumns{
 
 const SchemaDecl salesTables{
     // Sales heads.
-    TableDecl{DbFile::Main, "yewuzhu", headColumns},
+    TableDecl{DbFile::Main, "yewuzhu", headColumns, {"CREATE INDEX yewuzhu_djh ON yewuzhu (djh)"}},
     // Sales lines, joined to the head on liushuihao.
     TableDecl{DbFile::Main, "yewuc", lineColumns},
     // Customer return heads of older data; nothing writes them.

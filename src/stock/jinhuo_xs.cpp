@@ -1,8 +1,8 @@
 #include "stock/jinhuo_xs.h"
 
-#include "core/ui/datagrid.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/ghs_frame.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
@@ -427,7 +427,9 @@ void Tjinhuo_xs_frm::RzBitBtn1Click() {
     }
 
     try {
-        SerialNo = Purchase::save(bill);
+        QString number;
+        SerialNo = Purchase::save(bill, &number);
+        bianhao->setText(number);
     } catch (const DbError& e) {
         Prompt::error("保存失败：" + e.message());
         return;

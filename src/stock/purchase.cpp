@@ -65,9 +65,10 @@ Currency Purchase::extraPerUnit(Currency otherCosts, double pieces) {
     return pieces > 0 ? Currency::fromDouble(otherCosts.toDouble() / pieces) : Currency();
 }
 
-QString Purchase::save(const Bill& bill) {
+QString Purchase::save(const Bill& bill, QString* number) {
     Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
     const QString serial = dm->NewSerialNo("liushuihao", "jh", "JH");
+    const QString djh = dm->TakeDocNumber("djh", "jh", "JH" + QString::number(StationNo), bill.number);
     const QString date = Clock::dateText(bill.date);
     const Currency z = total(bill);
     const double pieces = quantity(bill);
@@ -83,7 +84,7 @@ QString Purchase::save(const Bill& bill) {
         {Db::text(bill.store), serial, Db::text(bill.ownNumber), bill.supplier, bill.warehouse, bill.staff,
          z.toDb(), bill.discount, bill.due.toDb(), bill.paid.toDb(), d.toDb(), Db::text(bill.note), pieces,
          (z - (discount ? bill.paid : bill.due)).toDb(), discount ? "优惠" : "处理", "",
-         bill.otherCosts.toDb(), date, Db::text(bill.number)});
+         bill.otherCosts.toDb(), date, djh});
 
     // A difference taken as a discount changes only what was paid, without netting.
     SupplierBalance::Change change{.paid = bill.paid};
@@ -115,6 +116,7 @@ QString Purchase::save(const Bill& bill) {
         StockChange::apply(l.goods, bill.warehouse, l.quantity);
     }
     tx.commit();
+    if (number) *number = djh;
     return serial;
 }
 

@@ -4,8 +4,8 @@
 // balances, fund movement, supplier ledger) and its delete with the full
 // reversal, each in one transaction; and the data of the printouts.
 
-#include "core/report/report.h"
 #include "core/data/currency.h"
+#include "core/report/report.h"
 
 #include <QDate>
 #include <QHash>
@@ -60,8 +60,9 @@ double discountFactor(const QString& text);
 Currency extraPerUnit(Currency otherCosts, double pieces);
 
 // Saves the bill in one transaction and returns its serial; a database error
-// rolls everything back and propagates as DbError.
-QString save(const Bill& bill);
+// rolls everything back and propagates as DbError. The visible number is the
+// bill's unless another save took it meanwhile; *number gets the one saved.
+QString save(const Bill& bill, QString* number = nullptr);
 // Deletes the purchase with the serial and reverses all its save did, in one
 // transaction. Returns false when there is no such purchase; DbError on failure.
 bool remove(const QString& serial);

@@ -1,17 +1,19 @@
 // Start-up, settings store, money, the shared SQL helpers and the cash drawer.
 
-#include "core/platform/app.h"
 #include "core/data/clock.h"
 #include "core/data/currency.h"
 #include "core/data/dm.h"
-#include "core/platform/printerport.h"
 #include "core/data/programfolder.h"
+#include "core/platform/app.h"
+#include "core/platform/printerport.h"
 #include "core/ui/quickfilter.h"
 #include "core/ui/windows.h"
 #include "testhome.h"
+#include "user.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QStringEncoder>
@@ -35,6 +37,9 @@ class TestFoundation : public QObject {
 
     void cashDrawerWritesCommand();
     void cashDrawerReportsErrors();
+    void cashDrawerNeverCreatesDevice_data();
+    void cashDrawerNeverCreatesDevice();
+    void cashDrawerWritesToExistingDevice();
     void portNames();
 
     void avgPrice();
@@ -238,6 +243,41 @@ void TestFoundation::cashDrawerReportsErrors() {
     QVERIFY(error.contains("drawer"));
 }
 
+void TestFoundation::cashDrawerNeverCreatesDevice_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("device");
+    QTest::newRow("LPT1") << "LPT1"
+                          << "/dev/lp0";
+    QTest::newRow("LPT9") << "LPT9"
+                          << "/dev/lp8";
+    QTest::newRow("COM64") << "COM64"
+                           << "/dev/ttyS63";
+    QTest::newRow("device path") << "/dev/shop-test-drawer"
+                                 << "/dev/shop-test-drawer";
+}
+
+// A PC without the port (even with the program run as root, who may create
+// files in /dev) gets the error and no new file.
+void TestFoundation::cashDrawerNeverCreatesDevice() {
+    QFETCH(QString, port);
+    QFETCH(QString, device);
+    if (QFileInfo::exists(device)) QSKIP("this PC has the device");
+    TestHome home;
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);
+    QString error;
+    QVERIFY(!dm->OpenCashDrawer(&error));
+    QVERIFY2(error.startsWith(device + ": "), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(device));
+    QVERIFY(home.prompts.shown.isEmpty()); // the caller says what follows
+}
+
+void TestFoundation::cashDrawerWritesToExistingDevice() {
+    TestHome home;
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", "/dev/null");
+    QString error;
+    QVERIFY2(dm->OpenCashDrawer(&error), qPrintable(error));
+}
+
 void TestFoundation::portNames() {
     QCOMPARE(PrinterPort::devicePath("LPT1"), QString("/dev/lp0"));
     QCOMPARE(PrinterPort::devicePath("lpt3"), QString("/dev/lp2"));
@@ -343,16 +383,17 @@ void TestFoundation::quickFilter() {
 void TestFoundation::decimalKeys() {
     QLineEdit edit;
     Tdm::InstallDecimalKeys(&edit);
-    QTest::keyClicks(&edit, "1a.2-34.");
+    edit.show();
+    User::typeKeys(&edit, "1a.2-34.");
     QCOMPARE(edit.text(), QString("1.23"));
     // In front of the point the integer part still takes digits.
-    edit.setCursorPosition(0);
-    QTest::keyClicks(&edit, "9");
+    User::key(&edit, Qt::Key_Home);
+    User::key(&edit, Qt::Key_9);
     QCOMPARE(edit.text(), QString("91.23"));
-    edit.setCursorPosition(edit.text().size());
-    QTest::keyClick(&edit, Qt::Key_Backspace);
+    User::key(&edit, Qt::Key_End);
+    User::key(&edit, Qt::Key_Backspace);
     QCOMPARE(edit.text(), QString("91.2"));
-    QTest::keyClicks(&edit, "7");
+    User::key(&edit, Qt::Key_7);
     QCOMPARE(edit.text(), QString("91.27"));
 }
 
