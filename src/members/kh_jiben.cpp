@@ -15,6 +15,7 @@
 #include "members/member.h"
 
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,28 +41,44 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     setObjectName("kh_jiben_frm");
     setWindowTitle("会员信息");
     RzToolButton4 = AddToolButton("RzToolButton4", "导出");
-    RzToolButton5 = AddToolButton("RzToolButton5", "充值");
-    RzToolButton6 = AddToolButton("RzToolButton6", "挂失");
-    RzToolButton7 = AddToolButton("RzToolButton7", "解除挂失");
-    RzToolButton8 = AddToolButton("RzToolButton8", "修改密码");
-    RzToolButton9 = AddToolButton("RzToolButton9", "转账");
-    RzToolButton10 = AddToolButton("RzToolButton10", "停用");
-    RzToolButton11 = AddToolButton("RzToolButton11", "启用");
-    RzToolButton12 = AddToolButton("RzToolButton12", "换卡");
-    RzToolButton13 = AddToolButton("RzToolButton13", "退卡");
-    RzBitBtn3 = NamedButton(RzToolbar1, "RzBitBtn3", "单独发短信");
-    RzBitBtn4 = NamedButton(RzToolbar1, "RzBitBtn4", "群发短信");
-    RzToolbar1->addWidget(RzBitBtn3);
-    RzToolbar1->addWidget(RzBitBtn4);
+    // The card operations get a row of their own, so every command stays in sight.
+    RzToolbar2 = new QToolBar(this);
+    RzToolbar2->setObjectName("RzToolbar2");
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, RzToolbar2);
+    auto cardTool = [this](const char* name, const QString& text) {
+        auto* b = new QToolButton(RzToolbar2);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        RzToolbar2->addWidget(b);
+        return b;
+    };
+    RzToolButton5 = cardTool("RzToolButton5", "充值");
+    RzToolButton13 = cardTool("RzToolButton13", "退卡");
+    RzToolButton6 = cardTool("RzToolButton6", "挂失");
+    RzToolButton7 = cardTool("RzToolButton7", "解除挂失");
+    RzToolButton8 = cardTool("RzToolButton8", "修改密码");
+    RzToolButton9 = cardTool("RzToolButton9", "转账");
+    RzToolButton10 = cardTool("RzToolButton10", "停用");
+    RzToolButton11 = cardTool("RzToolButton11", "启用");
+    RzToolButton12 = cardTool("RzToolButton12", "换卡");
+    // The foot: the SMS commands and the import pane.
+    auto* foot = new QHBoxLayout;
+    RzBitBtn3 = NamedButton(this, "RzBitBtn3", "单独发短信");
+    RzBitBtn4 = NamedButton(this, "RzBitBtn4", "群发短信");
+    foot->addWidget(RzBitBtn3);
+    foot->addWidget(RzBitBtn4);
+    // The member import plugs in here.
+    rzstspn1 = new QLabel("导入", this);
+    rzstspn1->setObjectName("rzstspn1");
+    foot->addWidget(rzstspn1);
+    foot->addStretch(1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(foot);
     N12 = NamedAction(PopupMenu1, "N12", "单独发短信");
     N13 = NamedAction(PopupMenu1, "N13", "群发短信");
     N15 = NamedAction(PopupMenu1, "N15", "查看积分");
     N18 = NamedAction(PopupMenu1, "N18", "选中会员积分清零");
     N19 = NamedAction(PopupMenu1, "N19", "所有会员积分清零");
-    // The member import plugs in here.
-    rzstspn1 = new QLabel("导入", this);
-    rzstspn1->setObjectName("rzstspn1");
-    layout()->addWidget(rzstspn1);
 
     const QList<QPair<QToolButton*, void (Tkh_jiben_frm::*)()>> tools = {
         {RzToolButton4, &Tkh_jiben_frm::RzToolButton4Click},

@@ -10,6 +10,7 @@
 class QLabel;
 class QPushButton;
 class QSqlRecord;
+class QToolBar;
 class QToolButton;
 class QTreeWidgetItem;
 
@@ -27,6 +28,7 @@ class Tkh_jiben_frm : public TB_jiben_frm {
     int EditMode = 0; // 0 add, 1 edit: read by the member editor
     QList<flxx> GroupCaptions;
     QToolButton* RzToolButton4;  // 导出
+    QToolBar* RzToolbar2;        // the card operations
     QToolButton* RzToolButton5;  // 充值
     QToolButton* RzToolButton6;  // 挂失
     QToolButton* RzToolButton7;  // 解除挂失
