@@ -46,12 +46,7 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     RzToolbar2->setObjectName("RzToolbar2");
     static_cast<QVBoxLayout*>(layout())->insertWidget(1, RzToolbar2);
     auto cardTool = [this](const char* name, const QString& text) {
-        auto* b = new QToolButton(RzToolbar2);
-        b->setObjectName(name);
-        b->setText(text);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        RzToolbar2->addWidget(b);
-        return b;
+        return AddToolButton(RzToolbar2, name, text);
     };
     RzToolButton5 = cardTool("RzToolButton5", "充值");
     RzToolButton13 = cardTool("RzToolButton13", "退卡");
