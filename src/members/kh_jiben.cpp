@@ -29,7 +29,13 @@ Tkh_jiben_frm* kh_jiben_frm = nullptr;
 static Windows::Register<Tkh_jiben_frm> reg("kh_jiben_frm", kh_jiben_frm);
 
 namespace {
-const char* const AllMembers = "select * from khinfo";
+// The members with the adviser's name.
+QString membersSql(const QString& where = {}) {
+    return "select khinfo.*, (select y.mingcheng from yewuyuan y where y.bianhao = khinfo.jbywyxm limit 1) "
+           "as "
+           "ywyxm from khinfo" +
+           where;
+}
 const int ColumnRole = Qt::UserRole;
 // Null and "" are the same group.
 QString grouped(const QString& column) {
@@ -102,7 +108,6 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
                      {Captions::read("sjk", "shuihao", "卡类型"), "shuihao"},
                      {Captions::read("sjk", "kehuly", "卡类型"), "kehuly"}};
     RefreshMembers();
-    // The adviser's name comes with the row.
     DBGridEh1->setColumns(
         {"bianhao",       "zbianhao",  "mingcheng", "pinyin",   "zhulxr",      "dianhua",      "shouji",
          "youxiang",      "qtlxfs",    "xingbie",   "nianling", "zhengjianlx", "zhengjianhao", "shuihao",
@@ -126,8 +131,7 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
 }
 
 void Tkh_jiben_frm::RefreshMembers() {
-    DBGridEh1->setQuery(QString("select khinfo.*, (select y.mingcheng from yewuyuan y where y.bianhao = "
-                                "khinfo.jbywyxm limit 1) as ywyxm from khinfo"));
+    DBGridEh1->setQuery(membersSql());
 }
 
 void Tkh_jiben_frm::BuildGroupTree() {
@@ -151,10 +155,7 @@ void Tkh_jiben_frm::RzTreeView1Click(QTreeWidgetItem* item) {
         return;
     }
     const QString column = item->parent()->data(0, ColumnRole).toString();
-    DBGridEh1->setQuery(QString("select khinfo.*, (select y.mingcheng from yewuyuan y where y.bianhao = "
-                                "khinfo.jbywyxm limit 1) as ywyxm from khinfo where %1 = ?")
-                            .arg(grouped(column)),
-                        {item->text(0)});
+    DBGridEh1->setQuery(membersSql(QString(" where %1 = ?").arg(grouped(column))), {item->text(0)});
 }
 
 void Tkh_jiben_frm::Reload(const QString& code) {
