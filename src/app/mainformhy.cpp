@@ -12,6 +12,7 @@
 #include "core/ui/log.h"
 #include "core/ui/uresourceload.h"
 #include "core/ui/windows.h"
+#include "members/kh_jiben.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -175,6 +177,9 @@ TMainFormhy_frm::TMainFormhy_frm(QWidget* parent) : QMainWindow(parent) {
     auto* backdrop = new Backdrop(this);
     memberPanel = backdrop;
     memberPanel->setObjectName("memberPanel");
+    RzBitBtn2 = new QPushButton("添加会员", memberPanel);
+    RzBitBtn2->setObjectName("RzBitBtn2");
+    RzBitBtn2->move(16, 16);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -219,6 +224,7 @@ TMainFormhy_frm::TMainFormhy_frm(QWidget* parent) : QMainWindow(parent) {
     connect(PNGButton8, &QAbstractButton::clicked, this, &TMainFormhy_frm::PNGButton8Click);
     connect(PNGButton9, &QAbstractButton::clicked, this, &TMainFormhy_frm::PNGButton9Click);
     connect(PNGButton12, &QAbstractButton::clicked, this, &TMainFormhy_frm::PNGButton12Click);
+    connect(RzBitBtn2, &QPushButton::clicked, this, &TMainFormhy_frm::RzBitBtn2Click);
 }
 
 TMainFormhy_frm::~TMainFormhy_frm() {
@@ -394,6 +400,11 @@ void TMainFormhy_frm::PNGButton12Click() {
     // Count-card use works on the member chosen in the member panel.
     if (m_memberCode.isEmpty()) return;
     openGuarded("ncount_xs_frm", NoRight, "ncount_xs_frm");
+}
+
+// The member editor over a member list that is never shown.
+void TMainFormhy_frm::RzBitBtn2Click() {
+    if (dm->CheckRight("kh_jiben_frm", YouHaveNoRight)) Tkh_jiben_frm::AddMember(this);
 }
 
 void TMainFormhy_frm::N2Click() {

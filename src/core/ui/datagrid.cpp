@@ -7,12 +7,12 @@
 #include "core/ui/quickfilter.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
-#include <QEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSqlError>
@@ -377,8 +377,15 @@ void DataGrid::setDecimals(const QString& field, int decimals) {
     m_decimals.insert(key(field), decimals);
 }
 
+void DataGrid::setDisplayMask(const QString& field, const QString& mask) {
+    m_masks.insert(key(field), mask);
+    viewport()->update();
+}
+
 QString DataGrid::displayText(const QString& field, const QVariant& value) const {
     if (value.isNull()) return {};
+    if (const auto mask = m_masks.constFind(key(field)); mask != m_masks.constEnd())
+        return value.toString().isEmpty() ? QString() : *mask;
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
         return plainNumber(value.toDouble(), m_decimals.value(key(field), -1));
     return value.toString();

@@ -74,6 +74,8 @@ class DataGrid : public QTableView {
     void showAllColumns();
     // Shows doubles of that field with exactly `decimals` places (default: up to 4, no trailing zeros).
     void setDecimals(const QString& field, int decimals);
+    // Shows every non-empty value of that field as `mask` (passwords), on screen and in exports.
+    void setDisplayMask(const QString& field, const QString& mask);
     QString displayText(const QString& field, const QVariant& value) const;
 
     // --- rows ---
@@ -160,6 +162,7 @@ class DataGrid : public QTableView {
     QStringList m_columns;
     QHash<QString, QString> m_captions; // by lower-case field
     QHash<QString, int> m_decimals;     // by lower-case field
+    QHash<QString, QString> m_masks;    // by lower-case field
     QStringList m_defaultHidden;        // lower-case fields
     QString m_sortField;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
