@@ -2,6 +2,7 @@
 // checks before the save, the barcode cases, the goods picker with its line
 // dialog, and the document window driven through its controls.
 
+#include "core/report/reportpreview.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
@@ -12,18 +13,17 @@
 #include "stock/jinhuo_xs.h"
 #include "stock/jinhuo_xz.h"
 #include "stock/purchase.h"
-#include "core/report/reportpreview.h"
 
-#include <QFileInfo>
-#include <QProcess>
 #include "core/report/reportpreview.h"
 #include "testhome.h"
+#include <QFileInfo>
+#include <QProcess>
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QFileInfo>
 #include <QTest>
 
 using namespace PurchaseFixture;
@@ -192,25 +192,25 @@ void TestPurchase::workedExampleThroughTheWindow() {
             auto* w = static_cast<Tjinhuo_xz_frm*>(d);
             if (w->RzEdit2->text() == "10") {
                 QCOMPARE(w->RzLabel7->text(), QString("二号仓库数量：10"));
-                type(w->RzEdit1, "32");
+                User::type(w->RzEdit1, "32");
             } else {
                 QCOMPARE(w->RzLabel7->text(), QString("二号仓库 无此商品"));
                 QCOMPARE(w->RzLabel8->text(), QString("仓库中 无此商品"));
-                type(w->RzEdit1, "20");
-                type(w->RzEdit3, "0.9");
+                User::type(w->RzEdit1, "20");
+                User::type(w->RzEdit3, "0.9");
                 QCOMPARE(w->RzEdit4->text(), QString("90"));
             }
-            click(d, "RzBitBtn1");
+            User::click(d, "RzBitBtn1");
         });
     });
     home.prompts.onDialog("sp_jiben_frm1", [&](QDialog* d) {
         return drive(d, [&] {
-            type(child<QLineEdit>(d, "RzEdit2"), "10");
+            User::type(child<QLineEdit>(d, "RzEdit2"), "10");
             chooseInPicker(d, "SP10");
-            type(child<QLineEdit>(d, "RzEdit2"), "5");
+            User::type(child<QLineEdit>(d, "RzEdit2"), "5");
             chooseInPicker(d, "SP11");
             QCOMPARE(child<DataGrid>(d, "DBGridEh2")->footerSum("xjjine"), cash("410"));
-            click(d, "RzBitBtn3");
+            User::click(d, "RzBitBtn3");
         });
     });
     home.prompts.onDialog("jinhuo_ts_frm", [&](QDialog* d) {
@@ -218,7 +218,7 @@ void TestPurchase::workedExampleThroughTheWindow() {
             auto* w = static_cast<Tjinhuo_ts_frm*>(d);
             QCOMPARE(w->zjine->text(), QString("410"));
             QCOMPARE(w->RzLabel14->text(), QString("10"));
-            click(d, "RzBitBtn1");
+            User::click(d, "RzBitBtn1");
         });
     });
     home.prompts.onDialog("jinhuo_xs_frm", [&](QDialog* d) {
@@ -227,14 +227,14 @@ void TestPurchase::workedExampleThroughTheWindow() {
             Picker::setChoice(w->ck, "二号仓库", "CK2");
             Picker::setChoice(w->ghshang, "华联供货", "GHS3");
             Picker::setChoice(w->ywy, "张三", "YWY1");
-            click(d, "RzBitBtn3"); // 增加商品
+            User::click(d, "RzBitBtn3"); // 增加商品
             QCOMPARE(w->ADOQc->count(), 2);
             QCOMPARE(w->yfjine->text(), QString("410"));
-            type(w->sfjine, "400");
-            type(w->qita, "30");
+            User::type(w->sfjine, "400");
+            User::type(w->qita, "30");
             QCOMPARE(w->RzLabel14->text(), QString("10"));
             home.prompts.answers.enqueue(QMessageBox::No); // 是否打印单据
-            click(d, "RzBitBtn1");
+            User::click(d, "RzBitBtn1");
             QVERIFY2(home.prompts.texts().contains("添加成功"), qPrintable(home.prompts.texts().join("|")));
             QCOMPARE(home.prompts.lastText(), QString("是否打印单据"));
             verifyExampleSaved(w->SerialNo);
@@ -244,7 +244,7 @@ void TestPurchase::workedExampleThroughTheWindow() {
             QCOMPARE(Picker::code(w->ghshang), QString("GHS3"));
             QCOMPARE(w->qita->text(), QString("0"));
             driven = true;
-            click(d, "RzBitBtn2");
+            User::click(d, "RzBitBtn2");
         });
     });
     QCOMPARE(Windows::open("jinhuo_xs_frm"), int(QDialog::Rejected));
@@ -299,7 +299,7 @@ void TestPurchase::saveChecks() {
         Picker::setChoice(w->ywy, staff.isEmpty() ? "" : "张三", staff);
         if (withLine) QCOMPARE(w->ADOQc->count(), 1);
         home.prompts.clear();
-        click(w, "RzBitBtn1");
+        User::click(w, "RzBitBtn1");
         QCOMPARE(home.prompts.texts(), QStringList{message});
     });
     QCOMPARE(rows("jh"), 0);
@@ -341,13 +341,13 @@ void TestPurchase::promptCancelWritesNothing() {
     int prompts = 0;
     home.prompts.onDialog("jinhuo_ts_frm", [&](QDialog* d) {
         ++prompts;
-        click(d, "RzBitBtn2");
+        User::click(d, "RzBitBtn2");
         return d->result();
     });
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
         scan(w, "6901");
-        type(w->sfjine, "30");
-        click(w, "RzBitBtn1");
+        User::type(w->sfjine, "30");
+        User::click(w, "RzBitBtn1");
         QCOMPARE(prompts, 1);
         QCOMPARE(w->ADOQc->count(), 1); // the bill stays for another try
         QVERIFY(!home.prompts.texts().contains("添加成功"));
@@ -451,8 +451,8 @@ void TestPurchase::failedSaveSaysSoAndKeepsTheBill() {
     dm->RzRegIniFile1.writeInteger("jinhuo_ts_pas", "ts", 2);
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
         scan(w, "6901");
-        type(w->sfjine, "10");
-        click(w, "RzBitBtn1");
+        User::type(w->sfjine, "10");
+        User::click(w, "RzBitBtn1");
         QVERIFY(home.prompts.lastText().startsWith("保存失败"));
         QVERIFY(home.prompts.lastText().contains("disk full"));
         QCOMPARE(w->ADOQc->count(), 1);
@@ -476,7 +476,7 @@ void TestPurchase::printsAfterSaveByOption() {
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
         scan(w, "6901");
         scan(w, "6902");
-        click(w, "RzBitBtn1");
+        User::click(w, "RzBitBtn1");
         QVERIFY(!home.prompts.texts().contains("是否打印单据")); // printed without asking
         QCOMPARE(previewPages, 1);
         const Report& p = w->LastPrintout;
@@ -488,7 +488,8 @@ void TestPurchase::printsAfterSaveByOption() {
         QCOMPARE(money(head->value(0, "zjine")), cash("52"));
         QCOMPARE(head->value(0, "czgy").toString(), QString("华联供货"));
         QCOMPARE(p.variable("兑付金额大写").toString(), Tdm::MoneyToChinese(cash("52")));
-        QCOMPARE(p.variable("商品名称").toString(), dm->RzRegIniFile1.readString("sp", "mingcheng")); // the [sp] caption
+        QCOMPARE(p.variable("商品名称").toString(),
+                 dm->RzRegIniFile1.readString("sp", "mingcheng")); // the [sp] caption
         // The printed bill carries the lines and the amount in capitals.
         const QString pdf = home.path("bill.pdf");
         QVERIFY(p.exportPdf(pdf));
