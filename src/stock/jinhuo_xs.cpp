@@ -403,8 +403,9 @@ void Tjinhuo_xs_frm::RzLabel20Click() {
 
 QString Tjinhuo_xs_frm::FiguresRefusal() const {
     using TypedField::Kind;
-    return TypedField::refusal({{yfjine, "应付金额", Kind::Amount, 0},
-                                {zk, "折扣", Kind::Number, 1},
+    // The discount first: the amount due follows from it.
+    return TypedField::refusal({{zk, "折扣", Kind::Number, 1},
+                                {yfjine, "应付金额", Kind::Amount, 0},
                                 {sfjine, "实付金额", Kind::Amount, 0},
                                 {qita, "其它费用", Kind::Amount, 0}});
 }

@@ -356,6 +356,8 @@ void TestFundWindows::settlementCheckOrder_data() {
     QTest::newRow("member-card account first") << true << "" << false << "不能选择会员卡帐号";
     QTest::newRow("amount before staff") << false << "" << false << "请填写本次打款金额";
     QTest::newRow("zero amount") << false << "0" << true << "请填写本次打款金额";
+    // Never "打款成功" for what money cannot hold.
+    QTest::newRow("beyond money") << false << "99999999999999999999" << true << "请填写本次打款金额";
     QTest::newRow("no staff") << false << "20" << false << "请填写经办人";
 }
 

@@ -16,6 +16,7 @@
 
 #include "core/report/reportpreview.h"
 #include "testhome.h"
+#include "user.h"
 #include <QFileInfo>
 #include <QProcess>
 
@@ -168,6 +169,11 @@ class TestPurchase : public QObject {
     void differenceCases();
     void failedSaveSaysSoAndKeepsTheBill();
     void printsAfterSaveByOption();
+    void figuresThatCannotBeRight_data();
+    void figuresThatCannotBeRight();
+    void checkPromptRefusesFigures();
+    void checkRefusesWhatMoneyCannotHold_data();
+    void checkRefusesWhatMoneyCannotHold();
 };
 
 void TestPurchase::workedExampleSaveAndDelete() {
@@ -500,6 +506,157 @@ void TestPurchase::printsAfterSaveByOption() {
         QVERIFY2(printed.contains("毛巾"), qPrintable(printed));
         QVERIFY2(printed.contains(Tdm::MoneyToChinese(cash("52"))), qPrintable(printed));
     });
+}
+
+void TestPurchase::figuresThatCannotBeRight_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("pasted"); // past the key filter
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("paid beyond money") << "sfjine" << false << "1000000000000000"
+                                       << "请输入正确的实付金额";
+    QTest::newRow("paid negative") << "sfjine" << true << "-500"
+                                   << "请输入正确的实付金额";
+    QTest::newRow("paid letters") << "sfjine" << true << "abc"
+                                  << "请输入正确的实付金额";
+    QTest::newRow("other costs negative") << "qita" << true << "-1000"
+                                          << "请输入正确的其它费用";
+    QTest::newRow("other costs beyond money") << "qita" << false << "99999999999999999999"
+                                              << "请输入正确的其它费用";
+    QTest::newRow("due not a number") << "yfjine" << true << "32元"
+                                      << "请输入正确的应付金额";
+    QTest::newRow("discount negative") << "zk" << true << "-1"
+                                       << "请输入正确的折扣";
+    QTest::newRow("discount letters") << "zk" << true << "九折"
+                                      << "请输入正确的折扣";
+}
+
+// Refused at 确定 with the field named, nothing written, and the bill kept to be put right.
+void TestPurchase::figuresThatCannotBeRight() {
+    QFETCH(QString, field);
+    QFETCH(bool, pasted);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    TestHome home;
+    setUp();
+    dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 2);
+    int prompts = 0;
+    home.prompts.onDialog("jinhuo_ts_frm", [&](QDialog* d) {
+        ++prompts;
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6901");
+        QWidget* edit = User::control(w, field);
+        if (pasted)
+            User::paste(edit, text);
+        else
+            User::type(edit, text);
+        home.prompts.clear();
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts(), QStringList{message});
+        QCOMPARE(prompts, 0); // refused before the check prompt
+        QCOMPARE(w->ADOQc->count(), 1);
+        for (const char* table : {"jh", "jhc", "gsccmx", "gyhk", "tceshi"})
+            QCOMPARE(rows(table), 0);
+        QCOMPARE(stock("SP10"), 10.0);
+        QCOMPARE(average("SP10"), cash("30"));
+        QSqlQuery g = dm->OpenSQL("select jiesuanje, yucunje, qiankuanje from gy where bianhao = 'GHS3'");
+        QVERIFY(g.next());
+        QCOMPARE(money(g.value(0)), Currency());
+        QCOMPARE(money(g.value(1)), cash("50"));
+        QCOMPARE(money(g.value(2)), Currency());
+
+        // Put right, the same bill is saved.
+        User::type(edit, field == "zk" ? "1" : field == "qita" ? "0" : "32");
+        if (field != "sfjine") User::type(w->sfjine, "32");
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.lastText(), QString("添加成功"));
+    });
+    QCOMPARE(rows("jh"), 1);
+    QCOMPARE(money(dm->Scalar("select sfjine from jh")), cash("32"));
+    QCOMPARE(stock("SP10"), 11.0);
+}
+
+// The check prompt's figures can be pasted too: 确定 refuses them and the prompt stays.
+void TestPurchase::checkPromptRefusesFigures() {
+    TestHome home;
+    setUp();
+    dm->RzRegIniFile1.writeInteger("jinhuo_ts_pas", "ts", 0); // always
+    QStringList refusals;
+    bool stayed = false;
+    home.prompts.onDialog("jinhuo_ts_frm", [&](QDialog* d) {
+        return drive(d, [&] {
+            for (const auto& [field, text] :
+                 QList<QPair<QString, QString>>{{"sfjine", "-5"}, {"yfjine", "1e16"}, {"zk", "abc"}}) {
+                QWidget* edit = User::control(d, field);
+                const QString before = static_cast<QLineEdit*>(edit)->text();
+                User::paste(edit, text);
+                User::click(d, "RzBitBtn1");
+                refusals << home.prompts.lastText();
+                User::type(edit, before);
+            }
+            stayed = d->isVisible() && d->result() != QDialog::Accepted;
+            User::click(d, "RzBitBtn2");
+        });
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6901");
+        User::click(w, "RzBitBtn1");
+    });
+    QCOMPARE(refusals, (QStringList{"请输入正确的实付金额", "请输入正确的应付金额", "请输入正确的折扣"}));
+    QVERIFY(stayed);
+    for (const char* table : {"jh", "jhc", "gsccmx", "gyhk", "tceshi"})
+        QCOMPARE(rows(table), 0);
+    QCOMPARE(stock("SP10"), 10.0);
+}
+
+void TestPurchase::checkRefusesWhatMoneyCannotHold_data() {
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("negative paid") << 0 << "请输入正确的实付金额";
+    QTest::newRow("due beyond money") << 1 << "请输入正确的应付金额";
+    QTest::newRow("negative other costs") << 2 << "请输入正确的其它费用";
+    QTest::newRow("negative discount") << 3 << "请输入正确的折扣";
+    QTest::newRow("negative quantity") << 4 << "请输入正确的数量";
+    QTest::newRow("line beyond money") << 5 << "请输入正确的金额";
+    QTest::newRow("lines add up beyond money") << 6 << "请输入正确的金额";
+}
+
+// The save's own check, whoever builds the bill.
+void TestPurchase::checkRefusesWhatMoneyCannotHold() {
+    QFETCH(int, change);
+    QFETCH(QString, message);
+    TestHome home;
+    setUp();
+    Purchase::Bill b = exampleBill();
+    QCOMPARE(Purchase::check(b), QString());
+    const Currency largest = Currency::fromRaw(Currency::MaxRaw);
+    switch (change) {
+    case 0:
+        b.paid = -cash("1");
+        break;
+    case 1:
+        b.due = Currency::fromDouble(1e16);
+        break;
+    case 2:
+        b.otherCosts = -cash("0.01");
+        break;
+    case 3:
+        b.discount = -0.5;
+        break;
+    case 4:
+        b.lines[0].quantity = -1;
+        break;
+    case 5:
+        b.lines[0].amount = b.lines[0].price * 1e15;
+        break;
+    case 6:
+        b.lines[0].amount = b.lines[1].amount = largest;
+        break;
+    }
+    QCOMPARE(Purchase::check(b), message);
 }
 
 QTEST_MAIN(TestPurchase)

@@ -53,6 +53,7 @@ class TestPurchaseLines : public QObject {
     void lineEditChangesOneField();
     void lineItemTotal_data();
     void lineItemTotal();
+    void lineDialogsSaveWhatTheyShow();
     void defaultWarehouses();
     void changingTheWarehouseEmptiesTheBill();
     void supplierLookupFrame();
@@ -310,6 +311,111 @@ void TestPurchaseLines::lineItemTotal() {
     });
     QCOMPARE(Windows::showModal(dialog), int(QDialog::Rejected));
     QVERIFY(home.prompts.texts().isEmpty());
+}
+
+// An emptied quantity or discount shows a total of 0 and is refused at 确定, so
+// that no line is kept with other figures than the dialog showed.
+void TestPurchaseLines::lineDialogsSaveWhatTheyShow() {
+    TestHome home;
+    setUp();
+    dm->RzRegIniFile1.writeInteger("jinhuo_ts_pas", "ts", 2);
+    dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 2);
+    QStringList refusals;
+    int chosen = 0;
+    home.prompts.onDialog("jinhuo_xz_frm", [&](QDialog* d) {
+        return drive(d, [&] {
+            auto* w = static_cast<Tjinhuo_xz_frm*>(d);
+            const auto refused = [&] {
+                User::click(d, "RzBitBtn1");
+                refusals << home.prompts.lastText();
+                QVERIFY(w->isVisible());
+            };
+            switch (chosen++) {
+            case 0: // SP10
+                User::type(w->RzEdit1, "12.5");
+                User::type(w->RzEdit2, "");
+                QCOMPARE(w->RzEdit4->text(), QString("0"));
+                refused();
+                User::type(w->RzEdit2, "3");
+                User::type(w->RzEdit3, "0.9");
+                QCOMPARE(w->RzEdit4->text(), QString("33.75"));
+                break;
+            case 1: // SP11
+                User::type(w->RzEdit3, "");
+                QCOMPARE(w->RzEdit4->text(), QString("0"));
+                refused();
+                User::paste(w->RzEdit1, "abc");
+                User::type(w->RzEdit3, "0.5");
+                refused();
+                User::type(w->RzEdit1, "20");
+                User::paste(w->RzEdit2, "-2");
+                refused();
+                User::type(w->RzEdit2, "2");
+                break;
+            default: // SP14: emptied, then given up
+                User::type(w->RzEdit2, "");
+                refused();
+                User::click(d, "RzBitBtn2");
+                return;
+            }
+            User::click(d, "RzBitBtn1");
+        });
+    });
+    home.prompts.onDialog("sp_jiben_frm1", [&](QDialog* d) {
+        return drive(d, [&] {
+            chooseInPicker(d, "SP10");
+            chooseInPicker(d, "SP11");
+            chooseInPicker(d, "SP14");
+            QCOMPARE(child<DataGrid>(d, "DBGridEh2")->rowCountShown(), 2);
+            User::click(d, "RzBitBtn3");
+        });
+    });
+    int edited = 0;
+    home.prompts.onDialog("jinhuoxg_frm", [&](QDialog* d) {
+        return drive(d, [&] {
+            auto* w = static_cast<Tjinhuoxg_frm*>(d);
+            if (edited++ == 0) {
+                User::type(w->shuliang, "");
+                User::click(d, "RzBitBtn1");
+                refusals << home.prompts.lastText();
+                User::click(d, "RzBitBtn2");
+            } else {
+                User::type(w->zhekou, "0.25");
+                User::click(d, "RzBitBtn1");
+            }
+        });
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        User::click(w, "RzBitBtn3");
+        QCOMPARE(goodsOfLines(w->ADOQc), (QStringList{"SP10 x3 = 33.75", "SP11 x2 = 20"}));
+        w->DBGridEh1->selectRow(0);
+        User::trigger(w->N5); // quantity emptied: refused, the line stays
+        w->DBGridEh1->selectRow(1);
+        User::trigger(w->N6);
+        scan(w, "6901"); // one more of SP10
+        QCOMPARE(goodsOfLines(w->ADOQc), (QStringList{"SP10 x4 = 45", "SP11 x2 = 10"}));
+        QCOMPARE(w->yfjine->text(), QString("55"));
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.lastText(), QString("添加成功"));
+    });
+    QCOMPARE(refusals, (QStringList{"请输入正确的数量", "请输入正确的折扣", "请输入正确的单价",
+                                    "请输入正确的数量", "请输入正确的数量", "请输入正确的数量"}));
+
+    // What the bill and the stock got are the same lines.
+    QSqlQuery l = dm->OpenSQL("select spbianhao, jinjia, shuliang, zhekou, xjjine from jhc order by id");
+    QStringList saved;
+    Currency sum;
+    while (l.next()) {
+        const Currency price = money(l.value(1)), amount = money(l.value(4));
+        const double quantity = l.value(2).toDouble(), discount = l.value(3).toDouble();
+        QCOMPARE(amount, price * (quantity * discount));
+        QCOMPARE(stock(l.value(0).toString()), l.value(0).toString() == "SP10" ? 10 + quantity : quantity);
+        saved << l.value(0).toString() + " " + floatText(quantity) + " = " + amount.toString();
+        sum += amount;
+    }
+    QCOMPARE(saved, (QStringList{"SP10 4 = 45.00", "SP11 2 = 10.00"}));
+    QCOMPARE(money(dm->Scalar("select zjine from jh")), sum);
+    QCOMPARE(stock("SP14"), 0.0);
 }
 
 void TestPurchaseLines::defaultWarehouses() {
