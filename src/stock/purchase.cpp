@@ -6,8 +6,10 @@
 #include "core/rules/fundmovement.h"
 #include "core/rules/stockchange.h"
 #include "core/rules/supplierbalance.h"
+#include "core/ui/typedfield.h"
 
 #include <QSqlRecord>
+#include <cmath>
 
 namespace {
 // The unit cost a line adds to (or takes from) the moving average.
@@ -25,6 +27,19 @@ QString Purchase::check(const Bill& bill) {
     if (!stored.isValid() || stored.toString() != bill.supplierName) return "请选择供货商名称";
     if (bill.staff.isEmpty()) return "请选择经办人";
     if (bill.lines.isEmpty()) return "请添加商品信息";
+    // Nothing negative or beyond what money holds is written.
+    if (!(bill.discount >= 0) || !std::isfinite(bill.discount)) return TypedField::refusalOf("折扣");
+    const QList<QPair<Currency, QString>> figures = {
+        {bill.due, "应付金额"}, {bill.paid, "实付金额"}, {bill.otherCosts, "其它费用"}};
+    for (const auto& [amount, caption] : figures)
+        if (!amount.fits() || amount < Currency()) return TypedField::refusalOf(caption);
+    for (const Line& l : bill.lines) {
+        if (!l.price.fits() || l.price < Currency()) return TypedField::refusalOf("单价");
+        if (!(l.quantity >= 0) || !std::isfinite(l.quantity)) return TypedField::refusalOf("数量");
+        if (!(l.discount >= 0) || !std::isfinite(l.discount)) return TypedField::refusalOf("折扣");
+        if (!l.amount.fits()) return "请输入正确的金额";
+    }
+    if (!total(bill).fits()) return "请输入正确的金额";
     return {};
 }
 

@@ -42,7 +42,8 @@ struct Bill {
 };
 
 // The first refusal of the save in its order, or an empty text. The supplier
-// must be the one whose name the window shows.
+// must be the one whose name the window shows. Then no amount, quantity or
+// factor may be negative or beyond what money holds ("请输入正确的" + the field).
 QString check(const Bill& bill);
 Currency total(const Bill& bill);  // sum of the line amounts
 double quantity(const Bill& bill); // sum of the line quantities
