@@ -88,8 +88,14 @@ QByteArray PosReceipt::Compose(const Bill& bill, const PosSettings& settings, co
         }
         collect.PrintLine(line);
     }
-    const QString quantity = grid ? grid->footerText("shuliang") : QString();
-    const QString amount = grid ? grid->footerText("xjjine") : QString();
+    // The totals as the grid's footer shows them.
+    const auto total = [grid](const QString& field) {
+        if (!grid) return QString();
+        const QString shown = grid->footerText(field);
+        return shown.isEmpty() ? grid->displayText(field, grid->footerSum(field).toDouble()) : shown;
+    };
+    const QString quantity = total("shuliang");
+    const QString amount = total("xjjine");
     collect.PrintLine(Encode("[合计]  数量" + quantity + "    总金额" + amount));
     collect.PrintLine(QByteArray(24, '-'));
     collect.PrintLine(Encode(bill.paymentLine));
