@@ -16,10 +16,16 @@ Txs_postj_frm* xs_postj_frm = nullptr;
 static Windows::Register<Txs_postj_frm> reg("xs_postj_frm", xs_postj_frm);
 
 namespace {
-bool readAmount(const QLineEdit* edit, const QString& name, Currency* value) {
+// An amount typed into an edit; `told` lists the texts already refused, so
+// that leaving the edit and then pressing 确定 tells the same fault once.
+bool readAmount(const QLineEdit* edit, const QString& name, Currency* value, QStringList* told) {
     bool ok = false;
     *value = Currency::parse(edit->text(), &ok);
-    if (!ok) Prompt::message(name + "不是有效的金额");
+    const QString key = edit->objectName() + '\n' + edit->text();
+    if (!ok && !told->contains(key)) {
+        told->append(key);
+        Prompt::message(name + "不是有效的金额");
+    }
     return ok;
 }
 } // namespace
@@ -66,6 +72,8 @@ Txs_postj_frm::Txs_postj_frm(QWidget* parent) : WorkWindow(parent) {
     layout->addLayout(row);
 
     OnExit(RzEdit1, [this] { RzEdit1Exit(); });
+    for (QLineEdit* e : {edtRealPay, RzEdit1})
+        connect(e, &QLineEdit::textEdited, this, [this] { m_told.clear(); });
     // Enter, Enter: the paid amount, then 确定.
     connect(RzEdit1, &QLineEdit::returnPressed, this, [this] { RzBitBtn1->setFocus(Qt::TabFocusReason); });
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
@@ -92,14 +100,16 @@ void Txs_postj_frm::OpenDrawer() {
 // Change := paid − payable; text that is not an amount leaves the change as it was.
 void Txs_postj_frm::RzEdit1Exit() {
     Currency paid, payable;
-    if (!readAmount(RzEdit1, "实付金额", &paid)) return;
-    if (!readAmount(edtRealPay, "应付金额", &payable)) return;
+    if (!readAmount(RzEdit1, "实付金额", &paid, &m_told)) return;
+    if (!readAmount(edtRealPay, "应付金额", &payable, &m_told)) return;
     RzEdit2->setText(floatText((paid - payable).toDouble()));
 }
 
 void Txs_postj_frm::RzBitBtn1Click() {
     Currency paid, payable;
-    if (!readAmount(edtRealPay, "应付金额", &payable) || !readAmount(RzEdit1, "实付金额", &paid)) return;
+    if (!readAmount(edtRealPay, "应付金额", &payable, &m_told) ||
+        !readAmount(RzEdit1, "实付金额", &paid, &m_told))
+        return;
     // Refused here, before the drawer opens, rather than by the save afterwards.
     const auto abs = [](Currency c) { return c < Currency() ? -c : c; };
     if (abs(paid) < abs(payable)) {

@@ -5,6 +5,8 @@
 
 #include "core/ui/workwindow.h"
 
+#include <QStringList>
+
 class QLineEdit;
 class QPushButton;
 
@@ -40,6 +42,9 @@ class Txs_postj_frm : public WorkWindow {
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    QStringList m_told; // amounts refused since the last typing
 };
 
 extern Txs_postj_frm* xs_postj_frm;
