@@ -141,6 +141,7 @@ Tpos_set_frm::Tpos_set_frm(QWidget* parent) : WorkWindow(parent) {
     form->addRow("小票打印机：", RzComboBox1);
     RzCheckBox1 = new QCheckBox("是否打印小票", this);
     RzCheckBox1->setObjectName("RzCheckBox1");
+    RzCheckBox1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // clicks land on the box or its text
     form->addRow(RzCheckBox1);
     layout->addLayout(form);
 

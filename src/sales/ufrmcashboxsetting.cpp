@@ -24,6 +24,8 @@ TfrmCashBoxSetting::TfrmCashBoxSetting(QWidget* parent) : WorkWindow(parent) {
     auto* layout = new QVBoxLayout(this);
     ckCashBoxAvaiable = new QCheckBox("启用结账时候开启钱箱钱箱", this);
     ckCashBoxAvaiable->setObjectName("ckCashBoxAvaiable");
+    ckCashBoxAvaiable->setSizePolicy(QSizePolicy::Fixed,
+                                     QSizePolicy::Fixed); // clicks land on the box or its text
     layout->addWidget(ckCashBoxAvaiable);
     auto* form = new QFormLayout;
     cbPort = new QComboBox(this);
