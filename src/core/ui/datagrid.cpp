@@ -88,6 +88,7 @@ class DataGridProxy : public QuickFilterModel {
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (m_grid->isEditable()) return QuickFilterModel::flags(index);
         return QuickFilterModel::flags(index) & ~Qt::ItemIsEditable;
     }
 
@@ -258,6 +259,14 @@ bool DataGrid::runQuery(QString* error) {
     // A search in force stays in force over the new rows.
     if (!text.isEmpty()) Tdm::QuickFilter(m_proxy, text);
     return ok;
+}
+
+void DataGrid::setEditable(bool editable) {
+    m_editable = editable;
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed
+                             : QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(editable ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
 }
 
 void DataGrid::setSourceModel(QAbstractItemModel* model) {
