@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -52,6 +53,28 @@ void selectAll(QWidget* target) {
     else if (auto* p = qobject_cast<QPlainTextEdit*>(target)) p->selectAll();
 }
 
+// Latin-1 characters come as keys; others as an input method (a Chinese one)
+// commits them, since there is no key for them.
+void typeText(QWidget* target, const QString& text) {
+    QString composed;
+    auto commit = [&] {
+        if (composed.isEmpty()) return;
+        QInputMethodEvent e;
+        e.setCommitString(composed);
+        QApplication::sendEvent(target, &e);
+        composed.clear();
+    };
+    for (const QChar c : text) {
+        if (c.unicode() < 256) {
+            commit();
+            QTest::keyClick(target, c.toLatin1());
+        } else {
+            composed += c;
+        }
+    }
+    commit();
+}
+
 void prepareTyping(QWidget* control) {
     requireReachable(control, "type into");
     if (!writable(control)) refuse("type into the read-only control", control);
@@ -65,7 +88,8 @@ void prepareTyping(QWidget* control) {
 QWidget* User::control(QWidget* root, const QString& name) {
     if (root && root->objectName() == name) return root;
     QWidget* w = root ? root->findChild<QWidget*>(name) : nullptr;
-    if (!w) qFatal("no control \"%s\" in \"%s\"", qPrintable(name), root ? qPrintable(root->objectName()) : "");
+    if (!w)
+        qFatal("no control \"%s\" in \"%s\"", qPrintable(name), root ? qPrintable(root->objectName()) : "");
     return w;
 }
 
@@ -75,7 +99,7 @@ bool User::reachable(const QWidget* w) {
 
 void User::typeKeys(QWidget* control, const QString& text) {
     prepareTyping(control);
-    QTest::keyClicks(keyTarget(control), text);
+    typeText(keyTarget(control), text);
 }
 
 void User::type(QWidget* control, const QString& text) {
@@ -140,6 +164,8 @@ void User::trigger(QAction* action) {
 
 void User::trigger(QWidget* root, const QString& actionName) {
     auto* a = root ? root->findChild<QAction*>(actionName) : nullptr;
-    if (!a) qFatal("no action \"%s\" in \"%s\"", qPrintable(actionName), root ? qPrintable(root->objectName()) : "");
+    if (!a)
+        qFatal("no action \"%s\" in \"%s\"", qPrintable(actionName),
+               root ? qPrintable(root->objectName()) : "");
     trigger(a);
 }
