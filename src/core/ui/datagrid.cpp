@@ -137,11 +137,14 @@ class DataGridProxy : public QuickFilterModel {
 // The filter row under the titles: one edit per column, placed under its title.
 class DataGridFilterRow : public QWidget {
   public:
-    explicit DataGridFilterRow(DataGrid* grid) : QWidget(grid), m_grid(grid) { hide(); }
+    explicit DataGridFilterRow(DataGrid* grid)
+        : QWidget(grid), m_grid(grid), m_height(QLineEdit().sizeHint().height()) {
+        hide();
+    }
 
     bool on = false;
 
-    int rowHeight() const { return QLineEdit().sizeHint().height(); }
+    int rowHeight() const { return m_height; }
 
     QLineEdit* edit(const QString& field) const { return m_edits.value(key(field)); }
 
@@ -194,6 +197,7 @@ class DataGridFilterRow : public QWidget {
 
   private:
     DataGrid* m_grid;
+    int m_height;
     QHash<QString, QLineEdit*> m_edits; // by lower-case field
 };
 
