@@ -41,10 +41,11 @@ Tghs_jiben_frm::Tghs_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     connect(N6, &QAction::triggered, this, &Tghs_jiben_frm::SendOneClick);
     connect(N7, &QAction::triggered, this, &Tghs_jiben_frm::SendAllClick);
 
-    // The handling staff member's name comes with the row.
-    DBGridEh1->setQuery(
-        "select gy.*, (select y.mingcheng from yewuyuan y where y.bianhao = gy.jbywyxm limit 1) "
-        "as ywyxm from gy");
+    // The handling staff member's name comes with the row; joined rather than
+    // looked up row by row, so that a search over many suppliers stays quick.
+    DBGridEh1->setQuery("select gy.*, y.mingcheng as ywyxm from gy left join "
+                        "(select bianhao, min(mingcheng) as mingcheng from yewuyuan group by bianhao) y "
+                        "on y.bianhao = gy.jbywyxm");
     DBGridEh1->setColumns({"bianhao", "zbianhao", "mingcheng", "pinyin", "xingbie", "nianling", "dianhua",
                            "shouji", "qiankuanje", "yucunje", "jiesuanje", "dizhi", "qq", "Email", "ywyxm",
                            "jbywyxm", "sfmr", "jdrq"});

@@ -156,6 +156,7 @@ Tsp_jiben_frm::Tsp_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     N6 = NamedAction(PopupMenu1, "N6", "创建期初库存");
     N7 = NamedAction(PopupMenu1, "N7", "更改分类");
     N8 = NamedAction(PopupMenu1, "N8", "查看图片");
+    DBGridEh1->addFilterItems(PopupMenu1, "N9", "N10"); // 显示过滤, 取消过滤
 
     RzStatusPane1 = new QLabel("选择分类击右键，修改分类进行商品折扣添加", this);
     RzStatusPane1->setObjectName("RzStatusPane1");

@@ -2,18 +2,19 @@
 // search, grid layouts in "code/sys.ini", the edit dialog's Enter, the view's
 // 返回, the lookup frames and the picker return.
 
+#include "core/data/clock.h"
 #include "core/platform/app.h"
 #include "core/ui/b_caozuo.h"
 #include "core/ui/b_ck.h"
 #include "core/ui/b_jiben.h"
 #include "core/ui/b_xx.h"
-#include "core/data/clock.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/kh_frame.h"
 #include "core/ui/picker.h"
 #include "core/ui/quickfilter.h"
 #include "core/ui/windows.h"
 #include "testhome.h"
+#include "user.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -172,21 +173,20 @@ void TestBaseWindows::quickSearchAndAll() {
                      dm->RzRegIniFile1.readString("ck", "mingcheng", "mingcheng"));
 
             // Enter in the search box searches and leaves the window open.
-            edit->setFocus();
-            edit->setText("北区");
-            QTest::keyClick(edit, Qt::Key_Return);
+            User::typeKeys(edit, "北区");
+            User::key(edit, Qt::Key_Return);
             QVERIFY(d->isVisible());
             QCOMPARE(grid->rowCountShown(), 1);
             QCOMPARE(grid->value(0, "bianhao").toString(), QString("CK1"));
             QCOMPARE(grid->footerText("mingcheng"), QString("1"));
 
             // A quote is only text.
-            edit->setText("o'neil");
-            QTest::mouseClick(d->findChild<QPushButton*>("RzBitBtn1"), Qt::LeftButton);
+            User::type(edit, "o'neil");
+            User::click(d, "RzBitBtn1");
             QCOMPARE(grid->rowCountShown(), 1);
             QCOMPARE(grid->value(0, "bianhao").toString(), QString("CK3"));
 
-            QTest::mouseClick(d->findChild<QPushButton*>("RzBitBtn2"), Qt::LeftButton);
+            User::click(d, "RzBitBtn2");
             QCOMPARE(edit->text(), QString());
             QVERIFY(!w->DBGridEh1->filterModel()->isFiltering());
             QCOMPARE(grid->rowCountShown(), 3);
@@ -210,10 +210,21 @@ void TestBaseWindows::layoutRestoredUntilSaved() {
         QEvent e(QEvent::WindowActivate);
         QCoreApplication::sendEvent(d, &e);
     };
+    // A click on a cell of the column, then 隐藏选中列.
     auto hideColumn = [](QDialog* d, const QString& field) {
         auto* grid = d->findChild<DataGrid*>("DBGridEh1");
-        grid->setCurrentIndex(grid->model()->index(0, grid->viewColumn(field)));
-        d->findChild<QAction*>("N1")->trigger();
+        QVERIFY(User::reachable(grid));
+        const QModelIndex cell = grid->model()->index(0, grid->viewColumn(field));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        QCOMPARE(grid->currentIndex(), cell);
+        User::trigger(d, "N1");
+    };
+    auto clickTitle = [](DataGrid* grid, const QString& field) {
+        QHeaderView* h = grid->horizontalHeader();
+        QVERIFY(User::reachable(h));
+        const int c = grid->viewColumn(field);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
     };
     bool checked = false;
     home.prompts.onDialog("cktest_frm", [&](QDialog* d) {
@@ -229,12 +240,14 @@ void TestBaseWindows::layoutRestoredUntilSaved() {
             grid->horizontalHeader()->resizeSection(grid->viewColumn("mingcheng"), 217);
             grid->horizontalHeader()->moveSection(
                 grid->horizontalHeader()->visualIndex(grid->viewColumn("lianxiren")), 0);
-            grid->sortByField("bianhao", Qt::DescendingOrder);
-            d->findChild<QAction*>("N3")->trigger();
+            clickTitle(grid, "bianhao");
+            clickTitle(grid, "bianhao"); // descending
+            QCOMPARE(grid->sortOrder(), Qt::DescendingOrder);
+            User::trigger(d, "N3");
             QCOMPARE(home.prompts.lastText(), QString("列状态保存成功!"));
             QVERIFY(QFile::exists(ini));
 
-            d->findChild<QAction*>("N2")->trigger(); // 显示全部列
+            User::trigger(d, "N2"); // 显示全部列
             QVERIFY(grid->isFieldVisible("dianhua"));
             activate(d);
             QVERIFY(!grid->isFieldVisible("dianhua"));
@@ -268,7 +281,7 @@ void TestBaseWindows::layoutSaveFailureIsReported() {
     QFile::remove(home.path("code/sys.ini"));
     QVERIFY(QDir().mkpath(home.path("code/sys.ini"))); // a folder where the file should be
     home.prompts.onDialog("cktest_frm", [](QDialog* d) {
-        d->findChild<QAction*>("N3")->trigger();
+        User::trigger(d, "N3");
         return int(QDialog::Rejected);
     });
     Windows::showModal(cktest_frm);
@@ -306,11 +319,14 @@ void TestBaseWindows::documentListQueriesAndSavesLayout() {
         [&] {
             QCOMPARE(w->DateTimePicker1->date(), QDate(2024, 3, 5));
             QCOMPARE(w->DBGridEh1->rowCountShown(), 1);
-            w->DateTimePicker1->setDate(QDate(2023, 1, 1));
-            QTest::mouseClick(d->findChild<QPushButton*>("RzBitBtn3"), Qt::LeftButton); // 查询
+            // A year back: the arrow key on the year section.
+            User::key(w->DateTimePicker1, Qt::Key_Home);
+            User::key(w->DateTimePicker1, Qt::Key_Down);
+            QCOMPARE(w->DateTimePicker1->date(), QDate(2023, 3, 5));
+            User::click(d, "RzBitBtn3"); // 查询
             QCOMPARE(w->queries, 2);
             QCOMPARE(w->DBGridEh1->rowCountShown(), 2);
-            d->findChild<QAction*>("N3")->trigger();
+            User::trigger(d, "N3");
             QCOMPARE(home.prompts.lastText(), QString("列状态保存成功!"));
             QVERIFY(dm->LayoutIni.sectionExists("gytest_ck_frm"));
             checked = true;
@@ -324,8 +340,8 @@ void TestBaseWindows::documentListQueriesAndSavesLayout() {
 void TestBaseWindows::viewClosesAndFramesSaveUnderTheirName() {
     TestHome home;
     home.prompts.onDialog("gytest_xx_frm", [](QDialog* d) {
-        d->findChild<QAction*>("N1")->trigger();
-        QTest::mouseClick(d->findChild<QPushButton*>("RzBitBtn2"), Qt::LeftButton); // 返回
+        User::trigger(d, "N1");
+        User::click(d, "RzBitBtn2"); // 返回
         return d->isVisible() ? 99 : d->result();
     });
     QCOMPARE(Windows::showModal(gytest_xx_frm), int(QDialog::Rejected));
@@ -337,7 +353,7 @@ void TestBaseWindows::viewClosesAndFramesSaveUnderTheirName() {
     frame.DBGridEh1->setQuery("select bianhao, mingcheng from khinfo");
     frame.RestoreLayout();
     frame.DBGridEh1->setFieldVisible("bianhao", false);
-    frame.findChild<QAction*>("N1")->trigger();
+    User::trigger(&frame, "N1");
     QCOMPARE(home.prompts.lastText(), QString("列状态保存成功!"));
     QVERIFY(dm->LayoutIni.sectionExists("kh_frame_frm1"));
     frame.DBGridEh1->setFieldVisible("bianhao", true);
@@ -352,15 +368,13 @@ void TestBaseWindows::editDialogEnterMovesFocus() {
         auto* w = static_cast<Tcztest_frm*>(d);
         [&] {
             QCOMPARE(w->RzPageControl1->tabText(0), QString("主要信息"));
-            d->activateWindow();
-            w->a->setFocus();
-            QTest::keyClick(w->a, Qt::Key_Return);
+            User::key(w->a, Qt::Key_Return);
             QVERIFY(w->b->hasFocus());
             QVERIFY(d->isVisible());
             QVERIFY(!w->saved);
             checked = true;
         }();
-        QTest::mouseClick(d->findChild<QPushButton*>("RzBitBtn2"), Qt::LeftButton); // 取消
+        User::click(d, "RzBitBtn2"); // 取消
         return d->result();
     });
     QCOMPARE(Windows::showModal(cztest_frm), int(QDialog::Rejected));

@@ -1,13 +1,17 @@
-// The data grid: footers over all rows, sorting, layouts kept across a
-// requery, display texts and export.
+// The data grid: footers over all rows, sorting, the quick search done by the
+// database, the filter row, layouts kept across a requery, columns sized to
+// their contents, display texts and export.
 
-#include "core/ui/datagrid.h"
 #include "core/data/db.h"
+#include "core/data/inifile.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/quickfilter.h"
 #include "testhome.h"
+#include "user.h"
 
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +23,11 @@ class TestDataGrid : public QObject {
     void footerOfOwnModelFollowsChanges();
     void titleClickSortsAllRows();
     void requeryKeepsLayoutAndSearch();
+    void quickSearchInTheDatabase_data();
+    void quickSearchInTheDatabase();
+    void filterRowOverOwnModel();
+    void columnsSizedToContents();
+    void savedLayoutWinsOverSizing();
     void displayTexts();
     void failingStatementLeavesGridEmpty();
     void exportWritesWhatIsShown_data();
@@ -106,6 +115,7 @@ void TestDataGrid::titleClickSortsAllRows() {
     grid.setColumns({"bianhao", "mingcheng", "qiankuanje"});
     QHeaderView* h = grid.horizontalHeader();
     const int col = grid.viewColumn("qiankuanje");
+    QVERIFY(User::reachable(h));
     auto clickTitle = [&] {
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                           QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
@@ -151,6 +161,157 @@ void TestDataGrid::requeryKeepsLayoutAndSearch() {
     grid.showAllColumns();
     QVERIFY(grid.isFieldVisible("dianhua"));
     QVERIFY(!grid.isFieldVisible("yucunje"));
+}
+
+void TestDataGrid::quickSearchInTheDatabase_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("letters in any case") << "g001" << 10;
+    QTest::newRow("chinese and digits") << "供货商12" << 11; // 12, 120-129
+    QTest::newRow("a quote is only text") << "o'neil" << 1;
+    QTest::newRow("% is only text: nothing found, all rows") << "%" << 601;
+    QTest::newRow("_ is only text") << "a_b" << 1;
+    QTest::newRow("blanks: the search off") << "   " << 601;
+}
+
+// A long list is searched by the database: every row counts, though only the
+// first page was read, and the footer follows the rows found.
+void TestDataGrid::quickSearchInTheDatabase() {
+    QFETCH(QString, text);
+    QFETCH(int, rows);
+    TestHome home;
+    addSuppliers(600);
+    dm->ExecSQL("insert into gy (bianhao, mingcheng, qiankuanje) values ('X1', 'O''Neil a_b', 5)");
+    DataGrid grid;
+    grid.setQuery("select * from gy");
+    grid.setFooter("mingcheng", DataGrid::FooterKind::Count);
+    QVERIFY(grid.filterModel()->searchesSource());
+    QVERIFY(grid.rowCountShown() < 600);
+    Tdm::QuickFilter(grid.filterModel(), text);
+    QCOMPARE(grid.footerCount(), rows);
+    grid.fetchAll();
+    QCOMPARE(grid.rowCountShown(), rows);
+    QCOMPARE(grid.filterModel()->isFiltering(), rows != 601);
+
+    // Kept over a refresh; dropped when it no longer finds anything.
+    QVERIFY(grid.refresh());
+    QCOMPARE(grid.footerCount(), rows);
+    if (rows < 601) {
+        dm->ExecSQL(
+            "delete from gy where id in (select id from gy where mingcheng like ? or bianhao like ? or "
+            "mingcheng like ?)",
+            {"%" + text.trimmed() + "%", "%" + text.trimmed() + "%", "%O'Neil%"});
+        QVERIFY(grid.refresh());
+        QVERIFY(!grid.filterModel()->isFiltering());
+        QCOMPARE(grid.footerCount(), 601 - rows - (text == "o'neil" || text == "a_b" ? 0 : 1));
+    }
+}
+
+// The filter row over a window's own model: shown texts, every condition and
+// the quick search together; the footer follows.
+void TestDataGrid::filterRowOverOwnModel() {
+    TestHome home;
+    QStandardItemModel model(0, 2);
+    model.setHorizontalHeaderLabels({"spmingcheng", "xjjine"});
+    const QList<QPair<QString, double>> lines = {
+        {"苹果汁", 3}, {"橙汁", 12.5}, {"面包", 30}, {"Apple", 1.25}};
+    for (const auto& [name, amount] : lines) {
+        QList<QStandardItem*> row{new QStandardItem(name), new QStandardItem};
+        row[1]->setData(amount, Qt::EditRole);
+        model.appendRow(row);
+    }
+    QWidget window;
+    window.resize(600, 300);
+    DataGrid grid(&window);
+    grid.resize(600, 300);
+    grid.setSourceModel(&model);
+    grid.setDecimals("xjjine", 2);
+    grid.setFooter("xjjine", DataGrid::FooterKind::Sum);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    grid.showFilterRow();
+    QLineEdit* amount = grid.filterEdit("xjjine");
+    User::type(amount, ".50"); // 12.50 as shown
+    QCOMPARE(grid.rowCountShown(), 1);
+    QCOMPARE(grid.value(0, "spmingcheng").toString(), QString("橙汁"));
+    User::type(amount, "3"); // 3.00 and 30.00
+    QCOMPARE(grid.rowCountShown(), 2);
+    QCOMPARE(grid.footerText("xjjine"), QString("33.00"));
+    User::type(grid.filterEdit("spmingcheng"), "汁");
+    QCOMPARE(grid.rowCountShown(), 1);
+    QCOMPARE(grid.value(0, "spmingcheng").toString(), QString("苹果汁"));
+    User::type(amount, "");
+    QCOMPARE(grid.rowCountShown(), 2);
+    Tdm::QuickFilter(grid.filterModel(), "橙");
+    QCOMPARE(grid.rowCountShown(), 1);
+    QCOMPARE(grid.footerText("xjjine"), QString("12.50"));
+    grid.hideFilterRow();
+    QVERIFY(!User::reachable(grid.filterEdit("spmingcheng")));
+    QCOMPARE(grid.rowCountShown(), 1); // the search stays
+    grid.filterModel()->setSearchText({});
+    QCOMPARE(grid.rowCountShown(), 4);
+    QCOMPARE(grid.footerText("xjjine"), QString("46.75"));
+}
+
+// Without a saved layout the columns follow their contents whenever rows
+// arrive, never wider than half the window; a width set by hand stays.
+void TestDataGrid::columnsSizedToContents() {
+    TestHome home;
+    QWidget window;
+    window.resize(800, 400);
+    DataGrid grid(&window);
+    grid.resize(800, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    grid.setQuery("select * from gy");
+    grid.setColumns({"bianhao", "mingcheng", "dizhi", "dianhua"});
+    GridLayout::restore(&grid, "no_such_section");
+    const int nameWidth = grid.columnWidth(grid.viewColumn("mingcheng"));
+    QVERIFY(nameWidth < 150); // an empty list: as wide as the title
+
+    dm->ExecSQL("insert into gy (bianhao, mingcheng, dizhi, dianhua) values ('G1', ?, ?, '1')",
+                {QString("很长的供货商名称").repeated(3), QString("地址").repeated(200)});
+    grid.setColumnWidth(grid.viewColumn("dianhua"), 123); // by hand
+    QVERIFY(grid.refresh());
+    QVERIFY(grid.columnWidth(grid.viewColumn("mingcheng")) > nameWidth);
+    const QString longName = QString("很长的供货商名称").repeated(3);
+    QVERIFY(grid.columnWidth(grid.viewColumn("mingcheng")) > grid.fontMetrics().horizontalAdvance(longName));
+    QCOMPARE(grid.columnWidth(grid.viewColumn("dizhi")), 400); // half the window
+    QCOMPARE(grid.columnWidth(grid.viewColumn("dianhua")), 123);
+
+    // A window's own model: its first rows size the columns.
+    QStandardItemModel model(0, 1);
+    model.setHorizontalHeaderLabels({"spmingcheng"});
+    grid.setSourceModel(&model);
+    grid.setColumns({});
+    const int before = grid.columnWidth(0);
+    model.appendRow(new QStandardItem(QString("一件名称很长的商品").repeated(2)));
+    QVERIFY(grid.columnWidth(0) > before);
+}
+
+void TestDataGrid::savedLayoutWinsOverSizing() {
+    TestHome home;
+    addSuppliers(3);
+    {
+        DataGrid grid;
+        grid.setQuery("select * from gy");
+        grid.setColumns({"bianhao", "mingcheng"});
+        grid.setColumnWidth(grid.viewColumn("mingcheng"), 61);
+        QVERIFY(grid.saveLayout(dm->LayoutIni, "saved"));
+    }
+    QWidget window;
+    window.resize(800, 400);
+    DataGrid grid(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    grid.setQuery("select * from gy where 1 = 0");
+    grid.setColumns({"bianhao", "mingcheng"});
+    GridLayout::restore(&grid, "saved");
+    QCOMPARE(grid.columnWidth(grid.viewColumn("mingcheng")), 61);
+    dm->ExecSQL("update gy set mingcheng = ?", {QString("很长的供货商名称").repeated(4)});
+    grid.setQuery("select * from gy");
+    QCOMPARE(grid.columnWidth(grid.viewColumn("mingcheng")), 61);
 }
 
 void TestDataGrid::displayTexts() {

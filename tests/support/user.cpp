@@ -71,6 +71,28 @@ QPoint clickPoint(QWidget* w) {
     return w->style()->subElementRect(area, &option, w).center();
 }
 
+// ASCII characters come as keys; others as an input method (a Chinese one)
+// commits them, since there is no key for them.
+void typeText(QWidget* target, const QString& text) {
+    QString composed;
+    auto commit = [&] {
+        if (composed.isEmpty()) return;
+        QInputMethodEvent e;
+        e.setCommitString(composed);
+        QApplication::sendEvent(target, &e);
+        composed.clear();
+    };
+    for (const QChar c : text) {
+        if (c.unicode() < 0x7f) {
+            commit();
+            QTest::keyClick(target, c.toLatin1());
+        } else {
+            composed += c;
+        }
+    }
+    commit();
+}
+
 void prepareTyping(QWidget* control) {
     requireReachable(control, "type into");
     if (!writable(control)) refuse("type into the read-only control", control);
@@ -84,7 +106,8 @@ void prepareTyping(QWidget* control) {
 QWidget* User::control(QWidget* root, const QString& name) {
     if (root && root->objectName() == name) return root;
     QWidget* w = root ? root->findChild<QWidget*>(name) : nullptr;
-    if (!w) qFatal("no control \"%s\" in \"%s\"", qPrintable(name), root ? qPrintable(root->objectName()) : "");
+    if (!w)
+        qFatal("no control \"%s\" in \"%s\"", qPrintable(name), root ? qPrintable(root->objectName()) : "");
     return w;
 }
 
@@ -94,17 +117,7 @@ bool User::reachable(const QWidget* w) {
 
 void User::typeKeys(QWidget* control, const QString& text) {
     prepareTyping(control);
-    QWidget* target = keyTarget(control);
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x7f) {
-            QTest::keyClick(target, ch.toLatin1());
-        } else {
-            // Characters beyond the keyboard (Chinese) arrive from the input method.
-            QInputMethodEvent e;
-            e.setCommitString(QString(ch));
-            QApplication::sendEvent(target, &e);
-        }
-    }
+    typeText(keyTarget(control), text);
 }
 
 void User::type(QWidget* control, const QString& text) {

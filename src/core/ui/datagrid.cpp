@@ -5,20 +5,20 @@
 #include "core/data/inifile.h"
 #include "core/ui/prompt.h"
 #include "core/ui/quickfilter.h"
+#include "core/ui/sqlpagemodel.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTextStream>
 
@@ -62,11 +62,36 @@ const char* SortKey = "@sort";
 const char* RowHeightKey = "@rowheight";
 } // namespace
 
-// The proxy between model and view: the quick search, the sorting of models
-// that are not SQL, captions and display texts.
+// The proxy between model and view: the quick search (in memory for a
+// window's own model; over a statement the grid has the database search), the
+// filter row, the sorting of models that are not SQL, captions and display texts.
 class DataGridProxy : public QuickFilterModel {
   public:
     explicit DataGridProxy(DataGrid* grid) : QuickFilterModel(grid), m_grid(grid) {}
+
+    bool searchesSource() const override { return m_grid->searchesSql(); }
+
+    void setSearchText(const QString& text) override {
+        if (!searchesSource()) {
+            QuickFilterModel::setSearchText(text);
+            return;
+        }
+        if (text == searchText()) return;
+        storeSearchText(text);
+        m_grid->runQuery(nullptr);
+    }
+    void keepSearchText(const QString& text) { storeSearchText(text); }
+
+    // The filter row's conditions: source column and text.
+    void setColumnFilters(const QList<QPair<int, QString>>& filters) {
+        if (filters == m_columnFilters) return;
+        m_columnFilters = filters;
+        invalidateFilter();
+    }
+    // Rows are left out here rather than by the database.
+    bool filtersInMemory() const {
+        return (isFiltering() && !searchesSource()) || !m_columnFilters.isEmpty();
+    }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
@@ -92,8 +117,89 @@ class DataGridProxy : public QuickFilterModel {
         return QuickFilterModel::flags(index) & ~Qt::ItemIsEditable;
     }
 
+  protected:
+    // Each condition of the filter row compares with the text the cell shows.
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override {
+        if (!QuickFilterModel::filterAcceptsRow(sourceRow, sourceParent)) return false;
+        const QAbstractItemModel* m = sourceModel();
+        for (const auto& [column, text] : m_columnFilters) {
+            const QVariant v = m->data(m->index(sourceRow, column, sourceParent), Qt::EditRole);
+            if (!m_grid->displayText(m_grid->fieldAt(column), v).contains(text, Qt::CaseInsensitive))
+                return false;
+        }
+        return true;
+    }
+
   private:
     DataGrid* m_grid;
+    QList<QPair<int, QString>> m_columnFilters;
+};
+
+// The filter row under the titles: one edit per column, placed under its title.
+class DataGridFilterRow : public QWidget {
+  public:
+    explicit DataGridFilterRow(DataGrid* grid)
+        : QWidget(grid), m_grid(grid), m_height(QLineEdit().sizeHint().height()) {
+        hide();
+    }
+
+    bool on = false;
+
+    int rowHeight() const { return m_height; }
+
+    QLineEdit* edit(const QString& field) const { return m_edits.value(key(field)); }
+
+    // One edit for each field of the model; the texts stay with their fields.
+    void rebuild() {
+        QHash<QString, QLineEdit*> kept;
+        const int n = m_grid->m_source ? m_grid->m_source->columnCount() : 0;
+        for (int c = 0; c < n; ++c) {
+            const QString field = m_grid->fieldAt(c);
+            QLineEdit* e = m_edits.take(key(field));
+            if (!e) {
+                e = new QLineEdit(this);
+                e->setObjectName("filter_" + field);
+                e->setText(m_grid->m_columnFilters.value(key(field)));
+                connect(e, &QLineEdit::textChanged, m_grid,
+                        [grid = m_grid, field](const QString& t) { grid->setColumnFilter(field, t); });
+            }
+            kept.insert(key(field), e);
+        }
+        qDeleteAll(m_edits);
+        m_edits = kept;
+        place();
+    }
+
+    void place() {
+        if (!on) return;
+        const QHeaderView* h = m_grid->horizontalHeader();
+        const int n = m_grid->m_source ? m_grid->m_source->columnCount() : 0;
+        for (int c = 0; c < n; ++c) {
+            QLineEdit* e = m_edits.value(key(m_grid->fieldAt(c)));
+            if (!e) continue;
+            if (h->isSectionHidden(c)) {
+                e->hide();
+                continue;
+            }
+            e->setGeometry(h->sectionViewportPosition(c), 0, h->sectionSize(c), height());
+            e->show();
+        }
+    }
+
+    void clearTexts() {
+        for (QLineEdit* e : std::as_const(m_edits)) {
+            const QSignalBlocker block(e);
+            e->clear();
+        }
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+  private:
+    DataGrid* m_grid;
+    int m_height;
+    QHash<QString, QLineEdit*> m_edits; // by lower-case field
 };
 
 // The footer row under the rows, drawn cell by cell under the view's columns.
@@ -151,16 +257,25 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
 
     m_footer = new DataGridFooter(this);
     m_footer->hide();
-    auto repaintFooter = [this] { m_footer->update(); };
+    m_filterRow = new DataGridFilterRow(this);
+    auto repaintFooter = [this] {
+        m_footer->update();
+        m_filterRow->place();
+    };
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, repaintFooter);
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, repaintFooter);
     connect(horizontalHeader(), &QHeaderView::geometriesChanged, this, repaintFooter);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, repaintFooter);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int oldSize, int newSize) {
+        // Hiding and showing a column resize it to and from 0; only a width given
+        // from outside the grid (the user dragging a border) is kept.
+        if (!m_sizing && oldSize > 0 && newSize > 0) m_sizedByHand.insert(key(fieldAt(c)));
+    });
 
     // The footer goes stale when the rows the search keeps change; rows merely
     // fetched from a SQL statement change nothing (its footer comes from SQL).
     auto proxyChanged = [this] {
-        if (m_sqlModel && m_source == m_sqlModel && !m_proxy->isFiltering() && !m_footerFiltered) return;
+        if (searchesSql() && !m_proxy->filtersInMemory() && !m_footerFiltered) return;
         invalidateFooter();
     };
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, proxyChanged);
@@ -192,7 +307,13 @@ void DataGrid::attach(QAbstractItemModel* source) {
     m_source = source;
     m_proxy->setSourceModel(source);
     if (source && source != m_sqlModel) {
-        // A window's own model: any change can move the footer.
+        // A window's own model: any change can move the footer; its first rows
+        // and every reset size the columns unless a saved layout is in force.
+        connect(source, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int last) {
+                    if (m_source && m_source->rowCount() == last - first + 1) autoSizeColumns();
+                });
+        connect(source, &QAbstractItemModel::modelReset, this, [this] { autoSizeColumns(); });
         connect(source, &QAbstractItemModel::dataChanged, this, &DataGrid::invalidateFooter,
                 Qt::UniqueConnection);
         connect(source, &QAbstractItemModel::rowsInserted, this, &DataGrid::invalidateFooter,
@@ -203,6 +324,8 @@ void DataGrid::attach(QAbstractItemModel* source) {
                 Qt::UniqueConnection);
     }
     applyColumns();
+    m_filterRow->rebuild();
+    applyColumnFilters();
     invalidateFooter();
 }
 
@@ -216,48 +339,62 @@ bool DataGrid::setQuery(const QString& sql, const QVariantList& params, QString*
     m_sortField.clear();
     m_sortOrder = Qt::AscendingOrder;
     horizontalHeader()->setSortIndicatorShown(false);
-    return runQuery(error);
+    return runQuery(error, true);
 }
 
 bool DataGrid::refresh() {
     if (!m_sqlModel) return false;
-    return runQuery(nullptr);
+    return runQuery(nullptr, true);
 }
 
-bool DataGrid::runQuery(QString* error) {
-    const QString text = m_proxy->searchText();
-    const bool rerun = m_sqlModel && m_source == m_sqlModel;
+bool DataGrid::searchesSql() const {
+    return m_sqlModel && m_source == m_sqlModel;
+}
+
+// Runs the statement with the search and the sort in force; a search that
+// finds nothing is dropped, so that all rows show again.
+bool DataGrid::runQuery(QString* error, bool sizeColumns) {
+    QString text = m_proxy->searchText();
+    const bool rerun = searchesSql();
     const LayoutState kept = rerun ? captureLayout() : LayoutState{};
-    if (!m_sqlModel) m_sqlModel = new QSqlQueryModel(this);
-    QString sql = m_sql;
-    if (!m_sortField.isEmpty())
-        sql = QString("SELECT * FROM (%1) AS t ORDER BY \"%2\" %3")
-                  .arg(m_sql, QString(m_sortField).remove('"'),
-                       m_sortOrder == Qt::AscendingOrder ? "ASC" : "DESC");
-    const QSqlDatabase db =
-        m_connection.isEmpty() ? dm->ADOConnection1() : QSqlDatabase::database(m_connection);
-    QSqlQuery q(db);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant& p : m_params)
-            q.addBindValue(p);
-        ok = q.exec();
+    if (!m_sqlModel) m_sqlModel = new SqlPageModel(this);
+    bool ok = false;
+    {
+        const QScopedValueRollback guard(m_sizing, true);
+        for (;;) {
+            m_shownSql = m_sql;
+            m_shownParams = m_params;
+            if (!text.isEmpty()) {
+                const QStringList columns = SqlPageModel::textFieldsOf(m_sql, m_params, m_connection);
+                const QuickSearch search = QuickSearchSql(m_sql, m_params, columns, text);
+                m_shownSql = search.sql;
+                m_shownParams = search.params;
+                if (columns.isEmpty()) m_shownSql = QString("select * from (%1) as t where 0 = 1").arg(m_sql);
+            }
+            QString sql = m_shownSql;
+            if (!m_sortField.isEmpty())
+                sql = QString("SELECT * FROM (%1) AS t ORDER BY \"%2\" %3")
+                          .arg(m_shownSql, QString(m_sortField).remove('"'),
+                               m_sortOrder == Qt::AscendingOrder ? "ASC" : "DESC");
+            ok = m_sqlModel->setQuery(sql, m_shownParams, m_connection, error);
+            if (ok && !text.isEmpty() && m_sqlModel->rowCount() == 0) {
+                text.clear();
+                continue;
+            }
+            break;
+        }
+        m_proxy->keepSearchText(text);
+        if (m_source != m_sqlModel) {
+            attach(m_sqlModel);
+        } else {
+            applyColumns();
+            if (rerun) applyLayout(kept);
+            m_filterRow->rebuild();
+            applyColumnFilters();
+            invalidateFooter();
+        }
     }
-    if (!ok) {
-        if (error) *error = q.lastError().text();
-        m_sqlModel->clear();
-    } else {
-        m_sqlModel->setQuery(std::move(q));
-    }
-    if (m_source != m_sqlModel) {
-        attach(m_sqlModel);
-    } else {
-        applyColumns();
-        if (rerun) applyLayout(kept);
-        invalidateFooter();
-    }
-    // A search in force stays in force over the new rows.
-    if (!text.isEmpty()) Tdm::QuickFilter(m_proxy, text);
+    if (sizeColumns) autoSizeColumns();
     return ok;
 }
 
@@ -291,7 +428,7 @@ void DataGrid::setColumns(const QStringList& fields) {
 
 int DataGrid::sourceColumn(const QString& field) const {
     if (!m_source || field.isEmpty()) return -1;
-    if (auto* sql = qobject_cast<QSqlQueryModel*>(m_source)) return sql->record().indexOf(field);
+    if (m_source == m_sqlModel) return m_sqlModel->record().indexOf(field);
     for (int c = 0; c < m_source->columnCount(); ++c)
         if (m_source->headerData(c, Qt::Horizontal).toString().compare(field, Qt::CaseInsensitive) == 0)
             return c;
@@ -306,7 +443,7 @@ int DataGrid::viewColumn(const QString& field) const {
 
 QString DataGrid::fieldAt(int viewColumn) const {
     if (!m_source || viewColumn < 0 || viewColumn >= m_source->columnCount()) return {};
-    if (auto* sql = qobject_cast<QSqlQueryModel*>(m_source)) return sql->record().fieldName(viewColumn);
+    if (m_source == m_sqlModel) return m_sqlModel->record().fieldName(viewColumn);
     return m_source->headerData(viewColumn, Qt::Horizontal).toString();
 }
 
@@ -431,6 +568,7 @@ bool DataGrid::isEmpty() const {
 }
 
 void DataGrid::fetchAll() {
+    if (searchesSql()) m_sqlModel->fetchAll(); // one statement for the rest
     while (m_proxy->canFetchMore({}))
         m_proxy->fetchMore({});
 }
@@ -479,7 +617,7 @@ void DataGrid::sortByField(const QString& field, Qt::SortOrder order) {
     if (c < 0) return;
     m_sortField = field;
     m_sortOrder = order;
-    if (m_sqlModel && m_source == m_sqlModel) {
+    if (searchesSql()) {
         // Sorted by the database, so the order covers rows not fetched yet.
         runQuery(nullptr);
     } else {
@@ -520,7 +658,7 @@ void DataGrid::invalidateFooter() {
 void DataGrid::computeFooter() const {
     if (!m_footerDirty) return;
     m_footerDirty = false;
-    m_footerFiltered = m_proxy->isFiltering();
+    m_footerFiltered = m_proxy->filtersInMemory();
     m_count = 0;
     m_sums.clear();
     if (!m_source) return;
@@ -531,18 +669,18 @@ void DataGrid::computeFooter() const {
     // A short statement already read whole (a search that found a few rows) is
     // counted in memory rather than run again.
     const bool readWhole = m_sqlModel && !m_sqlModel->canFetchMore() && m_sqlModel->rowCount() <= 5000;
-    if (m_sqlModel && m_source == m_sqlModel && !m_proxy->isFiltering() && !readWhole) {
+    if (searchesSql() && !m_proxy->filtersInMemory() && !readWhole) {
         // Over all rows of the statement, fetched or not: one aggregate query.
         // Sums are taken in ten-thousandths so that money adds up exactly.
         QString sql = "SELECT COUNT(*)";
         for (const QString& f : sumFields)
             sql += QString(", SUM(ROUND(\"%1\" * 10000))").arg(QString(f).remove('"'));
-        sql += QString(" FROM (%1) AS t").arg(m_sql);
+        sql += QString(" FROM (%1) AS t").arg(m_shownSql);
         const QSqlDatabase db =
             m_connection.isEmpty() ? dm->ADOConnection1() : QSqlDatabase::database(m_connection);
         QSqlQuery q(db);
         if (q.prepare(sql)) {
-            for (const QVariant& p : m_params)
+            for (const QVariant& p : m_shownParams)
                 q.addBindValue(p);
             if (q.exec() && q.next()) {
                 m_count = q.value(0).toInt();
@@ -555,8 +693,7 @@ void DataGrid::computeFooter() const {
     // A window's own model or a search in force: the rows the proxy keeps.
     auto* self = const_cast<DataGrid*>(this);
     const QSignalBlocker block(self); // fetching must not mark the footer stale again
-    while (m_source->canFetchMore({}))
-        m_source->fetchMore({});
+    self->fetchAll();
     m_footerDirty = false;
     m_count = m_proxy->rowCount();
     for (const QString& f : sumFields) {
@@ -596,13 +733,21 @@ QString DataGrid::footerText(const QString& field) const {
     return {};
 }
 
+// The table places the titles right above the rows; the filter row, when
+// shown, goes between them, and the footer below the rows.
 void DataGrid::updateGeometries() {
     QTableView::updateGeometries();
     if (!m_footer) return;
     const int h = m_footers.isEmpty() ? 0 : verticalHeader()->defaultSectionSize() + 2;
+    const int f = m_filterRow->on ? m_filterRow->rowHeight() : 0;
+    QHeaderView* header = horizontalHeader();
+    const int titles = header->isHidden() ? 0 : qMax(header->minimumHeight(), header->sizeHint().height());
     const QMargins m = viewportMargins();
-    if (m.bottom() != h) setViewportMargins(m.left(), m.top(), m.right(), h);
+    if (m.bottom() != h || m.top() != titles + f) setViewportMargins(m.left(), titles + f, m.right(), h);
     const QRect vg = viewport()->geometry();
+    if (!header->isHidden()) header->setGeometry(vg.left(), vg.top() - f - titles, vg.width(), titles);
+    m_filterRow->setGeometry(vg.left(), vg.top() - f, vg.width(), f);
+    m_filterRow->setVisible(f > 0);
     m_footer->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), h);
     m_footer->setVisible(h > 0);
     m_footer->update();
@@ -613,13 +758,102 @@ void DataGrid::scrollContentsBy(int dx, int dy) {
     if (dx) m_footer->update();
 }
 
+// --- filter row -----------------------------------------------------------
+
+void DataGrid::addFilterItems(QMenu* menu, const char* showName, const char* hideName) {
+    QAction* show = menu->addAction("显示过滤");
+    show->setObjectName(showName);
+    QAction* hide = menu->addAction("取消过滤");
+    hide->setObjectName(hideName);
+    connect(show, &QAction::triggered, this, &DataGrid::showFilterRow);
+    connect(hide, &QAction::triggered, this, &DataGrid::hideFilterRow);
+}
+
+void DataGrid::showFilterRow() {
+    m_filterRow->on = true;
+    m_filterRow->rebuild();
+    updateGeometries();
+    m_filterRow->place();
+}
+
+void DataGrid::hideFilterRow() {
+    m_filterRow->on = false;
+    m_filterRow->clearTexts();
+    m_columnFilters.clear();
+    applyColumnFilters();
+    updateGeometries();
+}
+
+bool DataGrid::isFilterRowShown() const {
+    return m_filterRow->on;
+}
+
+QLineEdit* DataGrid::filterEdit(const QString& field) const {
+    return m_filterRow->edit(field);
+}
+
+void DataGrid::setColumnFilter(const QString& field, const QString& text) {
+    if (text.trimmed().isEmpty())
+        m_columnFilters.remove(key(field));
+    else
+        m_columnFilters.insert(key(field), text);
+    if (QLineEdit* e = filterEdit(field); e && e->text() != text) {
+        const QSignalBlocker block(e);
+        e->setText(text);
+    }
+    applyColumnFilters();
+}
+
+// The conditions hold for every row, so a statement is read to its end first.
+void DataGrid::applyColumnFilters() {
+    QList<QPair<int, QString>> filters;
+    for (auto it = m_columnFilters.cbegin(); it != m_columnFilters.cend(); ++it) {
+        const int c = sourceColumn(it.key());
+        if (c >= 0) filters.append({c, it.value()});
+    }
+    std::sort(filters.begin(), filters.end());
+    if (!filters.isEmpty()) fetchAll();
+    m_proxy->setColumnFilters(filters);
+}
+
 // --- layout ---------------------------------------------------------------
 // One key per field: "visual position,width,visible"; "@sort": "field,A|D";
 // "@rowheight": the height of the rows.
 
 void DataGrid::applyDefaultLayout() {
+    m_layoutSaved = false;
+    m_sizePending = false;
     applyColumns();
-    resizeColumnsToContents();
+    sizeColumnsToContents(true);
+}
+
+void DataGrid::sizeColumnsToContents(bool all) {
+    if (!m_source) return;
+    const QScopedValueRollback guard(m_sizing, true);
+    QHeaderView* h = horizontalHeader();
+    const int widest = qMax(60, window()->width() / 2);
+    for (int c = 0; c < h->count(); ++c) {
+        if (h->isSectionHidden(c)) continue;
+        if (!all && m_sizedByHand.contains(key(fieldAt(c)))) continue;
+        h->resizeSection(c, qMin(widest, qMax(sizeHintForColumn(c), h->sectionSizeHint(c))));
+    }
+    if (all) m_sizedByHand.clear();
+}
+
+// A grid not shown yet sizes its columns when it is shown, once.
+void DataGrid::autoSizeColumns() {
+    if (m_layoutSaved) return;
+    if (!isVisible()) {
+        m_sizePending = true;
+        return;
+    }
+    m_sizePending = false;
+    sizeColumnsToContents(false);
+}
+
+void DataGrid::showEvent(QShowEvent* e) {
+    QTableView::showEvent(e);
+    if (m_sizePending) autoSizeColumns();
 }
 
 DataGrid::LayoutState DataGrid::captureLayout() const {
@@ -636,6 +870,7 @@ DataGrid::LayoutState DataGrid::captureLayout() const {
 
 // Columns the state does not name keep their place after the named ones.
 void DataGrid::applyLayout(const LayoutState& st) {
+    const QScopedValueRollback guard(m_sizing, true);
     QHeaderView* h = horizontalHeader();
     int target = 0;
     for (const ColState& col : st.cols) {
@@ -655,6 +890,8 @@ void DataGrid::restoreLayout(const IniFile& ini, const QString& section) {
         applyDefaultLayout();
         return;
     }
+    m_layoutSaved = true;
+    m_sizePending = false;
     applyColumns();
     struct Saved {
         ColState col;
@@ -672,6 +909,7 @@ void DataGrid::restoreLayout(const IniFile& ini, const QString& section) {
     for (const Saved& s : saved)
         st.cols.append(s.col);
     applyLayout(st);
+    m_filterRow->place();
     const int rowHeight = ini.readInteger(section, RowHeightKey, 0);
     if (rowHeight > 0) {
         verticalHeader()->setDefaultSectionSize(rowHeight);

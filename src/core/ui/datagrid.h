@@ -4,7 +4,8 @@
 // supplies), whole-row selection, sorting on a title click, hiding and showing
 // columns, a caption per column, one footer row (sums, counts, fixed texts)
 // computed over all rows, the column layout kept in "code/sys.ini", and export
-// of what it shows to .xlsx, tab-separated text and HTML.
+// of what it shows to .xlsx, tab-separated text and HTML, and a filter row
+// under the titles (one edit per column).
 //
 // Columns are known by their field name (the SQL column, or the model's header
 // text for other models). With setColumns() the grid shows only the listed
@@ -14,14 +15,17 @@
 
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QTableView>
 #include <QVariantList>
 
 class IniFile;
+class QLineEdit;
 class QMenu;
-class QSqlQueryModel;
+class SqlPageModel;
 class QuickFilterModel;
+class DataGridFilterRow;
 class DataGridFooter;
 class DataGridProxy;
 
@@ -40,8 +44,9 @@ class DataGrid : public QTableView {
 
     // --- data ---
     // Runs `sql` with bound `params` on the connection (the main database by
-    // default) and shows its rows, fetched as the user scrolls. Returns false
-    // and leaves the grid empty when the statement fails (*error says why).
+    // default) and shows its rows, read a page at a time as the user scrolls
+    // (each read a statement of its own, finished at once). Returns false and
+    // leaves the grid empty when the statement fails (*error says why).
     bool setQuery(const QString& sql, const QVariantList& params = {}, QString* error = nullptr,
                   const QString& connection = {});
     // Runs the current statement again (after a change), keeping the sort and search.
@@ -52,7 +57,8 @@ class DataGrid : public QTableView {
     // does not take ownership.
     void setSourceModel(QAbstractItemModel* model);
     QAbstractItemModel* sourceModel() const { return m_source; }
-    // The proxy between model and view; Tdm::QuickFilter works on it.
+    // The proxy between model and view; Tdm::QuickFilter works on it. Over a
+    // statement the database does the search (the grid runs it again).
     QuickFilterModel* filterModel() const;
 
     // --- columns ---
@@ -88,7 +94,7 @@ class DataGrid : public QTableView {
     QVariant value(int viewRow, const QString& field) const;
     QVariant currentValue(const QString& field) const;
     bool isEmpty() const; // no row at all, counting unfetched ones
-    void fetchAll();
+    void fetchAll();      // reads every row not read yet
     // Makes the first row whose field holds `value` current, fetching as far as
     // needed; false when no row holds it.
     bool locate(const QString& field, const QVariant& value);
@@ -110,9 +116,25 @@ class DataGrid : public QTableView {
     int footerCount() const;
     QString footerText(const QString& field) const; // what the footer cell shows
 
+    // --- filter row ---
+    // Adds "显示过滤" and "取消过滤" (named as given) to the menu: they show the
+    // filter row and remove it with its filters.
+    void addFilterItems(QMenu* menu, const char* showName, const char* hideName);
+    void showFilterRow();
+    void hideFilterRow(); // its filters are removed with it
+    bool isFilterRowShown() const;
+    // The row's edit under the field's title (named "filter_" + field).
+    QLineEdit* filterEdit(const QString& field) const;
+    // Keeps the rows whose shown text of the field contains `text`, without
+    // regard to case (empty: no condition); combined with the quick search.
+    void setColumnFilter(const QString& field, const QString& text);
+
     // --- layout in "code/sys.ini" ---
     // Restores the section when it holds a layout; otherwise the default layout
     // (default visibility, columns sized to their contents). Titles are centred.
+    // Without a saved layout the grid sizes its columns to their contents
+    // again whenever new rows arrive (a statement run or read again, a model's
+    // first rows), except the columns sized by hand.
     void restoreLayout(const IniFile& ini, const QString& section);
     bool saveLayout(IniFile& ini, const QString& section) const; // false when not written
 
@@ -129,9 +151,12 @@ class DataGrid : public QTableView {
   protected:
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent* e) override;
 
   private:
     friend class DataGridFooter;
+    friend class DataGridProxy;
+    friend class DataGridFilterRow;
     struct ColState {
         QString field;
         int width = 0;
@@ -145,9 +170,15 @@ class DataGrid : public QTableView {
     LayoutState captureLayout() const;
     void applyLayout(const LayoutState& state);
     void attach(QAbstractItemModel* source);
-    bool runQuery(QString* error);
+    bool runQuery(QString* error, bool sizeColumns = false);
+    bool searchesSql() const; // the quick search goes to the database
     void applyColumns();
     void applyDefaultLayout();
+    // Sizes the columns to their contents, never wider than half the window;
+    // `all` includes the columns sized by hand.
+    void sizeColumnsToContents(bool all);
+    void autoSizeColumns(); // unless a saved layout is in force
+    void applyColumnFilters();
     void onTitleClicked(int viewColumn);
     void invalidateFooter();
     void computeFooter() const;
@@ -158,11 +189,19 @@ class DataGrid : public QTableView {
     QMenu* m_popup = nullptr;
     bool m_editable = false;
     QAbstractItemModel* m_source = nullptr;
-    QSqlQueryModel* m_sqlModel = nullptr; // owned, when the grid runs SQL
+    SqlPageModel* m_sqlModel = nullptr; // owned, when the grid runs SQL
     DataGridProxy* m_proxy = nullptr;
     DataGridFooter* m_footer = nullptr;
+    DataGridFilterRow* m_filterRow = nullptr;
     QString m_sql;
     QVariantList m_params;
+    QString m_shownSql; // the statement with the search in force (no order)
+    QVariantList m_shownParams;
+    bool m_layoutSaved = false;              // a saved layout is in force
+    bool m_sizing = false;                   // the grid itself is sizing columns
+    bool m_sizePending = false;              // to size when shown
+    QSet<QString> m_sizedByHand;             // lower-case fields
+    QHash<QString, QString> m_columnFilters; // the filter row's texts, by lower-case field
     QString m_connection;
     QStringList m_columns;
     QHash<QString, QString> m_captions; // by lower-case field

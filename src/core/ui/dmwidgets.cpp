@@ -39,9 +39,11 @@ void Tdm::QuickFilter(QuickFilterModel* model, const QString& text) {
         model->setSearchText({});
         return;
     }
-    // The search covers every row, not only those fetched so far.
-    while (source->canFetchMore({}))
-        source->fetchMore({});
+    // The search covers every row, not only those fetched so far; a grid over
+    // a statement has the database search them.
+    if (!model->searchesSource())
+        while (source->canFetchMore({}))
+            source->fetchMore({});
     model->setSearchText(t);
     if (model->rowCount() == 0) model->setSearchText({}); // nothing found: show all rows
 }

@@ -4,6 +4,8 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 QList<int> QuickFilterModel::textColumns() const {
     if (!m_columns.isEmpty()) return m_columns;
     QList<int> out;
@@ -25,7 +27,7 @@ void QuickFilterModel::setSearchText(const QString& text) {
 }
 
 bool QuickFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
-    if (m_text.isEmpty()) return true;
+    if (m_text.isEmpty() || searchesSource()) return true;
     const QAbstractItemModel* m = sourceModel();
     for (int c : m_effective) {
         const QVariant v = m->data(m->index(sourceRow, c, sourceParent));
@@ -34,15 +36,23 @@ bool QuickFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& source
     return false;
 }
 
+// The engine's LIKE folds the case of ASCII letters only; a text without
+// them is found the same way by instr, which is much quicker over many rows.
 QuickSearch QuickSearchSql(const QString& sql, const QVariantList& params, const QStringList& columns,
                            const QString& text) {
+    const bool letters =
+        std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter() && c.unicode() < 128; });
     QString pattern = text;
-    pattern.replace("!", "!!").replace("%", "!%").replace("_", "!_");
-    pattern = "%" + pattern + "%";
+    if (letters) {
+        pattern.replace("!", "!!").replace("%", "!%").replace("_", "!_");
+        pattern = "%" + pattern + "%";
+    }
     QStringList tests;
     QVariantList all = params;
     for (const QString& c : columns) {
-        tests << QString("t.%1 like ? escape '!'").arg(c);
+        const QString column = QString(c).remove('"');
+        tests << (letters ? QString("t.\"%1\" like ? escape '!'").arg(column)
+                          : QString("instr(t.\"%1\", ?) > 0").arg(column));
         all << pattern;
     }
     return {QString("select * from (%1) as t where %2").arg(sql, tests.join(" or ")), all};

@@ -16,12 +16,17 @@ class QuickFilterModel : public QSortFilterProxyModel {
     void setTextColumns(const QList<int>& columns) { m_columns = columns; }
     QList<int> textColumns() const;
 
-    void setSearchText(const QString& text); // empty switches the filter off
+    // Empty switches the filter off.
+    virtual void setSearchText(const QString& text);
     QString searchText() const { return m_text; }
     bool isFiltering() const { return !m_text.isEmpty(); }
+    // True when the source model does the search itself (a grid asking the
+    // database), so that its rows need not all be read first.
+    virtual bool searchesSource() const { return false; }
 
   protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    void storeSearchText(const QString& text) { m_text = text; }
 
   private:
     QString m_text;
