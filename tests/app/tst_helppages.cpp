@@ -14,6 +14,7 @@
 #include "core/ui/uresourceload.h"
 #include "core/ui/windows.h"
 #include "testhome.h"
+#include "typing.h"
 #include "user.h"
 
 #include <QAction>
@@ -153,17 +154,6 @@ QLineEdit* edit(QWidget* d, const char* name) {
     return qobject_cast<QLineEdit*>(User::control(d, name));
 }
 
-// Types into a field; text beyond the keyboard's letters is pasted, as an input method would.
-void fill(QWidget* window, const QString& name, const QString& text) {
-    bool keys = true;
-    for (const QChar c : text)
-        keys = keys && c.unicode() < 128;
-    if (keys)
-        User::type(window, name, text);
-    else
-        User::paste(User::control(window, name), text);
-}
-
 // Opens the feedback window, runs `steps` in it and closes it with 关闭.
 void inFeedback(TestHome& home, std::function<void(QDialog*)> steps) {
     home.prompts.onDialog("zx_frm", [steps](QDialog* d) {
@@ -281,9 +271,9 @@ void TestHelpPages::sendChecks() {
     setAddress("feedback1", server.url("/a"));
     QString focused, caption;
     inFeedback(home, [&](QDialog* d) {
-        fill(d, "ms", product);
-        fill(d, "name", contact);
-        if (!content.isEmpty()) fill(d, "Memo1", content);
+        User::fill(d, "ms", product);
+        User::fill(d, "name", contact);
+        if (!content.isEmpty()) User::fill(d, "Memo1", content);
         User::click(d, "Button1");
         focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
         caption = d->windowTitle();
@@ -344,8 +334,8 @@ void TestHelpPages::send() {
     QString caption, contact;
     bool sendEnabled = false;
     inFeedback(home, [&](QDialog* d) {
-        fill(d, "name", "0571-88886666 李 a&b=c");
-        fill(d, "Memo1", "请问价格？\n第二行");
+        User::fill(d, "name", "0571-88886666 李 a&b=c");
+        User::fill(d, "Memo1", "请问价格？\n第二行");
         User::click(d, "Button1");
         caption = d->windowTitle();
         sendEnabled = d->findChild<QPushButton*>("Button1")->isEnabled();

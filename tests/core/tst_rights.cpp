@@ -11,6 +11,7 @@
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
 #include "testhome.h"
+#include "typing.h"
 #include "user.h"
 
 #include <QAction>
@@ -40,17 +41,6 @@ int count(const QString& sql, const QVariantList& params = {}) {
 
 int rightId(const QString& name) {
     return dm->Scalar("select id from pass where name = ?", {name}).toInt();
-}
-
-// Types into a field; text beyond the keyboard's letters is pasted, as an input method would.
-void fill(QWidget* window, const QString& name, const QString& text) {
-    bool keys = true;
-    for (const QChar c : text)
-        keys = keys && c.unicode() < 128;
-    if (keys)
-        User::type(window, name, text);
-    else
-        User::paste(User::control(window, name), text);
 }
 
 // Runs a driver's checks (a failed check leaves them early) and gives the window's result.
@@ -158,8 +148,8 @@ void inRights(TestHome& home, const QString& login, std::function<void(QDialog*)
 // Types a name and password into the login window and presses 确定.
 int logIn(TestHome& home, const QString& name, const QString& password) {
     home.prompts.onDialog("Form5", driver([name, password](QDialog* d) {
-                              fill(d, "RzComboBox1", name);
-                              fill(d, "RzEdit1", password);
+                              User::fill(d, "RzComboBox1", name);
+                              User::fill(d, "RzEdit1", password);
                               User::click(d, "RzBitBtn1");
                           }));
     return Windows::showModal(Form5, nullptr);
@@ -297,12 +287,12 @@ void TestRights::addLogin() {
     QStringList shownAfter;
     home.prompts.onDialog("logpass_add_frm", driver([](QDialog* d) {
                               QCOMPARE(d->windowTitle(), QString("添加登陆用户"));
-                              fill(d, "pname", "收银员");
+                              User::fill(d, "pname", "收银员");
                               // Enter moves on to the next field.
                               User::key(User::control(d, "pname"), Qt::Key_Return);
                               QCOMPARE(QApplication::focusWidget(), User::control(d, "pass"));
-                              fill(d, "pass", "pw1");
-                              fill(d, "beizhu", "早班");
+                              User::fill(d, "pass", "pw1");
+                              User::fill(d, "beizhu", "早班");
                               User::click(d, "ywybh");
                               QCOMPARE(qobject_cast<QLineEdit*>(User::control(d, "ywybh"))->text(),
                                        QString("李娜"));
@@ -351,8 +341,8 @@ void TestRights::addLoginRefusesBadNames() {
     TestHome home;
     int result = -1;
     home.prompts.onDialog("logpass_add_frm", [&](QDialog* d) {
-        fill(d, "pname", name);
-        fill(d, "pass", "pw");
+        User::fill(d, "pname", name);
+        User::fill(d, "pass", "pw");
         User::click(d, "RzBitBtn1");
         result = d->isVisible() ? 99 : d->result(); // still open: the user may correct it
         User::click(d, "RzBitBtn2");
@@ -427,9 +417,9 @@ void TestRights::editLogin() {
                               QCOMPARE(text("beizhu")->text(), QString("早班"));
                               QCOMPARE(text("ywybh")->text(), QString("李娜"));
                               QCOMPARE(Picker::code(text("ywybh")), QString("YWY7"));
-                              fill(d, "pname", "收银员");
-                              if (!typed.isEmpty()) fill(d, "pass", typed);
-                              fill(d, "beizhu", "晚班");
+                              User::fill(d, "pname", "收银员");
+                              if (!typed.isEmpty()) User::fill(d, "pass", typed);
+                              User::fill(d, "beizhu", "晚班");
                               User::click(d, "ywybh");
                               User::click(d, "RzBitBtn1");
                           }));
@@ -459,12 +449,12 @@ void TestRights::editRefusesAnotherLoginsName() {
     insertLogin("clerk", "pw");
     const int clerk = loginId("clerk");
     home.prompts.onDialog("logpass_modf_frm", [](QDialog* d) {
-        fill(d, "pname", "Admin");
+        User::fill(d, "pname", "Admin");
         User::click(d, "RzBitBtn1");
         const bool stayed = d->isVisible();
         // Its own name again is fine.
-        fill(d, "pname", "clerk");
-        fill(d, "beizhu", "改");
+        User::fill(d, "pname", "clerk");
+        User::fill(d, "beizhu", "改");
         User::click(d, "RzBitBtn1");
         return stayed ? d->result() : -1;
     });
@@ -643,12 +633,12 @@ void TestRights::catalogueAddAndEditKeepTicks() {
                               if (step++ == 0) {
                                   QCOMPARE(pid->text(), QString("一级父节点"));
                                   QCOMPARE(Picker::code(pid), QString("0"));
-                                  fill(d, "pname", "新模块");
+                                  User::fill(d, "pname", "新模块");
                               } else {
                                   QCOMPARE(pid->text(), QString("新模块"));
-                                  fill(d, "pname", "新功能");
-                                  fill(d, "pass", "new_frm");
-                                  fill(d, "beizhu", "新功能说明");
+                                  User::fill(d, "pname", "新功能");
+                                  User::fill(d, "pass", "new_frm");
+                                  User::fill(d, "beizhu", "新功能说明");
                               }
                               User::click(d, "RzBitBtn1");
                           }));
@@ -704,18 +694,18 @@ void TestRights::editCatalogueRow() {
                                   User::choose(d, "RzComboBox1", "统计查询");
                                   QCOMPARE(text("pid")->text(), QString("统计查询"));
                                   QCOMPARE(Picker::code(text("pid")), QString("1"));
-                                  fill(d, "pname", "库存");
+                                  User::fill(d, "pname", "库存");
                                   User::click(d, "RzBitBtn1");
                                   break;
                               case 1: // a folder stays a folder
                                   QCOMPARE(text("pid")->text(), QString("一级父节点"));
                                   User::choose(d, "RzComboBox1", "统计查询");
                                   QCOMPARE(Picker::code(text("pid")), QString("0"));
-                                  fill(d, "pname", "系统");
+                                  User::fill(d, "pname", "系统");
                                   User::click(d, "RzBitBtn1");
                                   break;
                               default: // 取消 closes without a change
-                                  fill(d, "pname", "不要");
+                                  User::fill(d, "pname", "不要");
                                   User::click(d, "RzBitBtn2");
                               }
                           }));
