@@ -407,12 +407,12 @@ void TestMainWindow::menuCommands() {
     User::trigger(&w, "N11");
     QCOMPARE(shell, QStringList{App::path("code")});
 
-    // The manual, when it is there.
+    // The manual, shipped with a new program folder; a missing one is named.
+    QVERIFY(QFile::exists(home.path("help.doc")));
+    QVERIFY(QFile::rename(home.path("help.doc"), home.path("help.old")));
     User::trigger(&w, "N13");
     QCOMPARE(home.prompts.lastText(), QString("程序依赖的文件: \"help.doc\" 没有找到"));
-    QFile manual(home.path("help.doc"));
-    QVERIFY(manual.open(QIODevice::WriteOnly));
-    manual.close();
+    QVERIFY(QFile::rename(home.path("help.old"), home.path("help.doc")));
     User::trigger(&w, "N13");
     QCOMPARE(shell.last(), App::path("help.doc"));
     Shell::setOpener({});

@@ -345,7 +345,7 @@ void TestLogin::resources() {
     const QString verInfo = QString::fromUtf8(version.data("TEXT", "VerInfo")).trimmed();
     QCOMPARE(UResourceLoad::oemValue("softvernew"), verInfo.section('=', 1));
     QVERIFY(!UResourceLoad::oemValue("softvernew").isEmpty());
-    QCOMPARE(UResourceLoad::oemValue("company1"), QString("岚樟软件"));
+    QCOMPARE(UResourceLoad::oemValue("company1"), QString("岚樟软件公司"));
     QVERIFY(!UResourceLoad::oemValue("QQ").isEmpty());
     QVERIFY(!UResourceLoad::goodsFieldDef().isEmpty());
 }

@@ -11,4 +11,11 @@ using Opener = std::function<bool(const QString& target)>;
 bool open(const QString& target);
 // Replaces the opener; an empty one restores the desktop's.
 void setOpener(const Opener& opener);
+
+// Whether the desktop has a program for links of this scheme (xdg-mime's
+// default handler of x-scheme-handler/<scheme>).
+bool handlesScheme(const QString& scheme);
+// Tests answer the question themselves; an empty function asks the desktop again.
+using SchemeProbe = std::function<bool(const QString& scheme)>;
+void setSchemeProbe(const SchemeProbe& probe);
 } // namespace Shell

@@ -1,7 +1,8 @@
 #include "core/ui/log.h"
 
-#include "core/platform/app.h"
 #include "core/data/dm.h"
+#include "core/data/password.h"
+#include "core/platform/app.h"
 #include "core/ui/windows.h"
 
 #include <QComboBox>
@@ -19,19 +20,11 @@ static Windows::Register<TForm5> reg("Form5", Form5);
 static Windows::Register<TLogCheck_frm> regCheck("LogCheck_frm", LogCheck_frm);
 
 Login::Outcome Login::check(const QString& name, const QString& password) {
+    const Password::Match match = Password::findLogin(name, password);
     Outcome out;
-    QSqlQuery q = dm->OpenSQL("select id, password, ywybianhao from log where name = ?", {name});
-    bool known = false;
-    while (q.next()) {
-        known = true;
-        if (q.value(1).toString() == password) {
-            out.result = Result::Ok;
-            out.id = q.value(0).toInt();
-            out.staffCode = q.value(2).toString();
-            return out;
-        }
-    }
-    out.result = known ? Result::WrongPassword : Result::UnknownName;
+    out.result = match.id != 0 ? Result::Ok : match.knownName ? Result::WrongPassword : Result::UnknownName;
+    out.id = match.id;
+    out.staffCode = match.staffCode;
     return out;
 }
 

@@ -17,8 +17,8 @@ struct Outcome {
     int id = 0;
     QString staffCode; // log.ywybianhao, empty when Null
 };
-// Names compare as the database compares text; passwords exactly, letter case
-// included (a Null password is the empty one).
+// Names compare as the database compares text; passwords through
+// Password::findLogin, letter case included (a Null password is the empty one).
 Outcome check(const QString& name, const QString& password);
 // "您输入的用户名有错误" or "您输入的密码有错误"; empty for Ok.
 QString refusalText(Result result);
