@@ -21,8 +21,8 @@ static Windows::Register<Tsp_chushikc_frm> reg("sp_chushikc_frm", sp_chushikc_fr
 
 QList<QLineEdit*> WarehouseEntries::build(QWidget* page) {
     QList<QLineEdit*> out;
-    QSqlQuery q =
-        dm->OpenSQL("select bianhao, mingcheng from ck where coalesce(mingcheng, '') <> ?", {"赠品仓库"});
+    // Every warehouse, the gift warehouse too: its gifts may have opening stock.
+    QSqlQuery q = dm->OpenSQL("select bianhao, mingcheng from ck order by id");
     auto* validator = new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), page);
     int top = 10;
     while (q.next()) {
@@ -32,10 +32,14 @@ QList<QLineEdit*> WarehouseEntries::build(QWidget* page) {
         edit->setObjectName(q.value(0).toString());
         edit->setValidator(validator);
         edit->setGeometry(140, top, 120, 24);
+        label->setBuddy(edit);
+        // Made while the page may already be shown: children added then stay hidden unless shown.
+        label->show();
+        edit->show();
         out << edit;
         top += 40;
     }
-    page->setMinimumHeight(top);
+    page->setMinimumSize(270, top);
     return out;
 }
 

@@ -13,9 +13,9 @@ class QLabel;
 class QLineEdit;
 
 namespace WarehouseEntries {
-// One row per warehouse (the gift warehouse left out), 40 pixels apart: a
+// One row per warehouse (the gift warehouse included), 40 pixels apart: a
 // label with the warehouse name and an entry named after the warehouse code
-// that takes digits and "." only.
+// that takes digits and "." only; shown at once, also on a page already shown.
 QList<QLineEdit*> build(QWidget* page);
 // (warehouse code, typed text) of every entry, in order.
 QList<QPair<QString, QString>> values(const QList<QLineEdit*>& entries);

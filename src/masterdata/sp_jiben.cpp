@@ -271,23 +271,21 @@ void Tsp_jiben_frm::RzToolButton1Click() {
 }
 
 void Tsp_jiben_frm::RzToolButton3Click() {
-    if (currentCode().isEmpty()) return;
-    openEditor(1, 0);
+    if (HasCurrentRow()) openEditor(1, 0);
 }
 
 void Tsp_jiben_frm::N5Click() {
-    if (currentCode().isEmpty()) return;
-    openEditor(0, 1);
+    if (HasCurrentRow()) openEditor(0, 1);
 }
 
 void Tsp_jiben_frm::RzToolButton2Click() {
+    if (!HasCurrentRow()) return;
     const QString code = currentCode();
-    if (code.isEmpty()) return;
     if (GoodsList::inUse(code)) {
         Prompt::message("此商品有相关连接，不能删除");
         return;
     }
-    if (Prompt::question("确实要删除所选中的数据么?", "提示框") != QMessageBox::Yes) return;
+    if (!ConfirmDelete()) return;
     const int row = DBGridEh1->currentIndex().row();
     try {
         GoodsList::remove(code);
@@ -300,10 +298,7 @@ void Tsp_jiben_frm::RzToolButton2Click() {
 }
 
 void Tsp_jiben_frm::RzToolButton4Click() {
-    const QString file = Prompt::saveFile("导出", {}, "xls (*.xlsx);;txt (*.txt);;html (*.html)");
-    if (file.isEmpty()) return;
-    QString error;
-    if (!DBGridEh1->exportToFile(file, nullptr, &error)) Prompt::error("导出失败：" + error);
+    GridExport::ask(DBGridEh1);
 }
 
 void Tsp_jiben_frm::RzToolButton5Click() {
@@ -322,21 +317,21 @@ void Tsp_jiben_frm::N4Click() {
 }
 
 void Tsp_jiben_frm::PopupMenu1Popup() {
-    const QString code = currentCode();
+    const QString code = HasCurrentRow() ? currentCode() : QString();
     N6->setEnabled(GoodsList::canCreateOpeningStock(code));
     N8->setEnabled(!code.isEmpty() && !GoodsPicture::read(code).isNull());
 }
 
 void Tsp_jiben_frm::N6Click() {
+    if (!HasCurrentRow()) return;
     const QString code = currentCode();
-    if (code.isEmpty()) return;
     Windows::showModal<Tsp_chushikc_frm>(sp_chushikc_frm, this,
                                          [&](Tsp_chushikc_frm* w) { w->GoodsCode = code; });
 }
 
 void Tsp_jiben_frm::N7Click() {
+    if (!HasCurrentRow()) return;
     const QString code = currentCode();
-    if (code.isEmpty()) return;
     QString key, name;
     if (!Th_sp_fenlei::choose(this, "修改商品分类", "更改所属分类", &key, &name)) return;
     GoodsList::changeCategory(code, key, name);
@@ -344,6 +339,7 @@ void Tsp_jiben_frm::N7Click() {
 }
 
 void Tsp_jiben_frm::N8Click() {
+    if (!HasCurrentRow()) return;
     const QString code = currentCode();
     const GoodsPicture::Stored picture = GoodsPicture::read(code);
     if (picture.isNull()) return;

@@ -13,7 +13,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -157,8 +156,10 @@ QString GoodsStore::missing(const Values& values) {
 
 QStringList GoodsStore::save(const QString& code, Values values, QStringList colours, QStringList models,
                              const Picture& picture) {
-    // The search code always follows the name.
-    values["pinyin"] = dm->PinyinInitials(values.value("mingcheng"));
+    // The editor sets the search code when the name edit is left; an edit keeps
+    // the stored one otherwise, a new goods gets it from its name.
+    if (code.isEmpty() && values.value("pinyin").isEmpty())
+        values["pinyin"] = dm->PinyinInitials(values.value("mingcheng"));
     QStringList written;
     Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
     if (!code.isEmpty()) {
@@ -595,10 +596,10 @@ void Tspcz_caozuo_frm::RzButton7Click() {
 
 void Tspcz_caozuo_frm::RzButton8Click() {
     if (m_pixmap.isNull()) return;
-    QString file = Prompt::saveFile("另存为", {}, "jpg (*.jpg);;bmp (*.bmp)");
+    int chosen = 0;
+    const QString file = Prompt::saveFileAs("另存为", {}, "jpg (*.jpg);;bmp (*.bmp)", &chosen);
     if (file.isEmpty()) return;
-    if (QFileInfo(file).suffix().isEmpty()) file += ".jpg";
-    if (!m_pixmap.save(file)) Prompt::message("图片保存失败：" + file);
+    if (!m_pixmap.save(file, chosen == 1 ? "BMP" : "JPG")) Prompt::message("图片保存失败：" + file);
 }
 
 void Tspcz_caozuo_frm::RzButton9Click() {

@@ -32,7 +32,8 @@ QString missing(const Values& values);
 // one colour or model becomes one goods per colour and model (colour-major),
 // each with a new code; the picture belongs to the last goods written. The
 // codes, every row and the picture are written in one transaction. Returns the
-// codes written; throws DbError and then leaves nothing behind.
+// codes written; throws DbError and then leaves nothing behind. `pinyin` is
+// written as given; only a new goods without one gets it from its name.
 QStringList save(const QString& code, Values values, QStringList colours, QStringList models,
                  const Picture& picture);
 } // namespace GoodsStore

@@ -4,12 +4,12 @@
 #include "app/mainformhy.h"
 #include "app/shezhisp.h"
 #include "app/tj_hycx.h"
-#include "core/platform/app.h"
-#include "core/ui/bmpbutton.h"
 #include "core/data/clock.h"
-#include "core/ui/company.h"
 #include "core/data/dm.h"
+#include "core/platform/app.h"
 #include "core/platform/shell.h"
+#include "core/ui/bmpbutton.h"
+#include "core/ui/company.h"
 #include "core/ui/uresourceload.h"
 #include "core/ui/windows.h"
 #include "testhome.h"
@@ -92,6 +92,7 @@ class TestMainWindow : public QObject {
     void closeQuestion();
     void backupFailures();
     void exitEndsAtOnce();
+    void remindersOpenFromMainWindow(); // before mainCommands, which puts stand-ins in the registry
     void mainCommands_data();
     void mainCommands();
     void menuCommands();
@@ -295,6 +296,20 @@ void TestMainWindow::exitEndsAtOnce() {
     QVERIFY(w.close());
     QVERIFY(home.prompts.shown.isEmpty());
     QVERIFY(QDir(home.path("code")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void TestMainWindow::remindersOpenFromMainWindow() {
+    TestHome home;
+    TMainFormhy_frm w;
+    dm->LoginId = 2;
+    QString caption;
+    home.prompts.onDialog("hytixing_frm", [&](QDialog* d) {
+        caption = d->windowTitle();
+        return 0;
+    });
+    w.PNGButton3->click();
+    QCOMPARE(caption, QString("事件提醒"));
+    QVERIFY(home.prompts.shown.isEmpty());
 }
 
 void TestMainWindow::mainCommands_data() {

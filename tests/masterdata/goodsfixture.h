@@ -1,10 +1,11 @@
 #pragma once
 // What the goods tests share: a small category tree, colours, models and
-// warehouses, and driving the windows through their named controls.
+// warehouses, and driving the windows through their named controls as a user.
 
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"
 #include "testhome.h"
+#include "user.h"
 
 #include <QAction>
 #include <QDir>
@@ -62,22 +63,10 @@ template <class T> T* child(QWidget* w, const char* name) {
     return c;
 }
 
-inline void click(QWidget* w, const char* button) {
-    QTest::mouseClick(child<QAbstractButton>(w, button), Qt::LeftButton);
-}
-
 // A press first: an item view takes a double click only on the item pressed.
 inline void doubleClick(QWidget* viewport, QPoint at) {
     QTest::mousePress(viewport, Qt::LeftButton, {}, at);
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
-}
-
-inline void trigger(QWidget* w, const char* action) {
-    child<QAction>(w, action)->trigger();
-}
-
-inline void setText(QWidget* w, const char* edit, const QString& text) {
-    child<QLineEdit>(w, edit)->setText(text);
 }
 
 // Chooses the rows of the model or colour window through its add button,
@@ -88,9 +77,9 @@ inline void chooseValues(TestHome& home, const QString& form, QList<int> rows,
         auto* grid = child<DataGrid>(d, "DBGridEh1");
         for (int r : rows) {
             grid->selectViewRow(r);
-            click(d, "RzBitBtn1");
+            User::click(d, "RzBitBtn1");
         }
-        click(d, finish);
+        User::click(d, finish);
         return d->result();
     });
 }
@@ -100,7 +89,7 @@ inline void chooseCategory(TestHome& home, const QString& key) {
     home.prompts.onDialog("h_sp_fenlei", [key](QDialog* d) {
         auto* tv = child<TqzvDBTreeView>(d, "tv");
         tv->setCurrentItem(tv->findKey(key));
-        click(d, "RzBitBtn1");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
 }

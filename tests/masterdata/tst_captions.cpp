@@ -5,11 +5,13 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
 #include "testhome.h"
+#include "user.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -28,14 +30,14 @@ void TestCaptions::goodsNameRetitlesList() {
     int pages = 0;
     home.prompts.onDialog("spzd_caozuo_frm", [&](QDialog* d) {
         pages = d->findChild<QTabWidget*>("RzPageControl1")->count();
-        d->findChild<QLineEdit*>("mingcheng")->setText("品名");
-        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        User::type(d, "mingcheng", "品名");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     home.prompts.onDialog("sp_jiben_frm", [&](QDialog* d) {
         auto* grid = d->findChild<DataGrid*>("DBGridEh1");
         before = grid->caption("mingcheng");
-        d->findChild<QAction*>("N4")->trigger();
+        User::trigger(d, "N4");
         after = grid->caption("mingcheng");
         return int(QDialog::Rejected);
     });
@@ -53,8 +55,11 @@ void TestCaptions::staffQqKeyIgnoresCase() {
     TestHome home;
     QString column, label, reopened;
     home.prompts.onDialog("ywyzd_caozuo_frm", [&](QDialog* d) {
-        d->findChild<QLineEdit*>("qq")->setText("QQ号码");
-        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        // "qq" is on the second page: the user opens its tab first.
+        QTabBar* tabs = d->findChild<QTabWidget*>("RzPageControl1")->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        User::type(d, "qq", "QQ号码");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     home.prompts.onDialog("ywycz_caozuo_frm", [&](QDialog* d) {
@@ -62,9 +67,9 @@ void TestCaptions::staffQqKeyIgnoresCase() {
         return int(QDialog::Rejected);
     });
     home.prompts.onDialog("ywy_jiben_frm", [&](QDialog* d) {
-        d->findChild<QAction*>("N4")->trigger();
+        User::trigger(d, "N4");
         column = d->findChild<DataGrid*>("DBGridEh1")->caption("QQ");
-        d->findChild<QToolButton*>("RzToolButton1")->click();
+        User::click(d, "RzToolButton1");
         return int(QDialog::Rejected);
     });
     Windows::open("ywy_jiben_frm");
@@ -91,9 +96,9 @@ void TestCaptions::emptyEditsFallBackToDefaults() {
         auto* name = d->findChild<QLineEdit*>("mingcheng");
         loaded = name->text();
         label = d->findChild<QLabel*>("Rzmingcheng")->text();
-        name->clear();
-        d->findChild<QLineEdit*>("lianxiren")->setText("负责人");
-        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        User::type(name, "");
+        User::type(d, "lianxiren", "负责人");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     home.prompts.onDialog("ckcz_caozuo_frm", [&](QDialog* d) {
@@ -104,10 +109,10 @@ void TestCaptions::emptyEditsFallBackToDefaults() {
     home.prompts.onDialog("ck_jiben_frm", [&](QDialog* d) {
         auto* grid = d->findChild<DataGrid*>("DBGridEh1");
         renamed = grid->caption("mingcheng");
-        d->findChild<QAction*>("N4")->trigger();
+        User::trigger(d, "N4");
         cleared =
             grid->caption("mingcheng") + "|" + grid->caption("lianxiren") + "|" + grid->caption("dizhi");
-        d->findChild<QToolButton*>("RzToolButton1")->click();
+        User::click(d, "RzToolButton1");
         return int(QDialog::Rejected);
     });
     Windows::open("ck_jiben_frm");

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 
 using namespace GoodsFixture;
@@ -30,7 +31,26 @@ class TestGoodsEditor : public QObject {
     void oneVariantAndSplitGoods();
     void modelAndColourWindowRules();
     void newBundleIsHandedOverAndPriced();
+    void editKeepsTheSearchCodeUntilTheNameIsLeft_data();
+    void editKeepsTheSearchCodeUntilTheNameIsLeft();
+    void pictureSaveAsTakesTheChosenFilter_data();
+    void pictureSaveAsTakesTheChosenFilter();
 };
+
+namespace {
+// Opens the editor on the goods `code` in edit mode and runs `steps` in it.
+int editGoods(TestHome& home, const QString& code, const std::function<void(QDialog*)>& steps) {
+    home.prompts.onDialog("spcz_caozuo_frm", [&](QDialog* d) {
+        steps(d);
+        return d->result();
+    });
+    return Windows::open("spcz_caozuo_frm", nullptr, [&](QDialog* d) {
+        auto* e = static_cast<Tspcz_caozuo_frm*>(d);
+        e->EditMode = 1;
+        e->GoodsCode = code;
+    });
+}
+} // namespace
 
 // Two colours by three models from a leaf category of the goods list: six
 // goods in colour-major order, with the codes after the one skipped.
@@ -49,24 +69,24 @@ void TestGoodsEditor::variantsFromTheList() {
     home.prompts.onDialog("spcz_caozuo_frm", [](QDialog* d) {
         [&] {
             QCOMPARE(child<QLineEdit>(d, "leixing")->text(), QString("上衣")); // preset from the tree
-            setText(d, "mingcheng", "T恤");
-            setText(d, "tiaoxingma", "690001");
-            setText(d, "jinjia", "10");
-            setText(d, "lsjia", "19.9");
-            click(d, "RzButton2");
-            click(d, "RzButton3");
+            User::type(d, "mingcheng", "T恤");
+            User::type(d, "tiaoxingma", "690001");
+            User::type(d, "jinjia", "10");
+            User::type(d, "lsjia", "19.9");
+            User::click(d, "RzButton2");
+            User::click(d, "RzButton3");
             QCOMPARE(child<QComboBox>(d, "yanse")->currentText(), QString("红;蓝;"));
             QCOMPARE(child<QComboBox>(d, "xinghao")->currentText(), QString("S;M;L;"));
-            click(d, "RzButton6"); // 载入
+            User::click(d, "RzButton6"); // 载入
             QVERIFY(!child<QLabel>(d, "Image1")->pixmap().isNull());
-            click(d, "RzBitBtn1");
+            User::click(d, "RzBitBtn1");
         }();
         return d->result();
     });
     home.prompts.onDialog("sp_jiben_frm", [&](QDialog* d) {
         auto* tv = child<TqzvDBTreeView>(d, "tv");
         tv->setCurrentItem(tv->findKey("S2"));
-        click(d, "RzToolButton1");
+        User::click(d, "RzToolButton1");
         listCurrent = child<DataGrid>(d, "DBGridEh1")->currentValue("bianhao").toString();
         return int(QDialog::Rejected);
     });
@@ -108,30 +128,31 @@ void TestGoodsEditor::failedSaveLeavesNothingAndSavesOnce() {
     home.prompts.onDialog("h_sp_fenlei", [](QDialog* d) {
         auto* tv = child<TqzvDBTreeView>(d, "tv");
         tv->setCurrentItem(tv->topLevelItem(0)); // the root cannot be chosen
-        click(d, "RzBitBtn1");
+        User::click(d, "RzBitBtn1");
         tv->setCurrentItem(tv->findKey("S1")); // nor a category with sub-categories
-        click(d, "RzBitBtn1");
+        User::click(d, "RzBitBtn1");
         tv->setCurrentItem(tv->findKey("S3"));
-        click(d, "RzBitBtn1");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     home.prompts.onDialog("spcz_caozuo_frm", [&](QDialog* d) {
         [&] {
-            setText(d, "mingcheng", "袜子");
-            click(d, "RzButton1");
+            User::type(d, "mingcheng", "袜子");
+            User::click(d, "RzButton1");
             QCOMPARE(child<QLineEdit>(d, "leixing")->text(), QString("裤子"));
             QCOMPARE(child<QLineEdit>(d, "leixing")->toolTip(), QString("S3"));
-            click(d, "RzButton2");
-            click(d, "RzButton3");
-            click(d, "RzButton6");
-            click(d, "RzBitBtn1");
+            User::click(d, "RzButton2");
+            User::click(d, "RzButton3");
+            User::click(d, "RzButton6");
+            User::click(d, "RzBitBtn1");
             ++pressed;
             QVERIFY(d->isVisible());
             QCOMPARE(dm->Scalar("select count(*) from sp").toInt(), 0);
             QCOMPARE(dm->Scalar("select count(*) from myole").toInt(), 0);
             dm->ExecSQL("DROP TRIGGER refuse");
-            click(d, "RzBitBtn1");
-            click(d, "RzBitBtn1"); // a second press writes nothing more
+            User::click(d, "RzBitBtn1");
+            // The saved editor closes at once: a second press cannot reach it.
+            QVERIFY(!User::reachable(child<QWidget>(d, "RzBitBtn1")));
         }();
         return d->result();
     });
@@ -149,12 +170,12 @@ void TestGoodsEditor::requiredFields() {
     TestHome home;
     categories();
     home.prompts.onDialog("spcz_caozuo_frm", [](QDialog* d) {
-        click(d, "RzBitBtn1");
-        setText(d, "mingcheng", "T恤");
-        click(d, "RzBitBtn1");
+        User::click(d, "RzBitBtn1");
+        User::type(d, "mingcheng", "T恤");
+        User::click(d, "RzBitBtn1");
         dm->RzRegIniFile1.writeString("sp", "mingcheng", "商品名称");
-        setText(d, "mingcheng", "");
-        click(d, "RzBitBtn1");
+        User::type(d, "mingcheng", "");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     QCOMPARE(Windows::open("spcz_caozuo_frm"), int(QDialog::Rejected));
@@ -219,7 +240,7 @@ void TestGoodsEditor::editKeepsOrClearsThePicture() {
     auto edit = [&](const std::function<void(QDialog*)>& steps) {
         home.prompts.onDialog("spcz_caozuo_frm", [&](QDialog* d) {
             steps(d);
-            click(d, "RzBitBtn1");
+            User::click(d, "RzBitBtn1");
             return d->result();
         });
         return Windows::open("spcz_caozuo_frm", nullptr, [&](QDialog* d) {
@@ -236,7 +257,7 @@ void TestGoodsEditor::editKeepsOrClearsThePicture() {
                      QVERIFY(QFile::exists(home.path("picture/" + code + ".bmp"))); // cached when shown
                      QVERIFY(!child<QComboBox>(d, "sfkb")->isEnabled());
                      QVERIFY(!child<QComboBox>(d, "sfjkc")->isEnabled()); // a detail goods
-                     setText(d, "lsjia", "3.5");
+                     User::type(d, "lsjia", "3.5");
                  }();
              }),
              int(QDialog::Accepted));
@@ -245,7 +266,7 @@ void TestGoodsEditor::editKeepsOrClearsThePicture() {
     QCOMPARE(dm->Scalar("select cfptsp from sp").toString(), QString("是"));
     QCOMPARE(dm->Scalar("select spimage from myole where spid = ?", {code}).toByteArray(), bytes);
 
-    edit([&](QDialog* d) { click(d, "RzButton7"); }); // 清除
+    edit([&](QDialog* d) { User::click(d, "RzButton7"); }); // 清除
     QCOMPARE(dm->Scalar("select count(*) from myole").toInt(), 0);
 }
 
@@ -274,7 +295,7 @@ void TestGoodsEditor::copyTakesNewCodeWithoutBarcodeOrPicture() {
                                           {}, {}, {QByteArray("not really a picture"), ".jpg"})
                              .first();
     home.prompts.onDialog("spcz_caozuo_frm", [](QDialog* d) {
-        click(d, "RzBitBtn1");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     Windows::open("spcz_caozuo_frm", nullptr, [&](QDialog* d) {
@@ -298,13 +319,13 @@ void TestGoodsEditor::oneVariantAndSplitGoods() {
     coloursAndModels();
     chooseValues(home, "spyanse_frm", {1});
     chooseValues(home, "spxinghao_frm", {2});
+    chooseCategory(home, "S2");
     home.prompts.onDialog("spcz_caozuo_frm", [](QDialog* d) {
-        setText(d, "mingcheng", "T恤");
-        child<QLineEdit>(d, "leixing")->setText("上衣");
-        child<QLineEdit>(d, "leixing")->setToolTip("S2");
-        click(d, "RzButton2");
-        click(d, "RzButton3");
-        click(d, "RzBitBtn1");
+        User::type(d, "mingcheng", "T恤");
+        User::click(d, "RzButton1");
+        User::click(d, "RzButton2");
+        User::click(d, "RzButton3");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     Windows::open("spcz_caozuo_frm");
@@ -320,47 +341,47 @@ void TestGoodsEditor::modelAndColourWindowRules() {
     QStringList chosenAfterDoubleClick;
     int leftAfterRemove = -1;
     home.prompts.onDialog("spxinghao_caozuo_frm", [](QDialog* d) {
-        click(d, "RzBitBtn1"); // empty
-        setText(d, "RzEdit1", "XL");
-        click(d, "RzBitBtn1");
+        User::click(d, "RzBitBtn1"); // empty
+        User::type(d, "RzEdit1", "XL");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     home.prompts.onDialog("spxinghao_frm", [&](QDialog* d) {
         auto* grid = child<DataGrid>(d, "DBGridEh1");
         auto* list = child<QListWidget>(d, "ListBox1");
-        click(d, "RzToolButton1"); // 新增 XL
+        User::click(d, "RzToolButton1"); // 新增 XL
         grid->selectViewRow(1);
-        click(d, "RzToolButton2"); // M is used
+        User::click(d, "RzToolButton2"); // M is used
         grid->selectViewRow(3);
-        click(d, "RzToolButton2"); // XL is not
+        User::click(d, "RzToolButton2"); // XL is not
         grid->selectViewRow(0);
-        click(d, "RzBitBtn1");
-        click(d, "RzBitBtn1"); // twice through the button: refused
+        User::click(d, "RzBitBtn1");
+        User::click(d, "RzBitBtn1"); // twice through the button: refused
         const QRect cell = grid->visualRect(grid->model()->index(0, grid->viewColumn("xinghao")));
         doubleClick(grid->viewport(), cell.center());
         for (int i = 0; i < list->count(); ++i)
             chosenAfterDoubleClick << list->item(i)->text();
-        click(d, "RzBitBtn2"); // two values while editing: stays open
+        User::click(d, "RzBitBtn2"); // two values while editing: stays open
         doubleClick(list->viewport(), list->visualItemRect(list->item(1)).center());
         leftAfterRemove = list->count();
         grid->selectViewRow(2);
-        click(d, "RzBitBtn3"); // <<返回 keeps the editor's chosen models
+        User::click(d, "RzBitBtn3"); // <<返回 keeps the editor's chosen models
         return d->result();
     });
     home.prompts.onDialog("spyanse_frm", [](QDialog* d) {
         auto* grid = child<DataGrid>(d, "DBGridEh1");
         grid->selectViewRow(0);
-        click(d, "RzBitBtn1");
+        User::click(d, "RzBitBtn1");
         grid->selectViewRow(1);
-        click(d, "RzBitBtn1"); // editing takes one colour only
-        click(d, "RzBitBtn2");
+        User::click(d, "RzBitBtn1"); // editing takes one colour only
+        User::click(d, "RzBitBtn2");
         return d->result();
     });
     QString model, colour;
     QStringList chosenModels;
     home.prompts.onDialog("spcz_caozuo_frm", [&](QDialog* d) {
-        click(d, "RzButton3");
-        click(d, "RzButton2");
+        User::click(d, "RzButton3");
+        User::click(d, "RzButton2");
         model = child<QComboBox>(d, "xinghao")->currentText();
         colour = child<QComboBox>(d, "yanse")->currentText();
         chosenModels = static_cast<Tspcz_caozuo_frm*>(d)->ChosenModels;
@@ -400,15 +421,15 @@ void TestGoodsEditor::newBundleIsHandedOverAndPriced() {
         return int(QDialog::Accepted);
     });
     home.prompts.onDialog("spcz_caozuo_frm", [](QDialog* d) {
-        setText(d, "mingcheng", "礼包");
-        child<QComboBox>(d, "sfkb")->setCurrentText("是");
-        click(d, "RzBitBtn1");
+        User::type(d, "mingcheng", "礼包");
+        User::choose(d, "sfkb", "是");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     home.prompts.onDialog("sp_jiben_frm", [](QDialog* d) {
         auto* tv = child<TqzvDBTreeView>(d, "tv");
         tv->setCurrentItem(tv->findKey("S4"));
-        click(d, "RzToolButton1");
+        User::click(d, "RzToolButton1");
         return int(QDialog::Rejected);
     });
     Windows::open("sp_jiben_frm");
@@ -418,14 +439,68 @@ void TestGoodsEditor::newBundleIsHandedOverAndPriced() {
 
     home.prompts.onDialog("Form1", [](QDialog* d) {
         [&] { QCOMPARE(child<QLineEdit>(d, "RzEdit1")->text(), QString("36.50")); }();
-        setText(d, "RzEdit1", "30");
-        click(d, "RzBitBtn1");
+        User::type(d, "RzEdit1", "30");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     Currency price;
     QVERIFY(TForm1::ask(nullptr, code, Currency::parse("36.5"), &price));
     QCOMPARE(price, Currency::fromInt(30));
     QCOMPARE(dm->Scalar("select lsjia from sp").toDouble(), 30.0);
+}
+
+void TestGoodsEditor::editKeepsTheSearchCodeUntilTheNameIsLeft_data() {
+    QTest::addColumn<QString>("name"); // typed into the name edit; empty: left alone
+    QTest::newRow("name untouched") << "";
+    QTest::newRow("name typed and left") << "茶杯";
+}
+
+void TestGoodsEditor::editKeepsTheSearchCodeUntilTheNameIsLeft() {
+    QFETCH(QString, name);
+    TestHome home;
+    categories();
+    GoodsFixture::goods("SP1", "杯子", "S4", "食品");
+    dm->ExecSQL("update sp set pinyin = 'bz1'"); // a search code of the shop's own
+    QCOMPARE(editGoods(home, "SP1",
+                       [&](QDialog* d) {
+                           if (!name.isEmpty()) User::type(d, "mingcheng", name);
+                           User::type(d, "lsjia", "6");
+                           User::click(d, "RzBitBtn1");
+                       }),
+             int(QDialog::Accepted));
+    const QString expected = name.isEmpty() ? QString("bz1") : dm->PinyinInitials(name);
+    QCOMPARE(rows("select pinyin, lsjia from sp").value(0), (QStringList{expected, "6"}));
+}
+
+void TestGoodsEditor::pictureSaveAsTakesTheChosenFilter_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filter"); // jpg, bmp
+    QTest::addColumn<QString>("written");
+    QTest::newRow("jpg") << "copy" << 0 << "copy.jpg";
+    QTest::newRow("bmp") << "copy" << 1 << "copy.bmp";
+    QTest::newRow("bmp, extension typed") << "copy.bmp" << 1 << "copy.bmp";
+    QTest::newRow("jpg, other extension typed") << "copy.bmp" << 0 << "copy.bmp.jpg";
+}
+
+void TestGoodsEditor::pictureSaveAsTakesTheChosenFilter() {
+    QFETCH(QString, typed);
+    QFETCH(int, filter);
+    QFETCH(QString, written);
+    TestHome home;
+    categories();
+    QFile f(picture(home, "cup.png", Qt::blue));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString code = GoodsStore::save({}, {{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}},
+                                          {}, {}, {f.readAll(), ".png"})
+                             .first();
+    QDir().mkpath(home.path("out"));
+    home.prompts.files.enqueue(home.path("out/" + typed));
+    home.prompts.saveFilters.enqueue(filter);
+    editGoods(home, code, [](QDialog* d) { User::click(d, "RzButton8"); }); // 另存为
+    QCOMPARE(QDir(home.path("out")).entryList(QDir::Files), QStringList{written});
+    QImageReader reader(home.path("out/" + written));
+    QCOMPARE(reader.format(), QByteArray(filter == 0 ? "jpeg" : "bmp"));
+    QCOMPARE(reader.size(), QSize(40, 30));
 }
 
 QTEST_MAIN(TestGoodsEditor)

@@ -6,6 +6,7 @@
 #include "goodsfixture.h"
 #include "masterdata/sp_chushikc.h"
 #include "masterdata/sp_jiben.h"
+#include "masterdata/spcz_caozuo.h"
 
 #include <QFile>
 #include <QLabel>
@@ -67,9 +68,11 @@ class TestGoodsList : public QObject {
     void categoryMenu();
     void openingStock();
     void changeCategoryAndPicture();
-    void exportKeepsTheChosenExtension_data();
-    void exportKeepsTheChosenExtension();
+    void exportWritesTheChosenFilter_data();
+    void exportWritesTheChosenFilter();
     void addNeedsACategory();
+    void actionsTakeTheFirstRowWhenNoneIsClicked_data();
+    void actionsTakeTheFirstRowWhenNoneIsClicked();
 };
 
 void TestGoodsList::gridTreeAndSearch() {
@@ -97,22 +100,22 @@ void TestGoodsList::gridTreeAndSearch() {
         selectNode(d, "");
         QCOMPARE(shownCodes(d), (QStringList{"SP1", "SP2", "SP3"}));
 
-        setText(d, "RzEdit1", "长裤");
-        click(d, "RzBitBtn1");
+        User::type(d, "RzEdit1", "长裤");
+        User::click(d, "RzBitBtn1");
         QCOMPARE(shownCodes(d), QStringList{"SP2"});
         selectNode(d, "S1");
-        setText(d, "RzEdit1", "sp"); // within the category, letters in any case
-        click(d, "RzBitBtn1");
+        User::type(d, "RzEdit1", "sp"); // within the category, letters in any case
+        User::click(d, "RzBitBtn1");
         QCOMPARE(shownCodes(d), (QStringList{"SP1", "SP2"}));
-        setText(d, "RzEdit1", "%"); // only text: nothing found shows all again
-        click(d, "RzBitBtn1");
+        User::type(d, "RzEdit1", "%"); // only text: nothing found shows all again
+        User::click(d, "RzBitBtn1");
         QCOMPARE(shownCodes(d), (QStringList{"SP1", "SP2"}));
-        click(d, "RzBitBtn2");
+        User::click(d, "RzBitBtn2");
         QCOMPARE(shownCodes(d), (QStringList{"SP1", "SP2", "SP3"}));
 
         dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP2', 0, 'CK1')");
         dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values (null, 1, 'CK1')");
-        click(d, "RzBitBtn5"); // 未期初建帐商品
+        User::click(d, "RzBitBtn5"); // 未期初建帐商品
         QCOMPARE(shownCodes(d), (QStringList{"SP1", "SP3"}));
     });
 }
@@ -136,7 +139,7 @@ void TestGoodsList::deleteRefusedWhenInUse() {
     dm->ExecSQL(sql);
     inList(home, [](QDialog* d) {
         grid(d)->locate("bianhao", "SP2");
-        click(d, "RzToolButton2");
+        User::click(d, "RzToolButton2");
     });
     QCOMPARE(home.prompts.texts(), QStringList{"此商品有相关连接，不能删除"});
     QVERIFY(dm->Exists("select 1 from sp where bianhao = 'SP2'"));
@@ -149,8 +152,8 @@ void TestGoodsList::deleteAsksAndMovesToTheNextRow() {
     home.prompts.answers << QMessageBox::No << QMessageBox::Yes;
     inList(home, [&](QDialog* d) {
         grid(d)->locate("bianhao", "SP2");
-        click(d, "RzToolButton2"); // No
-        click(d, "RzToolButton2"); // Yes
+        User::click(d, "RzToolButton2"); // No
+        User::click(d, "RzToolButton2"); // Yes
         after = grid(d)->currentValue("bianhao").toString();
     });
     QCOMPARE(home.prompts.shown.size(), 2);
@@ -179,7 +182,7 @@ void TestGoodsList::bundleDeleteGivesPartsBackInOneTransaction() {
     dm->ExecSQL("CREATE TRIGGER refuse BEFORE DELETE ON sp BEGIN SELECT RAISE(ABORT, 'locked'); END");
     inList(home, [](QDialog* d) {
         grid(d)->locate("bianhao", "SP9");
-        click(d, "RzToolButton2");
+        User::click(d, "RzToolButton2");
     });
     QVERIFY(home.prompts.lastText().contains("locked"));
     QCOMPARE(stock(), (QList<QStringList>{{"SP1", "CK1", "4"}}));
@@ -189,7 +192,7 @@ void TestGoodsList::bundleDeleteGivesPartsBackInOneTransaction() {
     dm->ExecSQL("DROP TRIGGER refuse");
     inList(home, [](QDialog* d) {
         grid(d)->locate("bianhao", "SP9");
-        click(d, "RzToolButton2");
+        User::click(d, "RzToolButton2");
     });
     QCOMPARE(stock(), (QList<QStringList>{{"SP1", "CK1", "10"}, {"SP3", "CK2", "3"}}));
     QCOMPARE(dm->Scalar("select count(*) from dbsp").toInt(), 0);
@@ -204,9 +207,9 @@ void TestGoodsList::categoryMenu() {
     QString discount;
     home.prompts.onDialog("spfl_frm", [&](QDialog* d) {
         while (!names.isEmpty() && d->result() != QDialog::Accepted) {
-            setText(d, "RzEdit1", names.takeFirst());
-            if (!discount.isEmpty()) setText(d, "RzEdit2", discount);
-            click(d, "RzBitBtn1");
+            User::type(d, "RzEdit1", names.takeFirst());
+            if (!discount.isEmpty()) User::type(d, "RzEdit2", discount);
+            User::click(d, "RzBitBtn1");
             if (d->result() != QDialog::Accepted && names.isEmpty()) break;
         }
         return d->result();
@@ -215,32 +218,32 @@ void TestGoodsList::categoryMenu() {
     inList(home, [&](QDialog* d) {
         auto* tv = child<TqzvDBTreeView>(d, "tv");
         selectNode(d, "");
-        trigger(d, "N11"); // "" refused, then " 鞋 "
+        User::trigger(d, "N11"); // "" refused, then " 鞋 "
         QTreeWidgetItem* shoes = tv->topLevelItem(0)->child(tv->topLevelItem(0)->childCount() - 1);
         QCOMPARE(shoes->text(0), QString(" 鞋 "));
         selectNode(d, "S2"); // holds goods
-        trigger(d, "N11");
+        User::trigger(d, "N11");
 
         dm->RzRegIniFile1.writeBool("sp_zk_frm", "spzk", true);
         names = {"衣服"};
         discount = "0.9";
         selectNode(d, "S1");
-        trigger(d, "N12");
+        User::trigger(d, "N12");
         QCOMPARE(tv->findKey("S1")->text(0), QString("衣服"));
 
         home.prompts.answers << QMessageBox::Cancel << QMessageBox::Ok << QMessageBox::Ok << QMessageBox::Ok
                              << QMessageBox::Ok;
         selectNode(d, "S4");
-        trigger(d, "N13"); // cancelled
+        User::trigger(d, "N13"); // cancelled
         selectNode(d, "");
-        trigger(d, "N13");
+        User::trigger(d, "N13");
         selectNode(d, "S1");
-        trigger(d, "N13");
+        User::trigger(d, "N13");
         selectNode(d, "S3");
-        trigger(d, "N13");
+        User::trigger(d, "N13");
         dm->ExecSQL("delete from sp where spfl = 'S4'");
         selectNode(d, "S4");
-        trigger(d, "N13");
+        User::trigger(d, "N13");
         QVERIFY(!tv->findKey("S4"));
     });
     QCOMPARE(
@@ -269,11 +272,17 @@ void TestGoodsList::openingStock() {
     dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP2', 0, 'CK1')");
     QStringList entries;
     home.prompts.onDialog("sp_chushikc_frm", [&](QDialog* d) {
-        for (QLineEdit* e : d->findChildren<QLineEdit*>())
-            entries << e->objectName();
-        setText(d, "CK1", "2.5");
-        setText(d, "CK2", " ");
-        click(d, "RzBitBtn1");
+        // Each entry as the user sees it: code, its label, whether both can be seen.
+        for (QLineEdit* e : d->findChildren<QLineEdit*>()) {
+            QLabel* label = nullptr;
+            for (QLabel* l : d->findChildren<QLabel*>())
+                if (l->buddy() == e) label = l;
+            entries << e->objectName() + "|" + (label ? label->text() : QString()) + "|" +
+                           (User::reachable(e) && label && label->isVisible() ? "shown" : "hidden");
+        }
+        User::type(d, "CK1", "2.5");
+        User::type(d, "CK2", " ");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     QList<bool> enabled;
@@ -283,13 +292,15 @@ void TestGoodsList::openingStock() {
             popup(d);
             enabled << child<QAction>(d, "N6")->isEnabled();
         }
-        trigger(d, "N6");
+        User::trigger(d, "N6");
     });
     QCOMPARE(enabled, (QList<bool>{false, false, true}));
     entries.sort();
-    QCOMPARE(entries, (QStringList{"CK1", "CK2"})); // no gift warehouse
+    // The gift warehouse is offered like any other.
+    QCOMPARE(entries, (QStringList{"CK1|北区仓库|shown", "CK2|南区仓库|shown", "CK3|赠品仓库|shown"}));
     QCOMPARE(rows("select ckbianhao, kcshuliang from kc where spbianhao = 'SP1'"),
              (QList<QStringList>{{"CK1", "2.5"}}));
+    QCOMPARE(dm->Scalar("select count(*) from kc where spbianhao <> 'SP2'").toInt(), 1);
 
     // All warehouses or none: a refused row takes the others back with it.
     dm->ExecSQL("CREATE TRIGGER refuse BEFORE INSERT ON kc WHEN NEW.ckbianhao = 'CK2' "
@@ -319,11 +330,11 @@ void TestGoodsList::changeCategoryAndPicture() {
         grid(d)->locate("bianhao", "SP1");
         popup(d);
         enabled << child<QAction>(d, "N8")->isEnabled();
-        trigger(d, "N7"); // 更改分类
+        User::trigger(d, "N7"); // 更改分类
         grid(d)->locate("bianhao", "SP2");
         popup(d);
         enabled << child<QAction>(d, "N8")->isEnabled();
-        trigger(d, "N8");
+        User::trigger(d, "N8");
     });
     QCOMPARE(enabled, (QList<bool>{false, true}));
     QCOMPARE(rows("select spfl, leixing from sp where bianhao = 'SP1'").value(0),
@@ -332,35 +343,124 @@ void TestGoodsList::changeCategoryAndPicture() {
     QVERIFY(QFile::exists(home.path("picture/SP2.jpg")));
 }
 
-void TestGoodsList::exportKeepsTheChosenExtension_data() {
-    QTest::addColumn<QString>("chosen");
+void TestGoodsList::exportWritesTheChosenFilter_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filter"); // xls, txt, html
     QTest::addColumn<QString>("written");
-    QTest::newRow("text") << "list.txt"
-                          << "list.txt";
-    QTest::newRow("html") << "list.html"
-                          << "list.html";
-    QTest::newRow("sheet") << "list.xlsx"
-                           << "list.xlsx";
-    QTest::newRow("no extension") << "list"
-                                  << "list.xlsx";
+    QTest::newRow("text") << "list.txt" << 1 << "list.txt";
+    QTest::newRow("text, no extension") << "list" << 1 << "list.txt";
+    QTest::newRow("html") << "list.html" << 2 << "list.html";
+    QTest::newRow("html, no extension") << "list" << 2 << "list.htm";
+    QTest::newRow("sheet") << "list.xlsx" << 0 << "list.xlsx";
+    QTest::newRow("sheet, no extension") << "list" << 0 << "list.xlsx";
+    QTest::newRow("sheet, text name") << "list.txt" << 0 << "list.txt.xlsx";
 }
 
-void TestGoodsList::exportKeepsTheChosenExtension() {
-    QFETCH(QString, chosen);
+// The filter chosen in the dialog decides the format; its extension is
+// appended unless the name already has it.
+void TestGoodsList::exportWritesTheChosenFilter() {
+    QFETCH(QString, typed);
+    QFETCH(int, filter);
     QFETCH(QString, written);
     TestHome home;
     standardGoods();
-    home.prompts.files.enqueue(home.path(chosen));
-    inList(home, [](QDialog* d) { click(d, "RzToolButton4"); });
-    QVERIFY(QFile::exists(home.path(written)));
+    home.prompts.files.enqueue(home.path(typed));
+    home.prompts.saveFilters.enqueue(filter);
+    inList(home, [](QDialog* d) { User::click(d, "RzToolButton4"); });
     QCOMPARE(QDir(home.dir()).entryList({"list*"}), QStringList{written});
+    QFile f(home.path(written));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    if (filter == 0) {
+        QVERIFY(bytes.startsWith("PK\x03\x04")); // a workbook is a zip package
+    } else if (filter == 1) {
+        const QStringList lines = QString::fromUtf8(bytes).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1 + 3 + 1);                    // titles, the goods, footer
+        QCOMPARE(lines[0].count('\t'), lines[1].count('\t')); // tab-separated cells
+        QVERIFY(lines[1].contains("\t衬衫\t"));
+    } else {
+        QVERIFY(bytes.startsWith("<!DOCTYPE html>"));
+        QVERIFY(QString::fromUtf8(bytes).contains("<td>衬衫</td>"));
+    }
 }
 
 void TestGoodsList::addNeedsACategory() {
     TestHome home;
-    inList(home, [](QDialog* d) { click(d, "RzToolButton1"); });
+    inList(home, [](QDialog* d) { User::click(d, "RzToolButton1"); });
     QCOMPARE(home.prompts.texts(), QStringList{"全部分类，点右键，添加商品的分类信息"});
     QCOMPARE(home.prompts.unexpectedDialogs, QStringList());
+}
+
+void TestGoodsList::actionsTakeTheFirstRowWhenNoneIsClicked_data() {
+    QTest::addColumn<QString>("category"); // clicked before; empty: the list as opened
+    QTest::addColumn<QString>("first");
+    QTest::newRow("list as opened") << ""
+                                    << "SP1";
+    QTest::newRow("after a category click") << "S4"
+                                            << "SP3";
+}
+
+// 修改, 复制, 创建期初库存, 更改分类 and 删除 act on the first row when the user
+// has clicked none.
+void TestGoodsList::actionsTakeTheFirstRowWhenNoneIsClicked() {
+    QFETCH(QString, category);
+    QFETCH(QString, first);
+    TestHome home;
+    standardGoods();
+    GoodsFixture::goods("SP4", "果汁", "S4", "食品");
+    warehouses();
+    const QString firstName = dm->Scalar("select mingcheng from sp where bianhao = ?", {first}).toString();
+    auto inFreshList = [&](const std::function<void(QDialog*)>& steps) {
+        inList(home, [&](QDialog* d) {
+            if (!category.isEmpty()) selectNode(d, category);
+            [&] { QCOMPARE(grid(d)->currentSourceRow(), -1); }(); // no row clicked
+            steps(d);
+        });
+    };
+
+    QStringList editors;
+    home.prompts.onDialog("spcz_caozuo_frm", [&](QDialog* d) {
+        auto* e = static_cast<Tspcz_caozuo_frm*>(d);
+        editors << QString("%1 %2 %3 %4")
+                       .arg(e->EditMode)
+                       .arg(e->CopyMode)
+                       .arg(e->GoodsCode, child<QLineEdit>(d, "mingcheng")->text());
+        return int(QDialog::Rejected);
+    });
+    inFreshList([](QDialog* d) { User::click(d, "RzToolButton3"); }); // 修改
+    inFreshList([](QDialog* d) {                                      // 复制
+        popup(d);
+        User::trigger(d, "N5");
+    });
+    QCOMPARE(editors, (QStringList{"1 0 " + first + " " + firstName, "0 1 " + first + " " + firstName}));
+
+    QString stockFor;
+    home.prompts.onDialog("sp_chushikc_frm", [&](QDialog* d) {
+        stockFor = static_cast<Tsp_chushikc_frm*>(d)->GoodsCode;
+        return int(QDialog::Rejected);
+    });
+    inFreshList([](QDialog* d) {
+        popup(d);
+        User::trigger(d, "N6"); // 创建期初库存
+    });
+    QCOMPARE(stockFor, first);
+
+    chooseCategory(home, "S3");
+    inFreshList([](QDialog* d) {
+        popup(d);
+        User::trigger(d, "N7"); // 更改分类
+    });
+    QCOMPARE(dm->Scalar("select spfl from sp where bianhao = ?", {first}).toString(), QString("S3"));
+    dm->ExecSQL("update sp set spfl = ?, leixing = ? where bianhao = ?",
+                {first == "SP1" ? "S2" : "S4", first == "SP1" ? "上衣" : "食品", first});
+
+    home.prompts.answers << QMessageBox::No << QMessageBox::Yes;
+    inFreshList([](QDialog* d) { User::click(d, "RzToolButton2"); }); // 删除, No
+    QVERIFY(dm->Exists("select 1 from sp where bianhao = ?", {first}));
+    inFreshList([](QDialog* d) { User::click(d, "RzToolButton2"); }); // 删除, Yes
+    QCOMPARE(home.prompts.texts(), (QStringList{"确实要删除所选中的数据么?", "确实要删除所选中的数据么?"}));
+    QVERIFY(!dm->Exists("select 1 from sp where bianhao = ?", {first}));
+    QCOMPARE(dm->Scalar("select count(*) from sp").toInt(), 3);
 }
 
 QTEST_MAIN(TestGoodsList)

@@ -9,6 +9,7 @@
 #include "fakecaller.h"
 #include "masterdata/ywy_jiben.h"
 #include "testhome.h"
+#include "user.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -84,14 +85,14 @@ void TestStaff::requiredMessagesFromCaptions() {
     if (!key.isEmpty()) dm->RzRegIniFile1.writeString("ywy", key, caption);
     bool open = false;
     home.prompts.onDialog("ywycz_caozuo_frm", [&](QDialog* d) {
-        d->findChild<QLineEdit*>("mingcheng")->setText(name);
-        d->findChild<QComboBox*>("yiewufw")->setCurrentText(dept);
-        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        User::type(d, "mingcheng", name);
+        User::type(d, "yiewufw", dept);
+        User::click(d, "RzBitBtn1");
         open = d->isVisible();
         return d->result();
     });
     home.prompts.onDialog("ywy_jiben_frm", [](QDialog* d) {
-        d->findChild<QToolButton*>("RzToolButton1")->click();
+        User::click(d, "RzToolButton1");
         return int(QDialog::Rejected);
     });
     Windows::open("ywy_jiben_frm");
@@ -107,15 +108,15 @@ void TestStaff::newStaffDefaultsAndNewDepartment() {
     QStringList before, after;
     QString current;
     home.prompts.onDialog("ywycz_caozuo_frm", [](QDialog* d) {
-        d->findChild<QLineEdit*>("mingcheng")->setText("王五");
-        d->findChild<QComboBox*>("yiewufw")->setCurrentText("仓储部"); // a new department
-        d->findChild<QLineEdit*>("jbgongzi")->setText("abc");          // not a number: 0
-        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        User::type(d, "mingcheng", "王五");
+        User::type(d, "yiewufw", "仓储部"); // a new department
+        // the wage is on the page never shown: saved as 0
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     home.prompts.onDialog("ywy_jiben_frm", [&](QDialog* d) {
         before = treeChildren(d);
-        d->findChild<QToolButton*>("RzToolButton1")->click();
+        User::click(d, "RzToolButton1");
         after = treeChildren(d);
         current = d->findChild<DataGrid*>("DBGridEh1")->currentValue("mingcheng").toString();
         return int(QDialog::Rejected);
@@ -183,7 +184,7 @@ void TestStaff::deleteGuards() {
     QStringList nodes;
     home.prompts.onDialog("ywy_jiben_frm", [&](QDialog* d) {
         d->findChild<DataGrid*>("DBGridEh1")->locate("bianhao", "YWYA");
-        d->findChild<QToolButton*>("RzToolButton2")->click();
+        User::click(d, "RzToolButton2");
         nodes = treeChildren(d);
         return int(QDialog::Rejected);
     });
@@ -197,7 +198,7 @@ void TestStaff::deleteGuards() {
 void TestStaff::editWithoutRow() {
     TestHome home;
     home.prompts.onDialog("ywy_jiben_frm", [](QDialog* d) {
-        d->findChild<QToolButton*>("RzToolButton3")->click();
+        User::click(d, "RzToolButton3");
         return int(QDialog::Rejected);
     });
     Windows::open("ywy_jiben_frm");
@@ -245,8 +246,8 @@ void TestStaff::chooserOfSupplierEditor() {
         auto* staff = d->findChild<QLineEdit*>("ywyxm");
         QTest::mouseClick(staff, Qt::LeftButton);
         shown = staff->text();
-        d->findChild<QLineEdit*>("mingcheng")->setText("供货商甲");
-        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        User::type(d, "mingcheng", "供货商甲");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     QCOMPARE(Windows::open("ghs_caozuo_frm"), int(QDialog::Accepted));

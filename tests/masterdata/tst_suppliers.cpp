@@ -10,6 +10,7 @@
 #include "masterdata/ghs_caozuo.h"
 #include "masterdata/ghs_jiben.h"
 #include "testhome.h"
+#include "user.h"
 
 #include <QAction>
 #include <QFile>
@@ -45,13 +46,13 @@ void TestSuppliers::newSupplierDefaultsAndFooter() {
     addSupplier("GHSB", "乙", 0, 20.25);
     QString count, payable, receivable, paid;
     home.prompts.onDialog("ghs_caozuo_frm", [](QDialog* d) {
-        d->findChild<QLineEdit*>("mingcheng")->setText("丙");
-        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        User::type(d, "mingcheng", "丙");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     home.prompts.onDialog("ghs_jiben_frm", [&](QDialog* d) {
         auto* grid = d->findChild<DataGrid*>("DBGridEh1");
-        d->findChild<QToolButton*>("RzToolButton1")->click();
+        User::click(d, "RzToolButton1");
         count = grid->footerText("mingcheng");
         payable = grid->footerSum("yucunje").toString(2);
         receivable = grid->footerSum("qiankuanje").toString(2);
@@ -97,14 +98,16 @@ void TestSuppliers::balancesLockedByDocuments() {
         loaded = payable->text();
         enabled = payable->isEnabled() && d->findChild<QLineEdit*>("qiankuanje")->isEnabled() &&
                   d->findChild<QLineEdit*>("jiesuanje")->isEnabled();
-        payable->setText("0");
-        d->findChild<QLineEdit*>("qiankuanje")->setText("30");
-        d->findChild<QLineEdit*>("dianhua")->setText("123");
-        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        if (enabled) { // a locked supplier's balances cannot be typed into
+            User::type(payable, "0");
+            User::type(d, "qiankuanje", "30");
+        }
+        User::type(d, "dianhua", "123");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     home.prompts.onDialog("ghs_jiben_frm", [](QDialog* d) {
-        d->findChild<QToolButton*>("RzToolButton3")->click();
+        User::click(d, "RzToolButton3");
         return int(QDialog::Rejected);
     });
     Windows::open("ghs_jiben_frm");
@@ -140,7 +143,7 @@ void TestSuppliers::deleteGuards() {
     addSupplier("GHSA", "甲", 0, 0);
     dm->ExecSQL(use, {"GHSA"});
     home.prompts.onDialog("ghs_jiben_frm", [](QDialog* d) {
-        d->findChild<QToolButton*>("RzToolButton2")->click();
+        User::click(d, "RzToolButton2");
         return int(QDialog::Rejected);
     });
     Windows::open("ghs_jiben_frm");
@@ -170,19 +173,20 @@ void TestSuppliers::exportSettlementSmsAndPicker() {
     });
     const QString file = home.path("供货商.txt");
     home.prompts.files << file;
+    home.prompts.saveFilters << 1; // txt
     int result = 0;
     QVariant single;
     home.prompts.onDialog("ghs_jiben_frm", [&](QDialog* d) {
         auto* grid = d->findChild<DataGrid*>("DBGridEh1");
-        d->findChild<QLineEdit*>("RzEdit1")->setText("北");
-        d->findChild<QPushButton*>("RzBitBtn1")->click();     // 查找: two rows
-        d->findChild<QToolButton*>("RzToolButton4")->click(); // 导出
+        User::type(d, "RzEdit1", "北");
+        User::click(d, "RzBitBtn1");     // 查找: two rows
+        User::click(d, "RzToolButton4"); // 导出
         grid->locate("bianhao", "GHSA");
-        d->findChild<QToolButton*>("RzToolButton5")->click(); // 单独发短信
+        User::click(d, "RzToolButton5"); // 单独发短信
         single = phones;
         grid->locate("bianhao", "GHSC");
-        d->findChild<QAction*>("N5")->trigger(); // 往来打款
-        d->findChild<QAction*>("N7")->trigger(); // 群发短信
+        User::trigger(d, "N5"); // 往来打款
+        User::trigger(d, "N7"); // 群发短信
         FakeCaller purchases("jinhuo_ck_frm", {"ghshang"});
         FakeCaller returns("gsth_ck_frm", {"ghshang"});
         chooseRow(grid, 0);

@@ -9,6 +9,7 @@
 #include "masterdata/ck_jiben.h"
 #include "masterdata/ckcz_caozuo.h"
 #include "testhome.h"
+#include "user.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -36,14 +37,14 @@ void addWarehouse(const QString& code, const QString& name) {
 // Opens the list, presses one of its tool buttons and fills the editor with `name`.
 void runEditor(TestHome& home, const char* button, const QString& name, int row = 0) {
     home.prompts.onDialog("ckcz_caozuo_frm", [name](QDialog* d) {
-        d->findChild<QLineEdit*>("mingcheng")->setText(name);
-        d->findChild<QLineEdit*>("lianxiren")->setText("张三");
-        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        User::type(d, "mingcheng", name);
+        User::type(d, "lianxiren", "张三");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     home.prompts.onDialog("ck_jiben_frm", [button, row](QDialog* d) {
         d->findChild<DataGrid*>("DBGridEh1")->selectViewRow(row);
-        d->findChild<QToolButton*>(button)->click();
+        User::click(d, button);
         return int(QDialog::Rejected);
     });
     Windows::open("ck_jiben_frm");
@@ -76,13 +77,13 @@ void TestWarehouses::addRefusesBadNames() {
     addWarehouse("CKA", "北区仓库");
     int result = -1;
     home.prompts.onDialog("ckcz_caozuo_frm", [&](QDialog* d) {
-        d->findChild<QLineEdit*>("mingcheng")->setText(name);
-        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        User::type(d, "mingcheng", name);
+        User::click(d, "RzBitBtn1");
         result = d->isVisible() ? 0 : 1; // still open after the refusal
         return d->result();
     });
     home.prompts.onDialog("ck_jiben_frm", [](QDialog* d) {
-        d->findChild<QToolButton*>("RzToolButton1")->click();
+        User::click(d, "RzToolButton1");
         return int(QDialog::Rejected);
     });
     Windows::open("ck_jiben_frm");
@@ -99,15 +100,15 @@ void TestWarehouses::addSavesAndRefreshesLookup() {
     int shown = 0;
     bool codeHidden = false;
     home.prompts.onDialog("ckcz_caozuo_frm", [](QDialog* d) {
-        d->findChild<QLineEdit*>("mingcheng")->setText("南区仓库");
-        d->findChild<QComboBox*>("sfmr")->setCurrentText("是");
-        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        User::type(d, "mingcheng", "南区仓库");
+        User::choose(d, "sfmr", "是");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     home.prompts.onDialog("ck_jiben_frm", [&](QDialog* d) {
         auto* grid = d->findChild<DataGrid*>("DBGridEh1");
         codeHidden = !grid->isFieldVisible("bianhao");
-        d->findChild<QToolButton*>("RzToolButton1")->click();
+        User::click(d, "RzToolButton1");
         shown = grid->rowCountShown();
         current = grid->currentValue("mingcheng").toString();
         return int(QDialog::Rejected);
@@ -134,13 +135,13 @@ void TestWarehouses::editKeepsCodeAndAcceptsOtherName() {
     home.prompts.onDialog("ckcz_caozuo_frm", [&](QDialog* d) {
         auto* name = d->findChild<QLineEdit*>("mingcheng");
         loaded = name->text();
-        name->setText("南区仓库"); // another warehouse's name: accepted when editing
-        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        User::type(name, "南区仓库"); // another warehouse's name: accepted when editing
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     home.prompts.onDialog("ck_jiben_frm", [](QDialog* d) {
         d->findChild<DataGrid*>("DBGridEh1")->locate("bianhao", "CKA");
-        d->findChild<QToolButton*>("RzToolButton3")->click();
+        User::click(d, "RzToolButton3");
         return int(QDialog::Rejected);
     });
     Windows::open("ck_jiben_frm");
@@ -177,10 +178,10 @@ void TestWarehouses::deleteGuards() {
     int rows = -1, afterNo = -1;
     home.prompts.onDialog("ck_jiben_frm", [&](QDialog* d) {
         auto* del = d->findChild<QToolButton*>("RzToolButton2");
-        del->click();
+        User::click(del);
         if (!kept) {
             afterNo = dm->Scalar("select count(*) from ck").toInt();
-            del->click();
+            User::click(del);
         }
         rows = d->findChild<DataGrid*>("DBGridEh1")->rowCountShown();
         return int(QDialog::Rejected);

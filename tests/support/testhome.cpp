@@ -13,6 +13,7 @@ void ScriptedPrompts::clear() {
     answers.clear();
     inputs.clear();
     files.clear();
+    saveFilters.clear();
     unexpectedDialogs.clear();
 }
 
@@ -40,7 +41,10 @@ QString ScriptedPrompts::openFile(const QString&, const QString&, const QString&
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
-QString ScriptedPrompts::saveFile(const QString&, const QString&, const QString&) {
+QString ScriptedPrompts::saveFile(const QString&, const QString&, const QString& filter,
+                                  QString* selectedFilter) {
+    const int chosen = saveFilters.isEmpty() ? 0 : saveFilters.dequeue();
+    if (selectedFilter) *selectedFilter = filter.split(";;").value(chosen);
     return files.isEmpty() ? QString() : files.dequeue();
 }
 

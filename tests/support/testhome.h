@@ -26,6 +26,7 @@ class ScriptedPrompts : public Prompt::Handler {
     QQueue<Prompt::Button> answers; // for questions; Yes when empty
     QQueue<QString> inputs;         // for input boxes; cancelled when empty
     QQueue<QString> files;          // for file and folder dialogs; cancelled when empty
+    QQueue<int> saveFilters;        // the filter chosen in each save dialog (from 0); the first when empty
     QStringList unexpectedDialogs;  // modal windows shown without a driver
 
     // Drives every showing of the window `formName` (until replaced).
@@ -37,7 +38,8 @@ class ScriptedPrompts : public Prompt::Handler {
     Prompt::Button box(const Prompt::Box& b) override;
     bool input(const QString& caption, const QString& label, QString& value) override;
     QString openFile(const QString& caption, const QString& dir, const QString& filter) override;
-    QString saveFile(const QString& caption, const QString& dir, const QString& filter) override;
+    QString saveFile(const QString& caption, const QString& dir, const QString& filter,
+                     QString* selectedFilter) override;
     QString chooseFolder(const QString& caption, const QString& dir) override;
     int exec(QDialog* dialog) override;
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -75,7 +76,17 @@ bool User::reachable(const QWidget* w) {
 
 void User::typeKeys(QWidget* control, const QString& text) {
     prepareTyping(control);
-    QTest::keyClicks(keyTarget(control), text);
+    QWidget* target = keyTarget(control);
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x7f) {
+            QTest::keyClick(target, ch.toLatin1());
+        } else {
+            // Characters beyond the keyboard (Chinese) arrive from the input method.
+            QInputMethodEvent e;
+            e.setCommitString(QString(ch));
+            QApplication::sendEvent(target, &e);
+        }
+    }
 }
 
 void User::type(QWidget* control, const QString& text) {

@@ -830,11 +830,15 @@ bool DataGrid::exportToFile(const QString& path, QString* writtenPath, QString* 
 }
 
 void GridExport::ask(DataGrid* grid) {
-    const QString file =
-        Prompt::saveFile("导出", QDir::homePath(), "xls (*.xlsx);;txt (*.txt);;html (*.htm)");
+    // The chosen filter decides the format, whatever the name typed ends in.
+    static const DataGrid::ExportFormat formats[] = {
+        DataGrid::ExportFormat::Xlsx, DataGrid::ExportFormat::Text, DataGrid::ExportFormat::Html};
+    int chosen = 0;
+    const QString file = Prompt::saveFileAs("导出", QDir::homePath(),
+                                            "xls (*.xlsx);;txt (*.txt);;html (*.htm *.html)", &chosen);
     if (file.isEmpty()) return;
     QString error;
-    if (!grid->exportToFile(file, nullptr, &error)) Prompt::error("导出失败：" + error);
+    if (!grid->exportTo(file, formats[qBound(0, chosen, 2)], &error)) Prompt::error("导出失败：" + error);
 }
 
 namespace {

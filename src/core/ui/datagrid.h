@@ -112,7 +112,8 @@ class DataGrid : public QTableView {
 
     // --- export of what the grid shows (visible columns in order, all rows, footer) ---
     bool exportTo(const QString& path, ExportFormat format, QString* error = nullptr);
-    // Format from the file's extension (.txt, .htm/.html, else .xlsx, appended when missing).
+    // Format from the file's extension (.txt, .htm/.html, else .xlsx, appended when
+    // missing), for a name that comes without a chosen filter.
     bool exportToFile(const QString& path, QString* writtenPath = nullptr, QString* error = nullptr);
 
   signals:
@@ -185,8 +186,9 @@ void hideColumnOnDoubleClick(QWidget* pane, DataGrid* grid);
 void save(DataGrid* grid, const QString& section);
 } // namespace GridLayout
 
-// 导出 of the lists: asks for a file (spreadsheet, text or HTML, by its
-// extension) and writes what the grid shows; a failure is shown.
+// 导出 of the lists: asks for a file (spreadsheet, text or HTML, as the chosen
+// filter says, its extension appended when missing) and writes what the grid
+// shows; a failure is shown.
 namespace GridExport {
 void ask(DataGrid* grid);
 } // namespace GridExport

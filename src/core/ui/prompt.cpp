@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QRegularExpression>
 
 namespace {
 class DialogHandler : public Prompt::Handler {
@@ -40,8 +42,10 @@ class DialogHandler : public Prompt::Handler {
     QString openFile(const QString& caption, const QString& dir, const QString& filter) override {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
     }
-    QString saveFile(const QString& caption, const QString& dir, const QString& filter) override {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter);
+    QString saveFile(const QString& caption, const QString& dir, const QString& filter,
+                     QString* selectedFilter) override {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter,
+                                            selectedFilter);
     }
     QString chooseFolder(const QString& caption, const QString& dir) override {
         return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, dir);
@@ -103,7 +107,26 @@ QString Prompt::openFile(const QString& caption, const QString& dir, const QStri
 }
 
 QString Prompt::saveFile(const QString& caption, const QString& dir, const QString& filter) {
-    return g_handler->saveFile(caption, dir, filter);
+    return g_handler->saveFile(caption, dir, filter, nullptr);
+}
+
+QString Prompt::saveFileAs(const QString& caption, const QString& dir, const QString& filter,
+                           int* filterIndex) {
+    const QStringList entries = filter.split(";;");
+    QString chosen = entries.value(0);
+    QString file = g_handler->saveFile(caption, dir, filter, &chosen);
+    const int index = qMax(0, entries.indexOf(chosen));
+    if (filterIndex) *filterIndex = index;
+    if (file.isEmpty()) return {};
+    // "txt (*.txt)" -> {"txt"}; "html (*.htm *.html)" -> {"htm", "html"}
+    static const QRegularExpression pattern(R"(\*\.(\w+))");
+    QStringList suffixes;
+    for (auto m = pattern.globalMatch(entries.value(index)); m.hasNext();)
+        suffixes << m.next().captured(1);
+    const QString suffix = QFileInfo(file).suffix();
+    if (!suffixes.isEmpty() && !suffixes.contains(suffix, Qt::CaseInsensitive))
+        file += (file.endsWith('.') ? "" : ".") + suffixes.first();
+    return file;
 }
 
 QString Prompt::chooseFolder(const QString& caption, const QString& dir) {

@@ -31,7 +31,9 @@ class Handler {
     virtual Button box(const Box& b) = 0;
     virtual bool input(const QString& caption, const QString& label, QString& value) = 0;
     virtual QString openFile(const QString& caption, const QString& dir, const QString& filter) = 0;
-    virtual QString saveFile(const QString& caption, const QString& dir, const QString& filter) = 0;
+    // `selectedFilter`, when given, receives the entry of `filter` the user chose.
+    virtual QString saveFile(const QString& caption, const QString& dir, const QString& filter,
+                             QString* selectedFilter) = 0;
     virtual QString chooseFolder(const QString& caption, const QString& dir) = 0;
     virtual int exec(QDialog* dialog) = 0;
 };
@@ -54,6 +56,11 @@ bool input(const QString& caption, const QString& label, QString& value);
 // File dialogs; an empty result means cancelled.
 QString openFile(const QString& caption, const QString& dir = {}, const QString& filter = {});
 QString saveFile(const QString& caption, const QString& dir = {}, const QString& filter = {});
+// A save dialog whose chosen filter decides the type of file: returns the name
+// with that filter's extension (appended unless the name already ends in one
+// of the filter's patterns) and sets *filterIndex to the chosen entry of
+// `filter` (";;"-separated, from 0). Empty when cancelled.
+QString saveFileAs(const QString& caption, const QString& dir, const QString& filter, int* filterIndex);
 QString chooseFolder(const QString& caption, const QString& dir = {});
 // Shows a window modally and returns its result (QDialog::Accepted/Rejected).
 int exec(QDialog* dialog);

@@ -6,17 +6,8 @@
 #include <QStringList>
 
 namespace {
-// The SMS window's form name, as its class names it; the older name is tried too.
-QString smsForm() {
-    for (const char* name : {"SMSForm", "dx_frm"})
-        if (Windows::hasFactory(name)) return name;
-    return {};
-}
-
 void openSms(QWidget* parent, bool group, const QString& phone, const QStringList& phones) {
-    const QString form = smsForm();
-    if (form.isEmpty()) return;
-    Windows::open(form, parent, [&](QDialog* w) {
+    Windows::open("SMSForm", parent, [&](QDialog* w) {
         w->setProperty("GroupMode", group);
         if (group)
             w->setProperty("PhoneList", phones);

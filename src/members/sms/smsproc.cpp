@@ -1,0 +1,347 @@
+#include "members/sms/smsproc.h"
+
+#include "core/platform/app.h"
+#include "core/platform/sound.h"
+#include "core/ui/prompt.h"
+#include "core/ui/windows.h"
+#include "members/sms/sms_pud.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSerialPortInfo>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+TSMSForm* SMSForm = nullptr;
+static Windows::Register<TSMSForm> reg("SMSForm", SMSForm);
+
+namespace {
+const char* const Instructions = "1、设置短信猫使用的端口；2、 点击 “准备 短信猫” 进行连接 3、输入“发送内容” "
+                                 " 4、“发送 短信”  进行短信发送。";
+constexpr int PieceBytes = 70;
+
+QPlainTextEdit* NamedMemo(QWidget* parent, const char* name, bool readOnly = false) {
+    auto* m = new QPlainTextEdit(parent);
+    m->setObjectName(name);
+    m->setReadOnly(readOnly);
+    return m;
+}
+
+QWidget* Captioned(QWidget* parent, const QString& caption, QWidget* control) {
+    auto* box = new QWidget(parent);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(new QLabel(caption, box));
+    v->addWidget(control);
+    return box;
+}
+} // namespace
+
+TSMSForm::TSMSForm(QWidget* parent) : WorkWindow(parent) {
+    setObjectName("SMSForm");
+    setWindowTitle("短消息收发");
+    resize(760, 560);
+
+    // FormCreate
+    Engine = new TSMSPDUproc(this);
+    Settings.setPath(App::path("dxSet.ini"));
+
+    RzLabel3 = new QLabel(this);
+    RzLabel3->setObjectName("RzLabel3");
+    Memo5 = NamedMemo(this, "Memo5");
+    Edit4 = new QLineEdit(this);
+    Edit4->setObjectName("Edit4");
+    Edit4->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), Edit4));
+    Edit4->installEventFilter(this);
+    mmo1 = NamedMemo(this, "mmo1");
+    Memo1 = NamedMemo(this, "Memo1", true);
+    Memo4 = NamedMemo(this, "Memo4", true);
+    Memo4->installEventFilter(this);
+    Memo4->viewport()->installEventFilter(this);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName("ComboBox1");
+    ComboBox1->setEditable(true); // a device path may be typed
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setMinimumContentsLength(16);
+    for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts())
+        ComboBox1->addItem(p.systemLocation());
+    if (ComboBox1->count() > 0) ComboBox1->setCurrentIndex(0);
+    Button1 = NamedButton(this, "Button1", "准备　短信猫");
+    Button2 = NamedButton(this, "Button2", "发送　短信");
+    btn1 = NamedButton(this, "btn1", "读联机前短信");
+    RzStatusPane1 = new QLabel(Instructions, this);
+    RzStatusPane1->setObjectName("RzStatusPane1");
+    RzStatusPane1->setWordWrap(true);
+
+    auto* top = Banner(this, {}, "RzPanel1");
+    auto* topRow = new QHBoxLayout(top);
+    topRow->addWidget(RzLabel3, 0, Qt::AlignCenter);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(Captioned(this, "发送内容：", Memo5), 0, 0);
+    grid->addWidget(Captioned(this, "单独发送的号码：", Edit4), 1, 0);
+    grid->addWidget(Captioned(this, "群发号码列表：", mmo1), 2, 0);
+    grid->addWidget(Captioned(this, "正在发送内容：", Memo1), 3, 0);
+    grid->addWidget(Captioned(this,
+                              "接收到的消息：(点击某条,可以自动加载手机号码,您只要输入短信内容,就可以回复.)",
+                              Memo4),
+                    0, 1, 4, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel("端口选择：", this));
+    buttons->addWidget(ComboBox1);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    buttons->addWidget(btn1);
+    buttons->addStretch();
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(top);
+    v->addLayout(grid, 1);
+    v->addLayout(buttons);
+    v->addWidget(RzStatusPane1);
+
+    connect(ComboBox1, &QComboBox::activated, this, &TSMSForm::ComboBox1Change);
+    connect(Button1, &QPushButton::clicked, this, &TSMSForm::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TSMSForm::Button2Click);
+    connect(btn1, &QPushButton::clicked, this, &TSMSForm::btn1Click);
+    connect(Engine, &TSMSPDUproc::OnSndMonitor, this, &TSMSForm::SndMonitor);
+    connect(Engine, &TSMSPDUproc::OnError, this, &TSMSForm::ErrMonitor);
+    connect(Engine, &TSMSPDUproc::OnSMSSent, this, &TSMSForm::SMSSent);
+    connect(Engine, &TSMSPDUproc::OnReceiveSMS, this, &TSMSForm::RecSMS);
+}
+
+TSMSForm::~TSMSForm() {
+    Engine->setActive(false);
+}
+
+void TSMSForm::SetPhone(const QString& phone) {
+    if (phone == m_phone) return;
+    m_phone = phone;
+    Edit4->setText(phone);
+}
+
+void TSMSForm::FormShow() {
+    RzLabel3->setText(windowTitle());
+    // The port's text is kept as well as its index: a typed device path
+    // is not in the list the system reports.
+    const QString name = Settings.readString("COM", "NAME");
+    if (!name.isEmpty()) {
+        if (ComboBox1->findText(name) < 0) ComboBox1->addItem(name);
+        ComboBox1->setCurrentIndex(ComboBox1->findText(name));
+    } else {
+        const int index = Settings.readInteger("COM", "PORT", 0);
+        if (index >= 0 && index < ComboBox1->count()) ComboBox1->setCurrentIndex(index);
+    }
+    if (m_groupMode) mmo1->setPlainText(m_phoneList.join('\n'));
+}
+
+void TSMSForm::ComboBox1Change(int index) {
+    stopSending({});
+    Engine->setActive(false);
+    Engine->setCommName(ComboBox1->itemText(index));
+    Engine->setActive(true);
+    Settings.writeInteger("COM", "PORT", index);
+    Settings.writeString("COM", "NAME", ComboBox1->itemText(index));
+}
+
+void TSMSForm::Button1Click() {
+    Button1->setEnabled(false);
+    Engine->setTP_DCS(TSMSPDUproc::tdUCS2);
+    if (Edit4->text().trimmed().isEmpty() && mmo1->toPlainText().trimmed().isEmpty()) {
+        Prompt::message("用于发送的手机不能为空!");
+        Edit4->setFocus();
+        Button1->setEnabled(true);
+        return;
+    }
+    stopSending({});
+    const QString port = ComboBox1->currentText().trimmed();
+    Engine->setBaudRate(9600);
+    Engine->setActive(false);
+    Engine->setCommName(port);
+    Engine->SetMessageText(Memo5->toPlainText());
+    Engine->setDelAfterRev(true);
+    Settings.writeString("COM", "NAME", port);
+    if (ComboBox1->findText(port) >= 0) Settings.writeInteger("COM", "PORT", ComboBox1->findText(port));
+    Engine->setActive(true);
+    Button1->setEnabled(true);
+    GroupStarted = false;
+}
+
+QString TSMSForm::FirstPiece(const QString& text) {
+    int bytes = 0;
+    int i = 0;
+    while (i < text.size()) {
+        const bool pair =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const int cost = text.at(i).unicode() < 0x80 ? 1 : 2;
+        if (bytes + cost > PieceBytes) break;
+        bytes += cost;
+        i += pair ? 2 : 1;
+    }
+    return text.left(i);
+}
+
+void TSMSForm::NextPiece() {
+    CurrentPiece = FirstPiece(PendingText);
+    PendingText.remove(0, CurrentPiece.size());
+}
+
+void TSMSForm::showStatus(const QString& text) {
+    RzStatusPane1->setText(text);
+}
+
+void TSMSForm::stopSending(const QString& status) {
+    m_sending = false;
+    GroupStarted = false;
+    PendingText.clear();
+    if (!status.isEmpty()) showStatus(status);
+}
+
+void TSMSForm::Button2Click() {
+    const QString text = Memo5->toPlainText();
+    if (text.trimmed().isEmpty()) return;
+    const QString single = Edit4->text().trimmed();
+    const QStringList lines = mmo1->toPlainText().split('\n');
+    if (single.isEmpty() && mmo1->toPlainText().trimmed().isEmpty()) {
+        Prompt::message("用于发送的手机不能为空!");
+        Edit4->setFocus();
+        return;
+    }
+    if (!Engine->Active()) {
+        Engine->setCommName(ComboBox1->currentText().trimmed());
+        Prompt::message(Engine->PortError());
+        return;
+    }
+    showStatus(Instructions);
+    m_text = text;
+    PendingText = text;
+    m_sending = true;
+    NextPiece();
+    Memo1->setPlainText(CurrentPiece);
+    if (!single.isEmpty()) {
+        m_single = single;
+        sendPiece(single);
+    } else {
+        m_single.clear();
+        m_numbers = lines;
+        RecipientIndex = 0;
+        GroupStarted = true;
+        sendToRecipient();
+    }
+}
+
+// The current piece to the group's number at RecipientIndex; empty lines are
+// skipped and named.
+void TSMSForm::sendToRecipient() {
+    QStringList skipped;
+    while (RecipientIndex < m_numbers.size() && m_numbers.at(RecipientIndex).trimmed().isEmpty())
+        skipped << QString::number(++RecipientIndex);
+    if (!skipped.isEmpty()) showStatus("第" + skipped.join("、") + "行号码为空，已跳过");
+    if (RecipientIndex >= m_numbers.size()) {
+        m_sending = false;
+        GroupStarted = false;
+        return;
+    }
+    sendPiece(m_numbers.at(RecipientIndex).trimmed());
+}
+
+void TSMSForm::sendPiece(const QString& number) {
+    // The sound finishes before the message goes.
+    Sound::play("Sound/捌.wav");
+    try {
+        Engine->SendSMS(number, CurrentPiece);
+    } catch (const SmsError& e) {
+        stopSending({});
+        Prompt::message(e.message());
+    }
+}
+
+void TSMSForm::SMSSent() {
+    if (!m_sending) return;
+    if (!m_single.isEmpty()) {
+        if (PendingText.isEmpty()) {
+            m_sending = false;
+            return;
+        }
+        NextPiece();
+        Memo1->setPlainText(CurrentPiece);
+        sendPiece(m_single);
+        return;
+    }
+    if (!PendingText.isEmpty()) {
+        NextPiece();
+        Memo1->setPlainText(CurrentPiece);
+        sendPiece(m_numbers.at(RecipientIndex).trimmed());
+        return;
+    }
+    // The first piece to the next number.
+    PendingText = m_text;
+    NextPiece();
+    ++RecipientIndex;
+    Memo1->setPlainText(CurrentPiece);
+    sendToRecipient();
+}
+
+void TSMSForm::SndMonitor(const QString& text) {
+    if (text == "通讯超时") stopSending(text);
+}
+
+void TSMSForm::ErrMonitor(const QString& label) {
+    stopSending(label);
+}
+
+void TSMSForm::RecSMS(const QString& smsc, const QString& phone, const QString& info, const QDateTime& time) {
+    Sound::play("Sound/tc.wav");
+    QString text = info;
+    text.replace('\n', ' ').replace('\r', ' ');
+    Memo4->appendPlainText(smsc + "  " + phone + "  " + text + "  " + time.toString("yyyy-MM-dd") + " " +
+                           time.toString("HH:mm:ss"));
+}
+
+void TSMSForm::Memo4Click(int line) {
+    const QTextBlock block = Memo4->document()->findBlockByNumber(line);
+    if (!block.isValid()) return;
+    const QString text = block.text();
+    const int start = text.indexOf("  ");
+    if (start < 0) return;
+    const int end = text.indexOf("  ", start + 2);
+    Edit4->setText(text.mid(start + 2, end < 0 ? -1 : end - start - 2).trimmed());
+}
+
+void TSMSForm::btn1Click() {
+    try {
+        Engine->ListStoredSMS();
+    } catch (const SmsError& e) {
+        Prompt::message(e.message());
+    }
+}
+
+// Leaving the number: empty (group sending) or 11 to 13 digits.
+void TSMSForm::Edit4Exit() {
+    const int n = Edit4->text().trimmed().size();
+    if (n == 0 || (n >= 11 && n <= 13)) return;
+    m_checkingEdit4 = true;
+    Edit4->clear();
+    Prompt::message("请检查手机号码长度!");
+    Edit4->setFocus();
+    m_checkingEdit4 = false;
+}
+
+bool TSMSForm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == Edit4 && e->type() == QEvent::FocusOut && !m_checkingEdit4) {
+        if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) Edit4Exit();
+    } else if ((watched == Memo4 || watched == Memo4->viewport()) &&
+               e->type() == QEvent::MouseButtonRelease) {
+        const QPoint global = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        const QPoint at = Memo4->viewport()->mapFromGlobal(global);
+        Memo4Click(Memo4->cursorForPosition(at).blockNumber());
+    }
+    return WorkWindow::eventFilter(watched, e);
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The SMS window: sends a typed text through the GSM modem to one number or
+// to a list of numbers, piece by piece, shows the messages that arrive and
+// reads the messages stored in the modem. The lists open it by form name
+// ("SMSForm") and set GroupMode, Phone and PhoneList before showing it.
+
+#include "core/data/inifile.h"
+#include "core/ui/workwindow.h"
+
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TSMSPDUproc;
+
+class TSMSForm : public WorkWindow {
+    Q_OBJECT
+    Q_PROPERTY(bool GroupMode READ GroupMode WRITE SetGroupMode)
+    Q_PROPERTY(QString Phone READ Phone WRITE SetPhone)
+    Q_PROPERTY(QStringList PhoneList READ PhoneList WRITE SetPhoneList)
+  public:
+    explicit TSMSForm(QWidget* parent = nullptr);
+    ~TSMSForm() override;
+
+    QLabel* RzLabel3;
+    QPlainTextEdit* Memo5; // 发送内容
+    QLineEdit* Edit4;      // 单独发送的号码
+    QPlainTextEdit* mmo1;  // 群发号码列表
+    QPlainTextEdit* Memo1; // 正在发送内容
+    QPlainTextEdit* Memo4; // 接收到的消息
+    QComboBox* ComboBox1;  // 端口选择
+    QPushButton* Button1;  // 准备　短信猫
+    QPushButton* Button2;  // 发送　短信
+    QPushButton* btn1;     // 读联机前短信
+    QLabel* RzStatusPane1; // the status text
+
+    TSMSPDUproc* Engine;
+    IniFile Settings; // "dxSet.ini"
+
+    bool GroupMode() const { return m_groupMode; }
+    void SetGroupMode(bool group) { m_groupMode = group; }
+    QString Phone() const { return m_phone; }
+    void SetPhone(const QString& phone);
+    QStringList PhoneList() const { return m_phoneList; }
+    void SetPhoneList(const QStringList& phones) { m_phoneList = phones; }
+
+    QString PendingText;
+    QString CurrentPiece;
+    int RecipientIndex = 0;
+    bool GroupStarted = false;
+
+    // Moves the next piece of PendingText (at most 70 bytes: 1 for a
+    // character below U+0080, 2 for any other) into CurrentPiece.
+    void NextPiece();
+    // The first piece of `text` under that rule.
+    static QString FirstPiece(const QString& text);
+
+  public slots:
+    void FormShow() override;
+    void ComboBox1Change(int index);
+    void Button1Click();
+    void Button2Click();
+    void btn1Click();
+    void SndMonitor(const QString& text);
+    void ErrMonitor(const QString& label);
+    void SMSSent();
+    void RecSMS(const QString& smsc, const QString& phone, const QString& info, const QDateTime& time);
+    void Memo4Click(int line);
+    void Edit4Exit();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void sendPiece(const QString& number);
+    void sendToRecipient();
+    void stopSending(const QString& status);
+    void showStatus(const QString& text);
+
+    bool m_groupMode = false;
+    QString m_phone;
+    QStringList m_phoneList;
+    bool m_sending = false;
+    QString m_text;        // the whole text being sent
+    QString m_single;      // the single number, empty in group sending
+    QStringList m_numbers; // the group's lines
+    bool m_checkingEdit4 = false;
+};
+extern TSMSForm* SMSForm;

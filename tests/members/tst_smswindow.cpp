@@ -1,0 +1,331 @@
+// The SMS window driven through its controls against a simulated modem:
+// pieces to one number and to a group, received messages, stored messages,
+// errors, the port setting and the checks of the number.
+
+#include "core/data/inifile.h"
+#include "core/platform/sound.h"
+#include "core/ui/windows.h"
+#include "fakemodem.h"
+#include "members/sms/sms_pud.h"
+#include "members/sms/smsproc.h"
+#include "testhome.h"
+#include "user.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+class TestSmsWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+    void pieces();
+    void prepareWithoutNumber();
+    void numberLength_data();
+    void numberLength();
+    void sendsPiecesToOneNumber();
+    void groupSendsEveryPieceToEachNumber();
+    void receivedMessageAndReply();
+    void readsStoredMessage();
+    void errorStopsSending_data();
+    void errorStopsSending();
+    void sendOnClosedPort();
+    void portChosenFromListReconnects();
+
+  private:
+    QStringList m_sounds;
+};
+
+namespace {
+// 准备 on the modem's port, with short timings, after typing the number when
+// one is given; true once the modem is set up.
+bool prepare(TSMSForm* w, const FakeModem& modem, const QString& number = {}) {
+    w->Engine->setStartDelay(10);
+    w->Engine->setTimerInterval(100);
+    if (!number.isEmpty()) User::type(w, "Edit4", number);
+    User::type(w, "ComboBox1", modem.port());
+    User::click(w, "Button1");
+    return w->Engine->Active() && modem.waitForCommands(3) &&
+           QTest::qWaitFor([&] { return w->Engine->isIdle(); }, 5000);
+}
+
+int open(const std::function<void(TSMSForm*)>& preset = {}) {
+    return Windows::open("SMSForm", nullptr, [&](QDialog* d) {
+        if (preset) preset(static_cast<TSMSForm*>(d));
+    });
+}
+
+QStringList texts(const QList<QJsonObject>& messages) {
+    QStringList out;
+    for (const QJsonObject& m : messages)
+        out << m["text"].toString();
+    return out;
+}
+
+QStringList numbers(const QList<QJsonObject>& messages) {
+    QStringList out;
+    for (const QJsonObject& m : messages)
+        out << m["number"].toString();
+    return out;
+}
+
+// 75 Chinese characters: 150 bytes.
+const QString LongText = QString("会员生日快乐，本店全场八折优惠欢迎光临").repeated(4).left(75);
+} // namespace
+
+void TestSmsWindow::init() {
+    m_sounds.clear();
+    Sound::setRecorder([this](const QString& s) { m_sounds << s; });
+}
+
+void TestSmsWindow::cleanup() {
+    Sound::setRecorder({});
+}
+
+void TestSmsWindow::pieces() {
+    QCOMPARE(TSMSForm::FirstPiece(QString(80, 'a')), QString(70, 'a'));
+    QCOMPARE(TSMSForm::FirstPiece(LongText), LongText.left(35));
+    QCOMPARE(TSMSForm::FirstPiece("a" + QString(40, QChar(u'短'))), "a" + QString(34, QChar(u'短')));
+    // A character outside the basic plane is never split.
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    QCOMPARE(TSMSForm::FirstPiece(QString(69, 'a') + emoji), QString(69, 'a'));
+    QCOMPARE(TSMSForm::FirstPiece(QString(68, 'a') + emoji), QString(68, 'a') + emoji);
+}
+
+void TestSmsWindow::prepareWithoutNumber() {
+    TestHome home;
+    bool focused = false, enabled = false;
+    home.prompts.onDialog("SMSForm", [&](QDialog* d) {
+        auto* w = static_cast<TSMSForm*>(d);
+        User::paste(w->Memo5, "短信");
+        User::click(w, "Button1");
+        focused = w->focusWidget() == w->Edit4;
+        enabled = w->Button1->isEnabled();
+        return 0;
+    });
+    open();
+    QCOMPARE(home.prompts.texts(), QStringList{"用于发送的手机不能为空!"});
+    QVERIFY(focused);
+    QVERIFY(enabled);
+}
+
+void TestSmsWindow::numberLength_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("empty") << ""
+                           << "" << false;
+    QTest::newRow("10 digits") << "1380013800"
+                               << "" << true;
+    QTest::newRow("11 digits") << "13800138000"
+                               << "13800138000" << false;
+    QTest::newRow("13 digits") << "8613800138000"
+                               << "8613800138000" << false;
+    QTest::newRow("14 digits") << "86138001380001"
+                               << "" << true;
+    QTest::newRow("dashes are not taken") << "138-0013-8000"
+                                          << "13800138000" << false;
+}
+
+void TestSmsWindow::numberLength() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(bool, refused);
+    TestHome home;
+    QString text;
+    bool focused = false;
+    home.prompts.onDialog("SMSForm", [&](QDialog* d) {
+        auto* w = static_cast<TSMSForm*>(d);
+        User::type(w, "Edit4", typed);
+        text = w->Edit4->text();
+        focused = w->focusWidget() == w->Edit4;
+        return 0;
+    });
+    open();
+    QCOMPARE(text, kept);
+    QCOMPARE(home.prompts.texts(), refused ? QStringList{"请检查手机号码长度!"} : QStringList{});
+    if (refused) QVERIFY(focused);
+}
+
+void TestSmsWindow::sendsPiecesToOneNumber() {
+    TestHome home;
+    FakeModem modem;
+    QVERIFY2(modem.ok(), qPrintable(modem.error()));
+    QString last;
+    home.prompts.onDialog("SMSForm", [&](QDialog* d) {
+        auto* w = static_cast<TSMSForm*>(d);
+        if (!prepare(w, modem, "13800138000")) return 0;
+        User::paste(w->Memo5, LongText);
+        User::click(w, "Button2");
+        modem.waitForMessages(3);
+        QTest::qWait(300);
+        last = w->Memo1->toPlainText();
+        return 0;
+    });
+    open();
+    const QList<QJsonObject> sent = modem.messages();
+    QCOMPARE(texts(sent), (QStringList{LongText.left(35), LongText.mid(35, 35), LongText.mid(70)}));
+    QCOMPARE(numbers(sent), QStringList(3, "+8613800138000"));
+    QCOMPARE(modem.commands().mid(3),
+             (QStringList{"at+cmgs=085", "PDU", "at+cmgs=085", "PDU", "at+cmgs=025", "PDU"}));
+    QCOMPARE(last, LongText.mid(70));
+    QCOMPARE(m_sounds, QStringList(3, "Sound/捌.wav"));
+    QVERIFY(home.prompts.shown.isEmpty());
+}
+
+void TestSmsWindow::groupSendsEveryPieceToEachNumber() {
+    TestHome home;
+    FakeModem modem;
+    QVERIFY2(modem.ok(), qPrintable(modem.error()));
+    const QString text = LongText.left(40); // pieces of 35 and 5 characters
+    QString list, status;
+    home.prompts.onDialog("SMSForm", [&](QDialog* d) {
+        auto* w = static_cast<TSMSForm*>(d);
+        list = w->mmo1->toPlainText();
+        if (!prepare(w, modem)) return 0;
+        User::paste(w->Memo5, text);
+        User::click(w, "Button2");
+        modem.waitForMessages(6);
+        QTest::qWait(300);
+        status = w->RzStatusPane1->text();
+        return 0;
+    });
+    open([](TSMSForm* w) {
+        w->setProperty("GroupMode", true);
+        w->setProperty("PhoneList", QStringList{"13900000001", "", "13900000002", "13900000003"});
+    });
+    QCOMPARE(list, QString("13900000001\n\n13900000002\n13900000003"));
+    const QList<QJsonObject> sent = modem.messages();
+    QCOMPARE(numbers(sent), (QStringList{"+8613900000001", "+8613900000001", "+8613900000002",
+                                         "+8613900000002", "+8613900000003", "+8613900000003"}));
+    const QString p1 = text.left(35), p2 = text.mid(35);
+    QCOMPARE(texts(sent), (QStringList{p1, p2, p1, p2, p1, p2}));
+    QCOMPARE(status, QString("第2行号码为空，已跳过"));
+    QCOMPARE(m_sounds, QStringList(6, "Sound/捌.wav"));
+    QVERIFY(home.prompts.shown.isEmpty());
+}
+
+void TestSmsWindow::receivedMessageAndReply() {
+    TestHome home;
+    FakeModem modem;
+    QVERIFY2(modem.ok(), qPrintable(modem.error()));
+    QString line, number;
+    home.prompts.onDialog("SMSForm", [&](QDialog* d) {
+        auto* w = static_cast<TSMSForm*>(d);
+        if (!prepare(w, modem, "13800138000")) return 0;
+        modem.inject(QJsonObject{{"3", StoredMessage("+8613912345678", "你好")}},
+                     {"\r\n+CMTI: \"SM\",3\r\n"});
+        (void)QTest::qWaitFor([&] { return !w->Memo4->toPlainText().isEmpty(); }, 5000);
+        line = w->Memo4->toPlainText();
+        User::click(w, "Memo4");
+        number = w->Edit4->text();
+        modem.waitForCommands(5);
+        return 0;
+    });
+    open();
+    QCOMPARE(line, QString("8613800100500  8613912345678  你好  2024-03-05 10:11:12"));
+    QCOMPARE(number, QString("8613912345678"));
+    QCOMPARE(m_sounds, QStringList{"Sound/tc.wav"});
+    QCOMPARE(modem.commands().mid(3), (QStringList{"at+cmgr=3", "at+cmgd=3"}));
+}
+
+void TestSmsWindow::readsStoredMessage() {
+    TestHome home;
+    FakeModem modem(QJsonObject{{"store", QJsonObject{{"2", StoredMessage("+8613912345678", "早上好")}}}});
+    QVERIFY2(modem.ok(), qPrintable(modem.error()));
+    QString line;
+    home.prompts.onDialog("SMSForm", [&](QDialog* d) {
+        auto* w = static_cast<TSMSForm*>(d);
+        if (!prepare(w, modem, "13800138000")) return 0;
+        User::click(w, "btn1");
+        (void)QTest::qWaitFor([&] { return !w->Memo4->toPlainText().isEmpty(); }, 5000);
+        line = w->Memo4->toPlainText();
+        modem.waitForCommands(5);
+        return 0;
+    });
+    open();
+    QVERIFY2(line.startsWith("8613800100500  8613912345678  早上好  "), qPrintable(line));
+    QCOMPARE(modem.commands().mid(3), (QStringList{"at+cmgl=4", "at+cmgd=2"}));
+}
+
+void TestSmsWindow::errorStopsSending_data() {
+    QTest::addColumn<QJsonObject>("replies");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("pdus");
+    QTest::newRow("message refused twice")
+        << QJsonObject{{"pdu", QJsonArray{"\r\nERROR\r\n", "\r\n+CMS ERROR: 500\r\n"}}} << "AT+CMGS_2发送错误"
+        << 2;
+    QTest::newRow("no prompt") << QJsonObject{{"at+cmgs", QJsonArray{QJsonValue(), QJsonValue()}}}
+                               << "通讯超时" << 0;
+}
+
+void TestSmsWindow::errorStopsSending() {
+    QFETCH(QJsonObject, replies);
+    QFETCH(QString, status);
+    QFETCH(int, pdus);
+    TestHome home;
+    FakeModem modem(QJsonObject{{"replies", replies}});
+    QVERIFY2(modem.ok(), qPrintable(modem.error()));
+    QString shown;
+    home.prompts.onDialog("SMSForm", [&](QDialog* d) {
+        auto* w = static_cast<TSMSForm*>(d);
+        if (!prepare(w, modem, "13800138000")) return 0;
+        w->Engine->setTimerInterval(10);
+        User::paste(w->Memo5, LongText);
+        User::click(w, "Button2");
+        (void)QTest::qWaitFor([&] { return w->RzStatusPane1->text() == status; }, 5000);
+        QTest::qWait(300);
+        shown = w->RzStatusPane1->text();
+        return 0;
+    });
+    open();
+    QCOMPARE(shown, status);
+    QCOMPARE(modem.messages().size(), pdus);
+    QCOMPARE(modem.commands().count("at+cmgs=085"), 2); // the first piece only, once retried
+}
+
+void TestSmsWindow::sendOnClosedPort() {
+    TestHome home;
+    const QString port = home.path("no-such-port");
+    home.prompts.onDialog("SMSForm", [&](QDialog* d) {
+        auto* w = static_cast<TSMSForm*>(d);
+        User::type(w, "ComboBox1", port);
+        User::paste(w->Memo5, "短信");
+        User::type(w, "Edit4", "13800138000");
+        User::click(w, "Button2");
+        return 0;
+    });
+    open();
+    QCOMPARE(home.prompts.texts(), QStringList{"串口：" + port + " 无法打开"});
+    QVERIFY(m_sounds.isEmpty());
+}
+
+void TestSmsWindow::portChosenFromListReconnects() {
+    TestHome home;
+    FakeModem modem;
+    QVERIFY2(modem.ok(), qPrintable(modem.error()));
+    IniFile settings(home.path("dxSet.ini"));
+    settings.writeString("COM", "NAME", modem.port());
+    QString chosen;
+    home.prompts.onDialog("SMSForm", [&](QDialog* d) {
+        auto* w = static_cast<TSMSForm*>(d);
+        w->Engine->setStartDelay(10);
+        chosen = w->ComboBox1->currentText();
+        settings.writeString("COM", "NAME", "");
+        User::choose(w, "ComboBox1", modem.port());
+        modem.waitForCommands(3);
+        return 0;
+    });
+    open();
+    QCOMPARE(chosen, modem.port());
+    QCOMPARE(modem.commands(), (QStringList{"ate", "at+cmgf=0", "at+cnmi=2,1,0,0,0"}));
+    QCOMPARE(settings.readString("COM", "NAME"), modem.port());
+    QVERIFY(settings.valueExists("COM", "PORT"));
+    QVERIFY(home.prompts.shown.isEmpty());
+}
+
+QTEST_MAIN(TestSmsWindow)
+#include "tst_smswindow.moc"
