@@ -396,6 +396,7 @@ void TMainFormhy_frm::N2Click() {
 }
 void TMainFormhy_frm::N3Click() {
     Windows::open("Fbackup", this);
+    showCaption(); // a restore brings another company row
 }
 void TMainFormhy_frm::N4Click() {
     openGuarded("logpass_frm", NoRight, "logpass_frm");
