@@ -1,15 +1,16 @@
 // The main block: the application, then the data module, then the main window.
 
 #include "app/mainformhy.h"
-#include "core/platform/app.h"
+#include "app/shopapplication.h"
 #include "core/data/dm.h"
+#include "core/platform/app.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    ShopApplication app(argc, argv);
     QApplication::setApplicationDisplayName({});
     // The standard buttons and dialogs of Qt speak the shop's language.
     QTranslator qtText;
@@ -22,8 +23,10 @@ int main(int argc, char** argv) {
 
     Tdm data;
     dm = &data;
-    int exitCode = 0;
-    if (!data.DataModuleCreate(&exitCode)) return exitCode;
+    int exitCode = 1;
+    bool started = false;
+    ShopApplication::guarded([&] { started = data.DataModuleCreate(&exitCode); });
+    if (!started) return exitCode;
 
     TMainFormhy_frm mainWindow;
     mainWindow.showMaximized();

@@ -1,18 +1,20 @@
 #include "app/mainformhy.h"
 
 #include "app/shezhisp.h"
+#include "app/shopapplication.h"
 #include "app/tj_hycx.h"
 #include "app/jiben_qc.h"
 #include "core/data/cleardata.h"
-#include "core/platform/app.h"
 #include "core/data/clock.h"
-#include "core/ui/company.h"
 #include "core/data/dbbackup.h"
 #include "core/data/dm.h"
-#include "core/ui/log.h"
+#include "core/platform/app.h"
 #include "core/platform/shell.h"
+#include "core/ui/company.h"
+#include "core/ui/log.h"
 #include "core/ui/uresourceload.h"
 #include "core/ui/windows.h"
+#include "members/kh_jiben.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -176,6 +179,9 @@ TMainFormhy_frm::TMainFormhy_frm(QWidget* parent) : QMainWindow(parent) {
     auto* backdrop = new Backdrop(this);
     memberPanel = backdrop;
     memberPanel->setObjectName("memberPanel");
+    RzBitBtn2 = new QPushButton("添加会员", memberPanel);
+    RzBitBtn2->setObjectName("RzBitBtn2");
+    RzBitBtn2->move(16, 16);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -220,6 +226,7 @@ TMainFormhy_frm::TMainFormhy_frm(QWidget* parent) : QMainWindow(parent) {
     connect(PNGButton8, &QAbstractButton::clicked, this, &TMainFormhy_frm::PNGButton8Click);
     connect(PNGButton9, &QAbstractButton::clicked, this, &TMainFormhy_frm::PNGButton9Click);
     connect(PNGButton12, &QAbstractButton::clicked, this, &TMainFormhy_frm::PNGButton12Click);
+    connect(RzBitBtn2, &QPushButton::clicked, this, &TMainFormhy_frm::RzBitBtn2Click);
 }
 
 TMainFormhy_frm::~TMainFormhy_frm() {
@@ -261,6 +268,12 @@ void TMainFormhy_frm::buildMenus() {
 }
 
 void TMainFormhy_frm::FormShow() {
+    // An error of the first showing (another PC keeping the file locked) is
+    // shown like any other; without a login the program cannot go on.
+    if (!ShopApplication::guarded([this] { firstShowing(); }) && !App::ending()) App::endProgram(1);
+}
+
+void TMainFormhy_frm::firstShowing() {
     // A missing resource file is reported, but the start goes on: skipping the
     // login would leave a session without a login.
     QString error;
@@ -389,6 +402,11 @@ void TMainFormhy_frm::PNGButton12Click() {
     // Count-card use works on the member chosen in the member panel.
     if (m_memberCode.isEmpty()) return;
     openGuarded("ncount_xs_frm", NoRight, "ncount_xs_frm");
+}
+
+// The member editor over a member list that is never shown.
+void TMainFormhy_frm::RzBitBtn2Click() {
+    if (dm->CheckRight("kh_jiben_frm", YouHaveNoRight)) Tkh_jiben_frm::AddMember(this);
 }
 
 void TMainFormhy_frm::N2Click() {

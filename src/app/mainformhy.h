@@ -8,6 +8,7 @@
 #include <functional>
 
 class QLabel;
+class QPushButton;
 class QTimer;
 
 // A picture button: its normal picture, and the hover picture while the mouse
@@ -55,7 +56,8 @@ class TMainFormhy_frm : public QMainWindow {
     ~TMainFormhy_frm() override;
 
     // The first showing: resources, company name, login, caption, status bar,
-    // picture skin. The main block calls it once the window is on screen.
+    // picture skin. The main block calls it once the window is on screen. A
+    // database error on the way is shown and ends the program (exit code 1).
     void FormShow();
     // The question asked when the window is closed; true when it may close.
     bool FormCloseQuery();
@@ -63,10 +65,11 @@ class TMainFormhy_frm : public QMainWindow {
     // The seven-line question text.
     static QString closeQuestionText();
 
-    TPictureArea* Image9; // top bar background
-    QLabel* Image10;      // banner
-    TPictureArea* Image8; // left bar background
-    QWidget* memberPanel; // the member panel's place
+    TPictureArea* Image9;   // top bar background
+    QLabel* Image10;        // banner
+    TPictureArea* Image8;   // left bar background
+    QWidget* memberPanel;   // the member panel's place
+    QPushButton* RzBitBtn2; // 添加会员
     TPNGButton *PNGButton1, *PNGButton2, *PNGButton3, *PNGButton4, *PNGButton5, *PNGButton6, *PNGButton7,
         *PNGButton8, *PNGButton9, *PNGButton12;
     QLabel* RzStatusPane1;
@@ -84,6 +87,7 @@ class TMainFormhy_frm : public QMainWindow {
     void PNGButton8Click();  // sales document
     void PNGButton9Click();  // 退出
     void PNGButton12Click(); // count-card use
+    void RzBitBtn2Click();   // 添加会员
     void N2Click();          // 升级数据库
     void N3Click();          // 备份恢复
     void N4Click();          // 用户及权限
@@ -101,6 +105,7 @@ class TMainFormhy_frm : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void firstShowing();
     void buildMenus();
     void showOperator();
     void showCaption();

@@ -1,8 +1,8 @@
 #include "masterdata/zd_caozuo.h"
 
 #include "core/data/captions.h"
-#include "core/ui/datagrid.h"
 #include "core/data/dm.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 
@@ -13,6 +13,12 @@
 TCaptionEditor::TCaptionEditor(QWidget* parent, const QString& formName, const QString& title,
                                const QString& section, const QString& listForm, const Keys& page1,
                                const QString& page2Title, const Keys& page2)
+    : TCaptionEditor(parent, formName, title, section, listForm, page1,
+                     page2.isEmpty() ? Pages() : Pages{{page2Title, page2}}) {}
+
+TCaptionEditor::TCaptionEditor(QWidget* parent, const QString& formName, const QString& title,
+                               const QString& section, const QString& listForm, const Keys& page1,
+                               const Pages& morePages)
     : Tb_caozuo_frm(parent), m_section(section), m_listForm(listForm) {
     setObjectName(formName);
     setWindowTitle(title);
@@ -20,7 +26,8 @@ TCaptionEditor::TCaptionEditor(QWidget* parent, const QString& formName, const Q
     panel->setObjectName("RzPanel1");
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, panel);
     addKeys(TabSheet1, page1);
-    if (!page2.isEmpty()) addKeys(AddPage(page2Title), page2);
+    for (const auto& [pageTitle, keys] : morePages)
+        addKeys(AddPage(pageTitle), keys);
     Captions::applyToLabels(this, section);
     for (const QString& key : m_keys)
         findChild<QLineEdit*>(key)->setText(Captions::read(section, key, {}));

@@ -11,10 +11,13 @@ class TCaptionEditor : public Tb_caozuo_frm {
     Q_OBJECT
   public:
     using Keys = QList<QPair<QString, QString>>; // key, designed caption
+    using Pages = QList<QPair<QString, Keys>>;   // further pages: title, keys
 
     TCaptionEditor(QWidget* parent, const QString& formName, const QString& title, const QString& section,
                    const QString& listForm, const Keys& page1, const QString& page2Title = {},
                    const Keys& page2 = {});
+    TCaptionEditor(QWidget* parent, const QString& formName, const QString& title, const QString& section,
+                   const QString& listForm, const Keys& page1, const Pages& morePages);
 
     // Writes the edits to the section: a key left empty is removed, so its
     // readers fall back to their own defaults. Then retitles the list's grid.

@@ -3,6 +3,28 @@
 #include "core/data/schema.h"
 
 namespace {
+// The receipt columns of a new database: name, price, discount, quantity, amount.
+QList<SeedRow> receiptLayoutSeeds() {
+    struct Row {
+        int index;
+        const char* title;
+        const char* field;
+        int width;
+    };
+    const Row rows[] = {{0, "商品名称", "spmingcheng", 9},
+                        {1, "单价", "danjia", 5},
+                        {2, "折扣", "zhekou", 5},
+                        {3, "数量", "shuliang", 5},
+                        {4, "总额", "xjjine", 5}};
+    QList<SeedRow> seeds;
+    for (const Row& r : rows)
+        seeds.append({"insert into Pos_Setting (CataType, ColIndex, Title, Field, Width, Align) "
+                      "values (?, ?, ?, ?, ?, ?)",
+                      {QString("PosInvoice"), double(r.index), QString(r.title), QString(r.field),
+                       double(r.width), 0.0}});
+    return seeds;
+}
+
 // Sales heads; the old customer returns have the same layout.
 const QList<Column> headColumns{
     {"fdbianhao", ColType::Text, 50},    {"liushuihao", ColType::Text, 50},
@@ -34,7 +56,7 @@ const QList<Column> lineColumns{
 
 const SchemaDecl salesTables{
     // Sales heads.
-    TableDecl{DbFile::Main, "yewuzhu", headColumns},
+    TableDecl{DbFile::Main, "yewuzhu", headColumns, {"CREATE INDEX yewuzhu_djh ON yewuzhu (djh)"}},
     // Sales lines, joined to the head on liushuihao.
     TableDecl{DbFile::Main, "yewuc", lineColumns},
     // Customer return heads of older data; nothing writes them.
@@ -50,7 +72,9 @@ const SchemaDecl salesTables{
                {"Title", ColType::Text, 50},
                {"Field", ColType::Text, 50},
                {"Width", ColType::Double},
-               {"Align", ColType::Double}}},
+               {"Align", ColType::Double}},
+              {},
+              receiptLayoutSeeds()},
     // Held point-of-sale bills: one group of lines per liushuihao.
     TableDecl{DbFile::Pos,
               "yewuc",

@@ -1,7 +1,9 @@
 #include "stock/jinhuo_ts.h"
 
 #include "core/data/dm.h"
+#include "core/ui/prompt.h"
 #include "core/ui/radiogroup.h"
+#include "core/ui/typedfield.h"
 #include "stock/purchase.h"
 
 #include <QCheckBox>
@@ -23,7 +25,8 @@ Tjinhuo_ts_frm::Tjinhuo_ts_frm(QWidget* parent)
 
 Tjinhuo_ts_frm::Tjinhuo_ts_frm(QWidget* parent, const QString& formName, const QString& section,
                                const QString& dueCaption, const QString& paidCaption)
-    : WorkWindow(parent), m_section(section) {
+    : WorkWindow(parent), m_section(section), m_dueCaption(QString(dueCaption).remove("：")),
+      m_paidCaption(QString(paidCaption).remove("：")) {
     setObjectName(formName);
     auto* layout = new QVBoxLayout(this);
     RzPageControl1 = new QTabWidget(this);
@@ -109,6 +112,12 @@ void Tjinhuo_ts_frm::sfjineExit() {
 }
 
 void Tjinhuo_ts_frm::RzBitBtn1Click() {
+    // What the save goes on with must be right: empty counts as 0, the discount as 1.
+    using TypedField::Kind;
+    const QString wrong = TypedField::refusal({{zk, "折扣", Kind::Number, 1},
+                                               {yfjine, m_dueCaption, Kind::Amount, 0},
+                                               {sfjine, m_paidCaption, Kind::Amount, 0}});
+    if (!wrong.isEmpty()) return Prompt::message(wrong);
     accept();
 }
 

@@ -51,6 +51,7 @@ class Tjinhuo_ts_frm : public WorkWindow {
 
   private:
     QString m_section;
+    QString m_dueCaption, m_paidCaption; // named in a refusal
 };
 
 extern Tjinhuo_ts_frm* jinhuo_ts_frm;

@@ -1,8 +1,8 @@
 #include "stock/jinhuo_xs.h"
 
-#include "core/ui/datagrid.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/ghs_frame.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
@@ -10,6 +10,7 @@
 #include "core/ui/prompt.h"
 #include "core/ui/quickfilter.h"
 #include "core/ui/txmxz.h"
+#include "core/ui/typedfield.h"
 #include "core/ui/windows.h"
 #include "masterdata/sp_jiben1.h"
 #include "stock/jinhuo_ts.h"
@@ -400,9 +401,19 @@ void Tjinhuo_xs_frm::RzLabel20Click() {
     Windows::showModal<Tjinhuo_ts_frm>(jinhuo_ts_frm, this, [](Tjinhuo_ts_frm* w) { w->ShowOptionsPage(); });
 }
 
+QString Tjinhuo_xs_frm::FiguresRefusal() const {
+    using TypedField::Kind;
+    // The discount first: the amount due follows from it.
+    return TypedField::refusal({{zk, "折扣", Kind::Number, 1},
+                                {yfjine, "应付金额", Kind::Amount, 0},
+                                {sfjine, "实付金额", Kind::Amount, 0},
+                                {qita, "其它费用", Kind::Amount, 0}});
+}
+
 void Tjinhuo_xs_frm::RzBitBtn1Click() {
     Purchase::Bill bill = Bill();
-    const QString refusal = Purchase::check(bill);
+    QString refusal = Purchase::check(bill);
+    if (refusal.isEmpty()) refusal = FiguresRefusal();
     if (!refusal.isEmpty()) return Prompt::message(refusal);
 
     if (Tjinhuo_ts_frm::ShowBeforeSave("jinhuo_ts_pas", yfjine->text(), sfjine->text())) {
@@ -424,10 +435,13 @@ void Tjinhuo_xs_frm::RzBitBtn1Click() {
         if (answer != QDialog::Accepted) return;
         sfjineExit();
         bill = Bill();
+        if (const QString again = Purchase::check(bill); !again.isEmpty()) return Prompt::message(again);
     }
 
     try {
-        SerialNo = Purchase::save(bill);
+        QString number;
+        SerialNo = Purchase::save(bill, &number);
+        bianhao->setText(number);
     } catch (const DbError& e) {
         Prompt::error("保存失败：" + e.message());
         return;

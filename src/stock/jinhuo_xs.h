@@ -40,6 +40,10 @@ class Tjinhuo_xs_frm : public TB_xs_frm {
 
     // The bill as the window holds it now.
     Purchase::Bill Bill() const;
+    // The figures at the foot as typed (pasted text gets past the key filter):
+    // empty ones count as 0, the discount as 1; the first that is not a number,
+    // negative or beyond what money holds is named. Empty when all can be right.
+    QString FiguresRefusal() const;
     // A goods scanned or chosen by barcode: refused when a bundle or a service,
     // else its line's quantity rises by 1 or a new line comes. Returns whether added.
     bool AddOrRaise(const QSqlRecord& goods);

@@ -3,7 +3,6 @@
 #include "core/data/dm.h"
 #include "core/ui/picker.h"
 #include "stock/jinhuo_xs.h"
-#include "stock/purchase.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -39,11 +38,10 @@ void Tjinhuo_xz_frm::setGoods(const QSqlRecord& goods) {
 }
 
 void Tjinhuo_xz_frm::RzBitBtn1Click() {
-    if (jinhuo_xs_frm && !m_goods.isEmpty()) {
-        // Not numbers: price and total 0, quantity and discount 1.
-        auto orOne = Purchase::discountFactor;
-        jinhuo_xs_frm->AppendLine(m_goods, Currency::parse(RzEdit1->text()), orOne(RzEdit3->text()),
-                                  orOne(RzEdit2->text()), Currency::parse(RzEdit4->text()));
-    }
+    // The line gets exactly what the dialog shows; a field that cannot be right keeps it open.
+    const std::optional<Line> line = ReadLine();
+    if (!line) return;
+    if (jinhuo_xs_frm && !m_goods.isEmpty())
+        jinhuo_xs_frm->AppendLine(m_goods, line->price, line->discount, line->quantity, line->amount);
     accept();
 }

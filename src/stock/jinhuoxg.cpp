@@ -1,10 +1,9 @@
 #include "stock/jinhuoxg.h"
 
-#include "core/ui/b_xz.h"
 #include "core/data/dm.h"
+#include "core/ui/b_xz.h"
 #include "core/ui/linemodel.h"
 #include "stock/jinhuo_xs.h"
-#include "stock/purchase.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -59,15 +58,15 @@ void Tjinhuoxg_frm::ShowOnly(Field f) {
 }
 
 void Tjinhuoxg_frm::RzBitBtn1Click() {
+    // The hidden edits hold the line's own values, so only the shown one can be wrong.
+    const std::optional<Tb_xz_frm::Line> line = Tb_xz_frm::ReadLine(danjia, "进价", zhekou, shuliang);
+    if (!line) return;
     if (jinhuo_xs_frm && m_row >= 0) {
         LineModel* lines = jinhuo_xs_frm->ADOQc;
-        const Currency price = Currency::parse(danjia->text());
-        const double qty = Tb_xz_frm::number(shuliang->text());
-        const double factor = Purchase::discountFactor(zhekou->text());
-        lines->setValue(m_row, "jinjia", price.toDouble());
-        lines->setValue(m_row, "shuliang", qty);
-        lines->setValue(m_row, "zhekou", factor);
-        lines->setValue(m_row, "xjjine", (price * (qty * factor)).toDouble());
+        lines->setValue(m_row, "jinjia", line->price.toDouble());
+        lines->setValue(m_row, "shuliang", line->quantity);
+        lines->setValue(m_row, "zhekou", line->discount);
+        lines->setValue(m_row, "xjjine", line->amount.toDouble());
     }
     accept();
 }

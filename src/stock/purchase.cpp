@@ -6,8 +6,10 @@
 #include "core/rules/fundmovement.h"
 #include "core/rules/stockchange.h"
 #include "core/rules/supplierbalance.h"
+#include "core/ui/typedfield.h"
 
 #include <QSqlRecord>
+#include <cmath>
 
 namespace {
 // The unit cost a line adds to (or takes from) the moving average.
@@ -25,6 +27,19 @@ QString Purchase::check(const Bill& bill) {
     if (!stored.isValid() || stored.toString() != bill.supplierName) return "请选择供货商名称";
     if (bill.staff.isEmpty()) return "请选择经办人";
     if (bill.lines.isEmpty()) return "请添加商品信息";
+    // Nothing negative or beyond what money holds is written.
+    if (!(bill.discount >= 0) || !std::isfinite(bill.discount)) return TypedField::refusalOf("折扣");
+    const QList<QPair<Currency, QString>> figures = {
+        {bill.due, "应付金额"}, {bill.paid, "实付金额"}, {bill.otherCosts, "其它费用"}};
+    for (const auto& [amount, caption] : figures)
+        if (!amount.fits() || amount < Currency()) return TypedField::refusalOf(caption);
+    for (const Line& l : bill.lines) {
+        if (!l.price.fits() || l.price < Currency()) return TypedField::refusalOf("单价");
+        if (!(l.quantity >= 0) || !std::isfinite(l.quantity)) return TypedField::refusalOf("数量");
+        if (!(l.discount >= 0) || !std::isfinite(l.discount)) return TypedField::refusalOf("折扣");
+        if (!l.amount.fits()) return "请输入正确的金额";
+    }
+    if (!total(bill).fits()) return "请输入正确的金额";
     return {};
 }
 
@@ -65,9 +80,10 @@ Currency Purchase::extraPerUnit(Currency otherCosts, double pieces) {
     return pieces > 0 ? Currency::fromDouble(otherCosts.toDouble() / pieces) : Currency();
 }
 
-QString Purchase::save(const Bill& bill) {
+QString Purchase::save(const Bill& bill, QString* number) {
     Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
     const QString serial = dm->NewSerialNo("liushuihao", "jh", "JH");
+    const QString djh = dm->TakeDocNumber("djh", "jh", "JH" + QString::number(StationNo), bill.number);
     const QString date = Clock::dateText(bill.date);
     const Currency z = total(bill);
     const double pieces = quantity(bill);
@@ -83,7 +99,7 @@ QString Purchase::save(const Bill& bill) {
         {Db::text(bill.store), serial, Db::text(bill.ownNumber), bill.supplier, bill.warehouse, bill.staff,
          z.toDb(), bill.discount, bill.due.toDb(), bill.paid.toDb(), d.toDb(), Db::text(bill.note), pieces,
          (z - (discount ? bill.paid : bill.due)).toDb(), discount ? "优惠" : "处理", "",
-         bill.otherCosts.toDb(), date, Db::text(bill.number)});
+         bill.otherCosts.toDb(), date, djh});
 
     // A difference taken as a discount changes only what was paid, without netting.
     SupplierBalance::Change change{.paid = bill.paid};
@@ -115,6 +131,7 @@ QString Purchase::save(const Bill& bill) {
         StockChange::apply(l.goods, bill.warehouse, l.quantity);
     }
     tx.commit();
+    if (number) *number = djh;
     return serial;
 }
 

@@ -4,8 +4,8 @@
 // balances, fund movement, supplier ledger) and its delete with the full
 // reversal, each in one transaction; and the data of the printouts.
 
-#include "core/report/report.h"
 #include "core/data/currency.h"
+#include "core/report/report.h"
 
 #include <QDate>
 #include <QHash>
@@ -42,7 +42,8 @@ struct Bill {
 };
 
 // The first refusal of the save in its order, or an empty text. The supplier
-// must be the one whose name the window shows.
+// must be the one whose name the window shows. Then no amount, quantity or
+// factor may be negative or beyond what money holds ("请输入正确的" + the field).
 QString check(const Bill& bill);
 Currency total(const Bill& bill);  // sum of the line amounts
 double quantity(const Bill& bill); // sum of the line quantities
@@ -60,8 +61,9 @@ double discountFactor(const QString& text);
 Currency extraPerUnit(Currency otherCosts, double pieces);
 
 // Saves the bill in one transaction and returns its serial; a database error
-// rolls everything back and propagates as DbError.
-QString save(const Bill& bill);
+// rolls everything back and propagates as DbError. The visible number is the
+// bill's unless another save took it meanwhile; *number gets the one saved.
+QString save(const Bill& bill, QString* number = nullptr);
 // Deletes the purchase with the serial and reverses all its save did, in one
 // transaction. Returns false when there is no such purchase; DbError on failure.
 bool remove(const QString& serial);

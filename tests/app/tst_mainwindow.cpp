@@ -13,6 +13,7 @@
 #include "core/ui/uresourceload.h"
 #include "core/ui/windows.h"
 #include "testhome.h"
+#include "user.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -38,7 +39,7 @@ void fakeWindows(const QStringList& formNames) {
 
 ScriptedPrompts::Driver pressOk(const char* button) {
     return [button](QDialog* d) {
-        d->findChild<QPushButton*>(button)->click();
+        User::click(d, button);
         return d->result();
     };
 }
@@ -107,13 +108,13 @@ void TestMainWindow::firstStartOfNewFolder() {
     QStringList order;
     home.prompts.onDialog("Company_frm", [&](QDialog* d) {
         order << d->objectName();
-        d->findChild<QLineEdit*>("edtName")->setText("好运来超市");
-        d->findChild<QPushButton*>("btnOK")->click();
+        User::paste(User::control(d, "edtName"), "好运来超市"); // Chinese comes by input method
+        User::click(d, "btnOK");
         return d->result();
     });
     home.prompts.onDialog("Form5", [&](QDialog* d) {
         order << d->objectName();
-        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     TMainFormhy_frm w;
@@ -148,7 +149,7 @@ void TestMainWindow::companyCancelledAsksAgain() {
     int asked = 0;
     home.prompts.onDialog("Company_frm", [&](QDialog* d) {
         ++asked;
-        d->findChild<QPushButton*>("btnCancel")->click();
+        User::click(d, "btnCancel");
         return d->result();
     });
     home.prompts.onDialog("Form5", pressOk("RzBitBtn1"));
@@ -202,7 +203,7 @@ void TestMainWindow::resourceFileMissingStillLogsIn() {
     bool loginShown = false;
     home.prompts.onDialog("Form5", [&](QDialog* d) {
         loginShown = true;
-        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     TMainFormhy_frm w;
@@ -291,7 +292,8 @@ void TestMainWindow::backupFailures() {
 void TestMainWindow::exitEndsAtOnce() {
     TestHome home;
     TMainFormhy_frm w;
-    w.PNGButton9->click();
+    w.show();
+    User::click(w.PNGButton9);
     QVERIFY(App::ending());
     QVERIFY(w.close());
     QVERIFY(home.prompts.shown.isEmpty());
@@ -339,11 +341,12 @@ void TestMainWindow::mainCommands() {
     fakeWindows(
         {"kh_jiben_frm", "hytixing_frm", "hycard_frm", "kc_frm", "xs_xspos_frm", "xs_xs_frm", "logpass_frm"});
     TMainFormhy_frm w;
+    w.show();
     auto press = [&] {
         if (auto* b = w.findChild<QAbstractButton*>(button))
-            b->click();
+            User::click(b);
         else
-            w.findChild<QAction*>(button)->trigger();
+            User::trigger(&w, button);
     };
     dm->LoginId = 2;
     press();
@@ -367,53 +370,54 @@ void TestMainWindow::menuCommands() {
         return true;
     });
     TMainFormhy_frm w;
+    w.show();
     loginRefusedEverything();
     for (const char* item : {"N2", "N3", "N14", "N15"})
-        w.findChild<QAction*>(item)->trigger();
+        User::trigger(&w, item);
     // Count-card use needs a member chosen in the member panel.
-    w.PNGButton12->click();
+    User::click(w.PNGButton12);
     QCOMPARE(g_opened, (QStringList{"updata_frm", "Fbackup", "zx_frm", "sp_frm"}));
     QVERIFY(home.prompts.shown.isEmpty());
 
     // 登陆 again: the status bar shows the new operator.
     home.prompts.onDialog("Form5", [](QDialog* d) {
-        d->findChild<QComboBox*>("RzComboBox1")->setEditText("admin");
-        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        User::type(d, "RzComboBox1", "admin");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
-    w.findChild<QAction*>("N5")->trigger();
+    User::trigger(&w, "N5");
     QCOMPARE(dm->LoginId, 2);
     QCOMPARE(w.RzStatusPane2->text(), QString("操作员：admin"));
 
     // 公司信息 changes the caption.
     home.prompts.onDialog("Company_frm", [](QDialog* d) {
-        d->findChild<QLineEdit*>("edtName")->setText("好运来超市");
-        d->findChild<QPushButton*>("btnOK")->click();
+        User::paste(User::control(d, "edtName"), "好运来超市"); // Chinese comes by input method
+        User::click(d, "btnOK");
         return d->result();
     });
-    w.findChild<QAction*>("N6")->trigger();
+    User::trigger(&w, "N6");
     QVERIFY(w.windowTitle().endsWith("好运来超市"));
 
     // Backup folder: chosen, written, and the program folder's "code" opened.
     home.prompts.files.enqueue("/srv/backups");
-    w.findChild<QAction*>("N10")->trigger();
+    User::trigger(&w, "N10");
     QCOMPARE(dm->RzRegIniFile1.readString("savefile", "path"), QString("/srv/backups"));
-    w.findChild<QAction*>("N11")->trigger();
+    User::trigger(&w, "N11");
     QCOMPARE(shell, QStringList{App::path("code")});
 
     // The manual, when it is there.
-    w.findChild<QAction*>("N13")->trigger();
+    User::trigger(&w, "N13");
     QCOMPARE(home.prompts.lastText(), QString("程序依赖的文件: \"help.doc\" 没有找到"));
     QFile manual(home.path("help.doc"));
     QVERIFY(manual.open(QIODevice::WriteOnly));
     manual.close();
-    w.findChild<QAction*>("N13")->trigger();
+    User::trigger(&w, "N13");
     QCOMPARE(shell.last(), App::path("help.doc"));
     Shell::setOpener({});
 
     // 登陆 cancelled ends the program.
     home.prompts.onDialog("Form5", pressOk("RzBitBtn2"));
-    w.findChild<QAction*>("N5")->trigger();
+    User::trigger(&w, "N5");
     QVERIFY(App::ending());
 }
 
@@ -493,6 +497,7 @@ void TestMainWindow::launcherButtons() {
     dm->ExecSQL("insert into ck (bianhao, mingcheng) values ('CK1', '主仓库')");
     fakeWindows({form});
     TMainFormhy_frm w;
+    w.show();
     // The page opens from the main window without a right, as a user would click.
     auto clickOnPage = [&] {
         home.prompts.onDialog(page, [&](QDialog* d) {
@@ -502,10 +507,10 @@ void TestMainWindow::launcherButtons() {
                 QCOMPARE(b->text(), caption);
                 QVERIFY(b->hasBitmaps());
             }();
-            if (b) b->click();
+            if (b) User::click(b);
             return int(QDialog::Rejected);
         });
-        (page == "shezhisp_frm" ? w.PNGButton5 : w.PNGButton6)->click();
+        User::click(page == "shezhisp_frm" ? w.PNGButton5 : w.PNGButton6);
     };
     dm->LoginId = 2;
     clickOnPage();
@@ -530,19 +535,20 @@ void TestMainWindow::goodsNeedWarehouse() {
     fakeWindows({"sp_jiben_frm"});
     dm->LoginId = 2;
     Tshezhisp_frm page;
-    page.button("RzBmpButton11")->click();
+    page.show();
+    User::click(page.button("RzBmpButton11"));
     QCOMPARE(home.prompts.texts(), QStringList{"请先输入仓库信息，再输入产品信息"});
     QVERIFY(g_opened.isEmpty());
     // The right comes first.
     home.prompts.clear();
     dm->ExecSQL("insert into logpass (logid, passid, enable) values (2, ?, 0)",
                 {dm->RightId("sp_jiben_frm")});
-    page.button("RzBmpButton11")->click();
+    User::click(page.button("RzBmpButton11"));
     QCOMPARE(home.prompts.texts(), QStringList{"没有权限"});
     dm->ExecSQL("delete from logpass");
     dm->ExecSQL("insert into ck (bianhao, mingcheng) values ('CK1', '主仓库')");
     home.prompts.clear();
-    page.button("RzBmpButton11")->click();
+    User::click(page.button("RzBmpButton11"));
     QVERIFY(home.prompts.shown.isEmpty());
     QCOMPARE(g_opened, QStringList{"sp_jiben_frm"});
 }
@@ -556,8 +562,9 @@ void TestMainWindow::launcherWithoutResources() {
     QCOMPARE(home.prompts.texts(), QStringList{"程序依赖的文件: \"Resuorce.dll\" 没有找到"});
     // Still usable, with plain buttons.
     Tshezhisp_frm goods;
+    goods.show();
     QVERIFY(!goods.button("RzBmpButton4")->hasBitmaps());
-    goods.button("RzBmpButton4")->click();
+    User::click(goods.button("RzBmpButton4"));
     QCOMPARE(g_opened, QStringList{"kc_frm"});
 }
 

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QTest>
 
 namespace {
 void inWindow(TestHome& home, const std::function<void(QDialog*)>& steps) {

@@ -1,21 +1,24 @@
 // Start-up, settings store, money, the shared SQL helpers and the cash drawer.
 
-#include "core/platform/app.h"
 #include "core/data/clock.h"
 #include "core/data/currency.h"
 #include "core/data/dm.h"
-#include "core/platform/printerport.h"
 #include "core/data/programfolder.h"
+#include "core/platform/app.h"
+#include "core/platform/printerport.h"
 #include "core/ui/quickfilter.h"
 #include "core/ui/windows.h"
 #include "testhome.h"
+#include "user.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QStringEncoder>
 #include <QTest>
+#include <cmath>
 
 class TestFoundation : public QObject {
     Q_OBJECT
@@ -30,11 +33,17 @@ class TestFoundation : public QObject {
 
     void currencyText_data();
     void currencyText();
+    void currencyBeyondItsRange();
+    void typedFigures_data();
+    void typedFigures();
     void moneyToChinese_data();
     void moneyToChinese();
 
     void cashDrawerWritesCommand();
     void cashDrawerReportsErrors();
+    void cashDrawerNeverCreatesDevice_data();
+    void cashDrawerNeverCreatesDevice();
+    void cashDrawerWritesToExistingDevice();
     void portNames();
 
     void avgPrice();
@@ -175,6 +184,17 @@ void TestFoundation::currencyText_data() {
                            << "0.00" << false;
     QTest::newRow("text") << "abc"
                           << "0.00" << false;
+    // What money cannot hold is refused, never wrapped into another amount.
+    QTest::newRow("largest") << "9999999999999.99"
+                             << "9999999999999.99" << true;
+    QTest::newRow("largest negative") << "-9999999999999"
+                                      << "-9999999999999.00" << true;
+    QTest::newRow("a thousand million million") << "1000000000000000"
+                                                << "0.00" << false;
+    QTest::newRow("twenty digits") << "99999999999999999999"
+                                   << "0.00" << false;
+    QTest::newRow("infinite") << "inf"
+                              << "0.00" << false;
 }
 
 void TestFoundation::currencyText() {
@@ -187,6 +207,54 @@ void TestFoundation::currencyText() {
     // 0.1 + 0.2 is exact in fixed point.
     QCOMPARE((Currency::parse("0.1") + Currency::parse("0.2")), Currency::parse("0.3"));
     QCOMPARE((Currency::parse("19.99") * 3.0).toString(4), QString("59.9700"));
+}
+
+void TestFoundation::currencyBeyondItsRange() {
+    const Currency largest = Currency::fromRaw(Currency::MaxRaw);
+    QVERIFY(largest.fits());
+    QVERIFY(!Currency::tryParse("1e15"));
+    // Sums and products that grow beyond it stay beyond, whatever comes after.
+    QVERIFY(!(largest + Currency::fromInt(1)).fits());
+    QVERIFY(!(largest + largest + largest - largest - largest).fits());
+    QVERIFY(!(-largest - Currency::fromInt(1)).fits());
+    QVERIFY(!(Currency::fromInt(1000000) * 1e9).fits());
+    QVERIFY(!Currency::fromDouble(std::nan("")).fits());
+    QVERIFY(!Currency::checkedFromDouble(1e300));
+    QCOMPARE(*Currency::checkedFromDouble(12.5), Currency::parse("12.5"));
+}
+
+void TestFoundation::typedFigures_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("withDefault"); // an empty field counts as 7
+    QTest::addColumn<QString>("amount");   // as an amount; empty: refused
+    QTest::addColumn<QString>("number");   // as a quantity or factor; empty: refused
+    QTest::newRow("number") << "12.5" << false << "12.5"
+                            << "12.5";
+    QTest::newRow("zero") << "0" << false << "0"
+                          << "0";
+    QTest::newRow("empty, default") << " " << true << "7"
+                                    << "7";
+    QTest::newRow("empty, no default") << "" << false << ""
+                                       << "";
+    QTest::newRow("negative") << "-500" << true << ""
+                              << "";
+    QTest::newRow("pasted letters") << "abc" << true << ""
+                                    << "";
+    QTest::newRow("beyond money") << "1000000000000000" << true << ""
+                                  << "1e+15";
+}
+
+void TestFoundation::typedFigures() {
+    QFETCH(QString, typed);
+    QFETCH(bool, withDefault);
+    QFETCH(QString, amount);
+    QFETCH(QString, number);
+    const std::optional<Currency> a =
+        typedAmount(typed, withDefault ? std::optional(Currency::fromInt(7)) : std::nullopt);
+    QCOMPARE(a ? a->toString(4) : QString(),
+             amount.isEmpty() ? QString() : Currency::parse(amount).toString(4));
+    const std::optional<double> n = typedNumber(typed, withDefault ? std::optional(7.0) : std::nullopt);
+    QCOMPARE(n ? floatText(*n) : QString(), number);
 }
 
 void TestFoundation::moneyToChinese_data() {
@@ -236,6 +304,41 @@ void TestFoundation::cashDrawerReportsErrors() {
     QString error;
     QVERIFY(!dm->OpenCashDrawer(&error));
     QVERIFY(error.contains("drawer"));
+}
+
+void TestFoundation::cashDrawerNeverCreatesDevice_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("device");
+    QTest::newRow("LPT1") << "LPT1"
+                          << "/dev/lp0";
+    QTest::newRow("LPT9") << "LPT9"
+                          << "/dev/lp8";
+    QTest::newRow("COM64") << "COM64"
+                           << "/dev/ttyS63";
+    QTest::newRow("device path") << "/dev/shop-test-drawer"
+                                 << "/dev/shop-test-drawer";
+}
+
+// A PC without the port (even with the program run as root, who may create
+// files in /dev) gets the error and no new file.
+void TestFoundation::cashDrawerNeverCreatesDevice() {
+    QFETCH(QString, port);
+    QFETCH(QString, device);
+    if (QFileInfo::exists(device)) QSKIP("this PC has the device");
+    TestHome home;
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);
+    QString error;
+    QVERIFY(!dm->OpenCashDrawer(&error));
+    QVERIFY2(error.startsWith(device + ": "), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(device));
+    QVERIFY(home.prompts.shown.isEmpty()); // the caller says what follows
+}
+
+void TestFoundation::cashDrawerWritesToExistingDevice() {
+    TestHome home;
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", "/dev/null");
+    QString error;
+    QVERIFY2(dm->OpenCashDrawer(&error), qPrintable(error));
 }
 
 void TestFoundation::portNames() {
@@ -343,16 +446,17 @@ void TestFoundation::quickFilter() {
 void TestFoundation::decimalKeys() {
     QLineEdit edit;
     Tdm::InstallDecimalKeys(&edit);
-    QTest::keyClicks(&edit, "1a.2-34.");
+    edit.show();
+    User::typeKeys(&edit, "1a.2-34.");
     QCOMPARE(edit.text(), QString("1.23"));
     // In front of the point the integer part still takes digits.
-    edit.setCursorPosition(0);
-    QTest::keyClicks(&edit, "9");
+    User::key(&edit, Qt::Key_Home);
+    User::key(&edit, Qt::Key_9);
     QCOMPARE(edit.text(), QString("91.23"));
-    edit.setCursorPosition(edit.text().size());
-    QTest::keyClick(&edit, Qt::Key_Backspace);
+    User::key(&edit, Qt::Key_End);
+    User::key(&edit, Qt::Key_Backspace);
     QCOMPARE(edit.text(), QString("91.2"));
-    QTest::keyClicks(&edit, "7");
+    User::key(&edit, Qt::Key_7);
     QCOMPARE(edit.text(), QString("91.27"));
 }
 

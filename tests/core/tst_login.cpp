@@ -1,13 +1,14 @@
 // Rights catalogue, rights test, the login window, the company window and the
 // resource files.
 
+#include "core/data/dm.h"
 #include "core/platform/app.h"
 #include "core/ui/company.h"
-#include "core/data/dm.h"
 #include "core/ui/log.h"
 #include "core/ui/uresourceload.h"
 #include "core/ui/windows.h"
 #include "testhome.h"
+#include "user.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -41,9 +42,9 @@ void refuse(int login, const QString& code) {
 // Types a name and password into the login window and presses 确定.
 ScriptedPrompts::Driver typeLogin(const QString& name, const QString& password) {
     return [name, password](QDialog* d) {
-        d->findChild<QComboBox*>("RzComboBox1")->setEditText(name);
-        d->findChild<QLineEdit*>("RzEdit1")->setText(password);
-        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        User::type(d, "RzComboBox1", name);
+        User::type(d, "RzEdit1", password);
+        User::click(d, "RzBitBtn1");
         return d->result();
     };
 }
@@ -220,7 +221,7 @@ void TestLogin::loginWindowKeys() {
             QCOMPARE(combo->itemText(1), QString("clerk"));
             QCOMPARE(combo->currentText(), QString("admin"));
         }();
-        QTest::keyClick(d->findChild<QLineEdit*>("RzEdit1"), Qt::Key_Return);
+        User::key(User::control(d, "RzEdit1"), Qt::Key_Return);
         return d->result();
     });
     QCOMPARE(Windows::showModal(Form5, nullptr), int(QDialog::Accepted));
@@ -231,9 +232,9 @@ void TestLogin::loginWindowKeys() {
         App::resetEnding();
         home.prompts.onDialog("Form5", [esc](QDialog* d) {
             if (esc)
-                QTest::keyClick(d->findChild<QLineEdit*>("RzEdit1"), Qt::Key_Escape);
+                User::key(User::control(d, "RzEdit1"), Qt::Key_Escape);
             else
-                d->findChild<QPushButton*>("RzBitBtn2")->click();
+                User::click(d, "RzBitBtn2");
             return d->result();
         });
         QCOMPARE(Windows::showModal(Form5, nullptr), int(QDialog::Rejected));
@@ -278,18 +279,18 @@ void TestLogin::doubleClickAsksForManager() {
     home.prompts.onDialog("LogCheck_frm", [&](QDialog* d) {
         asked = true;
         if (name.isEmpty()) {
-            d->findChild<QPushButton*>("RzBitBtn2")->click();
+            User::click(d, "RzBitBtn2");
             return d->result();
         }
-        d->findChild<QLineEdit*>("RzEdit1")->setText(name);
-        d->findChild<QLineEdit*>("RzEdit2")->setText(password);
-        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        User::type(d, "RzEdit1", name);
+        User::type(d, "RzEdit2", password);
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     home.prompts.onDialog("Form5", [](QDialog* d) {
         QTest::mouseDClick(d, Qt::LeftButton, {}, QPoint(5, d->height() - 40));
         // The login window is still waiting afterwards.
-        d->findChild<QPushButton*>("RzBitBtn1")->click();
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     QCOMPARE(Windows::showModal(Form5, nullptr), int(QDialog::Accepted));
@@ -306,8 +307,8 @@ void TestLogin::companyWindow() {
         return [values, ok](QDialog* d) {
             const char* edits[] = {"edtName", "edtContact", "edtAddr", "edtTel"};
             for (int i = 0; i < 4; ++i)
-                d->findChild<QLineEdit*>(edits[i])->setText(values.at(i));
-            d->findChild<QPushButton*>(ok ? "btnOK" : "btnCancel")->click();
+                User::paste(User::control(d, edits[i]), values.at(i)); // Chinese comes by input method
+            User::click(d, ok ? "btnOK" : "btnCancel");
             return d->result();
         };
     };
@@ -318,8 +319,8 @@ void TestLogin::companyWindow() {
     // The window shows the row, and a change edits it rather than adding one.
     home.prompts.onDialog("Company_frm", [](QDialog* d) {
         [&] { QCOMPARE(d->findChild<QLineEdit*>("edtTel")->text(), QString("0571-1234")); }();
-        d->findChild<QLineEdit*>("edtName")->setText("好运来二店");
-        d->findChild<QPushButton*>("btnOK")->click();
+        User::paste(User::control(d, "edtName"), "好运来二店"); // Chinese comes by input method
+        User::click(d, "btnOK");
         return d->result();
     });
     Windows::open("Company_frm");

@@ -3,13 +3,14 @@
 
 #include "core/data/clock.h"
 #include "core/data/currency.h"
-#include "core/ui/datagrid.h"
 #include "core/data/dm.h"
-#include "core/ui/picker.h"
 #include "core/report/reportpreview.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/picker.h"
 #include "core/ui/windows.h"
 #include "finance/suppliersettlement.h"
 #include "testhome.h"
+#include "user.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -25,10 +26,6 @@ template <class T> T* child(QObject* parent, const char* name) {
     T* c = parent->findChild<T*>(name);
     if (!c) qFatal("no control %s", name);
     return c;
-}
-
-void click(QObject* window, const char* button) {
-    child<QPushButton>(window, button)->click();
 }
 
 Currency money(const char* text) {
@@ -143,14 +140,14 @@ void TestFundWindows::enquiryFooterAndAll() {
             QCOMPARE(grid->value(rowWhere(grid, "lsh", "JH0001"), "czywy").toString(), QString("张三"));
 
             // 全部: every date, tomorrow's too; the count includes the row without a reference.
-            click(d, "RzBitBtn3");
+            User::click(d, "RzBitBtn3");
             QCOMPARE(grid->footerCount(), 5);
             QCOMPARE(grid->footerSum("jine"), money("72.5"));
             QVERIFY(rowWhere(grid, "rq", "2024-03-10") >= 0);
 
             // 查找 over a range.
-            child<QDateEdit>(d, "DateTimePicker1")->setDate(QDate(2024, 3, 8));
-            click(d, "RzBitBtn2");
+            User::type(d, "DateTimePicker1", "2024-03-08");
+            User::click(d, "RzBitBtn2");
             QCOMPARE(grid->footerCount(), 4);
             QCOMPARE(grid->footerSum("jine"), money("92.5"));
         },
@@ -171,29 +168,29 @@ void TestFundWindows::enquiryStaffFilter() {
         [&](QDialog* d) {
             auto* grid = child<DataGrid>(d, "DBGridEh1");
             auto* ywy = child<QLineEdit>(d, "ywy");
-            click(d, "SpeedButton2");
+            User::click(d, "SpeedButton2");
             QCOMPARE(ywy->text(), QString("张三"));
             QCOMPARE(Picker::code(ywy), QString("YWY1"));
-            click(d, "RzBitBtn2");
+            User::click(d, "RzBitBtn2");
             QCOMPARE(grid->footerCount(), 2);
             QCOMPARE(grid->footerSum("jine"), money("-37.5"));
 
             // Left arrow clears the staff: the next 查找 shows all staff again.
-            QTest::keyClick(ywy, Qt::Key_Left);
+            User::key(ywy, Qt::Key_Left);
             QCOMPARE(ywy->text(), QString());
             QCOMPARE(Picker::code(ywy), QString());
-            click(d, "RzBitBtn2");
+            User::click(d, "RzBitBtn2");
             QCOMPARE(grid->footerCount(), 3);
 
             // A click on the edit opens the picker as its button does; the clear button empties it.
-            QTest::mouseClick(ywy, Qt::LeftButton);
+            User::click(ywy);
             QCOMPARE(Picker::code(ywy), QString("YWY1"));
-            click(d, "SpeedButton1");
+            User::click(d, "SpeedButton1");
             QCOMPARE(ywy->text(), QString());
 
             // Set directly: another staff member.
             Picker::setChoice(ywy, "李四", "YWY2");
-            click(d, "RzBitBtn2");
+            User::click(d, "RzBitBtn2");
             QCOMPARE(grid->footerCount(), 1);
             QCOMPARE(grid->value(0, "mx").toString(), QString("客户储值"));
         },
@@ -211,7 +208,7 @@ void TestFundWindows::enquiryOpensDocuments() {
         home, "gsccmx_frm",
         [&](QDialog* d) {
             auto* grid = child<DataGrid>(d, "DBGridEh1");
-            click(d, "RzBitBtn3");
+            User::click(d, "RzBitBtn3");
             doubleClickRow(grid, rowWhere(grid, "lsh", "JH0001"), "mx");
             doubleClickRow(grid, rowWhere(grid, "lsh", "7"), "mx"); // card recharge: nothing
             doubleClickRow(grid, rowWhere(grid, "lsh", "3"), "mx"); // other income: nothing
@@ -252,8 +249,9 @@ int rows(const QString& table) {
 QStringList payThroughWindow(TestHome& home, const std::function<void(QDialog*)>& fill) {
     QStringList shown;
     onWindow(home, "ghswldk_frm", [&](QDialog* d) {
+        User::chooseTab(d, "RzPageControl1", "打款");
         fill(d);
-        click(d, "RzBitBtn2");
+        User::click(d, "RzBitBtn2");
         shown = QStringList{child<QLabel>(d, "khmc")->text(), child<QLineEdit>(d, "qiankuanje")->text(),
                             child<QLineEdit>(d, "yucunje")->text()};
     });
@@ -312,12 +310,12 @@ void TestFundWindows::settlementPays() {
 
     const QStringList shown = payThroughWindow(home, [&](QDialog* d) {
         QCOMPARE(child<QLabel>(d, "khmc")->text(), QString("新华纸品"));
-        if (companyPays) child<QRadioButton>(d, "RzRadioGroup1_1")->setChecked(true);
+        if (companyPays) User::check(d, "RzRadioGroup1_1", true);
         QVERIFY(child<QRadioButton>(d, "RzRadioGroup1_0")->isChecked() != companyPays);
-        child<QLineEdit>(d, "hkje")->setText(amount);
-        click(d, "SpeedButton1");
-        child<QLineEdit>(d, "bz")->setText("月结");
-        child<QDateEdit>(d, "DateTimePicker1")->setDate(QDate(2024, 3, 8));
+        User::type(d, "hkje", amount);
+        User::click(d, "SpeedButton1");
+        User::type(d, "bz", "月结");
+        User::type(d, "DateTimePicker1", "2024-03-08");
     });
     QCOMPARE(home.prompts.texts(), (QStringList{"是否打印单据", "打款成功"}));
     QCOMPARE(printedPages, 1);
@@ -358,6 +356,8 @@ void TestFundWindows::settlementCheckOrder_data() {
     QTest::newRow("member-card account first") << true << "" << false << "不能选择会员卡帐号";
     QTest::newRow("amount before staff") << false << "" << false << "请填写本次打款金额";
     QTest::newRow("zero amount") << false << "0" << true << "请填写本次打款金额";
+    // Never "打款成功" for what money cannot hold.
+    QTest::newRow("beyond money") << false << "99999999999999999999" << true << "请填写本次打款金额";
     QTest::newRow("no staff") << false << "20" << false << "请填写经办人";
 }
 
@@ -374,8 +374,8 @@ void TestFundWindows::settlementCheckOrder() {
         dm->ExecSQL("update gscc set sfmr = case when bianhao = 'FD000001KH000000' then '是' else '否' end");
 
     payThroughWindow(home, [&](QDialog* d) {
-        child<QLineEdit>(d, "hkje")->setText(amount);
-        if (withStaff) click(d, "SpeedButton1");
+        User::type(d, "hkje", amount);
+        if (withStaff) User::click(d, "SpeedButton1");
     });
     QCOMPARE(home.prompts.texts(), QStringList{message});
     QCOMPARE(balances("GHS1"), (QList<Currency>{Currency(), money("50")}));
@@ -389,18 +389,19 @@ void TestFundWindows::settlementOffset() {
     addSuppliers(0, -20); // left by a purchase delete
     onWindow(home, "ghswldk_frm", [&](QDialog* d) {
         // 查找 narrows the list, 全部 restores it; the window follows the current row.
-        child<QLineEdit>(d, "RzEdit1")->setText("大河");
-        click(d, "RzButton1");
+        User::type(d, "RzEdit1", "大河");
+        User::click(d, "RzButton1");
         QCOMPARE(child<DataGrid>(d, "DBGridEh1")->rowCountShown(), 1);
         QCOMPARE(child<QLabel>(d, "khmc")->text(), QString("大河食品"));
-        click(d, "RzButton2");
+        User::click(d, "RzButton2");
         QCOMPARE(child<DataGrid>(d, "DBGridEh1")->rowCountShown(), 3);
 
         auto* grid = child<DataGrid>(d, "DBGridEh1");
         grid->setCurrentIndex(
             grid->model()->index(rowWhere(grid, "bianhao", "GHS1"), grid->viewColumn("mingcheng")));
         QCOMPARE(child<QLineEdit>(d, "yucunje")->text(), QString("-20.00"));
-        click(d, "RzBitBtn3");
+        User::chooseTab(d, "RzPageControl1", "打款");
+        User::click(d, "RzBitBtn3");
         QCOMPARE(child<QLabel>(d, "khmc")->text(), QString("新华纸品"));
         QCOMPARE(child<QLineEdit>(d, "yucunje")->text(), QString("0.00"));
         QCOMPARE(child<QLineEdit>(d, "qiankuanje")->text(), QString("20.00"));
@@ -464,8 +465,8 @@ void TestFundWindows::ledgerWindow() {
             doubleClickRow(grid, 1, "leixing");
             doubleClickRow(grid, 2, "leixing");
 
-            child<QDateEdit>(d, "DateTimePicker1")->setDate(QDate(2024, 3, 5));
-            click(d, "RzBitBtn2");
+            User::type(d, "DateTimePicker1", "2024-03-05");
+            User::click(d, "RzBitBtn2");
             QCOMPARE(grid->footerCount(), 2);
             QCOMPARE(grid->footerSum("jine"), money("80"));
         },

@@ -153,6 +153,14 @@ void TestSupplierSettlement::refusals_data() {
                                   << "12元"
                                   << "YWY1"
                                   << "请填写本次打款金额";
+    QTest::newRow("beyond money") << "KH000005"
+                                  << "99999999999999999999"
+                                  << "YWY1"
+                                  << "请填写本次打款金额";
+    QTest::newRow("a thousand million million") << "KH000005"
+                                                << "1000000000000000"
+                                                << "YWY1"
+                                                << "请填写本次打款金额";
     QTest::newRow("no staff") << "KH000005"
                               << "20"
                               << ""

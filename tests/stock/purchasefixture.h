@@ -12,6 +12,7 @@
 #include "core/ui/windows.h"
 #include "stock/jinhuo_xs.h"
 #include "testhome.h"
+#include "user.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -75,18 +76,6 @@ template <class T> T* child(QWidget* w, const char* name) {
     return c;
 }
 
-inline void click(QWidget* w, const char* name) {
-    child<QPushButton>(w, name)->click();
-}
-
-// Types into an edit as a user does, replacing its text.
-inline void type(QLineEdit* e, const QString& text) {
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Backspace);
-    QTest::keyClicks(e, text);
-    emit e->editingFinished();
-}
-
 // Double-clicks a row of a list with the mouse, as a user does.
 inline void doubleClickRow(DataGrid* grid, int viewRow) {
     const QModelIndex idx = grid->model()->index(viewRow, grid->viewColumn("mingcheng"));
@@ -125,9 +114,9 @@ template <class F> void withPurchase(TestHome& home, F body) {
     QVERIFY(ran);
 }
 
-// Scans a barcode into the document.
+// Scans a barcode into the document: the scanner types it and presses Enter.
 inline void scan(Tjinhuo_xs_frm* w, const QString& barcode) {
-    w->tiaoxingma->setText(barcode);
-    QTest::keyClick(w->tiaoxingma, Qt::Key_Return);
+    User::typeKeys(w->tiaoxingma, barcode);
+    User::key(w->tiaoxingma, Qt::Key_Return);
 }
 } // namespace PurchaseFixture

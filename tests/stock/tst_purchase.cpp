@@ -2,6 +2,7 @@
 // checks before the save, the barcode cases, the goods picker with its line
 // dialog, and the document window driven through its controls.
 
+#include "core/report/reportpreview.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
@@ -12,18 +13,18 @@
 #include "stock/jinhuo_xs.h"
 #include "stock/jinhuo_xz.h"
 #include "stock/purchase.h"
-#include "core/report/reportpreview.h"
 
-#include <QFileInfo>
-#include <QProcess>
 #include "core/report/reportpreview.h"
 #include "testhome.h"
+#include "user.h"
+#include <QFileInfo>
+#include <QProcess>
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QFileInfo>
 #include <QTest>
 
 using namespace PurchaseFixture;
@@ -168,6 +169,11 @@ class TestPurchase : public QObject {
     void differenceCases();
     void failedSaveSaysSoAndKeepsTheBill();
     void printsAfterSaveByOption();
+    void figuresThatCannotBeRight_data();
+    void figuresThatCannotBeRight();
+    void checkPromptRefusesFigures();
+    void checkRefusesWhatMoneyCannotHold_data();
+    void checkRefusesWhatMoneyCannotHold();
 };
 
 void TestPurchase::workedExampleSaveAndDelete() {
@@ -192,25 +198,25 @@ void TestPurchase::workedExampleThroughTheWindow() {
             auto* w = static_cast<Tjinhuo_xz_frm*>(d);
             if (w->RzEdit2->text() == "10") {
                 QCOMPARE(w->RzLabel7->text(), QString("二号仓库数量：10"));
-                type(w->RzEdit1, "32");
+                User::type(w->RzEdit1, "32");
             } else {
                 QCOMPARE(w->RzLabel7->text(), QString("二号仓库 无此商品"));
                 QCOMPARE(w->RzLabel8->text(), QString("仓库中 无此商品"));
-                type(w->RzEdit1, "20");
-                type(w->RzEdit3, "0.9");
+                User::type(w->RzEdit1, "20");
+                User::type(w->RzEdit3, "0.9");
                 QCOMPARE(w->RzEdit4->text(), QString("90"));
             }
-            click(d, "RzBitBtn1");
+            User::click(d, "RzBitBtn1");
         });
     });
     home.prompts.onDialog("sp_jiben_frm1", [&](QDialog* d) {
         return drive(d, [&] {
-            type(child<QLineEdit>(d, "RzEdit2"), "10");
+            User::type(child<QLineEdit>(d, "RzEdit2"), "10");
             chooseInPicker(d, "SP10");
-            type(child<QLineEdit>(d, "RzEdit2"), "5");
+            User::type(child<QLineEdit>(d, "RzEdit2"), "5");
             chooseInPicker(d, "SP11");
             QCOMPARE(child<DataGrid>(d, "DBGridEh2")->footerSum("xjjine"), cash("410"));
-            click(d, "RzBitBtn3");
+            User::click(d, "RzBitBtn3");
         });
     });
     home.prompts.onDialog("jinhuo_ts_frm", [&](QDialog* d) {
@@ -218,7 +224,7 @@ void TestPurchase::workedExampleThroughTheWindow() {
             auto* w = static_cast<Tjinhuo_ts_frm*>(d);
             QCOMPARE(w->zjine->text(), QString("410"));
             QCOMPARE(w->RzLabel14->text(), QString("10"));
-            click(d, "RzBitBtn1");
+            User::click(d, "RzBitBtn1");
         });
     });
     home.prompts.onDialog("jinhuo_xs_frm", [&](QDialog* d) {
@@ -227,14 +233,14 @@ void TestPurchase::workedExampleThroughTheWindow() {
             Picker::setChoice(w->ck, "二号仓库", "CK2");
             Picker::setChoice(w->ghshang, "华联供货", "GHS3");
             Picker::setChoice(w->ywy, "张三", "YWY1");
-            click(d, "RzBitBtn3"); // 增加商品
+            User::click(d, "RzBitBtn3"); // 增加商品
             QCOMPARE(w->ADOQc->count(), 2);
             QCOMPARE(w->yfjine->text(), QString("410"));
-            type(w->sfjine, "400");
-            type(w->qita, "30");
+            User::type(w->sfjine, "400");
+            User::type(w->qita, "30");
             QCOMPARE(w->RzLabel14->text(), QString("10"));
             home.prompts.answers.enqueue(QMessageBox::No); // 是否打印单据
-            click(d, "RzBitBtn1");
+            User::click(d, "RzBitBtn1");
             QVERIFY2(home.prompts.texts().contains("添加成功"), qPrintable(home.prompts.texts().join("|")));
             QCOMPARE(home.prompts.lastText(), QString("是否打印单据"));
             verifyExampleSaved(w->SerialNo);
@@ -244,7 +250,7 @@ void TestPurchase::workedExampleThroughTheWindow() {
             QCOMPARE(Picker::code(w->ghshang), QString("GHS3"));
             QCOMPARE(w->qita->text(), QString("0"));
             driven = true;
-            click(d, "RzBitBtn2");
+            User::click(d, "RzBitBtn2");
         });
     });
     QCOMPARE(Windows::open("jinhuo_xs_frm"), int(QDialog::Rejected));
@@ -299,7 +305,7 @@ void TestPurchase::saveChecks() {
         Picker::setChoice(w->ywy, staff.isEmpty() ? "" : "张三", staff);
         if (withLine) QCOMPARE(w->ADOQc->count(), 1);
         home.prompts.clear();
-        click(w, "RzBitBtn1");
+        User::click(w, "RzBitBtn1");
         QCOMPARE(home.prompts.texts(), QStringList{message});
     });
     QCOMPARE(rows("jh"), 0);
@@ -341,13 +347,13 @@ void TestPurchase::promptCancelWritesNothing() {
     int prompts = 0;
     home.prompts.onDialog("jinhuo_ts_frm", [&](QDialog* d) {
         ++prompts;
-        click(d, "RzBitBtn2");
+        User::click(d, "RzBitBtn2");
         return d->result();
     });
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
         scan(w, "6901");
-        type(w->sfjine, "30");
-        click(w, "RzBitBtn1");
+        User::type(w->sfjine, "30");
+        User::click(w, "RzBitBtn1");
         QCOMPARE(prompts, 1);
         QCOMPARE(w->ADOQc->count(), 1); // the bill stays for another try
         QVERIFY(!home.prompts.texts().contains("添加成功"));
@@ -451,8 +457,8 @@ void TestPurchase::failedSaveSaysSoAndKeepsTheBill() {
     dm->RzRegIniFile1.writeInteger("jinhuo_ts_pas", "ts", 2);
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
         scan(w, "6901");
-        type(w->sfjine, "10");
-        click(w, "RzBitBtn1");
+        User::type(w->sfjine, "10");
+        User::click(w, "RzBitBtn1");
         QVERIFY(home.prompts.lastText().startsWith("保存失败"));
         QVERIFY(home.prompts.lastText().contains("disk full"));
         QCOMPARE(w->ADOQc->count(), 1);
@@ -476,7 +482,7 @@ void TestPurchase::printsAfterSaveByOption() {
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
         scan(w, "6901");
         scan(w, "6902");
-        click(w, "RzBitBtn1");
+        User::click(w, "RzBitBtn1");
         QVERIFY(!home.prompts.texts().contains("是否打印单据")); // printed without asking
         QCOMPARE(previewPages, 1);
         const Report& p = w->LastPrintout;
@@ -488,7 +494,8 @@ void TestPurchase::printsAfterSaveByOption() {
         QCOMPARE(money(head->value(0, "zjine")), cash("52"));
         QCOMPARE(head->value(0, "czgy").toString(), QString("华联供货"));
         QCOMPARE(p.variable("兑付金额大写").toString(), Tdm::MoneyToChinese(cash("52")));
-        QCOMPARE(p.variable("商品名称").toString(), dm->RzRegIniFile1.readString("sp", "mingcheng")); // the [sp] caption
+        QCOMPARE(p.variable("商品名称").toString(),
+                 dm->RzRegIniFile1.readString("sp", "mingcheng")); // the [sp] caption
         // The printed bill carries the lines and the amount in capitals.
         const QString pdf = home.path("bill.pdf");
         QVERIFY(p.exportPdf(pdf));
@@ -499,6 +506,157 @@ void TestPurchase::printsAfterSaveByOption() {
         QVERIFY2(printed.contains("毛巾"), qPrintable(printed));
         QVERIFY2(printed.contains(Tdm::MoneyToChinese(cash("52"))), qPrintable(printed));
     });
+}
+
+void TestPurchase::figuresThatCannotBeRight_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("pasted"); // past the key filter
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("paid beyond money") << "sfjine" << false << "1000000000000000"
+                                       << "请输入正确的实付金额";
+    QTest::newRow("paid negative") << "sfjine" << true << "-500"
+                                   << "请输入正确的实付金额";
+    QTest::newRow("paid letters") << "sfjine" << true << "abc"
+                                  << "请输入正确的实付金额";
+    QTest::newRow("other costs negative") << "qita" << true << "-1000"
+                                          << "请输入正确的其它费用";
+    QTest::newRow("other costs beyond money") << "qita" << false << "99999999999999999999"
+                                              << "请输入正确的其它费用";
+    QTest::newRow("due not a number") << "yfjine" << true << "32元"
+                                      << "请输入正确的应付金额";
+    QTest::newRow("discount negative") << "zk" << true << "-1"
+                                       << "请输入正确的折扣";
+    QTest::newRow("discount letters") << "zk" << true << "九折"
+                                      << "请输入正确的折扣";
+}
+
+// Refused at 确定 with the field named, nothing written, and the bill kept to be put right.
+void TestPurchase::figuresThatCannotBeRight() {
+    QFETCH(QString, field);
+    QFETCH(bool, pasted);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    TestHome home;
+    setUp();
+    dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 2);
+    int prompts = 0;
+    home.prompts.onDialog("jinhuo_ts_frm", [&](QDialog* d) {
+        ++prompts;
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6901");
+        QWidget* edit = User::control(w, field);
+        if (pasted)
+            User::paste(edit, text);
+        else
+            User::type(edit, text);
+        home.prompts.clear();
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts(), QStringList{message});
+        QCOMPARE(prompts, 0); // refused before the check prompt
+        QCOMPARE(w->ADOQc->count(), 1);
+        for (const char* table : {"jh", "jhc", "gsccmx", "gyhk", "tceshi"})
+            QCOMPARE(rows(table), 0);
+        QCOMPARE(stock("SP10"), 10.0);
+        QCOMPARE(average("SP10"), cash("30"));
+        QSqlQuery g = dm->OpenSQL("select jiesuanje, yucunje, qiankuanje from gy where bianhao = 'GHS3'");
+        QVERIFY(g.next());
+        QCOMPARE(money(g.value(0)), Currency());
+        QCOMPARE(money(g.value(1)), cash("50"));
+        QCOMPARE(money(g.value(2)), Currency());
+
+        // Put right, the same bill is saved.
+        User::type(edit, field == "zk" ? "1" : field == "qita" ? "0" : "32");
+        if (field != "sfjine") User::type(w->sfjine, "32");
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.lastText(), QString("添加成功"));
+    });
+    QCOMPARE(rows("jh"), 1);
+    QCOMPARE(money(dm->Scalar("select sfjine from jh")), cash("32"));
+    QCOMPARE(stock("SP10"), 11.0);
+}
+
+// The check prompt's figures can be pasted too: 确定 refuses them and the prompt stays.
+void TestPurchase::checkPromptRefusesFigures() {
+    TestHome home;
+    setUp();
+    dm->RzRegIniFile1.writeInteger("jinhuo_ts_pas", "ts", 0); // always
+    QStringList refusals;
+    bool stayed = false;
+    home.prompts.onDialog("jinhuo_ts_frm", [&](QDialog* d) {
+        return drive(d, [&] {
+            for (const auto& [field, text] :
+                 QList<QPair<QString, QString>>{{"sfjine", "-5"}, {"yfjine", "1e16"}, {"zk", "abc"}}) {
+                QWidget* edit = User::control(d, field);
+                const QString before = static_cast<QLineEdit*>(edit)->text();
+                User::paste(edit, text);
+                User::click(d, "RzBitBtn1");
+                refusals << home.prompts.lastText();
+                User::type(edit, before);
+            }
+            stayed = d->isVisible() && d->result() != QDialog::Accepted;
+            User::click(d, "RzBitBtn2");
+        });
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6901");
+        User::click(w, "RzBitBtn1");
+    });
+    QCOMPARE(refusals, (QStringList{"请输入正确的实付金额", "请输入正确的应付金额", "请输入正确的折扣"}));
+    QVERIFY(stayed);
+    for (const char* table : {"jh", "jhc", "gsccmx", "gyhk", "tceshi"})
+        QCOMPARE(rows(table), 0);
+    QCOMPARE(stock("SP10"), 10.0);
+}
+
+void TestPurchase::checkRefusesWhatMoneyCannotHold_data() {
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("negative paid") << 0 << "请输入正确的实付金额";
+    QTest::newRow("due beyond money") << 1 << "请输入正确的应付金额";
+    QTest::newRow("negative other costs") << 2 << "请输入正确的其它费用";
+    QTest::newRow("negative discount") << 3 << "请输入正确的折扣";
+    QTest::newRow("negative quantity") << 4 << "请输入正确的数量";
+    QTest::newRow("line beyond money") << 5 << "请输入正确的金额";
+    QTest::newRow("lines add up beyond money") << 6 << "请输入正确的金额";
+}
+
+// The save's own check, whoever builds the bill.
+void TestPurchase::checkRefusesWhatMoneyCannotHold() {
+    QFETCH(int, change);
+    QFETCH(QString, message);
+    TestHome home;
+    setUp();
+    Purchase::Bill b = exampleBill();
+    QCOMPARE(Purchase::check(b), QString());
+    const Currency largest = Currency::fromRaw(Currency::MaxRaw);
+    switch (change) {
+    case 0:
+        b.paid = -cash("1");
+        break;
+    case 1:
+        b.due = Currency::fromDouble(1e16);
+        break;
+    case 2:
+        b.otherCosts = -cash("0.01");
+        break;
+    case 3:
+        b.discount = -0.5;
+        break;
+    case 4:
+        b.lines[0].quantity = -1;
+        break;
+    case 5:
+        b.lines[0].amount = b.lines[0].price * 1e15;
+        break;
+    case 6:
+        b.lines[0].amount = b.lines[1].amount = largest;
+        break;
+    }
+    QCOMPARE(Purchase::check(b), message);
 }
 
 QTEST_MAIN(TestPurchase)

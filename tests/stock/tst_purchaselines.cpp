@@ -35,7 +35,7 @@ QStringList goodsOfLines(const LineModel* lines) {
 // The line dialog takes the picker's quantity and the goods' price as they are.
 void acceptLineDialogs(TestHome& home) {
     home.prompts.onDialog("jinhuo_xz_frm", [](QDialog* d) {
-        click(d, "RzBitBtn1");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
 }
@@ -53,6 +53,7 @@ class TestPurchaseLines : public QObject {
     void lineEditChangesOneField();
     void lineItemTotal_data();
     void lineItemTotal();
+    void lineDialogsSaveWhatTheyShow();
     void defaultWarehouses();
     void changingTheWarehouseEmptiesTheBill();
     void supplierLookupFrame();
@@ -119,7 +120,7 @@ void TestPurchaseLines::sameBarcodeChoice() {
             QCOMPARE(grid->fields(), (QStringList{"mingcheng", "yanse", "xinghao", "tiaoxingma", "bianhao"}));
             for (int r = 0; r < grid->rowCountShown(); ++r)
                 if (grid->value(r, "bianhao").toString() == choose) grid->selectRow(r);
-            click(d, "RzBitBtn1");
+            User::click(d, "RzBitBtn1");
         });
     });
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
@@ -165,17 +166,17 @@ void TestPurchaseLines::pickerListsAndRefuses() {
             const int right = dm->RightId("xs_xs_frm_price");
             dm->ExecSQL("insert into logpass (logid, passid, enable) values (?, ?, 0)", {dm->LoginId, right});
             auto* box = child<QCheckBox>(d, "RzCheckBox1");
-            box->click();
+            User::click(box);
             QCOMPARE(home.prompts.lastText(), QString("您没有权限"));
             QVERIFY(!box->isChecked());
             dm->ExecSQL("update logpass set enable = 1 where passid = ?", {right});
-            box->click();
+            User::click(box);
             QVERIFY(grid->isFieldVisible("jinjia"));
-            click(d, "RzBitBtn3");
+            User::click(d, "RzBitBtn3");
         });
     });
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
-        click(w, "RzBitBtn3");
+        User::click(w, "RzBitBtn3");
         QCOMPARE(goodsOfLines(w->ADOQc), (QStringList{"SP10 x1 = 32", "SP10 x1 = 32"}));
         QCOMPARE(w->yfjine->text(), QString("64"));
     });
@@ -186,7 +187,7 @@ void TestPurchaseLines::pickerCancelRestoresTheLines() {
     setUp();
     acceptLineDialogs(home);
     home.prompts.onDialog("txmxz_frm", [](QDialog* d) {
-        click(d, "RzBitBtn1"); // the first of the two cups
+        User::click(d, "RzBitBtn1"); // the first of the two cups
         return d->result();
     });
     home.prompts.onDialog("sp_jiben_frm1", [&](QDialog* d) {
@@ -201,21 +202,21 @@ void TestPurchaseLines::pickerCancelRestoresTheLines() {
 
             // From the picker, lines that were there before cannot be deleted.
             lower->selectRow(1);
-            jinhuo_xs_frm->N2->trigger();
+            User::trigger(jinhuo_xs_frm->N2);
             QCOMPARE(home.prompts.lastText(), QString("不能在此窗口删除上次记录"));
             QCOMPARE(lower->rowCountShown(), 5);
             lower->selectRow(4);
-            jinhuo_xs_frm->N2->trigger();
+            User::trigger(jinhuo_xs_frm->N2);
             QCOMPARE(lower->rowCountShown(), 4);
 
             // Its pop-up saves the lower grid's layout.
             emit jinhuo_xs_frm->PopupMenu1->aboutToShow();
             QVERIFY(!jinhuo_xs_frm->N1->isVisible());
             QVERIFY(jinhuo_xs_frm->N7->isVisible());
-            jinhuo_xs_frm->N7->trigger();
+            User::trigger(jinhuo_xs_frm->N7);
             QCOMPARE(home.prompts.lastText(), QString("列状态保存成功!"));
             QVERIFY(dm->LayoutIni.sectionExists("jinhuo_xs_frm_sp"));
-            click(d, "RzBitBtn4"); // 取消
+            User::click(d, "RzBitBtn4"); // 取消
         });
     });
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
@@ -224,7 +225,7 @@ void TestPurchaseLines::pickerCancelRestoresTheLines() {
         scan(w, "6905");
         const QStringList before = goodsOfLines(w->ADOQc);
         QCOMPARE(before.size(), 3);
-        click(w, "RzBitBtn3");
+        User::click(w, "RzBitBtn3");
         QCOMPARE(goodsOfLines(w->ADOQc), before);
         emit w->PopupMenu1->aboutToShow();
         QVERIFY(w->N1->isVisible());
@@ -242,18 +243,18 @@ void TestPurchaseLines::lineEditChangesOneField() {
             QVERIFY(!w->danjia->isVisibleTo(d));
             QVERIFY(!w->zhekou->isVisibleTo(d));
             QCOMPARE(w->shuliang->text(), QString("1"));
-            type(w->shuliang, "4");
-            click(d, "RzBitBtn1");
+            User::type(w->shuliang, "4");
+            User::click(d, "RzBitBtn1");
         });
     });
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
-        w->N6->trigger(); // empty list: nothing
+        User::trigger(w->N6); // empty list: nothing
         QVERIFY(home.prompts.unexpectedDialogs.isEmpty());
         scan(w, "6901");
         scan(w, "6902");
         w->ADOQc->setValue(1, "zhekou", 0.5);
         w->DBGridEh1->selectRow(1);
-        w->N5->trigger();
+        User::trigger(w->N5);
         QCOMPARE(goodsOfLines(w->ADOQc), (QStringList{"SP10 x1 = 32", "SP11 x4 = 40"}));
         QCOMPARE(w->yfjine->text(), QString("72"));
     });
@@ -297,20 +298,124 @@ void TestPurchaseLines::lineItemTotal() {
         return drive(d, [&] {
             auto* w = static_cast<Tb_xz_frm*>(d);
             QCOMPARE(w->RzEdit4->text(), QString("0"));
-            type(w->RzEdit1, price);
-            type(w->RzEdit2, quantity);
-            type(w->RzEdit3, discount);
+            User::type(w->RzEdit1, price);
+            User::type(w->RzEdit2, quantity);
+            User::type(w->RzEdit3, discount);
             QCOMPARE(w->RzEdit4->text(), total);
             QVERIFY(w->RzEdit4->isReadOnly());
             // Enter moves on to the next field.
-            w->RzEdit1->setFocus();
-            QTest::keyClick(w->RzEdit1, Qt::Key_Return);
+            User::key(w->RzEdit1, Qt::Key_Return);
             QVERIFY(!w->RzEdit1->hasFocus());
-            click(d, "RzBitBtn2");
+            User::click(d, "RzBitBtn2");
         });
     });
     QCOMPARE(Windows::showModal(dialog), int(QDialog::Rejected));
     QVERIFY(home.prompts.texts().isEmpty());
+}
+
+// An emptied quantity or discount shows a total of 0 and is refused at 确定, so
+// that no line is kept with other figures than the dialog showed.
+void TestPurchaseLines::lineDialogsSaveWhatTheyShow() {
+    TestHome home;
+    setUp();
+    dm->RzRegIniFile1.writeInteger("jinhuo_ts_pas", "ts", 2);
+    dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 2);
+    QStringList refusals;
+    int chosen = 0;
+    home.prompts.onDialog("jinhuo_xz_frm", [&](QDialog* d) {
+        return drive(d, [&] {
+            auto* w = static_cast<Tjinhuo_xz_frm*>(d);
+            const auto refused = [&] {
+                User::click(d, "RzBitBtn1");
+                refusals << home.prompts.lastText();
+                QVERIFY(w->isVisible());
+            };
+            switch (chosen++) {
+            case 0: // SP10
+                User::type(w->RzEdit1, "12.5");
+                User::type(w->RzEdit2, "");
+                QCOMPARE(w->RzEdit4->text(), QString("0"));
+                refused();
+                User::type(w->RzEdit2, "3");
+                User::type(w->RzEdit3, "0.9");
+                QCOMPARE(w->RzEdit4->text(), QString("33.75"));
+                break;
+            case 1: // SP11
+                User::type(w->RzEdit3, "");
+                QCOMPARE(w->RzEdit4->text(), QString("0"));
+                refused();
+                User::paste(w->RzEdit1, "abc");
+                User::type(w->RzEdit3, "0.5");
+                refused();
+                User::type(w->RzEdit1, "20");
+                User::paste(w->RzEdit2, "-2");
+                refused();
+                User::type(w->RzEdit2, "2");
+                break;
+            default: // SP14: emptied, then given up
+                User::type(w->RzEdit2, "");
+                refused();
+                User::click(d, "RzBitBtn2");
+                return;
+            }
+            User::click(d, "RzBitBtn1");
+        });
+    });
+    home.prompts.onDialog("sp_jiben_frm1", [&](QDialog* d) {
+        return drive(d, [&] {
+            chooseInPicker(d, "SP10");
+            chooseInPicker(d, "SP11");
+            chooseInPicker(d, "SP14");
+            QCOMPARE(child<DataGrid>(d, "DBGridEh2")->rowCountShown(), 2);
+            User::click(d, "RzBitBtn3");
+        });
+    });
+    int edited = 0;
+    home.prompts.onDialog("jinhuoxg_frm", [&](QDialog* d) {
+        return drive(d, [&] {
+            auto* w = static_cast<Tjinhuoxg_frm*>(d);
+            if (edited++ == 0) {
+                User::type(w->shuliang, "");
+                User::click(d, "RzBitBtn1");
+                refusals << home.prompts.lastText();
+                User::click(d, "RzBitBtn2");
+            } else {
+                User::type(w->zhekou, "0.25");
+                User::click(d, "RzBitBtn1");
+            }
+        });
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        User::click(w, "RzBitBtn3");
+        QCOMPARE(goodsOfLines(w->ADOQc), (QStringList{"SP10 x3 = 33.75", "SP11 x2 = 20"}));
+        w->DBGridEh1->selectRow(0);
+        User::trigger(w->N5); // quantity emptied: refused, the line stays
+        w->DBGridEh1->selectRow(1);
+        User::trigger(w->N6);
+        scan(w, "6901"); // one more of SP10
+        QCOMPARE(goodsOfLines(w->ADOQc), (QStringList{"SP10 x4 = 45", "SP11 x2 = 10"}));
+        QCOMPARE(w->yfjine->text(), QString("55"));
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.lastText(), QString("添加成功"));
+    });
+    QCOMPARE(refusals, (QStringList{"请输入正确的数量", "请输入正确的折扣", "请输入正确的单价",
+                                    "请输入正确的数量", "请输入正确的数量", "请输入正确的数量"}));
+
+    // What the bill and the stock got are the same lines.
+    QSqlQuery l = dm->OpenSQL("select spbianhao, jinjia, shuliang, zhekou, xjjine from jhc order by id");
+    QStringList saved;
+    Currency sum;
+    while (l.next()) {
+        const Currency price = money(l.value(1)), amount = money(l.value(4));
+        const double quantity = l.value(2).toDouble(), discount = l.value(3).toDouble();
+        QCOMPARE(amount, price * (quantity * discount));
+        QCOMPARE(stock(l.value(0).toString()), l.value(0).toString() == "SP10" ? 10 + quantity : quantity);
+        saved << l.value(0).toString() + " " + floatText(quantity) + " = " + amount.toString();
+        sum += amount;
+    }
+    QCOMPARE(saved, (QStringList{"SP10 4 = 45.00", "SP11 2 = 10.00"}));
+    QCOMPARE(money(dm->Scalar("select zjine from jh")), sum);
+    QCOMPARE(stock("SP14"), 0.0);
 }
 
 void TestPurchaseLines::defaultWarehouses() {
@@ -321,7 +426,7 @@ void TestPurchaseLines::defaultWarehouses() {
         return drive(d, [&] {
             auto* w = static_cast<Tjinhuo_xs_frm*>(d);
             QCOMPARE(w->ck->text(), QString());
-            QTest::keyClick(w->ck, Qt::Key_Down);
+            User::key(w->ck, Qt::Key_Down);
             QCOMPARE(w->ck->text(), QString());
             QVERIFY(StationNo > 0);
             QCOMPARE(w->bianhao->text(), "JH" + QString::number(StationNo) + "2403090001");
@@ -341,11 +446,11 @@ void TestPurchaseLines::defaultWarehouses() {
             auto* w = static_cast<Tjinhuo_xs_frm*>(d);
             QCOMPARE(w->ck->text(), QString("门店"));
             QCOMPARE(Picker::code(w->ck), QString("CK1"));
-            QTest::keyClick(w->ck, Qt::Key_Down);
+            User::key(w->ck, Qt::Key_Down);
             QCOMPARE(Picker::code(w->ck), QString("CK2"));
-            QTest::keyClick(w->ck, Qt::Key_Down);
+            User::key(w->ck, Qt::Key_Down);
             QCOMPARE(Picker::code(w->ck), QString("CK2"));
-            QTest::keyClick(w->ck, Qt::Key_Up);
+            User::key(w->ck, Qt::Key_Up);
             QCOMPARE(w->ck->text(), QString("门店"));
             QCOMPARE(w->RzLabel2->text(), QString("南门店"));
             QCOMPARE(w->Bill().store, QString("FD01"));
@@ -373,29 +478,26 @@ void TestPurchaseLines::supplierLookupFrame() {
     dm->ExecSQL("update gy set pinyin = case bianhao when 'GHS3' then 'hlgh' else 'yfsh' end");
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
         QVERIFY(!w->Frame11->isVisible());
-        w->ghshang->setFocus();
-        w->ghshang->selectAll();
-        QTest::keyClicks(w->ghshang, "yfsh"); // by its pinyin initials
+        User::typeKeys(w->ghshang, "yfsh"); // by its pinyin initials
         QVERIFY(w->Frame11->isVisible());
         QCOMPARE(w->Frame11->DBGridEh1->rowCountShown(), 1);
-        QTest::keyClick(w->ghshang, Qt::Key_Return);
+        User::key(w->ghshang, Qt::Key_Return);
         QVERIFY(!w->Frame11->isVisible());
         QCOMPARE(w->ghshang->text(), QString("远方商行"));
         QCOMPARE(Picker::code(w->ghshang), QString("GHS4"));
 
         // Typing and then Esc gives back the chosen supplier.
-        QTest::keyClicks(w->ghshang, "xyz");
+        User::typeKeys(w->ghshang, "xyz");
         QVERIFY(w->Frame11->isVisible());
-        QTest::keyClick(w->ghshang, Qt::Key_Escape);
+        User::key(w->ghshang, Qt::Key_Escape);
         QCOMPARE(w->ghshang->text(), QString("远方商行"));
         QVERIFY(!w->Frame11->isVisible());
         // Enter without the frame leaves the supplier alone.
-        QTest::keyClick(w->ghshang, Qt::Key_Return);
+        User::key(w->ghshang, Qt::Key_Return);
         QCOMPARE(Picker::code(w->ghshang), QString("GHS4"));
 
         // Typed but never confirmed: the save refuses it.
-        w->ghshang->selectAll();
-        QTest::keyClicks(w->ghshang, "qqq");
+        User::typeKeys(w->ghshang, "qqq");
         QCOMPARE(Purchase::check(w->Bill()), QString("请选择供货商名称"));
     });
 }
@@ -413,11 +515,11 @@ void TestPurchaseLines::printOptions() {
                 QCOMPARE(w->RzRadioGroup1->itemIndex(), 2); // 不打印
                 w->RzRadioGroup1->setItemIndex(-1);
             }
-            click(d, "RzBitBtn1");
+            User::click(d, "RzBitBtn1");
         });
     });
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
-        click(w, "RzBitBtn6");
+        User::click(w, "RzBitBtn6");
         QCOMPARE(dm->RzRegIniFile1.readInteger("printshow", "jinhuo_xs_pas", 0),
                  -1); // saved without a selection
     });
@@ -429,8 +531,8 @@ void TestPurchaseLines::printOptions() {
             auto* w = static_cast<Tprintshow_frm*>(d);
             QCOMPARE(w->RzLabel3->text(), QString("传入参数错误"));
             QCOMPARE(w->RzRadioGroup1->itemIndex(), -1);
-            w->RzRadioGroup1->setItemIndex(1);
-            click(d, "RzBitBtn1");
+            User::check(w->RzRadioGroup1, "Item1", true);
+            User::click(d, "RzBitBtn1");
         });
     });
     Windows::showModal(bare);
@@ -450,16 +552,16 @@ void TestPurchaseLines::checkPromptOptions() {
                 QCOMPARE(w->RzRadioGroup1->itemIndex(), 1); // the default
             } else {
                 QCOMPARE(w->RzRadioGroup1->itemIndex(), 1);
-                w->RzRadioGroup1->setItemIndex(2);
+                User::check(w->RzRadioGroup1, "Item2", true);
             }
-            click(d, "RzBitBtn3");
+            User::click(d, "RzBitBtn3");
         });
     });
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
-        click(w, "RzBitBtn5");
+        User::click(w, "RzBitBtn5");
         QCOMPARE(dm->RzRegIniFile1.readString("jinhuo_ts_pas", "ts"),
                  QString("1")); // written again unchanged
-        click(w, "RzBitBtn5");
+        User::click(w, "RzBitBtn5");
         QCOMPARE(dm->RzRegIniFile1.readInteger("jinhuo_ts_pas", "ts", 1), 2);
     });
 }

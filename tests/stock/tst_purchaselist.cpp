@@ -86,31 +86,31 @@ void TestPurchaseList::queriesAndPrints() {
         QCOMPARE(grid->value(0, "czywy").toString(), QString("张三"));
         QCOMPARE(grid->caption("qkjine"), QString("单据原始欠款"));
 
-        w->DateTimePicker1->setDate(Day.addDays(-1));
-        click(w, "RzBitBtn3");
+        User::type(w->DateTimePicker1, Day.addDays(-1).toString("yyyy-MM-dd"));
+        User::click(w, "RzBitBtn3");
         QCOMPARE(listed(grid).size(), 2);
         QCOMPARE(grid->footerSum("sfjine"), cash("340"));
         QCOMPARE(grid->footerText("liushuihao"), QString("合计："));
 
         Picker::setChoice(w->ghshang, "远方商行", "GHS4");
-        click(w, "RzBitBtn3");
+        User::click(w, "RzBitBtn3");
         QCOMPARE(listed(grid), QStringList{serials[1]});
-        w->RzComboBox1->setCurrentIndex(w->RzComboBox1->findData("CK2"));
-        click(w, "RzBitBtn3");
+        User::choose(w, "RzComboBox1", "二号仓库");
+        User::click(w, "RzBitBtn3");
         QVERIFY(listed(grid).isEmpty());
-        w->SpeedButton1->click(); // supplier cleared
-        click(w, "RzBitBtn3");
+        User::click(w->SpeedButton1); // supplier cleared
+        User::click(w, "RzBitBtn3");
         QCOMPARE(listed(grid), QStringList{serials[0]});
 
-        click(w, "RzBitBtn2");
+        User::click(w, "RzBitBtn2");
         QCOMPARE(w->LastPrintout.templateName(), QString("report/进货列表"));
         QCOMPARE(w->LastPrintout.variable("开始日期").toString(), QString("从： 2024-03-08"));
         QCOMPARE(w->LastPrintout.variable("结束日期").toString(), QString("到： 2024-03-09"));
         QCOMPARE(w->LastPrintout.dataset("frxDBDataset1")->rowCount(), 1);
 
-        click(w, "RzBitBtn1"); // 全部
+        User::click(w, "RzBitBtn1"); // 全部
         QCOMPARE(listed(grid).size(), 2);
-        click(w, "RzBitBtn2");
+        User::click(w, "RzBitBtn2");
         QCOMPARE(w->LastPrintout.variable("开始日期").toString(), QString("全部日期"));
         QCOMPARE(w->LastPrintout.variable("结束日期").toString(), QString());
         QCOMPARE(w->LastPrintout.dataset("frxDBDataset1")->rowCount(), 2);
@@ -140,16 +140,16 @@ void TestPurchaseList::viewShowsThePurchase() {
             QCOMPARE(v->DBGridEh1->value(0, "spmingcheng").toString(), QString("毛巾"));
             QCOMPARE(v->DBGridEh1->caption("spdanwei"), QString("商品单位"));
             QCOMPARE(v->DBGridEh1->footerSum("xjjine"), cash("320"));
-            click(d, "RzBitBtn1"); // 打印
+            User::click(d, "RzBitBtn1"); // 打印
             QCOMPARE(v->LastPrintout.dataset("frxDBDatasetc")->rowCount(), 1);
             QCOMPARE(v->LastPrintout.variable("兑付金额大写").toString(), Tdm::MoneyToChinese(cash("320")));
             viewed = true;
-            click(d, "RzBitBtn2"); // 返回
+            User::click(d, "RzBitBtn2"); // 返回
         });
     });
     withList(home, [&](Tjinhuo_ck_frm* w) {
         w->DBGridEh1->selectRow(0);
-        w->N1->trigger();
+        User::trigger(w->N1);
     });
     QVERIFY(viewed);
 }
@@ -175,7 +175,7 @@ void TestPurchaseList::viewOpenedByOtherWindows() {
     bool found = false;
     home.prompts.onDialog("gsccmx_frm", [&](QDialog* d) {
         auto* grid = d->findChild<DataGrid*>("DBGridEh1");
-        d->findChild<QPushButton*>("RzBitBtn3")->click(); // 全部
+        User::click(d, "RzBitBtn3"); // 全部
         found = grid->locate("lsh", serials[1]);
         QMetaObject::invokeMethod(d, "DBGridEh1DblClick");
         return int(QDialog::Rejected);
@@ -193,12 +193,12 @@ void TestPurchaseList::deleteFromTheList() {
     withList(home, [&](Tjinhuo_ck_frm* w) {
         w->DBGridEh1->selectRow(0);
         home.prompts.answers.enqueue(QMessageBox::No);
-        w->N2->trigger();
+        User::trigger(w->N2);
         QCOMPARE(home.prompts.lastText(), QString("确实要删除所选中的数据么?"));
         QCOMPARE(home.prompts.shown.last().caption, QString("提示框"));
         QCOMPARE(rows("jh"), 2);
 
-        w->N2->trigger(); // Yes
+        User::trigger(w->N2); // Yes
         QVERIFY(w->DBGridEh1->isEmpty());
         QCOMPARE(rows("jh"), 1);
         QCOMPARE(rows("jhc", "liushuihao = ?", {serials[0]}), 0);
@@ -210,8 +210,8 @@ void TestPurchaseList::deleteFromTheList() {
 
         // On an empty list 删除 does nothing, not even ask.
         home.prompts.clear();
-        w->N2->trigger();
-        w->N1->trigger();
+        User::trigger(w->N2);
+        User::trigger(w->N1);
         QVERIFY(home.prompts.texts().isEmpty());
         QVERIFY(home.prompts.unexpectedDialogs.isEmpty());
     });
@@ -225,7 +225,7 @@ void TestPurchaseList::failedDeleteSaysSo() {
     dm->ExecSQL("create trigger keep_ledger before delete on gyhk begin select raise(abort, 'locked'); end");
     withList(home, [&](Tjinhuo_ck_frm* w) {
         w->DBGridEh1->selectRow(0);
-        w->N2->trigger();
+        User::trigger(w->N2);
         QVERIFY(home.prompts.lastText().startsWith("删除失败"));
         QCOMPARE(listed(w->DBGridEh1), QStringList{serial});
     });

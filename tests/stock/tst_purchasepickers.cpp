@@ -81,43 +81,43 @@ void TestPurchasePickers::purchaseThroughThePickers() {
     home.prompts.onDialog("jinhuo_xz_frm", [](QDialog* d) {
         return drive(d, [&] {
             auto* w = static_cast<Tjinhuo_xz_frm*>(d);
-            if (w->RzEdit2->text() == "5") type(w->RzEdit3, "0.9");
-            click(d, "RzBitBtn1");
+            if (w->RzEdit2->text() == "5") User::type(w->RzEdit3, "0.9");
+            User::click(d, "RzBitBtn1");
         });
     });
     home.prompts.onDialog("sp_jiben_frm1", [](QDialog* d) {
         return drive(d, [&] {
-            type(child<QLineEdit>(d, "RzEdit2"), "10");
+            User::type(child<QLineEdit>(d, "RzEdit2"), "10");
             chooseInPicker(d, "SP10");
-            type(child<QLineEdit>(d, "RzEdit2"), "5");
+            User::type(child<QLineEdit>(d, "RzEdit2"), "5");
             chooseInPicker(d, "SP11");
-            click(d, "RzBitBtn3"); // 确定
+            User::click(d, "RzBitBtn3"); // 确定
         });
     });
     home.prompts.onDialog("jinhuo_ts_frm", [](QDialog* d) {
-        click(d, "RzBitBtn1");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     bool driven = false;
     home.prompts.onDialog("jinhuo_xs_frm", [&](QDialog* d) {
         return drive(d, [&] {
             auto* w = static_cast<Tjinhuo_xs_frm*>(d);
-            QTest::mouseClick(w->ck, Qt::LeftButton);
+            User::click(w->ck);
             QCOMPARE(w->ck->text(), QString("二号仓库"));
-            QTest::mouseClick(w->ywy, Qt::LeftButton);
+            User::click(w->ywy);
             QCOMPARE(w->ywy->text(), QString("张三"));
-            w->SpeedButton2->click();
+            User::click(w->SpeedButton2);
             QCOMPARE(w->ghshang->text(), QString("华联供货"));
-            click(d, "RzBitBtn3"); // 增加商品
+            User::click(d, "RzBitBtn3"); // 增加商品
             QCOMPARE(w->ADOQc->count(), 2);
             QCOMPARE(w->yfjine->text(), QString("410"));
-            type(w->sfjine, "400");
-            type(w->qita, "30");
+            User::type(w->sfjine, "400");
+            User::type(w->qita, "30");
             home.prompts.answers.enqueue(QMessageBox::No); // 是否打印单据
-            click(d, "RzBitBtn1");
+            User::click(d, "RzBitBtn1");
             QVERIFY2(home.prompts.texts().contains("添加成功"), qPrintable(home.prompts.texts().join("|")));
             driven = true;
-            click(d, "RzBitBtn2");
+            User::click(d, "RzBitBtn2");
         });
     });
     Windows::open("jinhuo_xs_frm");
@@ -169,18 +169,18 @@ void TestPurchasePickers::goodsPickerCategoryFilter() {
             clickCategory(d, "S3");
             QCOMPARE(listed(d), QStringList{"SP11"});
             // The quick search looks within the category.
-            child<QLineEdit>(d, "RzEdit1")->setText("牙刷");
-            click(d, "RzBitBtn1");
+            User::type(d, "RzEdit1", "牙刷");
+            User::click(d, "RzBitBtn1");
             QCOMPARE(listed(d), QStringList{"SP11"});
             QVERIFY(!child<DataGrid>(d, "DBGridEh1")->isFieldVisible("jinjia"));
-            click(d, "RzBitBtn2"); // 全部
+            User::click(d, "RzBitBtn2"); // 全部
             QCOMPARE(listed(d), byRule);
             QVERIFY(child<QLineEdit>(d, "RzEdit1")->text().isEmpty());
             driven = true;
-            click(d, "RzBitBtn3");
+            User::click(d, "RzBitBtn3");
         });
     });
-    withPurchase(home, [&](Tjinhuo_xs_frm* w) { click(w, "RzBitBtn3"); });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) { User::click(w, "RzBitBtn3"); });
     QVERIFY(driven);
 }
 
@@ -192,15 +192,15 @@ void TestPurchasePickers::goodsPickerAddAndDelete() {
     setUp();
     categories();
     home.prompts.onDialog("jinhuo_xz_frm", [](QDialog* d) {
-        click(d, "RzBitBtn1");
+        User::click(d, "RzBitBtn1");
         return d->result();
     });
     QString presetCategory;
     home.prompts.onDialog("spcz_caozuo_frm", [&](QDialog* d) {
         return drive(d, [&] {
             presetCategory = child<QLineEdit>(d, "leixing")->text();
-            child<QLineEdit>(d, "mingcheng")->setText("铅笔");
-            click(d, "RzBitBtn1");
+            User::type(d, "mingcheng", "铅笔");
+            User::click(d, "RzBitBtn1");
         });
     });
     bool driven = false;
@@ -212,7 +212,7 @@ void TestPurchasePickers::goodsPickerAddAndDelete() {
             QCOMPARE(jinhuo_xs_frm->ADOQc->count(), 2);
 
             clickCategory(d, "S3");
-            child<QToolButton>(d, "RzToolButton1")->click(); // 添加
+            User::click(d, "RzToolButton1"); // 添加
             QCOMPARE(presetCategory, QString("文具"));
             auto* grid = child<DataGrid>(d, "DBGridEh1");
             QCOMPARE(grid->currentValue("mingcheng").toString(), QString("铅笔"));
@@ -221,17 +221,17 @@ void TestPurchasePickers::goodsPickerAddAndDelete() {
 
             // 删除 of the goods list, on the picker's current row.
             QVERIFY(grid->locate("bianhao", "SP14"));
-            child<QToolButton>(d, "RzToolButton2")->click();
+            User::click(d, "RzToolButton2");
             QVERIFY(!dm->Exists("select 1 from sp where bianhao = 'SP14'"));
             QVERIFY(!listed(d).contains("SP14"));
 
-            click(d, "RzBitBtn4"); // 取消: back to the lines counted at opening
+            User::click(d, "RzBitBtn4"); // 取消: back to the lines counted at opening
             driven = true;
         });
     });
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
         scan(w, "6901");
-        click(w, "RzBitBtn3");
+        User::click(w, "RzBitBtn3");
         QStringList goods;
         for (int r = 0; r < w->ADOQc->count(); ++r)
             goods << w->ADOQc->value(r, "spbianhao").toString();

@@ -5,6 +5,16 @@
 #include <cstdio>
 
 namespace {
+// Just beyond the largest amount, on the side of the value.
+Currency beyond(bool negative) {
+    return Currency::fromRaw(negative ? -(Currency::MaxRaw + 1) : Currency::MaxRaw + 1);
+}
+
+Currency bounded(int64_t raw, bool overflow, bool negative) {
+    if (overflow || raw > Currency::MaxRaw || raw < -Currency::MaxRaw) return beyond(negative);
+    return Currency::fromRaw(raw);
+}
+
 int64_t pow10(int n) {
     int64_t p = 1;
     while (n-- > 0)
@@ -16,7 +26,9 @@ int64_t pow10(int n) {
 // Goes through the decimal text of the value at 15 significant digits, the
 // precision a double holds, so that 2.675 (stored as 2.67499...) rounds as typed.
 Currency Currency::fromDouble(double value) {
-    if (!std::isfinite(value)) return {};
+    // Beyond the largest amount (NaN too) gives an amount that does not fit().
+    constexpr double Limit = double(MaxRaw) / Scale;
+    if (!(std::fabs(value) <= Limit + 0.5 / Scale)) return beyond(value < 0);
     const double a = std::fabs(value);
     const int intDigits = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
     const int decimals = std::max(5, 15 - intDigits);
@@ -36,13 +48,36 @@ Currency Currency::fromDouble(double value) {
     return fromRaw(value < 0 ? -raw : raw);
 }
 
-Currency Currency::parse(const QString& text, Currency fallback, bool* ok) {
+std::optional<Currency> Currency::checkedFromDouble(double value) {
+    const Currency c = fromDouble(value);
+    return c.fits() ? std::optional<Currency>(c) : std::nullopt;
+}
+
+std::optional<Currency> Currency::tryParse(const QString& text) {
     bool good = false;
-    const QString t = text.trimmed();
-    double d = t.isEmpty() ? 0 : t.toDouble(&good);
-    if (good && !std::isfinite(d)) good = false;
-    if (ok) *ok = good;
-    return good ? fromDouble(d) : fallback;
+    const double d = text.trimmed().toDouble(&good);
+    return good ? checkedFromDouble(d) : std::nullopt;
+}
+
+Currency Currency::parse(const QString& text, Currency fallback, bool* ok) {
+    const std::optional<Currency> c = tryParse(text);
+    if (ok) *ok = c.has_value();
+    return c.value_or(fallback);
+}
+
+std::optional<Currency> typedAmount(const QString& text, std::optional<Currency> empty) {
+    if (text.trimmed().isEmpty()) return empty;
+    const std::optional<Currency> c = Currency::tryParse(text);
+    if (!c || *c < Currency()) return std::nullopt;
+    return c;
+}
+
+std::optional<double> typedNumber(const QString& text, std::optional<double> empty) {
+    if (text.trimmed().isEmpty()) return empty;
+    bool good = false;
+    const double d = text.trimmed().toDouble(&good);
+    if (!good || !std::isfinite(d) || d < 0) return std::nullopt;
+    return d;
 }
 
 Currency Currency::fromDb(const QVariant& value) {
@@ -71,6 +106,18 @@ QString Currency::toString(int decimals) const {
         s += '.' + QString::number(frac).rightJustified(decimals, '0');
     }
     return v < 0 ? '-' + s : s;
+}
+
+Currency Currency::operator+(Currency o) const {
+    if (!fits()) return *this;
+    if (!o.fits()) return o;
+    int64_t r = 0;
+    const bool overflow = __builtin_add_overflow(m_raw, o.m_raw, &r);
+    return bounded(r, overflow, overflow ? m_raw < 0 : r < 0);
+}
+
+Currency Currency::operator-(Currency o) const {
+    return *this + -o;
 }
 
 Currency Currency::operator*(double factor) const {

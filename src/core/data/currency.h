@@ -6,17 +6,27 @@
 #include <QVariant>
 #include <compare>
 #include <cstdint>
+#include <optional>
 
 class Currency {
   public:
     static constexpr int64_t Scale = 10000;
+    // The largest amount: 9,999,999,999,999.9999. It stays far inside the
+    // 64-bit count, so that a sum or product beyond it is told, never wrapped.
+    static constexpr int64_t MaxRaw = 99'999'999'999'999'999;
 
     constexpr Currency() = default;
     static constexpr Currency fromRaw(int64_t raw) { return Currency(raw); }
-    static Currency fromDouble(double value); // rounds half away from zero to 4 decimals
+    // Rounds half away from zero to 4 decimals. A value beyond MaxRaw (or not
+    // finite) gives an amount that does not fit(), so that it is never taken for another.
+    static Currency fromDouble(double value);
+    // The amount when the value fits, else nothing.
+    static std::optional<Currency> checkedFromDouble(double value);
     static Currency fromInt(int64_t units) { return fromRaw(units * Scale); }
-    // Parses typed or stored text ("12.5", " -3 "); empty or not a number gives
-    // `fallback` and clears *ok.
+    // Parses typed or stored text ("12.5", " -3 "); nothing when it is empty,
+    // not a number, or an amount beyond what money holds.
+    static std::optional<Currency> tryParse(const QString& text);
+    // As tryParse, but a text that gives nothing gives `fallback` and clears *ok.
     static Currency parse(const QString& text, Currency fallback, bool* ok = nullptr);
     static Currency parse(const QString& text, bool* ok = nullptr) { return parse(text, fromRaw(0), ok); }
     // A database value: Null and anything unreadable count as 0.
@@ -30,18 +40,16 @@ class Currency {
     QString toString(int decimals = 2) const;
     Currency rounded(int decimals) const;
     bool isZero() const { return m_raw == 0; }
+    // Within ±MaxRaw: a sum or product that grew beyond it is refused, not saved.
+    bool fits() const { return m_raw >= -MaxRaw && m_raw <= MaxRaw; }
 
-    Currency operator+(Currency o) const { return fromRaw(m_raw + o.m_raw); }
-    Currency operator-(Currency o) const { return fromRaw(m_raw - o.m_raw); }
+    // A sum that grows beyond MaxRaw, or takes in an amount beyond it, stays
+    // beyond it (it does not fit()) rather than wrap.
+    Currency operator+(Currency o) const;
+    Currency operator-(Currency o) const;
     Currency operator-() const { return fromRaw(-m_raw); }
-    Currency& operator+=(Currency o) {
-        m_raw += o.m_raw;
-        return *this;
-    }
-    Currency& operator-=(Currency o) {
-        m_raw -= o.m_raw;
-        return *this;
-    }
+    Currency& operator+=(Currency o) { return *this = *this + o; }
+    Currency& operator-=(Currency o) { return *this = *this - o; }
     // Amount times a quantity, price factor or rate, rounded to 4 decimals.
     Currency operator*(double factor) const;
     auto operator<=>(const Currency&) const = default;
@@ -52,6 +60,13 @@ class Currency {
 };
 
 Q_DECLARE_METATYPE(Currency)
+
+// A typed amount field: an empty one gives `empty` (nothing when there is no
+// default); nothing when the text is not a number, is negative or is beyond
+// what money holds.
+std::optional<Currency> typedAmount(const QString& text, std::optional<Currency> empty = std::nullopt);
+// A typed quantity or factor, which these fields never take negative: as typedAmount.
+std::optional<double> typedNumber(const QString& text, std::optional<double> empty = std::nullopt);
 
 // The general floating-point text of a quantity, factor or unrounded total (33.75, 410).
 inline QString floatText(double value) {

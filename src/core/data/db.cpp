@@ -5,6 +5,8 @@
 #include <QSqlError>
 
 namespace {
+int g_busyTimeout = 10000;
+
 QSet<QString>& openTransactions() {
     static QSet<QString> names;
     return names;
@@ -31,7 +33,7 @@ bool Db::open(const QString& connectionName, const QString& path, QString* error
                           : QSqlDatabase::addDatabase("QSQLITE", connectionName);
     db.close();
     db.setDatabaseName(path);
-    db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+    db.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeout));
     if (!db.open()) {
         if (error) *error = QString("无法打开数据库文件 %1：%2").arg(path, db.lastError().text());
         return false;
@@ -47,6 +49,14 @@ bool Db::open(const QString& connectionName, const QString& path, QString* error
         return false;
     }
     return true;
+}
+
+void Db::setBusyTimeout(int ms) {
+    g_busyTimeout = ms;
+}
+
+int Db::busyTimeout() {
+    return g_busyTimeout;
 }
 
 void Db::close(const QString& connectionName) {

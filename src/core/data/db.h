@@ -28,6 +28,10 @@ namespace Db {
 // journal, foreign keys off. Returns false and sets *error when the file is
 // missing or not a database.
 bool open(const QString& connectionName, const QString& path, QString* error);
+// How long a statement waits for another PC's lock before it fails, in
+// milliseconds; taken by the connections opened afterwards (tests shorten it).
+void setBusyTimeout(int ms);
+int busyTimeout();
 void close(const QString& connectionName);
 
 // Runs a statement that returns rows; the query stands before the first row.

@@ -1,8 +1,8 @@
 #include "core/data/dm.h"
 
+#include "core/data/notice.h"
 #include "core/platform/app.h"
 #include "core/platform/printerport.h"
-#include "core/data/notice.h"
 
 #include <QFile>
 
@@ -53,8 +53,25 @@ bool Tdm::DataModuleCreate(int* exitCode) {
 
 bool Tdm::ConnectDatabases(QString* error) {
     CloseDatabases();
-    if (!Db::open(MainConnection, DatabasePath.isEmpty() ? App::path("txl.mdb") : DatabasePath, error))
+    const QString main = DatabasePath.isEmpty() ? App::path("txl.mdb") : DatabasePath;
+    if (!Db::open(MainConnection, main, error)) return false;
+    // An empty file opens as an empty database: without the shop's own row and
+    // the logins nothing can start, so it is refused like a missing file.
+    QString refusal;
+    try {
+        QStringList missing;
+        for (const char* table : {"company", "log"})
+            if (!Db::tableExists(ADOConnection1(), table)) missing << table;
+        if (!missing.isEmpty())
+            refusal = QString("数据库文件 %1 缺少数据表 %2").arg(main, missing.join(", "));
+    } catch (const DbError& e) {
+        refusal = QString("无法打开数据库文件 %1：%2").arg(main, e.message());
+    }
+    if (!refusal.isEmpty()) {
+        if (error) *error = refusal;
+        Db::close(MainConnection);
         return false;
+    }
     if (!Db::open(PosConnection, App::path("pos.mdb"), error)) {
         Db::close(MainConnection);
         return false;

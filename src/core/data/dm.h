@@ -32,7 +32,7 @@ class Tdm : public QObject {
     // program ends (0 without "data/sys.ini", 1 when a database cannot be opened).
     bool DataModuleCreate(int* exitCode);
     // Opens "txl.mdb" and "pos.mdb" of the program folder; false with a message
-    // naming the file in *error.
+    // naming the file in *error, also when "txl.mdb" lacks `company` or `log`.
     bool ConnectDatabases(QString* error);
     void CloseDatabases(); // around a file copy (backup, restore)
     // Reads every lookup table again on its next use (after clearing or a restore).
@@ -91,7 +91,13 @@ class Tdm : public QObject {
     QString NewCode(const QString& column, const QString& table, const QString& prefix) const;
     QString NewSerialNo(const QString& column, const QString& table, const QString& prefix) const;
     QString NextDocNumber(const QString& column, const QString& table, const QString& prefix) const;
-    // Sets StationNo (and MachineId) once per run; the document windows call it.
+    // The visible number a save writes, taken inside its transaction: the
+    // number the window showed when no saved document has it, else the next
+    // free one of `prefix` (the window then shows that one).
+    QString TakeDocNumber(const QString& column, const QString& table, const QString& prefix,
+                          const QString& shown) const;
+    // Sets StationNo (and MachineId) once per run; the document windows call
+    // it, and a registration that failed is tried again at the next call.
     void EnsureStationNo() const;
 
     // Money in Chinese capitals, and the cash-drawer command.
@@ -112,6 +118,7 @@ class Tdm : public QObject {
 
   private:
     bool m_connected = false;
+    mutable bool m_stationStored = false; // this PC's row in indication exists
 };
 
 extern Tdm* dm;

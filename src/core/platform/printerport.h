@@ -8,6 +8,10 @@
 
 namespace PrinterPort {
 QString devicePath(const QString& port);
-// Opens the port for writing (creating or truncating a file), writes, closes.
+// True for a port that names a device (a DOS port name or a path under /dev/).
+bool isDevice(const QString& port);
+// Opens the port for writing, writes, closes. A device is opened only when it
+// exists, never created: a PC without the port gets the error, not a new file.
+// Any other path is created or truncated. False with "path: reason" in *error.
 bool write(const QString& port, const QByteArray& bytes, QString* error = nullptr);
 } // namespace PrinterPort

@@ -1,9 +1,9 @@
 #include "core/ui/b_jiben.h"
 
-#include "core/platform/app.h"
-#include "core/ui/datagrid.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/platform/app.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/quickfilter.h"
 
@@ -124,6 +124,10 @@ void TB_jiben_frm::FormActivate() {
 
 QToolButton* TB_jiben_frm::AddToolButton(const char* name, const QString& text) {
     return toolButton(RzToolbar1, name, text, m_toolbarEnd);
+}
+
+QToolButton* TB_jiben_frm::AddToolButton(QToolBar* bar, const char* name, const QString& text) {
+    return toolButton(bar, name, text);
 }
 
 void TB_jiben_frm::SetToolVisible(QWidget* tool, bool visible) {

@@ -86,6 +86,8 @@ class TB_jiben_frm : public WorkWindow {
   protected:
     // A further toolbar button of an heir, after the editing buttons.
     QToolButton* AddToolButton(const char* name, const QString& text);
+    // A button at the end of a further toolbar of an heir.
+    static QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& text);
 
   private:
     QAction* m_toolbarEnd = nullptr; // the separator after the buttons

@@ -2,6 +2,8 @@
 
 #include "core/data/currency.h"
 #include "core/data/dm.h"
+#include "core/ui/prompt.h"
+#include "core/ui/typedfield.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -53,6 +55,32 @@ double Tb_xz_frm::number(const QString& text) {
 void Tb_xz_frm::RecomputeTotal() {
     const Currency price = Currency::parse(RzEdit1->text());
     RzEdit4->setText(floatText(number(RzEdit2->text()) * price.toDouble() * number(RzEdit3->text())));
+}
+
+std::optional<Tb_xz_frm::Line> Tb_xz_frm::ReadLine() const {
+    return ReadLine(RzEdit1, "单价", RzEdit3, RzEdit2);
+}
+
+std::optional<Tb_xz_frm::Line> Tb_xz_frm::ReadLine(const QLineEdit* price, const QString& priceCaption,
+                                                   const QLineEdit* discount, const QLineEdit* quantity) {
+    using TypedField::Kind;
+    const QString wrong = TypedField::refusal({{price, priceCaption, Kind::Amount},
+                                               {discount, "折扣", Kind::Number},
+                                               {quantity, "数量", Kind::Number}});
+    if (!wrong.isEmpty()) {
+        Prompt::message(wrong);
+        return std::nullopt;
+    }
+    Line l;
+    l.price = *Currency::tryParse(price->text());
+    l.discount = *typedNumber(discount->text());
+    l.quantity = *typedNumber(quantity->text());
+    l.amount = l.price * (l.quantity * l.discount);
+    if (!l.amount.fits()) {
+        Prompt::message("请输入正确的金额");
+        return std::nullopt;
+    }
+    return l;
 }
 
 void Tb_xz_frm::RzBitBtn2Click() {

@@ -3,7 +3,10 @@
 // with the total kept equal to quantity × price × discount as the user types.
 // Amount keys only; Enter moves to the next control.
 
+#include "core/data/currency.h"
 #include "core/ui/workwindow.h"
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -26,6 +29,20 @@ class Tb_xz_frm : public WorkWindow {
 
     // A quantity or discount that is empty or not a number counts as 0 while typing.
     static double number(const QString& text);
+
+    struct Line {
+        Currency price;
+        double quantity = 0;
+        double discount = 1;
+        Currency amount; // price × quantity × discount, as the total shows it
+    };
+    // The line as the dialog shows it, for 确定. An edit that is empty, not a
+    // number or negative, or a total beyond what money holds, is named in a
+    // message instead, and nothing comes back.
+    std::optional<Line> ReadLine() const;
+    // The same from any price, discount and quantity edits (the line edits).
+    static std::optional<Line> ReadLine(const QLineEdit* price, const QString& priceCaption,
+                                        const QLineEdit* discount, const QLineEdit* quantity);
 
   public slots:
     // Total := quantity × price × discount, unrounded.

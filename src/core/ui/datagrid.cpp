@@ -7,12 +7,12 @@
 #include "core/ui/quickfilter.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
-#include <QEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSqlError>
@@ -88,6 +88,7 @@ class DataGridProxy : public QuickFilterModel {
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (m_grid->isEditable()) return QuickFilterModel::flags(index);
         return QuickFilterModel::flags(index) & ~Qt::ItemIsEditable;
     }
 
@@ -260,6 +261,14 @@ bool DataGrid::runQuery(QString* error) {
     return ok;
 }
 
+void DataGrid::setEditable(bool editable) {
+    m_editable = editable;
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed
+                             : QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(editable ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+}
+
 void DataGrid::setSourceModel(QAbstractItemModel* model) {
     m_sql.clear();
     m_params.clear();
@@ -377,8 +386,15 @@ void DataGrid::setDecimals(const QString& field, int decimals) {
     m_decimals.insert(key(field), decimals);
 }
 
+void DataGrid::setDisplayMask(const QString& field, const QString& mask) {
+    m_masks.insert(key(field), mask);
+    viewport()->update();
+}
+
 QString DataGrid::displayText(const QString& field, const QVariant& value) const {
     if (value.isNull()) return {};
+    if (const auto mask = m_masks.constFind(key(field)); mask != m_masks.constEnd())
+        return value.toString().isEmpty() ? QString() : *mask;
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
         return plainNumber(value.toDouble(), m_decimals.value(key(field), -1));
     return value.toString();

@@ -72,8 +72,14 @@ class DataGrid : public QTableView {
     void setHiddenByDefault(const QString& field, bool hidden = true);
     void hideSelectedColumn(); // the column of the current cell
     void showAllColumns();
+    // Lets the user edit the cells of a window's own model (a settings table whose
+    // changes the window keeps until it saves); SQL rows stay read-only.
+    void setEditable(bool editable);
+    bool isEditable() const { return m_editable; }
     // Shows doubles of that field with exactly `decimals` places (default: up to 4, no trailing zeros).
     void setDecimals(const QString& field, int decimals);
+    // Shows every non-empty value of that field as `mask` (passwords), on screen and in exports.
+    void setDisplayMask(const QString& field, const QString& mask);
     QString displayText(const QString& field, const QVariant& value) const;
 
     // --- rows ---
@@ -150,6 +156,7 @@ class DataGrid : public QTableView {
     QVariant rawValue(int viewRow, int sourceCol) const;
 
     QMenu* m_popup = nullptr;
+    bool m_editable = false;
     QAbstractItemModel* m_source = nullptr;
     QSqlQueryModel* m_sqlModel = nullptr; // owned, when the grid runs SQL
     DataGridProxy* m_proxy = nullptr;
@@ -160,6 +167,7 @@ class DataGrid : public QTableView {
     QStringList m_columns;
     QHash<QString, QString> m_captions; // by lower-case field
     QHash<QString, int> m_decimals;     // by lower-case field
+    QHash<QString, QString> m_masks;    // by lower-case field
     QStringList m_defaultHidden;        // lower-case fields
     QString m_sortField;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

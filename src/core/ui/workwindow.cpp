@@ -1,7 +1,7 @@
 #include "core/ui/workwindow.h"
 
-#include "core/platform/app.h"
 #include "core/data/clock.h"
+#include "core/platform/app.h"
 #include "core/ui/datagrid.h"
 
 #include <QBoxLayout>
@@ -169,4 +169,25 @@ class EnterMovesFocusFilter : public QObject {
 
 void EnterMovesFocus(QWidget* control) {
     control->installEventFilter(new EnterMovesFocusFilter(control));
+}
+
+namespace {
+class ExitFilter : public QObject {
+  public:
+    ExitFilter(QWidget* control, std::function<void()> handler)
+        : QObject(control), m_handler(std::move(handler)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::FocusOut) return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) m_handler();
+        return false;
+    }
+
+  private:
+    std::function<void()> m_handler;
+};
+} // namespace
+
+void OnExit(QWidget* control, std::function<void()> handler) {
+    control->installEventFilter(new ExitFilter(control, std::move(handler)));
 }

@@ -49,6 +49,10 @@ QMenu* GridPopupMenu(QWidget* window, DataGrid* grid);
 QLabel* Banner(QWidget* parent, const QString& heading = {}, const char* name = "Banner");
 // Enter in this control moves the focus to the next control of its window.
 void EnterMovesFocus(QWidget* control);
+// Runs `handler` each time the focus leaves the control for another control
+// (not when the whole window loses the focus): the exit handler of an edit,
+// run once per leaving even where a check in it shows a message.
+void OnExit(QWidget* control, std::function<void()> handler);
 
 class WorkWindow : public QDialog {
     Q_OBJECT

@@ -1,0 +1,34 @@
+#pragma once
+// The program's application object. Every event goes through one catch: a
+// database error (another PC holding the file locked, a damaged table) or any
+// other error of a handler reaches the user as a message, the action stops and
+// the program goes on instead of ending.
+
+#include "core/data/db.h"
+
+#include <QApplication>
+#include <exception>
+
+class ShopApplication : public QApplication {
+    Q_OBJECT
+  public:
+    ShopApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Runs `work` under the same catch; false when an error ended it (the
+    // user has been told).
+    template <class F> static bool guarded(F&& work) {
+        try {
+            work();
+            return true;
+        } catch (const DbError& e) {
+            showError(e.message());
+        } catch (const std::exception& e) {
+            showError(QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+
+  private:
+    static void showError(const QString& text);
+};

@@ -1,0 +1,426 @@
+#include "members/member.h"
+
+#include "core/data/captions.h"
+#include "core/data/clock.h"
+#include "core/data/dm.h"
+#include "core/ui/picker.h"
+#include "masterdata/masterrecord.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QWidget>
+
+namespace {
+const char* const InUse = "使用";
+const char* const Lost = "挂失";
+const char* const Stopped = "停用";
+const char* const CardChange = "会员换卡";
+
+// A refusal found inside a save: the transaction rolls back and the text is shown.
+struct Refused {
+    QString text;
+};
+
+bool hasCard(const QString& kind) {
+    return kind == CardKind1 || kind == CardKind2;
+}
+
+// One audit row of a card operation.
+void audit(const QSqlRecord& m, const QString& lx, const QString& other1, const QString& other2,
+           const QDate& day, const QString& beizhu = {}) {
+    dm->ExecSQL("insert into cardstate (lx, hycard, other1, other2, jine, khbh, riqi, beizhu, cardkind) "
+                "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {lx, Db::text(m.value("zbianhao").toString()), Db::text(other1), Db::text(other2),
+                 Currency().toDb(), m.value("bianhao").toString(), Clock::dateText(day), Db::text(beizhu),
+                 Db::text(m.value("shuihao").toString())});
+}
+
+// Runs `work` on the member `code` in one transaction; its refusal (or that of
+// a member that no longer exists) comes back and nothing is written.
+QString onMember(const QString& code, const std::function<QString(const QSqlRecord&)>& work) {
+    Transaction t(dm->ADOConnection1(), Transaction::Immediate);
+    const QSqlRecord m = Members::find(code);
+    if (m.isEmpty()) return "记录已不存在";
+    const QString refusal = work(m);
+    if (!refusal.isEmpty()) return refusal;
+    t.commit();
+    dm->ADOQkh.refresh();
+    return {};
+}
+
+QString trimmedPassword(const QString& s) {
+    return s.trimmed();
+}
+} // namespace
+
+QSqlRecord Members::find(const QString& code) {
+    QSqlQuery q = dm->OpenSQL("select * from khinfo where bianhao = ?", {code});
+    return q.next() ? q.record() : QSqlRecord();
+}
+
+QSqlRecord Members::findByCard(const QString& cardNo) {
+    if (cardNo.trimmed().isEmpty()) return {};
+    QSqlQuery q = dm->OpenSQL("select * from khinfo where zbianhao = ?", {cardNo.trimmed()});
+    return q.next() ? q.record() : QSqlRecord();
+}
+
+bool Members::passwordMatches(const QString& stored, const QString& typed) {
+    return trimmedPassword(stored) == trimmedPassword(typed);
+}
+
+// --- the member editor ------------------------------------------------------
+
+QString Members::check(const MemberRecord& r, bool editing, const QString& storedCard) {
+    if (r.mingcheng.trimmed().isEmpty()) return Captions::required("sjk", "mingcheng", "姓名");
+    if (r.shuihao == CardKind2 && r.numcountkind.trimmed().isEmpty())
+        return CardKind2 + "客户，计次类型必须填写";
+    const QString card = r.zbianhao.trimmed();
+    if (r.shuihao != CardKind3 && card.isEmpty()) return "有卡客户，必须输入卡号";
+    if (!passwordMatches(r.yinyangzh, r.zhulxr)) return "两次输入密码不相同，请重新输入";
+    if (r.shuihao != CardKind3 && (!editing || card != storedCard) &&
+        dm->Exists("select zbianhao from khinfo where zbianhao = ?", {card}))
+        return "卡号不能重复，请重新填写";
+    return {};
+}
+
+QString Members::save(const MemberRecord& in, int id, QString* code) {
+    MemberRecord r = in;
+    r.zbianhao = r.zbianhao.trimmed();
+    r.yinyangzh = trimmedPassword(r.yinyangzh);
+    r.zhulxr = trimmedPassword(r.zhulxr);
+    // What each kind of card carries.
+    if (r.shuihao != CardKind1) {
+        r.zhuangtai.clear();
+        r.xuqiu = r.jifen = 0;
+        r.yucunje = Currency();
+    }
+    if (r.shuihao != CardKind2) {
+        r.qiankuanje = Currency();
+        r.kaihuhang = 0;
+    }
+    if (r.shuihao == CardKind3) {
+        r.zbianhao.clear();
+        r.yinyangzh.clear();
+        r.zhulxr.clear();
+        r.kehuly = InUse;
+    }
+    MasterRecord::Values values = {{"numcountkind", Db::text(r.numcountkind)},
+                                   {"mingcheng", r.mingcheng.trimmed()},
+                                   {"pinyin", Db::text(r.pinyin)},
+                                   {"zhengjianlx", Db::text(r.zhengjianlx)},
+                                   {"zhengjianhao", Db::text(r.zhengjianhao)},
+                                   {"yinyangzh", Db::text(r.yinyangzh)},
+                                   {"zhulxr", Db::text(r.zhulxr)},
+                                   {"kehuly", Db::text(r.kehuly)},
+                                   {"kehulx", Db::text(r.kehulx)},
+                                   {"zhuying", Db::text(r.zhuying)},
+                                   {"fongxuleixing", Db::text(r.fongxuleixing)},
+                                   {"dianhua", Db::text(r.dianhua)},
+                                   {"shouji", Db::text(r.shouji)},
+                                   {"youxiang", Db::text(r.youxiang)},
+                                   {"qq", Db::text(r.qq)},
+                                   {"qtlxfs", Db::text(r.qtlxfs)},
+                                   {"dizhi", Db::text(r.dizhi)},
+                                   {"xingbie", Db::text(r.xingbie)},
+                                   {"nianling", Db::text(r.nianling)},
+                                   {"jdrq", Clock::dateText(r.jdrq)},
+                                   {"qitams", Db::text(r.qitams)},
+                                   {"jbywyxm", Db::text(r.jbywyxm)},
+                                   // The card and its balances: written only for a new member.
+                                   {"zbianhao", Db::text(r.zbianhao)},
+                                   {"shuihao", Db::text(r.shuihao)},
+                                   {"zhuangtai", Db::text(r.zhuangtai)},
+                                   {"xuqiu", r.xuqiu},
+                                   {"jifen", r.jifen},
+                                   {"kaihuhang", r.kaihuhang},
+                                   {"yucunje", r.yucunje.toDb()},
+                                   {"qiankuanje", r.qiankuanje.toDb()},
+                                   {"jiesuanje", r.jiesuanje.toDb()}};
+    try {
+        *code = MasterRecord::save(
+            "khinfo", id, "KH", values, [&](const QString& newCode, MasterRecord::Values& v) {
+                const QSqlRecord stored = id == 0 ? QSqlRecord() : find(newCode);
+                if (id != 0 && stored.isEmpty()) throw Refused{"记录已不存在"};
+                const QString kind = id == 0 ? r.shuihao : stored.value("shuihao").toString();
+                MemberRecord checked = r;
+                checked.shuihao = kind;
+                const QString refusal = check(checked, id != 0, stored.value("zbianhao").toString());
+                if (!refusal.isEmpty()) throw Refused{refusal};
+                if (id != 0) {
+                    static const QStringList locked = {"zbianhao", "shuihao",    "zhuangtai",
+                                                       "xuqiu",    "jifen",      "kaihuhang",
+                                                       "yucunje",  "qiankuanje", "jiesuanje"};
+                    v.removeIf([](const auto& p) { return locked.contains(p.first); });
+                    if (kind != CardKind3) return;
+                    for (auto& p : v) {
+                        if (p.first == "yinyangzh" || p.first == "zhulxr") p.second = QString("");
+                        if (p.first == "kehuly") p.second = QString(InUse);
+                    }
+                    return;
+                }
+                if (r.jbywyxm.isEmpty() || kind == CardKind3) return;
+                // The adviser earns the introduction commission.
+                dm->ExecSQL(
+                    "insert into introducemember (hymc, hycard, hykind, riqi, ncount, ywy, kind, contmoney) "
+                    "values (?, ?, ?, ?, ?, ?, ?, ?)",
+                    {r.mingcheng.trimmed(), Db::text(r.zbianhao), kind, Clock::dateText(Clock::today()),
+                     dm->RzRegIniFile1.readFloat("ywytc", "introduce", 0), r.jbywyxm, "业务员介绍客户",
+                     Currency().toDb()});
+            });
+    } catch (const Refused& refused) {
+        return refused.text;
+    }
+    dm->ADOQkh.refresh();
+    return {};
+}
+
+// --- delete -----------------------------------------------------------------
+
+QString Members::deleteRefusal(const QString& code) {
+    if (!dm->NotUsedInSales("khbianhao", code)) return "此客户有相关连接，不能删除";
+    // The money or uses on the card are owed to the customer: a refund empties it first.
+    const QSqlRecord m = find(code);
+    if (!Currency::fromDb(m.value("yucunje")).isZero() || !Currency::fromDb(m.value("qiankuanje")).isZero())
+        return "该会员卡内还有余额或次数，请先退卡";
+    return {};
+}
+
+void Members::remove(int id) {
+    Transaction t(dm->ADOConnection1(), Transaction::Immediate);
+    const QString code = dm->Scalar("select bianhao from khinfo where id = ?", {id}).toString();
+    const QString refusal = deleteRefusal(code);
+    if (!refusal.isEmpty()) throw DbError(refusal);
+    dm->ExecSQL("delete from khinfo where id = ?", {id});
+    t.commit();
+    dm->ADOQkh.refresh();
+}
+
+// --- card state -------------------------------------------------------------
+
+QString Members::operationText(CardOp op) {
+    switch (op) {
+    case CardOp::Stop:
+        return "会员卡停用";
+    case CardOp::Enable:
+        return "会员卡启用";
+    case CardOp::Lose:
+        return "会员卡挂失";
+    case CardOp::Release:
+        return "解除挂失";
+    }
+    return {};
+}
+
+QString Members::dialogTitle(CardOp op) {
+    return op == CardOp::Release ? QString("取消挂失") : operationText(op);
+}
+
+bool Members::needsPassword(CardOp op) {
+    return op == CardOp::Lose || op == CardOp::Release;
+}
+
+QString Members::stateRefusal(CardOp op, const QString& kind, const QString& state) {
+    switch (op) {
+    case CardOp::Stop:
+        if (!hasCard(kind)) return CardKind3 + "不能进行会员卡的停用操作";
+        if (state == Stopped) return "该会员卡已停用";
+        break;
+    case CardOp::Enable:
+        if (!hasCard(kind)) return CardKind3 + "不能进行会员卡的启用操作";
+        if (state == Lost) return "该会员卡已挂失，应进行解除挂失操作";
+        if (state == InUse) return "该会员卡已启用";
+        break;
+    case CardOp::Lose:
+        if (!hasCard(kind)) return CardKind3 + "不能进行挂失";
+        if (state == Stopped) return "该会员卡已停用";
+        if (state == Lost) return "该会员卡已挂失";
+        break;
+    case CardOp::Release:
+        if (!hasCard(kind)) return CardKind3 + "不能进行挂失";
+        if (state == Stopped) return "该会员卡已停用";
+        if (state == InUse) return "该会员卡已解除挂失";
+        break;
+    }
+    return {};
+}
+
+QString Members::changeState(const QString& code, CardOp op, const QDate& day) {
+    return onMember(code, [&](const QSqlRecord& m) {
+        const QString state = m.value("kehuly").toString();
+        const QString refusal = stateRefusal(op, m.value("shuihao").toString(), state);
+        if (!refusal.isEmpty()) return refusal;
+        audit(m, operationText(op), state, operationText(op), day);
+        const QString next = op == CardOp::Stop ? Stopped : op == CardOp::Lose ? Lost : InUse;
+        dm->ExecSQL("update khinfo set kehuly = ? where bianhao = ?", {next, code});
+        return QString();
+    });
+}
+
+QString Members::changePasswordRefusal(const QString& kind) {
+    return hasCard(kind) ? QString() : CardKind3 + "不能进修改密码";
+}
+
+QString Members::changePassword(const QString& code, const QString& newPassword, const QDate& day) {
+    return onMember(code, [&](const QSqlRecord& m) {
+        const QString refusal = changePasswordRefusal(m.value("shuihao").toString());
+        if (!refusal.isEmpty()) return refusal;
+        const QString password = trimmedPassword(newPassword);
+        audit(m, "修改会员卡密码", m.value("yinyangzh").toString(), password, day);
+        // The confirmation too, so the editor's check still passes afterwards.
+        dm->ExecSQL("update khinfo set yinyangzh = ?, zhulxr = ? where bianhao = ?",
+                    {password, password, code});
+        return QString();
+    });
+}
+
+// --- change of card ---------------------------------------------------------
+
+QString Members::changeCardRefusal(const QString& kind) {
+    return hasCard(kind) ? QString() : QString("该客户为无卡客户不能换卡");
+}
+
+QString Members::newCardRefusal(const QString& code, const QString& newCard) {
+    const QString card = newCard.trimmed();
+    if (card.isEmpty()) return "有卡客户，必须输入卡号";
+    if (dm->Exists("select 1 from khinfo where zbianhao = ? and bianhao <> ?", {card, code}))
+        return "卡号不能重复，请重新填写";
+    return {};
+}
+
+QString Members::changeCard(const QString& code, const QString& newCard, const QString& newPassword,
+                            const QDate& day) {
+    return onMember(code, [&](const QSqlRecord& m) {
+        QString refusal = changeCardRefusal(m.value("shuihao").toString());
+        if (refusal.isEmpty()) refusal = newCardRefusal(code, newCard);
+        if (!refusal.isEmpty()) return refusal;
+        const QString card = newCard.trimmed();
+        const QString password = trimmedPassword(newPassword);
+        audit(m, CardChange, m.value("yinyangzh").toString(), password, day, card);
+        dm->ExecSQL("insert into cardstate (lx, hycard) values (?, ?)",
+                    {CardChange, Db::text(m.value("zbianhao").toString())});
+        dm->ExecSQL("update khinfo set zbianhao = ?, yinyangzh = ?, zhulxr = ? where bianhao = ?",
+                    {card, password, password, code});
+        return QString();
+    });
+}
+
+// --- transfer ---------------------------------------------------------------
+
+QString Members::transferRefusal(const QString& kind) {
+    return kind == CardKind1 ? QString() : "不是" + CardKind1 + "客户不能进行转账";
+}
+
+QString Members::transferTargetRefusal(const QSqlRecord& target) {
+    if (target.isEmpty()) return "没有查找到会员卡编号，请确认会员卡是否正确";
+    if (target.value("shuihao").toString() != CardKind1)
+        return "会员卡类型不是 " + CardKind1 + "，不能进行转账操作";
+    return {};
+}
+
+QString Members::amountRefusal(const QString& amountText, Currency balance) {
+    bool ok = false;
+    const Currency amount = Currency::parse(amountText, &ok);
+    if (!ok || amount <= Currency()) return "转账金额必须是大于0的数字";
+    if (amount > balance) return "会员卡内金额不足，不能进行相应的转入";
+    return {};
+}
+
+QString Members::transfer(const QString& fromCode, const QString& toCode, const QString& amountText,
+                          const QString& staffCode, const QDate& day) {
+    return onMember(fromCode, [&](const QSqlRecord& from) {
+        QString refusal = transferRefusal(from.value("shuihao").toString());
+        const QSqlRecord to = find(toCode);
+        if (refusal.isEmpty()) refusal = transferTargetRefusal(to);
+        if (refusal.isEmpty() && staffCode.isEmpty()) refusal = "请填写经办人";
+        // The balance read here, under the write lock, is the one the amount must fit.
+        const Currency fromBalance = Currency::fromDb(from.value("yucunje"));
+        if (refusal.isEmpty()) refusal = amountRefusal(amountText, fromBalance);
+        if (!refusal.isEmpty()) return refusal;
+        const Currency amount = Currency::parse(amountText);
+        dm->ExecSQL(
+            "insert into changehymoney (fkhmc, fcardno, fjine, tkhmc, tcardno, tjine, jine, ywybh, riqi) "
+            "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {fromCode, Db::text(from.value("zbianhao").toString()), fromBalance.toDb(), toCode,
+             Db::text(to.value("zbianhao").toString()), Currency::fromDb(to.value("yucunje")).toDb(),
+             amount.toDb(), staffCode, Clock::dateText(day)});
+        dm->ExecSQL("update khinfo set yucunje = coalesce(yucunje, 0) - ? where bianhao = ?",
+                    {amount.toDb(), fromCode});
+        dm->ExecSQL("update khinfo set yucunje = coalesce(yucunje, 0) + ? where bianhao = ?",
+                    {amount.toDb(), toCode});
+        return QString();
+    });
+}
+
+// --- points -----------------------------------------------------------------
+
+void Members::clearPoints(const QString& code) {
+    dm->ExecSQL("update khinfo set xuqiu = 0 where bianhao = ?", {code});
+    dm->ADOQkh.refresh();
+}
+
+void Members::clearAllPoints() {
+    dm->ExecSQL("update khinfo set xuqiu = 0");
+    dm->ADOQkh.refresh();
+}
+
+// --- presentation in the sales windows --------------------------------------
+
+Members::CardPresentation Members::presentation(const QString& kind, const QString& state,
+                                                const QString& level) {
+    CardPresentation p;
+    p.known = true;
+    if (kind == CardKind1) {
+        p.tag = 1;
+        if (state == InUse) {
+            p.caption = "客户等级为：" + level;
+            p.payButton = true;
+            p.cardMember = true;
+        } else if (state == Lost) {
+            p.caption = "客户等级为：" + level + "现在为挂失状态";
+            p.cardMember = true;
+        } else {
+            p.caption = "会员卡已经停用";
+        }
+    } else if (kind == CardKind2) {
+        p.tag = 2;
+        p.caption = CardKind2 + "客户，在此消费会当做" + CardKind3;
+    } else if (kind == CardKind3) {
+        p.caption = CardKind3;
+    } else {
+        p.known = false;
+    }
+    return p;
+}
+
+void Members::presetSalesWindow(QWidget* window, const QSqlRecord& member) {
+    const QString code = member.value("bianhao").toString();
+    Picker::setChoice(window->findChild<QLineEdit*>("ghshang"), member.value("mingcheng").toString(), code);
+    if (window->metaObject()->indexOfMethod("OpenMember(QString)") >= 0)
+        QMetaObject::invokeMethod(window, "OpenMember", Q_ARG(QString, code));
+    const CardPresentation p =
+        presentation(member.value("shuihao").toString(), member.value("kehuly").toString(),
+                     member.value("zhuangtai").toString());
+    if (!p.known) return;
+    if (auto* label = window->findChild<QLabel*>("rzlblhydj")) {
+        label->setText(p.caption);
+        label->setProperty("tag", p.tag);
+    }
+    if (auto* pay = window->findChild<QAbstractButton*>("RzBitBtn1")) pay->setVisible(p.payButton);
+    window->setProperty("IsCardMember", p.cardMember);
+}
+
+void Members::presetPointsWindow(QWidget* window, const QSqlRecord& member) {
+    Picker::setChoice(window->findChild<QLineEdit*>("kh"), member.value("mingcheng").toString(),
+                      member.value("bianhao").toString());
+    const QString points = floatText(member.value("xuqiu").toDouble());
+    if (auto* label = window->findChild<QLabel*>("RzLabel2")) {
+        label->setText("剩余积分：" + points);
+        label->setToolTip(points);
+    }
+    if (auto* label = window->findChild<QLabel*>("cardkind")) {
+        label->setText(member.value("shuihao").toString());
+        label->setToolTip(member.value("zbianhao").toString());
+    }
+}

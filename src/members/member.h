@@ -1,0 +1,97 @@
+#pragma once
+// The member's business without widgets: saving and deleting a member, the
+// card operations (state, password, change of card, transfer between cards)
+// and clearing redeemable points. Each writes in one transaction and reads the
+// values it checks inside it, so a second PC cannot slip in between.
+//
+// Refusals come back as the message to show (empty when done); a database
+// failure throws DbError with nothing written.
+
+#include "core/data/currency.h"
+
+#include <QDate>
+#include <QSqlRecord>
+#include <QString>
+
+class QWidget;
+
+struct MemberRecord {
+    QString zbianhao, mingcheng, pinyin, zhulxr, dianhua, shouji, youxiang, qtlxfs, xingbie, nianling,
+        zhengjianlx, zhengjianhao, shuihao, yinyangzh, kehuly, kehulx, zhuying, qitams, dizhi, zhuangtai,
+        fongxuleixing, qq, numcountkind;
+    QString jbywyxm; // staff code of the membership adviser
+    QDate jdrq;
+    double xuqiu = 0, jifen = 0, kaihuhang = 0;
+    Currency yucunje, qiankuanje, jiesuanje;
+};
+
+namespace Members {
+// The member row of that code; an empty record when there is none.
+QSqlRecord find(const QString& code);
+// The member holding that card number; an empty record when none does.
+QSqlRecord findByCard(const QString& cardNo);
+// Card passwords are kept and compared without surrounding blanks.
+bool passwordMatches(const QString& stored, const QString& typed);
+
+// --- the member editor ---
+// The editor's checks in order; `storedCard` is the card number of the edited
+// row (ignored when adding).
+QString check(const MemberRecord& r, bool editing, const QString& storedCard);
+// Id 0 adds a member with a new code (and, with an adviser and a card, the
+// adviser's referral row); otherwise updates the contact data, password,
+// state and package of that row, leaving kind, card number, level, points and
+// balances to the card business. Writes the code to *code.
+QString save(const MemberRecord& r, int id, QString* code);
+
+// --- delete ---
+QString deleteRefusal(const QString& code);
+void remove(int id); // throws DbError with the refusal when one arises meanwhile
+
+// --- card state ---
+enum class CardOp { Stop, Enable, Lose, Release };
+QString operationText(CardOp op); // the audit row's text ("会员卡停用", ...)
+QString dialogTitle(CardOp op);   // the dialog's caption ("会员卡停用", "取消挂失", ...)
+bool needsPassword(CardOp op);
+// Refusal of the operation by the member's kind and present state.
+QString stateRefusal(CardOp op, const QString& kind, const QString& state);
+QString changeState(const QString& code, CardOp op, const QDate& day);
+QString changePasswordRefusal(const QString& kind);
+QString changePassword(const QString& code, const QString& newPassword, const QDate& day);
+
+// --- change of card ---
+QString changeCardRefusal(const QString& kind);
+// Refusal of a new card number for the member `code`.
+QString newCardRefusal(const QString& code, const QString& newCard);
+QString changeCard(const QString& code, const QString& newCard, const QString& newPassword, const QDate& day);
+
+// --- transfer between stored-value cards ---
+QString transferRefusal(const QString& kind);
+// Refusal of the receiving card found by its number.
+QString transferTargetRefusal(const QSqlRecord& target);
+// Refusal of the typed amount against a balance: not a number above 0, or
+// more than the balance.
+QString amountRefusal(const QString& amountText, Currency balance);
+QString transfer(const QString& fromCode, const QString& toCode, const QString& amountText,
+                 const QString& staffCode, const QDate& day);
+
+// --- points ---
+void clearPoints(const QString& code); // redeemable points only
+void clearAllPoints();
+
+// --- how a chosen member shows in the sales windows (and the main window) ---
+struct CardPresentation {
+    bool known = false; // false: a kind that is none of the three leaves the window as it is
+    QString caption;    // of the member label
+    bool payButton = false;
+    int tag = 0;
+    bool cardMember = false;
+};
+CardPresentation presentation(const QString& kind, const QString& state, const QString& level);
+// Hands the member to a sales window (form "xs_xs_frm" or "xs_xspos_frm"):
+// its edit `ghshang` (name, code in the hint), its label `rzlblhydj` (caption
+// and property "tag"), its stored-value button `RzBitBtn1`, its property
+// "IsCardMember", and its slot OpenMember(QString) when it has one.
+void presetSalesWindow(QWidget* window, const QSqlRecord& member);
+// Hands the member to the points redemption window: `kh`, `RzLabel2`, `cardkind`.
+void presetPointsWindow(QWidget* window, const QSqlRecord& member);
+} // namespace Members

@@ -1,0 +1,31 @@
+#pragma once
+// Cash-drawer settings "钱箱设置", section [CashBoxSetting] of "data/sys.ini":
+// whether the cash checkout opens the drawer, the port the command goes to and
+// the printer family that decides the command.
+
+#include "core/ui/workwindow.h"
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+
+class TfrmCashBoxSetting : public WorkWindow {
+    Q_OBJECT
+  public:
+    explicit TfrmCashBoxSetting(QWidget* parent = nullptr);
+
+    QCheckBox* ckCashBoxAvaiable; // 启用结账时候开启钱箱钱箱
+    QComboBox* cbPort;            // 端口
+    QComboBox* cbPrint;           // 打印机类型
+    QPushButton* Button1;         // 确定
+    QPushButton* Button2;         // 取消
+
+    void LoadSettings();
+    bool SaveSettings(); // false when the settings file could not be written
+
+  public slots:
+    void Button1Click();
+    void Button2Click();
+};
+
+extern TfrmCashBoxSetting* frmCashBoxSetting;

@@ -1,0 +1,427 @@
+// The member windows driven as a user drives them: the list with its footer,
+// masked passwords, group tree and SMS; the editor adding and editing; the
+// caption editor; the card operations through their dialogs; points clearing
+// and delete; the picker handing a member to its callers; 添加会员 of the main
+// window.
+
+#include "app/mainformhy.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/picker.h"
+#include "core/ui/windows.h"
+#include "fakecaller.h"
+#include "memberfixture.h"
+#include "testhome.h"
+#include "user.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+class TestMemberWindows : public QObject {
+    Q_OBJECT
+  private slots:
+    void listFooterMasksGroupsAndSms();
+    void editorAddsMember();
+    void editorEditsContactDataOnly();
+    void captionEditor();
+    void cardOperations();
+    void failedOperationSaysSo();
+    void pointsClearingAndDelete();
+    void pickerHandsMemberToCallers();
+    void mainWindowAddsMember();
+};
+
+namespace {
+QString cell(DataGrid* grid, const QString& code, const QString& field) {
+    grid->locate("bianhao", code);
+    const QModelIndex i = grid->model()->index(grid->currentIndex().row(), grid->viewColumn(field));
+    return grid->model()->data(i).toString();
+}
+
+// A click on a node of the group tree.
+void clickNode(QTreeWidget* tree, QTreeWidgetItem* item) {
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+}
+
+QTreeWidgetItem* node(QTreeWidget* tree, int root, const QString& text) {
+    QTreeWidgetItem* r = tree->topLevelItem(root);
+    for (int i = 0; i < r->childCount(); ++i)
+        if (r->child(i)->text(0) == text) return r->child(i);
+    return nullptr;
+}
+
+void twoValueCards() {
+    addMember({"KH1", "C1", "甲", CardKind1, "使用", "9", 150, 0, 30, 80, "金卡", "1391"});
+    addMember({"KH2", "C2", "乙", CardKind1, "使用", "", 20, 0, 5, 10, "", "1392"});
+}
+} // namespace
+
+void TestMemberWindows::listFooterMasksGroupsAndSms() {
+    TestHome home;
+    twoValueCards();
+    addMember({"KH3", "C3", "丙", CardKind2, "使用", "", 0, 7, 0, 0, "", "1393"});
+    dm->ExecSQL("update khinfo set kehulx = null where bianhao = 'KH1'");
+    dm->ExecSQL("update khinfo set kehulx = '' where bianhao = 'KH2'");
+    dm->ExecSQL("update khinfo set kehulx = 'VIP' where bianhao = 'KH3'");
+    QVariant phones;
+    Windows::registerFactory("SMSForm", [&](QWidget*, const Windows::Preset& preset) {
+        QDialog w;
+        preset(&w);
+        phones = w.property("PhoneList");
+        return 1;
+    });
+    QStringList seen, groupPhones, emptyGroup;
+    home.prompts.onDialog("kh_jiben_frm", [&](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        seen << grid->footerText("bianhao") << grid->footerText("mingcheng")
+             << grid->footerSum("yucunje").toString(2) << grid->footerSum("qiankuanje").toString(0)
+             << grid->footerSum("jifen").toString(0) << cell(grid, "KH1", "yinyangzh")
+             << cell(grid, "KH2", "yinyangzh") << cell(grid, "KH1", "zbianhao") << grid->caption("zbianhao")
+             << QString::number(grid->fields().size()) << QString::number(grid->isFieldVisible("jbywyxm"));
+        auto* tree = d->findChild<QTreeWidget*>("RzTreeView1");
+        clickNode(tree, node(tree, 1, CardKind1));
+        User::click(d, "RzBitBtn4"); // 群发短信 to the filtered members
+        groupPhones = phones.toStringList();
+        clickNode(tree, node(tree, 0, "")); // no alias: Null and "" alike
+        User::click(d, "RzBitBtn4");
+        emptyGroup = phones.toStringList();
+        return int(QDialog::Rejected);
+    });
+    Windows::open("kh_jiben_frm");
+    QCOMPARE(seen, (QStringList{"合计：", "3", "170.00", "7", "90", "*", "", "C1", "会员卡号", "32", "0"}));
+    QCOMPARE(groupPhones, (QStringList{"1391", "1392"}));
+    QCOMPARE(emptyGroup, (QStringList{"1391", "1392"}));
+}
+
+void TestMemberWindows::editorAddsMember() {
+    TestHome home;
+    addMember({"KHA", "C1", "甲", CardKind1});
+    dm->ExecSQL("insert into djjf (hydj, jfxx, jfsx) values ('金卡', 100, 500)");
+    dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY7', '小王')");
+    dm->RzRegIniFile1.writeString("ywytc", "introduce", "5");
+    QString points;
+    home.prompts.onDialog("ywy_jiben_frm", [](QDialog* d) {
+        chooseRow(d->findChild<DataGrid*>("DBGridEh1"), 0);
+        return d->result();
+    });
+    home.prompts.onDialog("khcz_caozuo_frm", [&](QDialog* d) {
+        User::click(d, "RzBitBtn1");                        // nothing typed
+        User::paste(User::control(d, "mingcheng"), "李四"); // typed through the input method
+        User::choose(d, "shuihao", CardKind1);
+        User::click(d, "RzBitBtn1");
+        User::type(d, "zbianhao", "C1");
+        User::click(d, "RzBitBtn1");
+        User::type(d, "zbianhao", "C3");
+        User::type(d, "yinyangzh", "12 ");
+        User::type(d, "zhulxr", "13");
+        User::click(d, "RzBitBtn1");
+        User::type(d, "zhulxr", " 12");
+        User::choose(d, "zhuangtai", "金卡");
+        points = d->findChild<QLineEdit*>("jifen")->text();
+        User::type(d, "yucunje", "50");
+        User::click(d, "SpeedButton1");
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    home.prompts.onDialog("kh_jiben_frm", [](QDialog* d) {
+        User::click(d, "RzToolButton1");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("kh_jiben_frm");
+    QCOMPARE(home.prompts.texts(),
+             (QStringList{"会员姓名为必填项", "有卡客户，必须输入卡号", "卡号不能重复，请重新填写",
+                          "两次输入密码不相同，请重新输入"}));
+    QCOMPARE(points, QString("100"));
+    QSqlQuery q =
+        dm->OpenSQL("select bianhao, pinyin, shuihao, kehuly, yinyangzh, zhuangtai, jifen, yucunje, jbywyxm, "
+                    "qiankuanje from khinfo where zbianhao = 'C3'");
+    QVERIFY(q.next());
+    QVERIFY(q.value(0).toString().startsWith("KH"));
+    QCOMPARE(q.value(1).toString(), QString("ls"));
+    QCOMPARE(q.value(2).toString(), CardKind1);
+    QCOMPARE(q.value(3).toString(), QString("使用"));
+    QCOMPARE(q.value(4).toString(), QString("12"));
+    QCOMPARE(q.value(5).toString(), QString("金卡"));
+    QCOMPARE(q.value(6).toDouble(), 100.0);
+    QCOMPARE(q.value(7).toDouble(), 50.0);
+    QCOMPARE(q.value(8).toString(), QString("YWY7"));
+    QCOMPARE(q.value(9).toDouble(), 0.0);
+    QSqlQuery referral = dm->OpenSQL("select hymc, ncount, ywy, kind from introducemember");
+    QVERIFY(referral.next());
+    QCOMPARE(referral.value(0).toString(), QString("李四"));
+    QCOMPARE(referral.value(1).toDouble(), 5.0);
+    QCOMPARE(referral.value(2).toString(), QString("YWY7"));
+    QCOMPARE(referral.value(3).toString(), QString("业务员介绍客户"));
+    QVERIFY(!referral.next());
+}
+
+void TestMemberWindows::editorEditsContactDataOnly() {
+    TestHome home;
+    addMember({"KH1", "C1", "甲", CardKind1, "使用", "9", 150, 0, 30, 80, "金卡"});
+    QStringList locked;
+    home.prompts.onDialog("khcz_caozuo_frm", [&](QDialog* d) {
+        for (const char* name :
+             {"shuihao", "zbianhao", "zhuangtai", "xuqiu", "jifen", "yucunje", "jiesuanje"}) {
+            QWidget* w = User::control(d, name);
+            auto* e = qobject_cast<QLineEdit*>(w);
+            if ((e && e->isReadOnly()) || !w->isEnabled()) locked << name;
+        }
+        locked << d->findChild<QLineEdit*>("yucunje")->text();
+        User::choose(d, "kehuly", "挂失");
+        User::paste(User::control(d, "mingcheng"), "甲乙"); // typed through the input method
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    home.prompts.onDialog("kh_jiben_frm", [](QDialog* d) {
+        User::click(d, "RzToolButton3");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("kh_jiben_frm");
+    QVERIFY(home.prompts.shown.isEmpty());
+    QCOMPARE(locked, (QStringList{"shuihao", "zbianhao", "zhuangtai", "xuqiu", "jifen", "yucunje",
+                                  "jiesuanje", "150.00"}));
+    QCOMPARE(memberValue("KH1", "mingcheng").toString(), QString("甲乙"));
+    QCOMPARE(memberValue("KH1", "kehuly").toString(), QString("挂失"));
+    QCOMPARE(memberValue("KH1", "yucunje").toDouble(), 150.0);
+    QCOMPARE(memberValue("KH1", "yinyangzh").toString(), QString("9"));
+}
+
+void TestMemberWindows::captionEditor() {
+    TestHome home;
+    twoValueCards();
+    QString caption, label;
+    home.prompts.onDialog("khzd_caozuo_frm", [&](QDialog* d) {
+        label = d->findChild<QLabel*>("Rzmingcheng")->text();
+        User::paste(User::control(d, "mingcheng"), "顾客姓名"); // typed through the input method
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    home.prompts.onDialog("kh_jiben_frm", [&](QDialog* d) {
+        User::trigger(d, "N4");
+        caption = d->findChild<DataGrid*>("DBGridEh1")->caption("mingcheng");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("kh_jiben_frm");
+    QCOMPARE(label, QString("会员姓名"));
+    QCOMPARE(caption, QString("顾客姓名"));
+    QCOMPARE(dm->RzRegIniFile1.readString("sjk", "mingcheng"), QString("顾客姓名"));
+}
+
+void TestMemberWindows::cardOperations() {
+    TestHome home;
+    twoValueCards();
+    dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '小张')");
+    home.prompts.onDialog("card_state_frm", [](QDialog* d) {
+        if (d->windowTitle() == "会员卡停用" || d->windowTitle() == "会员卡启用") {
+            // No password asked.
+            if (User::reachable(d->findChild<QLineEdit*>("edtpassword"))) return int(QDialog::Rejected);
+        } else {
+            User::type(d, "edtpassword", "8");
+            User::click(d, "RzButton1");
+            User::type(d, "edtpassword", "9");
+        }
+        if (d->windowTitle() == "修改密码") {
+            User::type(d, "RzEdit1", "new");
+            User::type(d, "RzEdit2", "nex");
+            User::click(d, "RzButton1");
+            User::type(d, "RzEdit2", "new ");
+        }
+        User::click(d, "RzButton1");
+        return d->result();
+    });
+    QString password = "new";
+    home.prompts.onDialog("cardPassword_frm", [&](QDialog* d) {
+        User::type(d, "RzEdit1", password);
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    home.prompts.onDialog("changecardno_frm", [](QDialog* d) {
+        User::type(d, "edtcardno", "C2");
+        User::click(d, "RzButton1");
+        User::type(d, "edtcardno", "C5");
+        User::type(d, "RzEdit1", "p");
+        User::type(d, "RzEdit2", "p");
+        User::click(d, "RzButton1");
+        return d->result();
+    });
+    QString targetBalance;
+    home.prompts.onDialog("card_operate_frm", [&](QDialog* d) {
+        User::type(d, "RzEdit1", "C2");
+        User::click(d, "RzBitBtn1");
+        targetBalance = d->findChild<QLineEdit*>("tjine")->text();
+        User::check(d, "RzRadioButton2", true);
+        User::type(d, "RzEdit2", "200");
+        User::click(d, "RzBitBtn2");
+        User::type(d, "RzEdit2", "100");
+        User::click(d, "RzBitBtn2");
+        User::click(d, "SpeedButton1");
+        User::click(d, "RzBitBtn2");
+        return d->result();
+    });
+    home.prompts.onDialog("ywy_jiben_frm1", [](QDialog* d) {
+        chooseRow(d->findChild<DataGrid*>("DBGridEh1"), 0);
+        return d->result();
+    });
+    QStringList states;
+    home.prompts.onDialog("kh_jiben_frm", [&](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        grid->locate("bianhao", "KH1");
+        for (const char* button : {"RzToolButton6", "RzToolButton11", "RzToolButton10", "RzToolButton11"}) {
+            User::click(d, button); // 挂失, 启用 refused, 停用, 启用
+            states << memberValue("KH1", "kehuly").toString();
+        }
+        User::click(d, "RzToolButton8");  // 修改密码
+        User::click(d, "RzToolButton12"); // 换卡
+        password = "p";
+        grid->locate("bianhao", "KH1");
+        User::click(d, "RzToolButton9"); // 转账 with the password of the new card
+        states << grid->currentValue("bianhao").toString();
+        return int(QDialog::Rejected);
+    });
+    Windows::open("kh_jiben_frm");
+    QCOMPARE(states, (QStringList{"挂失", "挂失", "停用", "使用", "KH1"}));
+    QCOMPARE(home.prompts.texts(),
+             (QStringList{"输入密码不对", "该会员卡已挂失，应进行解除挂失操作", "输入密码不对",
+                          "输入的两次新密码不相同，请重新输入", "卡号不能重复，请重新填写",
+                          // leaving the amount warns, 确定 refuses
+                          "会员卡内金额不足，不能进行相应的转入", "会员卡内金额不足，不能进行相应的转入",
+                          "会员卡内金额不足，不能进行相应的转入", "请填写经办人"}));
+    QSqlQuery q = dm->OpenSQL("select lx from cardstate order by id");
+    QStringList audit;
+    while (q.next())
+        audit << q.value(0).toString();
+    QCOMPARE(audit, (QStringList{"会员卡挂失", "会员卡停用", "会员卡启用", "修改会员卡密码", "会员换卡",
+                                 "会员换卡"}));
+    QCOMPARE(memberValue("KH1", "zbianhao").toString(), QString("C5"));
+    QCOMPARE(memberValue("KH1", "yinyangzh").toString(), QString("p"));
+    QCOMPARE(targetBalance, QString("20.00"));
+    QCOMPARE(memberValue("KH1", "yucunje").toDouble(), 50.0);
+    QCOMPARE(memberValue("KH2", "yucunje").toDouble(), 120.0);
+    QSqlQuery t = dm->OpenSQL("select fjine, tjine, jine, ywybh from changehymoney");
+    QVERIFY(t.next());
+    QCOMPARE(t.value(0).toDouble(), 150.0);
+    QCOMPARE(t.value(1).toDouble(), 20.0);
+    QCOMPARE(t.value(2).toDouble(), 100.0);
+    QCOMPARE(t.value(3).toString(), QString("YWY1"));
+    QVERIFY(!t.next());
+}
+
+void TestMemberWindows::failedOperationSaysSo() {
+    TestHome home;
+    twoValueCards();
+    dm->ExecSQL("drop table cardstate");
+    home.prompts.onDialog("card_state_frm", [](QDialog* d) {
+        User::click(d, "RzButton1");
+        return d->result();
+    });
+    home.prompts.onDialog("kh_jiben_frm", [](QDialog* d) {
+        d->findChild<DataGrid*>("DBGridEh1")->locate("bianhao", "KH1");
+        User::click(d, "RzToolButton10");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("kh_jiben_frm");
+    QCOMPARE(home.prompts.texts(), QStringList{"保存失败"});
+    QCOMPARE(memberValue("KH1", "kehuly").toString(), QString("使用"));
+}
+
+void TestMemberWindows::pointsClearingAndDelete() {
+    TestHome home;
+    twoValueCards();
+    addMember({"KH3", "", "丙", CardKind3, "使用", "", 0, 0, 9, 9});
+    home.prompts.answers << QMessageBox::No << QMessageBox::Yes << QMessageBox::Yes << QMessageBox::Yes;
+    QStringList points;
+    home.prompts.onDialog("kh_jiben_frm", [&](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        grid->locate("bianhao", "KH2");
+        User::trigger(d, "N18"); // No
+        points << memberValue("KH2", "xuqiu").toString();
+        User::trigger(d, "N18");
+        points << memberValue("KH2", "xuqiu").toString() << memberValue("KH1", "xuqiu").toString();
+        User::trigger(d, "N19");
+        points << memberValue("KH1", "xuqiu").toString() << memberValue("KH1", "jifen").toString();
+        grid->locate("bianhao", "KH1");
+        User::click(d, "RzToolButton2"); // money left on the card
+        grid->locate("bianhao", "KH3");
+        User::click(d, "RzToolButton2");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("kh_jiben_frm");
+    QCOMPARE(points, (QStringList{"5", "0", "30", "0", "80"}));
+    QCOMPARE(home.prompts.texts(),
+             (QStringList{"是否确认？", "是否确认？", "是否确认？", "该会员卡内还有余额或次数，请先退卡",
+                          "确实要删除所选中的数据么?"}));
+    QCOMPARE(dm->Scalar("select count(*) from khinfo").toInt(), 2);
+    QVERIFY(memberValue("KH3", "bianhao").isNull());
+}
+
+void TestMemberWindows::pickerHandsMemberToCallers() {
+    TestHome home;
+    addMember({"KH1", "C1", "甲", CardKind1, "挂失", "", 0, 0, 12, 0, "金卡"});
+    int management = -1;
+    home.prompts.onDialog("kh_jiben_frm", [&](QDialog* d) {
+        chooseRow(d->findChild<DataGrid*>("DBGridEh1"), 0);
+        management = d->result();
+        return management;
+    });
+    Windows::open("kh_jiben_frm");
+    QCOMPARE(management, int(QDialog::Rejected)); // nobody to hand it to: nothing happens
+
+    {
+        FakeCaller sales("xs_xs_frm", {"ghshang"});
+        auto* label = new QLabel(&sales.window);
+        label->setObjectName("rzlblhydj");
+        auto* pay = new QPushButton(&sales.window);
+        pay->setObjectName("RzBitBtn1");
+        FakeCaller list("xs_ck_frm", {"ghshang"});
+        QCOMPARE(Windows::open("kh_jiben_frm"), int(QDialog::Accepted));
+        QCOMPARE(sales.edit("ghshang")->text(), QString("甲"));
+        QCOMPARE(Picker::code(sales.edit("ghshang")), QString("KH1"));
+        QCOMPARE(label->text(), QString("客户等级为：金卡现在为挂失状态"));
+        QCOMPARE(label->property("tag").toInt(), 1);
+        QVERIFY(pay->isHidden());
+        QCOMPARE(sales.window.property("IsCardMember").toBool(), true);
+        QVERIFY(list.edit("ghshang")->text().isEmpty());
+    }
+    FakeCaller points("jf_xs_frm", {"kh"});
+    auto* left = new QLabel(&points.window);
+    left->setObjectName("RzLabel2");
+    auto* kind = new QLabel(&points.window);
+    kind->setObjectName("cardkind");
+    QCOMPARE(Windows::open("kh_jiben_frm"), int(QDialog::Accepted));
+    QCOMPARE(Picker::code(points.edit("kh")), QString("KH1"));
+    QCOMPARE(left->text(), QString("剩余积分：12"));
+    QCOMPARE(kind->text(), CardKind1);
+    QCOMPARE(kind->toolTip(), QString("C1"));
+}
+
+void TestMemberWindows::mainWindowAddsMember() {
+    TestHome home;
+    dm->LoginId = 2;
+    bool listOpen = false;
+    home.prompts.onDialog("khcz_caozuo_frm", [&](QDialog* d) {
+        listOpen = Windows::isOpen("kh_jiben_frm") && !Windows::find("kh_jiben_frm")->isVisible();
+        User::paste(User::control(d, "mingcheng"), "王五"); // typed through the input method
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    TMainFormhy_frm w;
+    w.show();
+    User::click(&w, "RzBitBtn2");
+    QVERIFY(listOpen);
+    QVERIFY(!Windows::isOpen("kh_jiben_frm"));
+    QVERIFY(home.prompts.unexpectedDialogs.isEmpty());
+    QSqlQuery q =
+        dm->OpenSQL("select shuihao, zbianhao, kehuly, yucunje from khinfo where mingcheng = '王五'");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), CardKind3);
+    QCOMPARE(q.value(1).toString(), QString());
+    QCOMPARE(q.value(2).toString(), QString("使用"));
+    QCOMPARE(q.value(3).toDouble(), 0.0);
+}
+
+QTEST_MAIN(TestMemberWindows)
+#include "tst_memberwindows.moc"

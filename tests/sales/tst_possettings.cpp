@@ -1,0 +1,200 @@
+// The receipt settings and the cash-drawer settings, driven through their
+// controls: what they load, what 确定 writes and that 取消 writes nothing.
+
+#include "core/data/dm.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/windows.h"
+#include "sales/pos/posreceipt.h"
+#include "testhome.h"
+#include "user.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QStyledItemDelegate>
+#include <QTest>
+
+class TestPosSettings : public QObject {
+    Q_OBJECT
+  private slots:
+    void drawerSettingsLoad_data();
+    void drawerSettingsLoad();
+    void drawerSettingsSave();
+    void receiptSettingsSaveColumns();
+    void receiptSettingsCancelWritesNothing();
+};
+
+namespace {
+IniFile& ini() {
+    return dm->RzRegIniFile1;
+}
+
+QString layoutRows() {
+    QStringList rows;
+    QSqlQuery q = dm->OpenSQL("select ColIndex, Title, Field, Width, Align from Pos_Setting where CataType = "
+                              "'PosInvoice' order by ColIndex");
+    while (q.next())
+        rows << QString("%1 %2 %3 %4 %5")
+                    .arg(q.value(0).toDouble())
+                    .arg(q.value(1).toString(), q.value(2).toString())
+                    .arg(q.value(3).toDouble())
+                    .arg(q.value(4).toDouble());
+    return rows.join("; ");
+}
+
+// Clicks a cell of the grid, opens its editor with F2 and returns the editor.
+QWidget* editCell(DataGrid* grid, int row, const QString& field) {
+    const QModelIndex index = grid->model()->index(row, grid->viewColumn(field));
+    grid->scrollTo(index);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    User::key(grid, Qt::Key_F2);
+    return User::control(grid, field);
+}
+} // namespace
+
+void TestPosSettings::drawerSettingsLoad_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("portShown");
+    QTest::addColumn<QString>("typeShown");
+    QTest::newRow("defaults") << ""
+                              << ""
+                              << "LPT1"
+                              << "EPSON及POS58兼容";
+    QTest::newRow("stored items") << "COM3"
+                                  << "STAR系列兼容"
+                                  << "COM3"
+                                  << "STAR系列兼容";
+    QTest::newRow("unknown texts fall back") << "LPT7"
+                                             << "其它"
+                                             << "LPT1"
+                                             << "STAR系列兼容";
+    QTest::newRow("device path kept") << "/dev/usb/lp0"
+                                      << ""
+                                      << "/dev/usb/lp0"
+                                      << "EPSON及POS58兼容";
+}
+
+void TestPosSettings::drawerSettingsLoad() {
+    QFETCH(QString, port);
+    QFETCH(QString, type);
+    QFETCH(QString, portShown);
+    QFETCH(QString, typeShown);
+    TestHome home;
+    if (!port.isEmpty()) ini().writeString("CashBoxSetting", "Port", port);
+    if (!type.isEmpty()) ini().writeString("CashBoxSetting", "PrinterType", type);
+    const QString stored = ini().readString("CashBoxSetting", "Port", "(none)");
+    QStringList shown;
+    home.prompts.onDialog("frmCashBoxSetting", [&](QDialog* d) {
+        shown << d->findChild<QComboBox*>("cbPort")->currentText()
+              << d->findChild<QComboBox*>("cbPrint")->currentText()
+              << (d->findChild<QCheckBox*>("ckCashBoxAvaiable")->isChecked() ? "on" : "off");
+        User::click(d, "Button2");
+        return d->result();
+    });
+    QCOMPARE(Windows::open("frmCashBoxSetting"), int(QDialog::Rejected));
+    QCOMPARE(shown, (QStringList{portShown, typeShown, "off"}));
+    // 取消 wrote nothing.
+    QCOMPARE(ini().readString("CashBoxSetting", "Port", "(none)"), stored);
+}
+
+void TestPosSettings::drawerSettingsSave() {
+    TestHome home;
+    home.prompts.onDialog("frmCashBoxSetting", [&](QDialog* d) {
+        User::check(d, "ckCashBoxAvaiable", true);
+        User::choose(d, "cbPort", "COM2");
+        User::choose(d, "cbPrint", "STAR系列兼容");
+        User::click(d, "Button1");
+        return d->result();
+    });
+    QCOMPARE(Windows::open("frmCashBoxSetting"), int(QDialog::Accepted));
+    QVERIFY(ini().readBool("CashBoxSetting", "Avaiable"));
+    QCOMPARE(ini().readString("CashBoxSetting", "Port"), QString("COM2"));
+    QCOMPARE(ini().readString("CashBoxSetting", "PrinterType"), QString("STAR系列兼容"));
+
+    // The drawer of a USB receipt printer is typed in as its device.
+    home.prompts.onDialog("frmCashBoxSetting", [&](QDialog* d) {
+        User::type(d, "cbPort", "/dev/usb/lp0");
+        User::check(d, "ckCashBoxAvaiable", false);
+        User::click(d, "Button1");
+        return d->result();
+    });
+    QCOMPARE(Windows::open("frmCashBoxSetting"), int(QDialog::Accepted));
+    QVERIFY(!ini().readBool("CashBoxSetting", "Avaiable", true));
+    QCOMPARE(ini().readString("CashBoxSetting", "Port"), QString("/dev/usb/lp0"));
+}
+
+void TestPosSettings::receiptSettingsSaveColumns() {
+    TestHome home;
+    ini().writeString("pos_setting", "title1", "欢迎");
+    const QString defaults = "0 商品名称 spmingcheng 9 0; 1 单价 danjia 5 0; 2 折扣 zhekou 5 0; "
+                             "3 数量 shuliang 5 0; 4 总额 xjjine 5 0";
+    QCOMPARE(layoutRows(), defaults);
+    QStringList loaded;
+    home.prompts.onDialog("pos_set_frm", [&](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("grid");
+        loaded << d->findChild<QLineEdit*>("title1")->text() << grid->footerText("Title")
+               << grid->footerText("Width")
+               << static_cast<QStyledItemDelegate*>(grid->itemDelegateForColumn(grid->viewColumn("Field")))
+                      ->displayText(grid->value(0, "Field"), QLocale());
+        // Chinese text comes in as an input method delivers it, pasted whole.
+        User::paste(User::control(d, "title1"), "欢迎光临");
+        User::paste(User::control(d, "end1"), "谢谢惠顾");
+        User::type(d, "RzComboBox1", "/dev/usb/lp0");
+        User::check(d, "RzCheckBox1", true);
+        // A new column for the unit, completed in the grid.
+        User::click(d, "RzBitBtn3");
+        QWidget* title = editCell(grid, 5, "Title");
+        User::paste(title, "单位");
+        User::key(title, Qt::Key_Return);
+        QWidget* field = editCell(grid, 5, "Field");
+        User::choose(grid, "Field", "单位");
+        User::key(field, Qt::Key_Return);
+        QWidget* width = editCell(grid, 5, "Width");
+        User::typeKeys(width, "4");
+        User::key(width, Qt::Key_Return);
+        // The discount column goes, the price column is aligned right.
+        QWidget* align = editCell(grid, 1, "Align");
+        User::choose(grid, "Align", "右对齐");
+        User::key(align, Qt::Key_Return);
+        editCell(grid, 2, "Title");
+        User::key(User::control(grid, "Title"), Qt::Key_Escape);
+        User::click(d, "RzBitBtn4");
+        loaded << grid->footerText("Title") << grid->footerText("Width");
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    QCOMPARE(Windows::open("pos_set_frm"), int(QDialog::Accepted));
+    // The field shows its caption, the goods name's from [sp].
+    const QString name = ini().readString("sp", "mingcheng", "商品名称");
+    QCOMPARE(loaded, (QStringList{"欢迎", "5", "29", name, "5", "28"}));
+    QCOMPARE(layoutRows(), QString("0 商品名称 spmingcheng 9 0; 1 单价 danjia 5 1; 3 数量 shuliang 5 0; "
+                                   "4 总额 xjjine 5 0; 5 单位 spdanwei 4 0"));
+    const PosSettings s = PosSettings::Load();
+    QCOMPARE(s.title1, QString("欢迎光临"));
+    QCOMPARE(s.end1, QString("谢谢惠顾"));
+    QCOMPARE(s.pos, QString("/dev/usb/lp0"));
+    QVERIFY(s.printpos);
+}
+
+void TestPosSettings::receiptSettingsCancelWritesNothing() {
+    TestHome home;
+    const QString before = layoutRows();
+    home.prompts.onDialog("pos_set_frm", [&](QDialog* d) {
+        User::paste(User::control(d, "title1"), "欢迎光临");
+        User::check(d, "RzCheckBox1", true);
+        User::click(d, "RzBitBtn3");
+        User::click(d, "RzBitBtn4");
+        User::click(d, "RzBitBtn4");
+        User::click(d, "RzBitBtn2");
+        return d->result();
+    });
+    QCOMPARE(Windows::open("pos_set_frm"), int(QDialog::Rejected));
+    QCOMPARE(layoutRows(), before);
+    QVERIFY(!ini().valueExists("pos_setting", "title1"));
+    QVERIFY(!ini().valueExists("pos_setting", "printpos"));
+}
+
+QTEST_MAIN(TestPosSettings)
+#include "tst_possettings.moc"

@@ -1,0 +1,212 @@
+// The receipt: its exact bytes from the default columns, the cut of cells to
+// their byte width, columns naming no line field, and the raw job to a device
+// path, to a queue that does not exist and to a real CUPS queue when there is one.
+
+#include "core/data/clock.h"
+#include "core/data/dm.h"
+#include "core/platform/rawprinter.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/linemodel.h"
+#include "sales/pos/posreceipt.h"
+#include "sales/pos/uposprinter.h"
+#include "testhome.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTest>
+
+class TestReceipt : public QObject {
+    Q_OBJECT
+  private slots:
+    void twoLineBillBytes();
+    void cellCut_data();
+    void cellCut();
+    void columnWithoutLineField();
+    void collectingModeOnlyWhileStarted();
+    void printsToDevicePath();
+    void missingPrinterIsAMessage_data();
+    void missingPrinterIsAMessage();
+    void realCupsQueue();
+};
+
+namespace {
+QByteArray gbk(const QString& text) {
+    QStringEncoder e("GBK");
+    return e.encode(text);
+}
+
+// The lines of a bill as its grid holds them: name, price, discount, quantity, amount.
+struct Bill {
+    LineModel model{{"spbianhao", "spmingcheng", "danjia", "zhekou", "shuliang", "xjjine"}};
+    DataGrid grid;
+    Bill() {
+        grid.setSourceModel(&model);
+        grid.setFooter("spmingcheng", DataGrid::FooterKind::Text, "合计：");
+        grid.setFooter("shuliang", DataGrid::FooterKind::Sum);
+        grid.setFooter("xjjine", DataGrid::FooterKind::Sum);
+    }
+    void add(const QString& name, double price, double discount, double quantity, double amount) {
+        model.append({{"spbianhao", "SP1"},
+                      {"spmingcheng", name},
+                      {"danjia", price},
+                      {"zhekou", discount},
+                      {"shuliang", quantity},
+                      {"xjjine", amount}});
+    }
+    PosReceipt::Bill receipt(const QString& payment) const {
+        return {"XS0260501001", "YWY1", &grid, payment};
+    }
+};
+
+PosSettings settings(const QString& printer = {}) {
+    PosSettings s;
+    s.title1 = "欢迎光临";
+    s.end1 = "谢谢惠顾";
+    s.pos = printer;
+    return s;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return "(missing)";
+    return f.readAll();
+}
+} // namespace
+
+void TestReceipt::twoLineBillBytes() {
+    TestHome home;
+    Bill bill;
+    bill.add("可乐", 3, 0.9, 2, 5.4);
+    bill.add("牛肉干", 29.55, 1, 1, 29.55);
+    const QDateTime at(QDate(2026, 5, 1), QTime(9, 30, 5));
+    const QByteArray text = PosReceipt::Compose(bill.receipt("  应收：34.95  收款：50  找零：15.05"),
+                                                settings(), PosReceipt::Layout(), at);
+    const QStringList lines{
+        "欢迎光临",
+        "流水：XS0260501001",
+        "收银:YWY1 26-05-01 09:30:05",
+        "========================",
+        "商品名称 单价 折扣 数量 总额 ",
+        "可乐     3    0.9  2    5.4  ",
+        "牛肉干   29.551    1    29.55",
+        "[合计]  数量3    总金额34.95",
+        "------------------------",
+        "  应收：34.95  收款：50  找零：15.05",
+        "",
+        "",
+        "谢谢惠顾",
+        " ",
+        " ",
+        " ",
+    };
+    QCOMPARE(text, gbk(lines.join("\r\n") + "\r\n"));
+
+    // Sent as one job: the text and one more line feed.
+    const QString device = home.path("lp0");
+    QFile f(device);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(PosReceipt::Print(device, text));
+    QCOMPARE(readFile(device), text + "\n");
+    QVERIFY(home.prompts.shown.isEmpty());
+}
+
+void TestReceipt::cellCut_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QByteArray>("cell");
+    QTest::newRow("12 bytes in 9") << "一二三四五六" << 9 << gbk("一二三四 ");
+    QTest::newRow("12 letters in 9") << "ABCDEFGHIJKL" << 9 << QByteArray("ABCDEFGH ");
+    QTest::newRow("8th byte starts a character") << "A一二三四五" << 9 << gbk("A一二三  ");
+    QTest::newRow("exactly the width") << "一二三四A" << 9 << gbk("一二三四A");
+    QTest::newRow("shorter") << "可乐" << 9 << gbk("可乐     ");
+    QTest::newRow("empty") << "" << 5 << QByteArray("     ");
+    QTest::newRow("width 1") << "可乐" << 1 << QByteArray(" ");
+    QTest::newRow("no width") << "可乐" << 0 << QByteArray();
+}
+
+void TestReceipt::cellCut() {
+    QFETCH(QString, value);
+    QFETCH(int, width);
+    QFETCH(QByteArray, cell);
+    QCOMPARE(PosReceipt::Cell(value, width), cell);
+}
+
+void TestReceipt::columnWithoutLineField() {
+    TestHome home;
+    dm->ExecSQL("insert into Pos_Setting (CataType, ColIndex, Title, Field, Width, Align) "
+                "values ('PosInvoice', 1.5, '备', 'nosuchfield', 4, 0)");
+    // Another layout family is not the receipt's.
+    dm->ExecSQL("insert into Pos_Setting (CataType, ColIndex, Title, Field, Width, Align) "
+                "values ('Other', 0, 'X', 'danjia', 3, 0)");
+    Bill bill;
+    bill.add("可乐", 3, 1, 2, 6);
+    const QList<QByteArray> lines =
+        PosReceipt::Compose(bill.receipt("会员卡结账"), settings(), PosReceipt::Layout(), Clock::now())
+            .split('\n');
+    QCOMPARE(lines.value(4), gbk("商品名称 单价 备  折扣 数量 总额 \r"));
+    QCOMPARE(lines.value(5), gbk("可乐     3        1    2    6    \r"));
+    QCOMPARE(lines.value(8), gbk("会员卡结账\r"));
+}
+
+void TestReceipt::collectingModeOnlyWhileStarted() {
+    TqzvPOSPrinter p("any");
+    p.Mode = 1;
+    p.PrintLine("before");
+    QVERIFY(p.BeginDoc());
+    p.PrintLine("one");
+    p.FeedLines(2);
+    QVERIFY(p.EndDoc());
+    p.PrintLine("after");
+    QCOMPARE(p.Lines(), (QList<QByteArray>{"one", " ", " "}));
+
+    TqzvPOSPrinter quiet("any");
+    quiet.Mode = 2;
+    QVERIFY(quiet.BeginDoc());
+    quiet.PrintLine("nothing");
+    QVERIFY(quiet.EndDoc());
+    QVERIFY(quiet.Lines().isEmpty());
+}
+
+void TestReceipt::printsToDevicePath() {
+    TestHome home;
+    const QString device = home.path("usblp");
+    QFile f(device);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("an older receipt that is longer than the new one");
+    f.close();
+    TqzvPOSPrinter p(device);
+    QVERIFY(p.BeginDoc());
+    QCOMPARE(p.PrintLine(gbk("小票")), qint64(5));
+    QVERIFY(p.EndDoc());
+    QCOMPARE(readFile(device), gbk("小票\n"));
+}
+
+void TestReceipt::missingPrinterIsAMessage_data() {
+    QTest::addColumn<QString>("printer");
+    QTest::newRow("device path that is not there") << "/nonexistent-dir/usb/lp9";
+    QTest::newRow("queue that is not there") << "NoSuchReceiptPrinter-qzv";
+}
+
+void TestReceipt::missingPrinterIsAMessage() {
+    QFETCH(QString, printer);
+    TestHome home;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!PosReceipt::Print(printer, "text"));
+    QVERIFY(timer.elapsed() < 15000);
+    QCOMPARE(home.prompts.texts(),
+             QStringList{"无法连接打印机\"" + printer + "\", 请检查打印机是否正常工作!"});
+    QVERIFY(!QFile::exists("/nonexistent-dir"));
+}
+
+void TestReceipt::realCupsQueue() {
+    const QStringList queues = RawPrintJob::printerNames();
+    if (queues.isEmpty()) QSKIP("no CUPS queue on this machine");
+    TestHome home;
+    QVERIFY(PosReceipt::Print(queues.first(), gbk("qzvara test receipt\r\n")));
+    QVERIFY(home.prompts.shown.isEmpty());
+}
+
+QTEST_MAIN(TestReceipt)
+#include "tst_receipt.moc"
