@@ -72,7 +72,7 @@ void TestBackup::backupAndRestore() {
     QCOMPARE(home.prompts.lastText(), QString("数据恢复成功！"));
     QCOMPARE(dm->Scalar("select mingcheng from sp").toString(), QString("可乐"));
     QVERIFY(dm->qrycompany.rows().isEmpty()); // the lookups read the restored data
-    QVERIFY(QFile::exists(backup));            // the chosen backup stays where it is
+    QVERIFY(QFile::exists(backup));           // the chosen backup stays where it is
 }
 
 void TestBackup::restoreRefused_data() {

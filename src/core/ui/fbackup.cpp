@@ -67,8 +67,10 @@ TFbackup::TFbackup(QWidget* parent) : WorkWindow(parent) {
     auto* v = new QVBoxLayout(this);
     v->addWidget(RzPageControl1);
     RzEdit1->setText(QDir::toNativeSeparators(App::path("databak/")));
-    connect(findChild<QPushButton*>("SpeedButton1"), &QPushButton::clicked, this, &TFbackup::SpeedButton1Click);
-    connect(findChild<QPushButton*>("SpeedButton2"), &QPushButton::clicked, this, &TFbackup::SpeedButton2Click);
+    connect(findChild<QPushButton*>("SpeedButton1"), &QPushButton::clicked, this,
+            &TFbackup::SpeedButton1Click);
+    connect(findChild<QPushButton*>("SpeedButton2"), &QPushButton::clicked, this,
+            &TFbackup::SpeedButton2Click);
     connect(findChild<QPushButton*>("RzBitBtn1"), &QPushButton::clicked, this, &TFbackup::RzBitBtn1Click);
     connect(findChild<QPushButton*>("RzBitBtn3"), &QPushButton::clicked, this, &TFbackup::RzBitBtn3Click);
 }
@@ -117,6 +119,8 @@ void TFbackup::RzBitBtn3Click() {
     const bool ok = DbBackup::restore(RzEdit2->text().trimmed());
     RzProgressStatus2->setValue(ok ? 100 : 0);
     QApplication::restoreOverrideCursor();
-    if (ok) Prompt::message("数据恢复成功！", "系统提示");
-    else Prompt::message("数据恢复失败！", "系统提示");
+    if (ok)
+        Prompt::message("数据恢复成功！", "系统提示");
+    else
+        Prompt::message("数据恢复失败！", "系统提示");
 }
