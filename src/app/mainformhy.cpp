@@ -3,6 +3,8 @@
 #include "app/shezhisp.h"
 #include "app/shopapplication.h"
 #include "app/tj_hycx.h"
+#include "app/jiben_qc.h"
+#include "core/data/cleardata.h"
 #include "core/data/clock.h"
 #include "core/data/dbbackup.h"
 #include "core/data/dm.h"
@@ -412,16 +414,42 @@ void TMainFormhy_frm::N2Click() {
 }
 void TMainFormhy_frm::N3Click() {
     Windows::open("Fbackup", this);
+    showCaption(); // a restore brings another company row
 }
 void TMainFormhy_frm::N4Click() {
     openGuarded("logpass_frm", NoRight, "logpass_frm");
 }
-// Clearing itself arrives with its own change; the right is tested already.
 void TMainFormhy_frm::N7Click() {
-    dm->CheckRight("MainForm_frm_N7", YouHaveNoRight);
+    if (!Prompt::confirm("是否清除所有数据")) return;
+    if (!dm->CheckRight("MainForm_frm_N7", YouHaveNoRight)) return;
+    runClearing([] { ClearData::all(); });
 }
+
 void TMainFormhy_frm::N8Click() {
-    dm->CheckRight("MainForm_frm_N7", YouHaveNoRight);
+    if (!Prompt::confirm("是否清除业务数据")) return;
+    // The boxes are read when 确定 closes the dialog, before it is freed.
+    ClearData::KeepOptions options;
+    const int answer = Windows::showModal<Tjiben_qc_frm>(jiben_qc_frm, this, [&options](Tjiben_qc_frm* w) {
+        connect(w, &QDialog::accepted, w, [&options, w] { options = w->Options(); });
+    });
+    if (answer != QDialog::Accepted) return;
+    if (!dm->CheckRight("MainForm_frm_N7", YouHaveNoRight)) return;
+    runClearing([options] { ClearData::keepBasic(options); });
+}
+
+// Either clearing runs in one transaction: on an error nothing is cleared.
+void TMainFormhy_frm::runClearing(const std::function<void()>& clear) {
+    RzStatusPane2->setText("正在清除数据......");
+    try {
+        clear();
+    } catch (const DbError& e) {
+        showOperator();
+        Prompt::error("清除失败：" + e.message());
+        return;
+    }
+    showOperator();
+    showCaption();
+    Prompt::message("清除完成");
 }
 
 void TMainFormhy_frm::N5Click() {

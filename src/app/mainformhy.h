@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QMainWindow>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -108,6 +109,7 @@ class TMainFormhy_frm : public QMainWindow {
     void buildMenus();
     void showOperator();
     void showCaption();
+    void runClearing(const std::function<void()>& clear);
     void ApplySkin();
     void BackupOnClose();
     void openGuarded(const QString& right, const QString& refusal, const QString& form,

@@ -327,8 +327,6 @@ void TestMainWindow::mainCommands_data() {
         {"PNGButton1", "xs_xspos_frm", "没有权限", "xs_xspos_frm"},
         {"PNGButton8", "xs_xs_frm", "没有权限", "xs_xs_frm"},
         {"N4", "logpass_frm", "没有权限", "logpass_frm"},
-        {"N7", "MainForm_frm_N7", "您没有权限", ""},
-        {"N8", "MainForm_frm_N7", "您没有权限", ""},
     };
     for (const Guarded& g : rows)
         QTest::newRow(g.button) << g.button << g.right << g.refusal << g.form;

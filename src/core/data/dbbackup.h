@@ -15,4 +15,14 @@ QString cleanFolder(const QString& folder);
 // folder and its missing parents. The copy is consistent and checked, and the
 // database stays open throughout. *file receives the copy's path.
 Result backup(const QString& folder, QString* file = nullptr);
+
+// Whether `path` is a sound database of this program: it opens, passes the
+// integrity check and holds the logins, the rights and the goods.
+bool isSoundDatabase(const QString& path);
+// Puts the backup `file` in place of the main database. The file is checked,
+// copied beside the database and the copy checked; the database in use is kept
+// as "txl.mdb.old" and the copy takes its name; then both databases are opened
+// again. On any failure the old database is put back and reopened: the program
+// is never left without a working database. The chosen file stays as it is.
+bool restore(const QString& file);
 } // namespace DbBackup

@@ -77,9 +77,13 @@ bool Tdm::ConnectDatabases(QString* error) {
         return false;
     }
     m_connected = true;
+    RefreshLookups();
+    return true;
+}
+
+void Tdm::RefreshLookups() {
     for (LookupTable* t : {&ADOsp, &ADOQywy, &ADOQck, &ADOQgscc, &adoqgy, &ADOQkh, &qrycompany})
         t->refresh();
-    return true;
 }
 
 void Tdm::CloseDatabases() {

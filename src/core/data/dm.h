@@ -35,6 +35,8 @@ class Tdm : public QObject {
     // naming the file in *error, also when "txl.mdb" lacks `company` or `log`.
     bool ConnectDatabases(QString* error);
     void CloseDatabases(); // around a file copy (backup, restore)
+    // Reads every lookup table again on its next use (after clearing or a restore).
+    void RefreshLookups();
 
     QSqlDatabase ADOConnection1() const; // "txl.mdb"
     QSqlDatabase ConPos() const;         // "pos.mdb"
