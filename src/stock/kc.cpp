@@ -64,12 +64,16 @@ Tkc_frm::Tkc_frm(QWidget* parent) : WorkWindow(parent) {
     RzBitBtn8 = NamedButton(this, "RzBitBtn8", "导出xls");
     RzBitBtn1 = NamedButton(this, "RzBitBtn1", "退出");
     top->addWidget(new QLabel("仓库：", this));
-    for (QWidget* w : QList<QWidget*>{RzComboBox1, ck, qb, RzEdit3, RzBitBtn6, RzBitBtn5, RzButton1})
+    for (QWidget* w : QList<QWidget*>{RzComboBox1, ck, qb, RzEdit3, RzBitBtn6, RzBitBtn5})
         top->addWidget(w);
     top->addStretch(1);
-    for (QWidget* w : QList<QWidget*>{RzBitBtn3, RzBitBtn4, RzBitBtn7, RzBitBtn8, RzBitBtn1})
-        top->addWidget(w);
     layout->addLayout(top);
+    auto* actions = new QHBoxLayout;
+    for (QWidget* w : QList<QWidget*>{RzButton1, RzBitBtn3, RzBitBtn4, RzBitBtn7, RzBitBtn8})
+        actions->addWidget(w);
+    actions->addStretch(1);
+    actions->addWidget(RzBitBtn1);
+    layout->addLayout(actions);
 
     auto* splitter = new QSplitter(this);
     TreePages = new QStackedWidget(splitter);
