@@ -20,14 +20,7 @@
 #include <functional>
 
 namespace {
-template <class F> void insertMany(const QString& sql, int rows, F bind) {
-    QSqlQuery q(dm->ADOConnection1());
-    q.prepare(sql);
-    for (int i = 0; i < rows; ++i) {
-        bind(q, i);
-        if (!q.exec()) qFatal("insert failed");
-    }
-}
+using BenchData::insertMany;
 
 // Reads every row of the statement; returns the rows read.
 int readAll(const QString& sql) {

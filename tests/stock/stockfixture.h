@@ -7,6 +7,7 @@
 
 #include "core/data/clock.h"
 #include "core/data/dm.h"
+#include "core/report/reportpreview.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"
 #include "core/ui/windows.h"
@@ -108,6 +109,22 @@ inline void selectCategory(QWidget* w, const QString& key) {
     auto* tv = child<TqzvDBTreeView>(w, "tv");
     tv->setCurrentItem(key.isEmpty() ? tv->rootNode() : tv->findKey(key));
 }
+
+// Records what the preview and the designer of a printout were shown.
+struct Printouts {
+    int pages = 0; // of the last preview
+    bool designed = false;
+    explicit Printouts(TestHome& home) {
+        home.prompts.onDialog("ReportPreview", [this](QDialog* p) {
+            pages = static_cast<TReportPreview*>(p)->pageCount();
+            return int(QDialog::Rejected);
+        });
+        home.prompts.onDialog("ReportDesigner", [this](QDialog*) {
+            designed = true;
+            return int(QDialog::Rejected);
+        });
+    }
+};
 
 inline int count(const QString& sql, const QVariantList& params = {}) {
     return dm->Scalar(sql, params).toInt();

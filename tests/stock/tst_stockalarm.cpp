@@ -2,7 +2,6 @@
 // the colours, the latest supplier, print and export.
 
 #include "core/data/db.h"
-#include "core/report/reportpreview.h"
 #include "core/ui/workwindow.h"
 #include "stock/stockquery.h"
 #include "stock/warning.h"
@@ -111,16 +110,7 @@ void TestStockAlarm::refillIsWholeAndNeverDoubled() {
 void TestStockAlarm::printAndExport() {
     TestHome home;
     afterCount();
-    int pages = 0;
-    home.prompts.onDialog("ReportPreview", [&](QDialog* p) {
-        pages = static_cast<TReportPreview*>(p)->pageCount();
-        return int(QDialog::Rejected);
-    });
-    bool designed = false;
-    home.prompts.onDialog("ReportDesigner", [&](QDialog*) {
-        designed = true;
-        return int(QDialog::Rejected);
-    });
+    Printouts printed(home);
     home.prompts.files.enqueue(home.path("alarm"));
     home.prompts.saveFilters.enqueue(2); // html
     inWindow(home, "warning_frm", [](QDialog* d) {
@@ -131,8 +121,8 @@ void TestStockAlarm::printAndExport() {
         User::click(d, "RzBitBtn4");
         User::click(d, "RzBitBtn6");
     });
-    QCOMPARE(pages, 1);
-    QVERIFY(designed);
+    QCOMPARE(printed.pages, 1);
+    QVERIFY(printed.designed);
     QFile f(home.path("alarm.htm"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(f.readAll()).contains("<td>四号供货商</td>"));

@@ -2,7 +2,6 @@
 // and export; stocktaking and its history.
 
 #include "core/data/db.h"
-#include "core/report/reportpreview.h"
 #include "core/ui/workwindow.h"
 #include "stock/kc.h"
 #include "stock/kcpandian.h"
@@ -329,16 +328,7 @@ void TestStockList::printAndExport() {
     dm->ExecSQL("delete from company");
     dm->ExecSQL("insert into company (userunitname) values ('东方小店')");
     dm->qrycompany.refresh();
-    int pages = 0;
-    home.prompts.onDialog("ReportPreview", [&](QDialog* p) {
-        pages = static_cast<TReportPreview*>(p)->pageCount();
-        return int(QDialog::Rejected);
-    });
-    bool designed = false;
-    home.prompts.onDialog("ReportDesigner", [&](QDialog*) {
-        designed = true;
-        return int(QDialog::Rejected);
-    });
+    Printouts printed(home);
     home.prompts.files.enqueue(home.path("stock"));
     home.prompts.saveFilters.enqueue(1); // text
     inWindow(home, "kc_frm", [](QDialog* d) {
@@ -350,8 +340,8 @@ void TestStockList::printAndExport() {
         User::click(d, "RzBitBtn7");
         User::click(d, "RzBitBtn8");
     });
-    QCOMPARE(pages, 1);
-    QVERIFY(designed);
+    QCOMPARE(printed.pages, 1);
+    QVERIFY(printed.designed);
     QFile f(home.path("stock.txt"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
