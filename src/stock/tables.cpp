@@ -43,7 +43,9 @@ const SchemaDecl stockTables{
                {"xh", ColType::Text, 50},
                {"jhrq", ColType::DateTime},
                {"id", ColType::AutoNumber}},
-              {"CREATE INDEX jhc_liushuihao ON jhc (liushuihao)"}},
+              // (spbianhao, jhrq): the latest supplier of a goods, for the stock alarm.
+              {"CREATE INDEX jhc_liushuihao ON jhc (liushuihao)",
+               "CREATE INDEX jhc_spbianhao_jhrq ON jhc (spbianhao, jhrq)"}},
     // Heads of returns to suppliers.
     TableDecl{DbFile::Main,
               "gsth",

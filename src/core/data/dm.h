@@ -70,6 +70,9 @@ class Tdm : public QObject {
     // Combo helpers.
     void FillRzComboDistinct(QComboBox* combo, const QString& table) const;
     void FillWarehouseCombo(QComboBox* combo) const;
+    // The warehouses a user may choose, codes and names in the same order;
+    // the gift warehouse is never offered.
+    void LoadWarehouseLists(QStringList& codes, QStringList& names) const;
 
     // The quick search of the lists.
     static void QuickFilter(QuickFilterModel* model, const QString& text);

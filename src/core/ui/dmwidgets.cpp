@@ -21,13 +21,24 @@ void Tdm::FillRzComboDistinct(QComboBox* combo, const QString& table) const {
         combo->addItem(q.value(0).toString());
 }
 
-void Tdm::FillWarehouseCombo(QComboBox* combo) const {
+void Tdm::LoadWarehouseLists(QStringList& codes, QStringList& names) const {
     QSqlQuery q =
         OpenSQL("select bianhao, mingcheng from ck where coalesce(mingcheng,'') <> ?", {GiftWarehouse});
+    codes.clear();
+    names.clear();
+    while (q.next()) {
+        codes << q.value(0).toString();
+        names << q.value(1).toString();
+    }
+}
+
+void Tdm::FillWarehouseCombo(QComboBox* combo) const {
+    QStringList codes, names;
+    LoadWarehouseLists(codes, names);
     combo->clear();
     combo->addItem("全部", "all");
-    while (q.next())
-        combo->addItem(q.value(1).toString(), q.value(0).toString());
+    for (int i = 0; i < codes.size(); ++i)
+        combo->addItem(names[i], codes[i]);
     combo->setCurrentIndex(0);
 }
 

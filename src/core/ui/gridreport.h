@@ -1,0 +1,15 @@
+#pragma once
+// The rows a list shows, handed to a report template: every field of the grid,
+// every row the search keeps, in the order shown.
+
+#include "core/report/report.h"
+
+class DataGrid;
+
+namespace GridReport {
+// `leaveOut`: fields the printout must not carry (left empty), such as amounts
+// the login may not see.
+ReportDataset rows(DataGrid* grid, const QStringList& leaveOut = {});
+// "公司名称" and the rows of the grid as "frxDBDataset1" of the template.
+Report listReport(const QString& templateName, DataGrid* grid, const QStringList& leaveOut = {});
+} // namespace GridReport

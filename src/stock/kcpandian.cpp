@@ -1,0 +1,72 @@
+#include "stock/kcpandian.h"
+
+#include "core/data/clock.h"
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/prompt.h"
+#include "core/ui/windows.h"
+#include "stock/kc.h"
+#include "stock/stockquery.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Tkcpandian_frm* kcpandian_frm = nullptr;
+static Windows::Register<Tkcpandian_frm> reg("kcpandian_frm", kcpandian_frm);
+
+Tkcpandian_frm::Tkcpandian_frm(QWidget* parent) : WorkWindow(parent) {
+    setObjectName("kcpandian_frm");
+    setWindowTitle("库存盘点");
+    // The row counted is the stock list's current one.
+    DataGrid* list = kc_frm ? kc_frm->DBGridEh1 : nullptr;
+    const auto field = [list](const char* f) { return list ? list->currentValue(f) : QVariant(); };
+    m_warehouse = field("ckbianhao").toString();
+    m_goods = field("spbianhao").toString();
+    m_book = field("kcshuliang").toDouble();
+    m_cost = field("spavgprice");
+    const QString book = field("kcshuliang").toString();
+
+    auto* layout = new QVBoxLayout(this);
+    RzLabel1 = new QLabel("商品名称：" + field("spmingcheng").toString(), this);
+    RzLabel1->setObjectName("RzLabel1");
+    RzLabel2 = new QLabel("仓库名称：" + field("ckmingcheng").toString(), this);
+    RzLabel2->setObjectName("RzLabel2");
+    RzLabel3 = new QLabel("库存：" + book, this);
+    RzLabel3->setObjectName("RzLabel3");
+    for (QLabel* l : {RzLabel1, RzLabel2, RzLabel3})
+        layout->addWidget(l);
+    auto* form = new QFormLayout;
+    RzEdit1 = new QLineEdit(book, this);
+    RzEdit1->setObjectName("RzEdit1");
+    Tdm::InstallDecimalKeys(RzEdit1);
+    DateTimePicker1 = NamedDatePicker(this, "DateTimePicker1");
+    form->addRow("实际库存：", RzEdit1);
+    form->addRow("盘点日期：", DateTimePicker1);
+    layout->addLayout(form);
+    layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
+
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    connect(RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tkcpandian_frm::RzBitBtn1Click() {
+    Stocktaking::Count c{m_warehouse, m_goods, m_book, 0, Currency::fromDb(m_cost), DateTimePicker1->date()};
+    if (!Stocktaking::parseCount(RzEdit1->text(), &c.counted)) {
+        Prompt::message("请填写正确的实际库存");
+        RzEdit1->setFocus();
+        return;
+    }
+    try {
+        Stocktaking::save(c);
+    } catch (const DbError& e) {
+        Prompt::error("保存失败：" + e.message());
+        return;
+    }
+    if (kc_frm) kc_frm->showRow(m_warehouse, m_goods);
+    accept();
+}

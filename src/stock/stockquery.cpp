@@ -1,0 +1,161 @@
+#include "stock/stockquery.h"
+
+#include "core/data/clock.h"
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/ui/dbtree.h"
+
+#include <QComboBox>
+#include <cmath>
+
+namespace {
+// " sp.spfl in (?,...)" with the keys appended to `params`; empty without keys.
+QString categoryCondition(const QStringList& categories, QVariantList& params) {
+    if (categories.isEmpty()) return {};
+    for (const QString& k : categories)
+        params << k;
+    return QString("sp.spfl in (%1)").arg(InPlaceholders(categories.size()));
+}
+
+QString whereClause(const QStringList& conditions) {
+    QStringList used;
+    for (const QString& c : conditions)
+        if (!c.isEmpty()) used << c;
+    return used.isEmpty() ? QString() : " where " + used.join(" and ");
+}
+
+const QStringList AttributeColumns = {"leixing", "scchangjia", "candi", "danwei"};
+} // namespace
+
+// --- stock list -------------------------------------------------------------
+
+StockQuery StockList::statement(const QStringList& categories, const QString& warehouse,
+                                const QString& attributeColumn, const QString& attributeValue) {
+    StockQuery q;
+    q.sql = "select kc.ckbianhao, kc.spbianhao, kc.kcshuliang, sp.mingcheng as spmingcheng, "
+            "sp.tiaoxingma as sptiaoxingma, sp.danwei as spdanwei, ck.mingcheng as ckmingcheng, sp.leixing, "
+            "sp.pinyin, sp.guige as spguige, sp.xinghao as spxinghao, sp.yanse as spyanse, "
+            "sp.avgPrice as spavgprice, kc.kcshuliang * coalesce(sp.avgPrice, 0) as kcjine "
+            "from kc left join sp on kc.spbianhao = sp.bianhao left join ck on kc.ckbianhao = ck.bianhao";
+    QStringList conditions{categoryCondition(categories, q.params)};
+    if (!warehouse.isEmpty()) {
+        conditions << "kc.ckbianhao = ?";
+        q.params << warehouse;
+    }
+    if (AttributeColumns.contains(attributeColumn)) {
+        conditions << QString("sp.%1 = ?").arg(attributeColumn);
+        q.params << attributeValue;
+    }
+    q.sql += whereClause(conditions);
+    return q;
+}
+
+bool StockList::attributeHasGoods(const QString& attributeColumn, const QString& value) {
+    if (!AttributeColumns.contains(attributeColumn)) return false;
+    return dm->Exists(QString("select 1 from sp where %1 = ? limit 1").arg(attributeColumn), {value});
+}
+
+int StockList::removeEmptyRows() {
+    return dm->ExecSQL("delete from kc where kcshuliang = 0");
+}
+
+void StockList::fillWarehouses(QComboBox* combo, QStringList& codes) {
+    QStringList names;
+    dm->LoadWarehouseLists(codes, names);
+    codes.prepend(QString());
+    names.prepend("全部库存");
+    combo->clear();
+    combo->addItems(names);
+    combo->setCurrentIndex(0);
+}
+
+// --- stocktaking ------------------------------------------------------------
+
+bool Stocktaking::parseCount(const QString& text, double* value) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
+
+void Stocktaking::save(const Count& c) {
+    Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
+    dm->ExecSQL(
+        "insert into kcpd (ckbianhao, spbianhao, sl1, sl2, slcha, jine, rq) values (?, ?, ?, ?, ?, ?, ?)",
+        {c.warehouse, c.goods, c.book, c.counted, c.counted - c.book, c.cost.toDb(),
+         Clock::dateText(c.date)});
+    // A set, not a change; a row removed meanwhile is made again.
+    if (dm->ExecSQL("update kc set kcshuliang = ? where ckbianhao = ? and spbianhao = ?",
+                    {c.counted, c.warehouse, c.goods}) == 0)
+        dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values (?, ?, ?)",
+                    {c.goods, c.counted, c.warehouse});
+    tr.commit();
+}
+
+StockQuery Stocktaking::history(const QDate& from, const QDate& to) {
+    return {"select kcpd.*, kcpd.jine * kcpd.slcha as pdjine, ck.mingcheng as ckmingcheng, "
+            "sp.mingcheng as spmingcheng, sp.guige, sp.xinghao, sp.yanse from kcpd "
+            "left join ck on ck.bianhao = kcpd.ckbianhao left join sp on sp.bianhao = kcpd.spbianhao "
+            "where kcpd.rq between ? and ? order by kcpd.rq, kcpd.id",
+            {Clock::dateText(from), Clock::dateText(to)}};
+}
+
+// --- stock view -------------------------------------------------------------
+
+StockQuery StockView::statement(const QStringList& categories, const QString& warehouse) {
+    StockQuery q;
+    const QString goodsColumns = "sp.mingcheng, sp.tiaoxingma, sp.danwei, sp.guige, sp.xinghao, sp.yanse, "
+                                 "sp.avgPrice as avgprice";
+    QString rows;
+    if (warehouse.isEmpty()) {
+        // Summed per goods with or without a category; the gift stock summed
+        // per goods too, so that neither repeats the other's rows.
+        rows = "select k.spbianhao, k.kcsl, coalesce(g.zpkc, 0) as zpkc, " + goodsColumns +
+               " from (select spbianhao, sum(kcshuliang) as kcsl from kc group by spbianhao) k "
+               "left join sp on k.spbianhao = sp.bianhao "
+               "left join (select spbianhao, sum(shuliang) as zpkc from jfsp group by spbianhao) g "
+               "on g.spbianhao = k.spbianhao" +
+               whereClause({categoryCondition(categories, q.params)});
+    } else {
+        rows = "select k.spbianhao, k.kcshuliang as kcsl, 0.0 as zpkc, " + goodsColumns +
+               " from kc k left join sp on k.spbianhao = sp.bianhao" +
+               whereClause({categoryCondition(categories, q.params), "k.ckbianhao = ?"});
+        q.params << warehouse;
+    }
+    q.sql =
+        "select t.*, t.kcsl + t.zpkc as zkc, (t.kcsl + t.zpkc) * coalesce(t.avgprice, 0) as kcjine from (" +
+        rows + ") t";
+    return q;
+}
+
+// --- stock alarm ------------------------------------------------------------
+
+void StockAlarm::refill() {
+    // Immediate: a second workstation refilling at the same time waits, so the
+    // rows are never doubled.
+    Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
+    dm->ExecSQL("delete from warning");
+    dm->ExecSQL("insert into warning (\"库存数量\", \"商品编号\") "
+                "select sum(kcshuliang), spbianhao from kc group by spbianhao");
+    // A missing stock row means 0: sold-out goods still alarm under their lower limit.
+    dm->ExecSQL("insert into warning (\"库存数量\", \"商品编号\") select 0, bianhao from sp "
+                "where coalesce(sfjkc, '') <> '否' and not exists (select 1 from kc where kc.spbianhao = "
+                "sp.bianhao)");
+    tr.commit();
+}
+
+QString StockAlarm::statement(Limits limits) {
+    const QString above = "(w.\"库存数量\" > sp.shangxian)";
+    const QString below = "(w.\"库存数量\" < sp.xianxian)";
+    const QString condition = limits == Limits::Upper   ? above
+                              : limits == Limits::Lower ? below
+                                                        : "(" + above + " or " + below + ")";
+    return "select w.\"库存数量\", w.\"商品编号\", sp.bianhao, sp.mingcheng as \"商品名称\", "
+           "sp.xinghao as \"商品型号\", sp.yanse as \"商品颜色\", sp.guige as \"商品规格\", "
+           "sp.shangxian as \"库存上限\", sp.xianxian as \"库存下限\", "
+           "(select gy.mingcheng from jhc left join gy on gy.bianhao = jhc.khbianhao "
+           "where jhc.spbianhao = sp.bianhao order by jhc.jhrq desc, jhc.id desc limit 1) as gysmingcheng "
+           "from warning w join sp on w.\"商品编号\" = sp.bianhao where " +
+           condition;
+}

@@ -1,0 +1,354 @@
+// The stock list: its rows, filters, search, value column, clean-up, print
+// and export; stocktaking and its history.
+
+#include "core/data/db.h"
+#include "core/ui/workwindow.h"
+#include "stock/kc.h"
+#include "stock/kcpandian.h"
+#include "stock/stockquery.h"
+#include "stockfixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+using namespace StockFixture;
+
+namespace {
+const QStringList RowFields{"ckbianhao", "spbianhao", "kcshuliang"};
+
+QStringList comboItems(QWidget* w, const char* name) {
+    auto* c = child<QComboBox>(w, name);
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
+}
+
+// Makes the row of (warehouse, goods) current, as a click on it does.
+void selectRow(QDialog* d, const QString& warehouse, const QString& goods) {
+    const int r = rowOf(grid(d), "ckbianhao", warehouse, "spbianhao", goods);
+    QVERIFY(r >= 0);
+    grid(d)->selectViewRow(r);
+}
+
+// Counts the current row through 库存盘点 of the pop-up: types `count` and
+// picks `date`, presses 确定; returns the dialog's labels.
+QStringList countRow(TestHome& home, QDialog* list, const QString& count, const QDate& date, bool* closed) {
+    QStringList labels;
+    home.prompts.onDialog("kcpandian_frm", [&](QDialog* d) {
+        for (const char* l : {"RzLabel1", "RzLabel2", "RzLabel3"})
+            labels << child<QLabel>(d, l)->text();
+        labels << child<QLineEdit>(d, "RzEdit1")->text();
+        if (count.isNull())
+            User::paste(User::control(d, "RzEdit1"), "七个");
+        else
+            User::type(d, "RzEdit1", count);
+        pickDay(d, "DateTimePicker1", date);
+        User::click(d, "RzBitBtn1");
+        *closed = !d->isVisible();
+        return d->result();
+    });
+    User::trigger(list, "N1");
+    return labels;
+}
+// The history of the count of 2024-03-08, from 2024-03-01 on.
+void checkHistory(QDialog* h) {
+    DataGrid* hg = grid(h);
+    QCOMPARE(hg->footerText("ckmingcheng"), QString("0")); // today's counts only
+    pickDay(h, "DateTimePicker1", QDate(2024, 3, 1));
+    User::click(h, "RzBitBtn1");
+    QCOMPARE(shown(hg, {"rq", "ckmingcheng", "spmingcheng", "sl1", "sl2", "slcha", "pdjine"}),
+             QStringList{"2024-03-08|一号仓|毛巾|10|7|-3|-96"});
+    QCOMPARE(hg->caption("pdjine"), QString("金额"));
+    QCOMPARE(hg->caption("sl1"), QString("帐面库存"));
+    QCOMPARE(hg->footerText("rq"), QString("合计："));
+    QCOMPARE(hg->footerText("ckmingcheng"), QString("1"));
+    QCOMPARE(hg->footerSum("sl1"), Currency::fromInt(10));
+    QCOMPARE(hg->footerSum("sl2"), Currency::fromInt(7));
+    QCOMPARE(hg->footerSum("slcha"), Currency::fromInt(-3));
+    QCOMPARE(hg->footerSum("pdjine"), Currency::fromInt(-96));
+}
+} // namespace
+
+class TestStockList : public QObject {
+    Q_OBJECT
+  private slots:
+    void cleanup() { WorkArea::setSource({}); }
+    void listsEveryStockRow();
+    void warehouseAndCategoryFilters();
+    void valueHiddenWithoutTheRight();
+    void attributeTree();
+    void searchAndCancel();
+    void stocktakingSetsTheStockAndKeepsTheRow();
+    void stocktakingRefusesABadCount_data();
+    void stocktakingRefusesABadCount();
+    void stocktakingWritesBothOrNeither();
+    void removeEmptyRowsAsksNothing();
+    void printAndExport();
+};
+
+void TestStockList::listsEveryStockRow() {
+    TestHome home;
+    setUp();
+    WorkArea::setSource([] { return QRect(0, 0, 1024, 738); });
+    inWindow(home, "kc_frm", [](QDialog* d) {
+        QCOMPARE(d->windowTitle(), QString("商品库存"));
+        QCOMPARE(QRect(d->pos(), d->size()), QRect(51, 55, 921, 627));
+        DataGrid* g = grid(d);
+        QCOMPARE(g->fields(),
+                 (QStringList{"ckmingcheng", "sptiaoxingma", "spmingcheng", "spguige", "spxinghao",
+                              "kcshuliang", "spavgprice", "spyanse", "spdanwei", "kcjine", "leixing"}));
+        QCOMPARE(g->caption("ckmingcheng"), QString("仓库名称"));
+        QCOMPARE(g->caption("kcjine"), QString("库存金额"));
+        QVERIFY(!g->isFieldVisible("spavgprice"));
+        QVERIFY(g->isFieldVisible("kcjine"));
+        // The gift warehouse's row is listed although the combo never offers it.
+        QCOMPARE(comboItems(d, "RzComboBox1"), (QStringList{"全部库存", "一号仓", "二号仓"}));
+        QCOMPARE(shown(g, RowFields),
+                 (QStringList{"CK1|SP10|10", "CK1|SP11|0", "CK2|SP10|5", "CK2|SP12|12000", "CK9|SP13|3"}));
+        QCOMPARE(g->footerText("ckmingcheng"), QString("合计："));
+        QCOMPARE(g->footerText("spmingcheng"), QString("5"));
+        QCOMPARE(g->footerSum("kcshuliang"), Currency::fromInt(12018));
+        QCOMPARE(g->value(rowOf(g, "ckbianhao", "CK1", "spbianhao", "SP10"), "kcjine").toDouble(), 320.0);
+        QCOMPARE(g->value(rowOf(g, "ckbianhao", "CK2", "spbianhao", "SP12"), "kcjine").toDouble(), 60000.0);
+    });
+}
+
+void TestStockList::warehouseAndCategoryFilters() {
+    TestHome home;
+    setUp();
+    inWindow(home, "kc_frm", [](QDialog* d) {
+        DataGrid* g = grid(d);
+        User::choose(d, "RzComboBox1", "二号仓");
+        User::click(d, "ck");
+        QCOMPARE(shown(g, RowFields), (QStringList{"CK2|SP10|5", "CK2|SP12|12000"}));
+        selectCategory(d, "S1"); // a category with everything below it, within the warehouse
+        QCOMPARE(shown(g, RowFields), QStringList{"CK2|SP10|5"});
+        User::choose(d, "RzComboBox1", "全部库存");
+        User::click(d, "ck");
+        QCOMPARE(shown(g, RowFields), (QStringList{"CK1|SP10|10", "CK1|SP11|0", "CK2|SP10|5", "CK9|SP13|3"}));
+        selectCategory(d, "S2");
+        QCOMPARE(shown(g, RowFields), (QStringList{"CK1|SP10|10", "CK2|SP10|5"}));
+        User::choose(d, "RzComboBox1", "一号仓");
+        User::click(d, "qb"); // 全部: every warehouse, the root
+        QCOMPARE(child<QComboBox>(d, "RzComboBox1")->currentText(), QString("全部库存"));
+        QVERIFY(child<TqzvDBTreeView>(d, "tv")->isRoot(child<TqzvDBTreeView>(d, "tv")->currentItem()));
+        QCOMPARE(g->footerText("spmingcheng"), QString("5"));
+    });
+}
+
+void TestStockList::valueHiddenWithoutTheRight() {
+    TestHome home;
+    setUp();
+    // A layout saved by a login that sees the value does not bring it back.
+    inWindow(home, "kc_frm", [](QDialog* d) {
+        QVERIFY(grid(d)->isFieldVisible("kcjine"));
+        User::trigger(d, "N2");
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{"列状态保存成功!"});
+    dm->LoginId = 2;
+    dm->ExecSQL("insert into logpass (logid, passid, enable) values (2, ?, 0)", {dm->RightId("kcjine")});
+    inWindow(home, "kc_frm", [](QDialog* d) {
+        QVERIFY(!grid(d)->isFieldVisible("kcjine"));
+        auto* list = static_cast<Tkc_frm*>(d);
+        const Report r = list->StockReport();
+        const ReportDataset* rows = r.dataset("frxDBDataset1");
+        QVERIFY(rows);
+        QCOMPARE(rows->rowCount(), 5);
+        for (int i = 0; i < rows->rowCount(); ++i)
+            QVERIFY(rows->value(i, "kcjine").isNull());
+    });
+}
+
+void TestStockList::attributeTree() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("insert into sp (bianhao, mingcheng, leixing, sfjkc) values ('SP14', '空杯', '杯具', '是')");
+    dm->RzRegIniFile1.writeBool("othertreeview", "tree2", false);
+    inWindow(home, "kc_frm", [](QDialog* d) {
+        auto* tree = child<QTreeWidget>(d, "RzTreeView1");
+        QVERIFY(User::reachable(tree));
+        QVERIFY(!User::reachable(child<TqzvDBTreeView>(d, "tv")));
+        QCOMPARE(tree->toolTip(), QString("这只是显示过滤功能"));
+        QStringList groups;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            groups << tree->topLevelItem(i)->text(0);
+        QCOMPARE(groups, (QStringList{"产品类型", "厂家", "产地", "单位"}));
+        const auto valueNode = [tree](int group, const QString& text) {
+            QTreeWidgetItem* g = tree->topLevelItem(group);
+            for (int i = 0; i < g->childCount(); ++i)
+                if (g->child(i)->text(0) == text) return g->child(i);
+            return static_cast<QTreeWidgetItem*>(nullptr);
+        };
+        QVERIFY(valueNode(0, "杯具"));
+        tree->setCurrentItem(valueNode(1, "华纺")); // the maker of SP10 and SP12
+        QCOMPARE(shown(grid(d), RowFields), (QStringList{"CK1|SP10|10", "CK2|SP10|5", "CK2|SP12|12000"}));
+        tree->setCurrentItem(valueNode(2, "浙江"));
+        QCOMPARE(shown(grid(d), RowFields), QStringList{"CK9|SP13|3"});
+        tree->setCurrentItem(tree->topLevelItem(3)); // a group filters nothing new
+        QCOMPARE(shown(grid(d), RowFields), QStringList{"CK9|SP13|3"});
+        User::click(d, "RzBitBtn5"); // 取消
+        QCOMPARE(grid(d)->footerText("spmingcheng"), QString("5"));
+        tree->setCurrentItem(valueNode(0, "杯具")); // goods without stock rows: none listed
+        QCOMPARE(grid(d)->footerText("spmingcheng"), QString("0"));
+        User::click(d, "qb");
+        QCOMPARE(grid(d)->footerText("spmingcheng"), QString("5"));
+    });
+}
+
+void TestStockList::searchAndCancel() {
+    TestHome home;
+    setUp();
+    inWindow(home, "kc_frm", [](QDialog* d) {
+        DataGrid* g = grid(d);
+        User::type(d, "RzEdit3", "毛巾");
+        User::click(d, "RzBitBtn6");
+        QCOMPARE(shown(g, RowFields), (QStringList{"CK1|SP10|10", "CK2|SP10|5"}));
+        QCOMPARE(g->footerSum("kcshuliang"), Currency::fromInt(15));
+        User::click(d, "RzBitBtn5");
+        QCOMPARE(g->footerText("spmingcheng"), QString("5"));
+        User::type(d, "RzEdit3", "二号"); // Enter searches too, over the warehouse name
+        User::key(User::control(d, "RzEdit3"), Qt::Key_Return);
+        QCOMPARE(shown(g, RowFields), (QStringList{"CK2|SP10|5", "CK2|SP12|12000"}));
+        User::click(d, "qb");
+        QCOMPARE(g->footerText("spmingcheng"), QString("5"));
+        QVERIFY(child<QLineEdit>(d, "RzEdit3")->text().isEmpty());
+    });
+}
+
+void TestStockList::stocktakingSetsTheStockAndKeepsTheRow() {
+    TestHome home;
+    setUp();
+    inWindow(home, "kc_frm", [&](QDialog* d) {
+        DataGrid* g = grid(d);
+        selectRow(d, "CK1", "SP10");
+        bool closed = false;
+        const QStringList labels = countRow(home, d, "7", QDate(2024, 3, 8), &closed);
+        QVERIFY(closed);
+        QCOMPARE(labels, (QStringList{"商品名称：毛巾", "仓库名称：一号仓", "库存：10", "10"}));
+        QCOMPARE(g->currentValue("ckbianhao").toString(), QString("CK1"));
+        QCOMPARE(g->currentValue("spbianhao").toString(), QString("SP10"));
+        QCOMPARE(g->currentValue("kcshuliang").toDouble(), 7.0);
+        QCOMPARE(g->footerSum("kcshuliang"), Currency::fromInt(12015));
+
+        // The history, opened by its button, shows the count of the picked date.
+        home.prompts.onDialog("kcpd_frm", [](QDialog* h) {
+            checkHistory(h);
+            return int(QDialog::Rejected);
+        });
+        User::click(d, "RzBitBtn3");
+    });
+    QCOMPARE(count("select count(*) from kcpd"), 1);
+    QSqlQuery q = dm->OpenSQL("select ckbianhao, spbianhao, sl1, sl2, slcha, jine, rq from kcpd");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString("CK1"));
+    QCOMPARE(q.value(1).toString(), QString("SP10"));
+    QCOMPARE(q.value(2).toDouble(), 10.0);
+    QCOMPARE(q.value(3).toDouble(), 7.0);
+    QCOMPARE(q.value(4).toDouble(), -3.0);
+    QCOMPARE(q.value(5).toDouble(), 32.0);
+    QCOMPARE(q.value(6).toString(), QString("2024-03-08"));
+    QCOMPARE(
+        dm->Scalar("select kcshuliang from kc where ckbianhao = 'CK1' and spbianhao = 'SP10'").toDouble(),
+        7.0);
+    QCOMPARE(home.prompts.texts(), QStringList());
+}
+
+void TestStockList::stocktakingRefusesABadCount_data() {
+    QTest::addColumn<QString>("typed"); // null: pasted text that is no number
+    QTest::newRow("empty") << "";
+    QTest::newRow("pasted words") << QString();
+}
+
+void TestStockList::stocktakingRefusesABadCount() {
+    QFETCH(QString, typed);
+    TestHome home;
+    setUp();
+    inWindow(home, "kc_frm", [&](QDialog* d) {
+        selectRow(d, "CK1", "SP10");
+        bool closed = true;
+        countRow(home, d, typed, Day, &closed);
+        QVERIFY(!closed); // the dialog stays open for a proper count
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{"请填写正确的实际库存"});
+    QCOMPARE(count("select count(*) from kcpd"), 0);
+    QCOMPARE(
+        dm->Scalar("select kcshuliang from kc where ckbianhao = 'CK1' and spbianhao = 'SP10'").toDouble(),
+        10.0);
+}
+
+// A stock row that cannot be written takes the history row with it.
+void TestStockList::stocktakingWritesBothOrNeither() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("create trigger kc_locked before update on kc begin select raise(abort, 'kc locked'); end");
+    inWindow(home, "kc_frm", [&](QDialog* d) {
+        selectRow(d, "CK2", "SP12");
+        bool closed = true;
+        countRow(home, d, "11990", Day, &closed);
+        QVERIFY(!closed);
+    });
+    QCOMPARE(home.prompts.shown.size(), 1);
+    QVERIFY(home.prompts.lastText().startsWith("保存失败："));
+    QVERIFY(home.prompts.lastText().contains("kc locked"));
+    QCOMPARE(count("select count(*) from kcpd"), 0);
+    dm->ExecSQL("drop trigger kc_locked");
+
+    // A row removed meanwhile is made again by the count.
+    dm->ExecSQL("delete from kc where ckbianhao = 'CK2' and spbianhao = 'SP12'");
+    Stocktaking::save({"CK2", "SP12", 12000, 11990, Currency::fromInt(5), Day});
+    QCOMPARE(
+        dm->Scalar("select kcshuliang from kc where ckbianhao = 'CK2' and spbianhao = 'SP12'").toDouble(),
+        11990.0);
+    QCOMPARE(count("select count(*) from kcpd where slcha = -10"), 1);
+}
+
+void TestStockList::removeEmptyRowsAsksNothing() {
+    TestHome home;
+    setUp();
+    inWindow(home, "kc_frm", [](QDialog* d) {
+        User::click(d, "RzButton1");
+        QCOMPARE(shown(grid(d), RowFields),
+                 (QStringList{"CK1|SP10|10", "CK2|SP10|5", "CK2|SP12|12000", "CK9|SP13|3"}));
+    });
+    QCOMPARE(home.prompts.texts(), QStringList());
+    QCOMPARE(count("select count(*) from kc where spbianhao = 'SP11'"), 0);
+}
+
+void TestStockList::printAndExport() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("delete from company");
+    dm->ExecSQL("insert into company (userunitname) values ('东方小店')");
+    dm->qrycompany.refresh();
+    Printouts printed(home);
+    home.prompts.files.enqueue(home.path("stock"));
+    home.prompts.saveFilters.enqueue(1); // text
+    inWindow(home, "kc_frm", [](QDialog* d) {
+        const Report r = static_cast<Tkc_frm*>(d)->StockReport();
+        QVERIFY(r.templateExists());
+        QCOMPARE(r.variable("公司名称").toString(), QString("东方小店"));
+        QCOMPARE(r.dataset("frxDBDataset1")->rowCount(), 5);
+        User::click(d, "RzBitBtn4");
+        User::click(d, "RzBitBtn7");
+        User::click(d, "RzBitBtn8");
+    });
+    QCOMPARE(printed.pages, 1);
+    QVERIFY(printed.designed);
+    QFile f(home.path("stock.txt"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + 5 + 1); // titles, the rows, footer
+    QVERIFY(lines[0].contains("库存金额"));
+    QVERIFY(!lines[0].contains("移动平均价"));
+}
+
+QTEST_MAIN(TestStockList)
+#include "tst_stocklist.moc"
