@@ -69,9 +69,10 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     RzBitBtn4 = NamedButton(this, "RzBitBtn4", "群发短信");
     foot->addWidget(RzBitBtn3);
     foot->addWidget(RzBitBtn4);
-    // The member import plugs in here.
-    rzstspn1 = new QLabel("导入", this);
-    rzstspn1->setObjectName("rzstspn1");
+    // The status pane that opens the member import.
+    rzstspn1 = NamedButton(this, "rzstspn1", "导入");
+    rzstspn1->setFlat(true);
+    connect(rzstspn1, &QPushButton::clicked, this, &Tkh_jiben_frm::rzstspn1Click);
     foot->addWidget(rzstspn1);
     foot->addStretch(1);
     static_cast<QVBoxLayout*>(layout())->addLayout(foot);
@@ -400,4 +401,9 @@ void Tkh_jiben_frm::DBGridEh1DblClick() {
             return;
         }
     }
+}
+
+void Tkh_jiben_frm::rzstspn1Click() {
+    Windows::open("kh_dr_frm", this);
+    DBGridEh1->refresh();
 }

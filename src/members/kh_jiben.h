@@ -45,7 +45,7 @@ class Tkh_jiben_frm : public TB_jiben_frm {
     QAction* N15;                // 查看积分
     QAction* N18;                // 选中会员积分清零
     QAction* N19;                // 所有会员积分清零
-    QLabel* rzstspn1;            // 导入
+    QPushButton* rzstspn1;       // 导入
 
     void RefreshMembers(); // every member, no group filter
     void BuildGroupTree();
@@ -69,6 +69,7 @@ class Tkh_jiben_frm : public TB_jiben_frm {
     void RzToolButton11Click();         // 启用
     void RzToolButton12Click();         // 换卡
     void RzToolButton13Click();         // 退卡
+    void rzstspn1Click();               // 导入
     void RzBitBtn3Click();              // 单独发短信
     void RzBitBtn4Click();              // 群发短信
     void N4Click() override;            // 修改显示列

@@ -2,6 +2,7 @@
 // workbooks the test makes itself.
 
 #include "core/data/clock.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
 #include "importdriver.h"
 #include "members/kh_dr.h"
@@ -15,13 +16,22 @@
 using namespace ImportDriver;
 
 namespace {
-// Opens the member import and runs `steps` in it.
+// Opens the member import from the member list's 导入 pane and runs `steps`
+// in it; the list shows the members afterwards.
+int g_listRowsAfter = -1;
 void inWizard(TestHome& home, const std::function<void(QDialog*)>& steps) {
     home.prompts.onDialog("kh_dr_frm", [steps](QDialog* d) {
         steps(d);
         return int(QDialog::Rejected);
     });
-    Windows::open("kh_dr_frm");
+    home.prompts.onDialog("kh_jiben_frm", [](QDialog* d) {
+        User::click(d, "rzstspn1");
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        grid->fetchAll();
+        g_listRowsAfter = grid->rowCountShown();
+        return int(QDialog::Rejected);
+    });
+    Windows::open("kh_jiben_frm");
 }
 
 QString caption(const char* field) {
@@ -90,6 +100,7 @@ void TestMemberImport::importsMembers() {
         User::click(d, "RzBitBtn6");
     });
     QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    QCOMPARE(g_listRowsAfter, 2); // the list reloaded
     const auto got = members();
     QCOMPARE(got.size(), 2);
     QCOMPARE(got[0], (QStringList{QString("KH%1").arg(before + 1), "张三", "C001", "1990-05-17", "150.5", "0",
