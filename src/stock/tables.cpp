@@ -43,7 +43,7 @@ const SchemaDecl stockTables{
                {"xh", ColType::Text, 50},
                {"jhrq", ColType::DateTime},
                {"id", ColType::AutoNumber}},
-              {"CREATE INDEX jhc_liushuihao ON jhc (liushuihao)"}},
+              {"CREATE INDEX jhc_liushuihao ON jhc (liushuihao)", "CREATE INDEX jhc_jhrq ON jhc (jhrq)"}},
     // Heads of returns to suppliers.
     TableDecl{DbFile::Main,
               "gsth",
@@ -74,7 +74,8 @@ const SchemaDecl stockTables{
                {"xh", ColType::Text, 50},
                {"rq", ColType::DateTime},
                {"zhekou", ColType::Double},
-               {"id", ColType::AutoNumber}}},
+               {"id", ColType::AutoNumber}},
+              {"CREATE INDEX gsthc_rq ON gsthc (rq)"}},
     // Transfer heads: source and target warehouse.
     TableDecl{DbFile::Main,
               "diaoboz",
