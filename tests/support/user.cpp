@@ -4,11 +4,17 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 
@@ -33,12 +39,10 @@ bool writable(QWidget* w) {
     return false;
 }
 
-// The widget that takes the keys: a combo box's or spin box's own edit.
+// The widget that takes the keys: a combo box's own edit. A spin box or date
+// edit takes them itself and hands them to its edit section by section.
 QWidget* keyTarget(QWidget* w) {
     if (auto* c = qobject_cast<QComboBox*>(w)) return c->lineEdit();
-    if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
-        if (auto* e = s->findChild<QLineEdit*>()) return e;
-    }
     return w;
 }
 
@@ -51,6 +55,20 @@ void selectAll(QWidget* target) {
     if (auto* e = qobject_cast<QLineEdit*>(target)) e->selectAll();
     else if (auto* t = qobject_cast<QTextEdit*>(target)) t->selectAll();
     else if (auto* p = qobject_cast<QPlainTextEdit*>(target)) p->selectAll();
+    else if (auto* s = qobject_cast<QAbstractSpinBox*>(target)) s->selectAll();
+}
+
+// Where a click lands on the control: a check box or radio button answers only
+// on its box and text, not on the rest of a row it is stretched over.
+QPoint clickPoint(QWidget* w) {
+    QStyle::SubElement area = QStyle::SE_CustomBase;
+    if (qobject_cast<QCheckBox*>(w)) area = QStyle::SE_CheckBoxClickRect;
+    if (qobject_cast<QRadioButton*>(w)) area = QStyle::SE_RadioButtonClickRect;
+    if (area == QStyle::SE_CustomBase) return w->rect().center();
+    QStyleOptionButton option;
+    option.initFrom(w);
+    option.text = static_cast<QAbstractButton*>(w)->text();
+    return w->style()->subElementRect(area, &option, w).center();
 }
 
 void prepareTyping(QWidget* control) {
@@ -117,7 +135,7 @@ void User::key(QWidget* control, int k, int modifiers) {
 
 void User::click(QWidget* control) {
     requireReachable(control, "click");
-    QTest::mouseClick(control, Qt::LeftButton);
+    QTest::mouseClick(control, Qt::LeftButton, {}, clickPoint(control));
 }
 
 void User::click(QWidget* root, const QString& name) {
@@ -142,6 +160,21 @@ void User::choose(QWidget* root, const QString& name, const QString& itemText) {
     emit c->activated(i);
 }
 
+void User::chooseTab(QWidget* root, const QString& tabWidgetName, const QString& tabText) {
+    auto* tabs = qobject_cast<QTabWidget*>(control(root, tabWidgetName));
+    if (!tabs) refuse("choose a tab of what is not a tab widget", control(root, tabWidgetName));
+    QTabBar* bar = tabs->tabBar();
+    requireReachable(bar, "choose a tab of");
+    int i = 0;
+    while (i < bar->count() && bar->tabText(i) != tabText)
+        ++i;
+    if (i == bar->count())
+        qFatal("tabs \"%s\" have no tab \"%s\"", qPrintable(tabWidgetName), qPrintable(tabText));
+    if (!bar->isTabVisible(i) || !bar->isTabEnabled(i)) refuse("choose the hidden or disabled tab of", tabs);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    if (tabs->currentIndex() != i) refuse("bring to the front the tab of", tabs);
+}
+
 void User::trigger(QAction* action) {
     if (!action) refuse("trigger", nullptr);
     if (!action->isVisible()) refuse("trigger the hidden action", action);
@@ -151,6 +184,8 @@ void User::trigger(QAction* action) {
 
 void User::trigger(QWidget* root, const QString& actionName) {
     auto* a = root ? root->findChild<QAction*>(actionName) : nullptr;
-    if (!a) qFatal("no action \"%s\" in \"%s\"", qPrintable(actionName), root ? qPrintable(root->objectName()) : "");
+    if (!a)
+        qFatal("no action \"%s\" in \"%s\"", qPrintable(actionName),
+               root ? qPrintable(root->objectName()) : "");
     trigger(a);
 }
