@@ -1,8 +1,8 @@
 #include "finance/ghshkmx.h"
 
 #include "core/data/clock.h"
-#include "core/rules/supplierbalance.h"
 #include "core/ui/datagrid.h"
+#include "core/rules/supplierbalance.h"
 #include "core/ui/windows.h"
 
 #include <QDateEdit>
