@@ -238,7 +238,6 @@ void TestOtherMoney::listShowsAndPrints() {
         QCOMPARE(grid->footerSum("jine"), cash("120.5"));
 
         User::type(w, "DateTimePicker1", "2024-03-04");
-        qDebug() << w->DateTimePicker1->date() << w->DateTimePicker1->text();
         User::click(w, "RzButton1");
         QCOMPARE(grid->rowCountShown(), 3);
         QCOMPARE(grid->footerSum("jine"), cash("127.5"));
