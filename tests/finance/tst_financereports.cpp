@@ -4,10 +4,13 @@
 #include "core/report/reportpreview.h"
 #include "finance/reports/tj_cwtj.h"
 #include "finance/reports/tj_yybb.h"
+
+#include "core/data/db.h"
 #include "financefixture.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QSqlQuery>
 #include <QTabWidget>
 
 using namespace FinanceFixture;
@@ -101,6 +104,9 @@ class TestFinanceReports : public QObject {
     void analysisLayout();
     void businessReport();
     void businessReportPrints();
+    void businessReportRunsAlone();
+    void businessReportFailedRun();
+    void businessReportRerunOverUnreadRows();
 };
 
 void TestFinanceReports::analysisByTree() {
@@ -242,6 +248,71 @@ void TestFinanceReports::businessReportPrints() {
         QCOMPARE(r.dataset("frxDBDataset1")->rowCount(), 2);
         QCOMPARE(r.dataset("frxDBDataset1")->value(0, "czspmc").toString(), QString("甲商品"));
         QCOMPARE(r.dataset("frxDBDataset1")->value(0, "进货金额").toDouble(), 300.0);
+    });
+}
+
+void TestFinanceReports::businessReportRunsAlone() {
+    TestHome home;
+    businessFixture();
+    // Another workstation's rows in the shared work table stay as they are.
+    dm->ExecSQL("insert into temp_baobiao (cpbh, gsjh, kc) values ('SP2', 99, 0)");
+    withWindow<Ttj_yybb_frm>(home, "tj_yybb_frm", [&](Ttj_yybb_frm* w) {
+        User::type(w, "DateTimePicker1", "2024-03-01");
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(reportRows(w->DBGridEh1).size(), 3);
+    });
+    QCOMPARE(rows("temp_baobiao"), 1);
+    QCOMPARE(dm->Scalar("select gsjh from temp_baobiao").toDouble(), 99.0);
+    // The run's rows belong to this connection alone.
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-pc");
+        other.setDatabaseName(dm->ADOConnection1().databaseName());
+        QVERIFY(other.open());
+        QVERIFY(!Db::tableExists(other, "yybb_run"));
+        QSqlQuery q(other);
+        QVERIFY(!q.exec("select count(*) from yybb_run"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other-pc");
+}
+
+void TestFinanceReports::businessReportFailedRun() {
+    TestHome home;
+    businessFixture();
+    withWindow<Ttj_yybb_frm>(home, "tj_yybb_frm", [&](Ttj_yybb_frm* w) {
+        User::type(w, "DateTimePicker1", "2024-03-01");
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(reportRows(w->DBGridEh1).size(), 3);
+        // A source that cannot be read: the message, and no rows of an earlier run.
+        dm->ExecSQL("alter table gsthc rename to gsthc_away");
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts().size(), 1);
+        QVERIFY2(home.prompts.lastText().contains("gsthc"), qPrintable(home.prompts.lastText()));
+        QCOMPARE(reportRows(w->DBGridEh1), QStringList());
+        QCOMPARE(w->DBGridEh1->footerSum("进货"), Currency());
+    });
+}
+
+// A run while the grid has not read all rows of the last one yet.
+void TestFinanceReports::businessReportRerunOverUnreadRows() {
+    TestHome home;
+    Clock::setFixed(QDateTime(QDate(2024, 3, 31), QTime(18, 0)));
+    {
+        Transaction tx(dm->ADOConnection1());
+        for (int i = 0; i < 1500; ++i)
+            dm->ExecSQL(
+                "insert into jhc (spbianhao, shuliang, xjjine, ckbianhao, jhrq) values (?, 1, 2, 'CK1', "
+                "'2024-03-31')",
+                {QString("SP%1").arg(i, 4, 10, QChar('0'))});
+        tx.commit();
+    }
+    withWindow<Ttj_yybb_frm>(home, "tj_yybb_frm", [&](Ttj_yybb_frm* w) {
+        QVERIFY(w->DBGridEh1->rowCountShown() < 1500);
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts(), QStringList());
+        QCOMPARE(w->DBGridEh1->footerCount(), 1500);
+        QCOMPARE(w->DBGridEh1->footerSum("进货金额"), cash("3000"));
+        QCOMPARE(w->DBGridEh1->value(0, "cpbh").toString(), QString("SP0000"));
     });
 }
 

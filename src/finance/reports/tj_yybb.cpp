@@ -1,6 +1,7 @@
 #include "finance/reports/tj_yybb.h"
 
 #include "core/data/clock.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
@@ -35,17 +36,40 @@ QString source(const QString& table, const QString& dateColumn, const QString& k
 }
 } // namespace
 
-QString BusinessReport::sql(bool oneWarehouse) {
+QString BusinessReport::sums(bool oneWarehouse) {
     const QString sources = source("jhc", "jhrq", {}, 0, oneWarehouse) + " union all " +
                             source("gsthc", "rq", {}, 1, oneWarehouse) + " union all " +
                             source("yewuc", "xsrq", "销售", 2, oneWarehouse) + " union all " +
                             source("yewuc", "xsrq", "退货", 3, oneWarehouse);
-    return "select t.cpbh, (select s.mingcheng from sp s where s.bianhao = t.cpbh limit 1) as czspmc, "
-           "sum(t.gsjh) as 进货, sum(t.gsjhje) as 进货金额, sum(t.gsth) as 公司退货, sum(t.gsthje) as "
-           "退货金额, "
-           "sum(t.khxf) as 销售, sum(t.khxfje) as 销售金额, sum(t.khth) as 客户退货, "
-           "sum(t.khthje) as 客户退货金额, 0 as 库存 from (" +
+    return "select t.cpbh, sum(t.gsjh) as gsjh, sum(t.gsjhje) as gsjhje, sum(t.gsth) as gsth, "
+           "sum(t.gsthje) as gsthje, sum(t.khxf) as khxf, sum(t.khxfje) as khxfje, sum(t.khth) as khth, "
+           "sum(t.khthje) as khthje, 0 as kc from (" +
            sources + ") t group by t.cpbh order by t.cpbh";
+}
+
+namespace {
+// The work table of the runs: the layout of `temp_baobiao`, one row per goods
+// item, numbered in code order.
+TableDecl runTable() {
+    const TableDecl* shared = Schema::find("temp_baobiao");
+    if (!shared) throw DbError("temp_baobiao is not declared");
+    return {DbFile::Main, "yybb_run", shared->columns, {}, {}};
+}
+} // namespace
+
+void BusinessReport::run(const QDate& from, const QDate& to, const QString& warehouse) {
+    Db::prepareTempTable(dm->ADOConnection1(), runTable());
+    // One statement: it stands or falls whole.
+    dm->ExecSQL("insert into yybb_run (cpbh, gsjh, gsjhje, gsth, gsthje, khxf, khxfje, khth, khthje, kc) " +
+                    sums(!warehouse.isEmpty()),
+                params(from, to, warehouse));
+}
+
+QString BusinessReport::resultSql() {
+    return "select t.cpbh, (select s.mingcheng from sp s where s.bianhao = t.cpbh limit 1) as czspmc, "
+           "t.gsjh as 进货, t.gsjhje as 进货金额, t.gsth as 公司退货, t.gsthje as 退货金额, t.khxf as 销售, "
+           "t.khxfje as 销售金额, t.khth as 客户退货, t.khthje as 客户退货金额, t.kc as 库存 from yybb_run t "
+           "order by t.id";
 }
 
 QVariantList BusinessReport::params(const QDate& from, const QDate& to, const QString& warehouse) {
@@ -123,12 +147,13 @@ void Ttj_yybb_frm::FormActivate() {
 void Ttj_yybb_frm::RzBitBtn1Click() {
     const QString chosen = RzComboBox1->currentData().toString();
     const bool one = chosen != BusinessReport::AllWarehouses;
+    try {
+        BusinessReport::run(DateTimePicker1->date(), DateTimePicker2->date(), one ? chosen : QString());
+    } catch (const DbError& e) {
+        Prompt::error(e.message());
+    }
     QString error;
-    if (!DBGridEh1->setQuery(BusinessReport::sql(one),
-                             BusinessReport::params(DateTimePicker1->date(), DateTimePicker2->date(),
-                                                    one ? chosen : QString()),
-                             &error))
-        Prompt::error(error);
+    if (!DBGridEh1->setQuery(BusinessReport::resultSql(), {}, &error)) Prompt::error(error);
 }
 
 // What the grid shows prints; "公司名称" names the warehouse, not the company.

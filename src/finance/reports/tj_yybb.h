@@ -18,13 +18,19 @@ class QPushButton;
 namespace BusinessReport {
 // The value of "全部" in the warehouse combo.
 inline const QString AllWarehouses = QStringLiteral("quanbu");
-// The four sums of one run in one statement, one row per goods code in code
-// order: cpbh, czspmc (the goods name), 进货, 进货金额, 公司退货, 退货金额, 销售,
-// 销售金额, 客户退货, 客户退货金额 (returns made positive) and 库存 (always 0).
-// Every run computes its own rows, so runs on several PCs never meet.
-QString sql(bool oneWarehouse);
-// The bound values of sql(): the dates for each source, with the warehouse code.
+// The four sums in one statement, one row per goods code in code order, in
+// the columns of `temp_baobiao`: cpbh, gsjh, gsjhje (purchases), gsth, gsthje
+// (returns to suppliers), khxf, khxfje (sales), khth, khthje (customer
+// returns, made positive) and kc (always 0).
+QString sums(bool oneWarehouse);
+// The bound values of sums(): the dates for each source, with the warehouse code.
 QVariantList params(const QDate& from, const QDate& to, const QString& warehouse = {});
+// Computes a run into the work table of this connection (other PCs never see
+// it, and a failed run leaves it empty); DbError on failure.
+void run(const QDate& from, const QDate& to, const QString& warehouse = {});
+// The rows of the last run for grid and report: cpbh, czspmc (goods name), 进货,
+// 进货金额, 公司退货, 退货金额, 销售, 销售金额, 客户退货, 客户退货金额, 库存.
+QString resultSql();
 } // namespace BusinessReport
 
 class Ttj_yybb_frm : public WorkWindow {
