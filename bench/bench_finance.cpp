@@ -21,16 +21,9 @@
 #include <QSqlQuery>
 #include <cstdio>
 
-namespace {
-template <class F> void insertMany(const QString& sql, int rows, F bind) {
-    QSqlQuery q(dm->ADOConnection1());
-    q.prepare(sql);
-    for (int i = 0; i < rows; ++i) {
-        bind(q, i);
-        if (!q.exec()) qFatal("insert failed");
-    }
-}
+using BenchData::insertMany;
 
+namespace {
 const QDate Start(2024, 1, 1);
 
 QString dayOf(int i) {

@@ -3,6 +3,7 @@
 // fund movements and ledger rows). Prints the time of each save and delete.
 // Build with `cmake --build build --target bench_purchase`, run it headless.
 
+#include "benchdata.h"
 #include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
@@ -15,17 +16,9 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-// Runs one prepared statement for every row `bind` fills.
-template <class F> void insertMany(const QString& sql, int rows, F bind) {
-    QSqlQuery q(dm->ADOConnection1());
-    q.prepare(sql);
-    for (int i = 0; i < rows; ++i) {
-        bind(q, i);
-        if (!q.exec()) qFatal("insert failed");
-    }
-}
+using BenchData::insertMany;
 
+namespace {
 QString goods(int i) {
     return "SP" + QString::number(i + 1);
 }
