@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
 using BenchData::insertMany;
 
+namespace {
 QString goods(int i) {
     return "SP" + QString::number(i + 1);
 }

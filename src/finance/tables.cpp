@@ -47,7 +47,7 @@ const SchemaDecl financeTables{
                {"lsh", ColType::Text, 50},
                {"rq", ColType::DateTime},
                {"khbianhao", ColType::Text, 50}},
-              {"CREATE INDEX gsccmx_lsh ON gsccmx (lsh)"}},
+              {"CREATE INDEX gsccmx_lsh ON gsccmx (lsh)", "CREATE INDEX gsccmx_rq ON gsccmx (rq)"}},
     // Other income.
     TableDecl{DbFile::Main, "gsqtsr", otherMoneyColumns("srxm")},
     // Other expense.

@@ -58,7 +58,7 @@ const SchemaDecl salesTables{
     // Sales heads.
     TableDecl{DbFile::Main, "yewuzhu", headColumns, {"CREATE INDEX yewuzhu_djh ON yewuzhu (djh)"}},
     // Sales lines, joined to the head on liushuihao.
-    TableDecl{DbFile::Main, "yewuc", lineColumns},
+    TableDecl{DbFile::Main, "yewuc", lineColumns, {"CREATE INDEX yewuc_xsrq ON yewuc (xsrq)"}},
     // Customer return heads of older data; nothing writes them.
     TableDecl{DbFile::Main, "th", headColumns},
     // Customer return lines of older data; read by delete guards.

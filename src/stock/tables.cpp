@@ -45,7 +45,7 @@ const SchemaDecl stockTables{
                {"id", ColType::AutoNumber}},
               // (spbianhao, jhrq): the latest supplier of a goods, for the stock alarm.
               {"CREATE INDEX jhc_liushuihao ON jhc (liushuihao)",
-               "CREATE INDEX jhc_spbianhao_jhrq ON jhc (spbianhao, jhrq)"}},
+               "CREATE INDEX jhc_spbianhao_jhrq ON jhc (spbianhao, jhrq)", "CREATE INDEX jhc_jhrq ON jhc (jhrq)"}},
     // Heads of returns to suppliers.
     TableDecl{DbFile::Main,
               "gsth",
@@ -76,7 +76,8 @@ const SchemaDecl stockTables{
                {"xh", ColType::Text, 50},
                {"rq", ColType::DateTime},
                {"zhekou", ColType::Double},
-               {"id", ColType::AutoNumber}}},
+               {"id", ColType::AutoNumber}},
+              {"CREATE INDEX gsthc_rq ON gsthc (rq)"}},
     // Transfer heads: source and target warehouse.
     TableDecl{DbFile::Main,
               "diaoboz",

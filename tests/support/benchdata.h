@@ -1,5 +1,9 @@
 #pragma once
-// Large data sets for the benchmarks: goods spread over a category tree.
+// Large data sets for the benchmarks: rows in bulk, and goods spread over a category tree.
+
+#include "core/data/dm.h"
+
+#include <QSqlQuery>
 
 #include "core/data/dm.h"
 

@@ -124,11 +124,22 @@ QString Db::columnDdl(const Column& c) {
     return ddl;
 }
 
-QString Db::tableDdl(const TableDecl& t) {
+namespace {
+QString createDdl(const char* create, const TableDecl& t) {
     QStringList cols;
     for (const Column& c : t.columns)
-        cols << columnDdl(c);
-    return QString("CREATE TABLE %1 (%2)").arg(t.name, cols.join(", "));
+        cols << Db::columnDdl(c);
+    return QString("%1 %2 (%3)").arg(create, t.name, cols.join(", "));
+}
+} // namespace
+
+QString Db::tableDdl(const TableDecl& t) {
+    return createDdl("CREATE TABLE", t);
+}
+
+void Db::prepareTempTable(const QSqlDatabase& db, const TableDecl& t) {
+    exec(db, createDdl("CREATE TEMP TABLE IF NOT EXISTS", t));
+    exec(db, QString("DELETE FROM temp.%1").arg(t.name));
 }
 
 bool Db::createDatabase(const QString& path, DbFile file, QString* error) {

@@ -54,6 +54,10 @@ inline QVariant text(const QString& s) {
 bool createDatabase(const QString& path, DbFile file, QString* error);
 QString columnDdl(const Column& c);
 QString tableDdl(const TableDecl& t);
+// Makes `t` an empty work table of this connection alone: other connections
+// (other PCs) never see it. Created at the first use and emptied at the next,
+// never dropped, since a grid of the connection may still be reading it.
+void prepareTempTable(const QSqlDatabase& db, const TableDecl& t);
 
 // Writes a consistent copy of the open database to the new file `path` while
 // the database stays in use, then checks that the copy opens and reads whole.

@@ -1,0 +1,105 @@
+#include "finance/othermoney.h"
+
+#include "core/data/clock.h"
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/rules/fundmovement.h"
+
+const OtherMoney::Side& OtherMoney::Income() {
+    static const Side side{"gsqtsr",
+                           "srxm",
+                           FundMovement::Kind::OtherIncome,
+                           &FundMovement::otherIncome,
+                           "gsqtsr_frm",
+                           "公司其它收入",
+                           "公司收入",
+                           "收入项目：",
+                           "gsqtsrlb_frm",
+                           "公司收入列表",
+                           "收入项目",
+                           "report/公司其他收入",
+                           "report/公司其他收入列表"};
+    return side;
+}
+
+const OtherMoney::Side& OtherMoney::Expense() {
+    static const Side side{"gsqtzc",
+                           "zcxm",
+                           FundMovement::Kind::OtherExpense,
+                           &FundMovement::otherExpense,
+                           "gsqtzc_frm",
+                           "公司支出",
+                           "公司支出",
+                           "支出项目：",
+                           "gsqtzclb_frm",
+                           "公司其它支出列表",
+                           "支出项目",
+                           "report/公司其他支出",
+                           "report/公司其他支出列表"};
+    return side;
+}
+
+OtherMoney::Result OtherMoney::save(const Side& side, const Entry& e) {
+    if (e.staff.trimmed().isEmpty()) return {QStringLiteral("业务员数据必须添加"), 0};
+    // A pasted text gets past the key rule; booking it as 0 would be a silent wrong entry.
+    bool ok = false;
+    const Currency amount = Currency::parse(e.amountText, &ok);
+    if (!ok || amount < Currency()) return {QStringLiteral("请输入正确的金额"), 0};
+    try {
+        Transaction tx(dm->ADOConnection1());
+        QSqlQuery q = dm->OpenSQL(QString("insert into %1 (%2, gsmc, jine, bz, ywybh, gscc, rq) values "
+                                          "(?, ?, ?, ?, ?, ?, ?)")
+                                      .arg(side.table, side.itemColumn),
+                                  {Db::text(e.item), Db::text(e.company), amount.toDb(), Db::text(e.note),
+                                   Db::text(e.staff), FundMovement::CashFlow, Clock::dateText(e.date)});
+        const qint64 id = Db::lastInsertId(q).toLongLong();
+        side.writeMovement(amount, e.staff, e.item, id, e.date);
+        tx.commit();
+        return {{}, id};
+    } catch (const DbError&) {
+        return {QStringLiteral("添加失败"), 0};
+    }
+}
+
+QString OtherMoney::remove(const Side& side, qint64 id) {
+    try {
+        Transaction tx(dm->ADOConnection1());
+        FundMovement::removeForJournal(side.kind, id);
+        dm->ExecSQL(QString("delete from %1 where id = ?").arg(side.table), {id});
+        tx.commit();
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+QString OtherMoney::listSql(const Side& side) {
+    return QString(
+               "select t.id, t.%1, t.jine, (select y.mingcheng from yewuyuan y where y.bianhao = t.ywybh "
+               "limit 1) as ywymc, t.bz, t.gsmc, t.rq, t.ywybh, t.gscc from %2 t where t.rq between ? and ? "
+               "order by t.rq, t.id")
+        .arg(side.itemColumn, side.table);
+}
+
+Report OtherMoney::voucher(const Side& side, qint64 id) {
+    QSqlQuery q = dm->OpenSQL(QString("select t.*, (select y.mingcheng from yewuyuan y where y.bianhao = "
+                                      "t.ywybh limit 1) as ywymc from %1 t where t.id = ?")
+                                  .arg(side.table),
+                              {id});
+    ReportDataset row = ReportDataset::fromQuery(q);
+    Report report(side.voucherTemplate);
+    report.setVariable("ywymc", row.rowCount() ? row.value(0, "ywymc").toString() : QString());
+    report.setVariable(
+        "dxjine", Tdm::MoneyToChinese(row.rowCount() ? Currency::fromDb(row.value(0, "jine")) : Currency()));
+    report.setDataset("frxDBDataset1", row);
+    return report;
+}
+
+Report OtherMoney::listPrintout(const Side& side, const ReportDataset& rows, const QDate& from,
+                                const QDate& to) {
+    Report report(side.listTemplate);
+    report.setCompanyAndStaff();
+    report.setDateRange(from, to);
+    report.setDataset("frxDBDataset2", rows);
+    return report;
+}

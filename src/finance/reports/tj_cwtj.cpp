@@ -1,0 +1,196 @@
+#include "finance/reports/tj_cwtj.h"
+
+#include "core/data/clock.h"
+#include "core/data/dm.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/prompt.h"
+#include "core/ui/windows.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+Ttj_cwtj_frm* tj_cwtj_frm = nullptr;
+static Windows::Register<Ttj_cwtj_frm> reg("tj_cwtj_frm", tj_cwtj_frm);
+
+QString FinanceAnalysis::sql(Filter filter) {
+    QString sql = "select m.kahao, m.khmc, m.jine, (select y.mingcheng from yewuyuan y where y.bianhao = "
+                  "m.ywybianhao limit 1) as czywymc, m.rq, m.mx, m.lsh, m.ywybianhao, m.gl from gsccmx m "
+                  "where m.rq between ? and ?";
+    switch (filter) {
+    case Filter::None:
+        break;
+    case Filter::Kind:
+        sql += " and m.mx = ?";
+        break;
+    case Filter::Party:
+        // By name, as the movements carry the name shown by their document.
+        sql += " and m.khmc = ?";
+        break;
+    case Filter::Staff:
+        sql += " and m.ywybianhao = ?";
+        break;
+    }
+    return sql;
+}
+
+bool FinanceAnalysis::isSupplierCode(const QString& code) {
+    return code.contains("GHS", Qt::CaseInsensitive);
+}
+
+namespace {
+QTreeWidget* namedTree(QWidget* parent, const char* name) {
+    auto* t = new QTreeWidget(parent);
+    t->setObjectName(name);
+    t->setHeaderHidden(true);
+    return t;
+}
+
+// A root "全部" with one node per row: text from the first column, code from
+// the second (the text itself when there is none).
+void fillTree(QTreeWidget* tree, const QList<QSqlQuery*>& sources, bool markSuppliers = false) {
+    tree->setUpdatesEnabled(false);
+    tree->clear();
+    auto* root = new QTreeWidgetItem(tree, {QStringLiteral("全部")});
+    root->setData(0, Qt::UserRole, QString());
+    for (QSqlQuery* q : sources) {
+        while (q->next()) {
+            auto* node = new QTreeWidgetItem(root, {q->value(0).toString()});
+            const QString code = q->value(q->record().count() > 1 ? 1 : 0).toString();
+            node->setData(0, Qt::UserRole, code);
+            if (markSuppliers && FinanceAnalysis::isSupplierCode(code))
+                node->setForeground(0, QColor(Qt::red));
+        }
+        q->finish();
+    }
+    tree->expandAll();
+    tree->setUpdatesEnabled(true);
+}
+} // namespace
+
+Ttj_cwtj_frm::Ttj_cwtj_frm(QWidget* parent) : WorkWindow(parent) {
+    setObjectName("tj_cwtj_frm");
+    setWindowTitle("财务往来分析");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Banner(this, "-----财务往来分析-----"));
+
+    auto* top = new QHBoxLayout;
+    auto* dates = new QGroupBox("日期", this);
+    dates->setObjectName("RzGroupBox1");
+    auto* datesRow = new QHBoxLayout(dates);
+    AddDateRange(dates, datesRow, DateTimePicker1, DateTimePicker2);
+    top->addWidget(dates);
+    RzBitBtn1 = NamedButton(this, "RzBitBtn1", "查询");
+    top->addWidget(RzBitBtn1);
+    top->addStretch(1);
+    layout->addLayout(top);
+
+    auto* body = new QSplitter(this);
+    RzPageControl1 = new QTabWidget(body);
+    RzPageControl1->setObjectName("RzPageControl1");
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName("TabSheet1");
+    RzTreeView1 = namedTree(TabSheet1, "RzTreeView1");
+    (new QVBoxLayout(TabSheet1))->addWidget(RzTreeView1);
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName("TabSheet2");
+    RzTreeView2 = namedTree(TabSheet2, "RzTreeView2");
+    RzTreeView2->setToolTip("黑字显示会员姓名，红字显示供货商名称");
+    (new QVBoxLayout(TabSheet2))->addWidget(RzTreeView2);
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName("TabSheet3");
+    RzTreeView3 = namedTree(TabSheet3, "RzTreeView3");
+    (new QVBoxLayout(TabSheet3))->addWidget(RzTreeView3);
+    RzPageControl1->addTab(TabSheet1, "帐户");
+    RzPageControl1->addTab(TabSheet2, "往来单位");
+    RzPageControl1->addTab(TabSheet3, "经办人");
+    DBGridEh1 = new DataGrid(body);
+    body->addWidget(RzPageControl1);
+    body->addWidget(DBGridEh1);
+    body->setStretchFactor(1, 1);
+    layout->addWidget(body, 1);
+    PopupMenu1 = GridPopupMenu(this, DBGridEh1);
+    N1 = NamedAction(PopupMenu1, "N1", "保存布局");
+
+    connect(RzBitBtn1, &QPushButton::clicked, this, &Ttj_cwtj_frm::RzBitBtn1Click);
+    connect(N1, &QAction::triggered, this, &Ttj_cwtj_frm::N1Click);
+
+    QSqlQuery kinds = dm->OpenSQL("select distinct mx from gsccmx");
+    fillTree(RzTreeView1, {&kinds});
+    QSqlQuery members = dm->OpenSQL("select mingcheng, bianhao from khinfo");
+    QSqlQuery suppliers = dm->OpenSQL("select mingcheng, bianhao from gy");
+    fillTree(RzTreeView2, {&members, &suppliers}, true);
+    QSqlQuery staff = dm->OpenSQL("select mingcheng, bianhao from yewuyuan");
+    fillTree(RzTreeView3, {&staff});
+    RzPageControl1->setCurrentWidget(TabSheet2);
+
+    const QDate today = Clock::today();
+    DateTimePicker1->setDate(today.addMonths(-1));
+    DateTimePicker2->setDate(today);
+
+    // Empty until 查询, but with its columns and zero footers.
+    QString error;
+    if (!DBGridEh1->setQuery(FinanceAnalysis::sql(FinanceAnalysis::Filter::None) + " and 1 = 0",
+                             {QString(), QString()}, &error))
+        Prompt::error(error);
+    DBGridEh1->setColumns({"kahao", "khmc", "jine", "czywymc", "rq", "mx", "lsh"});
+    DBGridEh1->setCaption("kahao", "财务");
+    DBGridEh1->setCaption("khmc", "往来单位");
+    DBGridEh1->setCaption("jine", "金额");
+    DBGridEh1->setCaption("czywymc", "经办人");
+    DBGridEh1->setCaption("rq", "日期");
+    DBGridEh1->setCaption("mx", "明细");
+    DBGridEh1->setCaption("lsh", "业务流水号");
+    DBGridEh1->setFooter("kahao", DataGrid::FooterKind::Text, "合计：");
+    DBGridEh1->setFooter("jine", DataGrid::FooterKind::Sum);
+    DBGridEh1->setFooter("mx", DataGrid::FooterKind::Count);
+    GridLayout::restore(DBGridEh1, layoutSection());
+}
+
+QString Ttj_cwtj_frm::layoutSection() const {
+    return objectName() + "DBGridEh1";
+}
+
+QString Ttj_cwtj_frm::NodeCode(const QTreeWidgetItem* node) {
+    return node ? node->data(0, Qt::UserRole).toString() : QString();
+}
+
+void Ttj_cwtj_frm::FormShow() {
+    SizeAndCentre(this);
+}
+
+void Ttj_cwtj_frm::runQuery(FinanceAnalysis::Filter filter, const QVariant& value) {
+    QVariantList params{Clock::dateText(DateTimePicker1->date()), Clock::dateText(DateTimePicker2->date())};
+    if (filter != FinanceAnalysis::Filter::None) params << value;
+    QString error;
+    if (!DBGridEh1->setQuery(FinanceAnalysis::sql(filter), params, &error)) Prompt::error(error);
+}
+
+void Ttj_cwtj_frm::RzBitBtn1Click() {
+    using FinanceAnalysis::Filter;
+    const QWidget* page = RzPageControl1->currentWidget();
+    const QTreeWidget* tree = page == TabSheet1 ? RzTreeView1 : page == TabSheet2 ? RzTreeView2 : RzTreeView3;
+    const QTreeWidgetItem* node = tree->currentItem();
+    if (!node || !node->parent()) {
+        runQuery(Filter::None, {});
+        return;
+    }
+    if (page == TabSheet1)
+        runQuery(Filter::Kind, node->text(0));
+    else if (page == TabSheet2)
+        runQuery(Filter::Party, node->text(0));
+    else
+        runQuery(Filter::Staff, NodeCode(node));
+}
+
+void Ttj_cwtj_frm::N1Click() {
+    GridLayout::save(DBGridEh1, layoutSection());
+}

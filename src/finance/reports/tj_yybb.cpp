@@ -1,0 +1,185 @@
+#include "finance/reports/tj_yybb.h"
+
+#include "core/data/clock.h"
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/prompt.h"
+#include "core/ui/windows.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Ttj_yybb_frm* tj_yybb_frm = nullptr;
+static Windows::Register<Ttj_yybb_frm> reg("tj_yybb_frm", tj_yybb_frm);
+
+namespace {
+// One source's sums per goods code, its two columns of the eight in place.
+QString source(const QString& table, const QString& dateColumn, const QString& kind, int slot,
+               bool oneWarehouse) {
+    QStringList cols(8, "0");
+    const QString sign = kind == "退货" ? "0 - " : "";
+    cols[slot * 2] = sign + "sum(shuliang)";
+    cols[slot * 2 + 1] = sign + "sum(xjjine)";
+    QString where = dateColumn + " between ? and ?";
+    if (!kind.isEmpty()) where = "sfpf = '" + kind + "' and " + where;
+    if (oneWarehouse) where += " and ckbianhao = ?";
+    return QString(
+               "select spbianhao as cpbh, %1 as gsjh, %2 as gsjhje, %3 as gsth, %4 as gsthje, %5 as khxf, "
+               "%6 as khxfje, %7 as khth, %8 as khthje from %9 where %10 group by spbianhao")
+        .arg(cols[0], cols[1], cols[2], cols[3], cols[4], cols[5], cols[6], cols[7], table, where);
+}
+} // namespace
+
+QString BusinessReport::sums(bool oneWarehouse) {
+    const QString sources = source("jhc", "jhrq", {}, 0, oneWarehouse) + " union all " +
+                            source("gsthc", "rq", {}, 1, oneWarehouse) + " union all " +
+                            source("yewuc", "xsrq", "销售", 2, oneWarehouse) + " union all " +
+                            source("yewuc", "xsrq", "退货", 3, oneWarehouse);
+    return "select t.cpbh, sum(t.gsjh) as gsjh, sum(t.gsjhje) as gsjhje, sum(t.gsth) as gsth, "
+           "sum(t.gsthje) as gsthje, sum(t.khxf) as khxf, sum(t.khxfje) as khxfje, sum(t.khth) as khth, "
+           "sum(t.khthje) as khthje, 0 as kc from (" +
+           sources + ") t group by t.cpbh order by t.cpbh";
+}
+
+namespace {
+// The work table of the runs: the layout of `temp_baobiao`, one row per goods
+// item, numbered in code order.
+TableDecl runTable() {
+    const TableDecl* shared = Schema::find("temp_baobiao");
+    if (!shared) throw DbError("temp_baobiao is not declared");
+    return {DbFile::Main, "yybb_run", shared->columns, {}, {}};
+}
+} // namespace
+
+void BusinessReport::run(const QDate& from, const QDate& to, const QString& warehouse) {
+    Db::prepareTempTable(dm->ADOConnection1(), runTable());
+    // One statement: it stands or falls whole.
+    dm->ExecSQL("insert into yybb_run (cpbh, gsjh, gsjhje, gsth, gsthje, khxf, khxfje, khth, khthje, kc) " +
+                    sums(!warehouse.isEmpty()),
+                params(from, to, warehouse));
+}
+
+QString BusinessReport::resultSql() {
+    return "select t.cpbh, (select s.mingcheng from sp s where s.bianhao = t.cpbh limit 1) as czspmc, "
+           "t.gsjh as 进货, t.gsjhje as 进货金额, t.gsth as 公司退货, t.gsthje as 退货金额, t.khxf as 销售, "
+           "t.khxfje as 销售金额, t.khth as 客户退货, t.khthje as 客户退货金额, t.kc as 库存 from yybb_run t "
+           "order by t.id";
+}
+
+QVariantList BusinessReport::params(const QDate& from, const QDate& to, const QString& warehouse) {
+    QVariantList out;
+    for (int i = 0; i < 4; ++i) {
+        out << Clock::dateText(from) << Clock::dateText(to);
+        if (!warehouse.isEmpty()) out << warehouse;
+    }
+    return out;
+}
+
+Ttj_yybb_frm::Ttj_yybb_frm(QWidget* parent) : WorkWindow(parent) {
+    setObjectName("tj_yybb_frm");
+    setWindowTitle("营业报表");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Banner(this, "-----营业报表-----"));
+    auto* top = new QHBoxLayout;
+    RzComboBox1 = new QComboBox(this);
+    RzComboBox1->setObjectName("RzComboBox1");
+    top->addWidget(new QLabel("仓库：", this));
+    top->addWidget(RzComboBox1);
+    AddDateRange(this, top, DateTimePicker1, DateTimePicker2);
+    RzBitBtn1 = NamedButton(this, "RzBitBtn1", "查询");
+    RzBitBtn2 = NamedButton(this, "RzBitBtn2", "打印");
+    RzBitBtn3 = NamedButton(this, "RzBitBtn3", "打印设计");
+    top->addWidget(RzBitBtn1);
+    top->addWidget(RzBitBtn2);
+    top->addWidget(RzBitBtn3);
+    top->addStretch(1);
+    layout->addLayout(top);
+    DBGridEh1 = new DataGrid(this);
+    layout->addWidget(DBGridEh1, 1);
+    PopupMenu1 = GridPopupMenu(this, DBGridEh1);
+    N1 = NamedAction(PopupMenu1, "N1", "保存布局");
+    N2 = NamedAction(PopupMenu1, "N2", "隐藏选中列");
+
+    connect(RzBitBtn1, &QPushButton::clicked, this, &Ttj_yybb_frm::RzBitBtn1Click);
+    connect(RzBitBtn2, &QPushButton::clicked, this, &Ttj_yybb_frm::RzBitBtn2Click);
+    connect(RzBitBtn3, &QPushButton::clicked, this, &Ttj_yybb_frm::RzBitBtn3Click);
+    connect(N1, &QAction::triggered, this, &Ttj_yybb_frm::N1Click);
+    connect(N2, &QAction::triggered, this, &Ttj_yybb_frm::N2Click);
+
+    // Only warehouses that have stock rows are offered.
+    RzComboBox1->addItem("全部", BusinessReport::AllWarehouses);
+    QSqlQuery q = dm->OpenSQL("select distinct ckbianhao from kc");
+    while (q.next()) {
+        const QString code = q.value(0).toString();
+        const QString name = dm->ADOQck.text(code, "mingcheng");
+        RzComboBox1->addItem(name.isEmpty() ? code : name, code);
+    }
+    RzComboBox1->setCurrentIndex(0);
+
+    RzBitBtn1Click();
+    DBGridEh1->setColumns({"czspmc", "进货", "进货金额", "公司退货", "退货金额", "销售", "销售金额",
+                           "客户退货", "客户退货金额"});
+    const QList<QPair<QString, QString>> captions = {
+        {"czspmc", "商品名称"},       {"进货", "进货数量"},         {"进货金额", "进货总额"},
+        {"公司退货", "公司退货数量"}, {"退货金额", "公司退货总额"}, {"销售", "销售数量"},
+        {"销售金额", "销售总额"},     {"客户退货", "会员退货数量"}, {"客户退货金额", "会员退货总额"}};
+    for (const auto& [field, caption] : captions)
+        DBGridEh1->setCaption(field, caption);
+    DBGridEh1->setFooter("czspmc", DataGrid::FooterKind::Text, "合计：");
+    for (const auto& [field, caption] : captions.mid(1))
+        DBGridEh1->setFooter(field, DataGrid::FooterKind::Sum);
+}
+
+void Ttj_yybb_frm::FormShow() {
+    SizeAndCentre(this);
+}
+
+void Ttj_yybb_frm::FormActivate() {
+    GridLayout::restore(DBGridEh1, objectName());
+}
+
+void Ttj_yybb_frm::RzBitBtn1Click() {
+    const QString chosen = RzComboBox1->currentData().toString();
+    const bool one = chosen != BusinessReport::AllWarehouses;
+    try {
+        BusinessReport::run(DateTimePicker1->date(), DateTimePicker2->date(), one ? chosen : QString());
+    } catch (const DbError& e) {
+        Prompt::error(e.message());
+    }
+    QString error;
+    if (!DBGridEh1->setQuery(BusinessReport::resultSql(), {}, &error)) Prompt::error(error);
+}
+
+// What the grid shows prints; "公司名称" names the warehouse, not the company.
+Report Ttj_yybb_frm::printout() {
+    DBGridEh1->fetchAll();
+    Report report("report/公司时段报表");
+    report.setVariable("公司名称", "仓库：" + RzComboBox1->currentText());
+    report.setDateRange(DateTimePicker1->date(), DateTimePicker2->date());
+    report.setDataset("frxDBDataset1", ReportDataset::fromModel(DBGridEh1->sourceModel()));
+    return report;
+}
+
+void Ttj_yybb_frm::RzBitBtn2Click() {
+    LastPrintout = printout();
+    LastPrintout.preview(this);
+}
+
+void Ttj_yybb_frm::RzBitBtn3Click() {
+    LastPrintout = printout();
+    LastPrintout.design(this);
+}
+
+void Ttj_yybb_frm::N1Click() {
+    GridLayout::save(DBGridEh1, objectName());
+}
+
+void Ttj_yybb_frm::N2Click() {
+    DBGridEh1->hideSelectedColumn();
+}
