@@ -72,10 +72,12 @@ QString Levels::save(const Input& in, int id) {
         if (old.toString() != name) {
             dm->ExecSQL("update khinfo set zhuangtai = ? where zhuangtai = ?", {name, old});
             dm->ExecSQL("update spdz set hydj = ? where hydj = ?", {name, old});
+            t.commit();
+            dm->ADOQkh.refresh();
+            return {};
         }
     }
     t.commit();
-    dm->ADOQkh.refresh();
     return {};
 }
 

@@ -88,13 +88,16 @@ void TestCardSettings::mainWindowOpensSettings() {
         seen << QString::number(shown(d, "spzk_frm")) << QString::number(djjf_frm->isVisible());
         User::chooseTab(d, "RzTabControl1", "会员等级");
         seen << QString::number(shown(d, "djjf_frm")) << QString::number(Windows::isOpen("spzk_frm"));
+        // Escape in a page closes the window, not the page.
+        User::key(User::control(djjf_frm, "dj"), Qt::Key_Escape);
+        seen << QString::number(d->isVisible()) << QString::number(djjf_frm->isVisibleTo(d));
         return int(QDialog::Rejected);
     });
     TMainFormhy_frm w;
     w.show();
     dm->LoginId = 2;
     User::click(w.PNGButton4);
-    QCOMPARE(seen, (QStringList{"会员卡设置", "0", "1", "1", "1", "0", "1", "1"}));
+    QCOMPARE(seen, (QStringList{"会员卡设置", "0", "1", "1", "1", "0", "1", "1", "0", "1"}));
     QVERIFY(home.prompts.shown.isEmpty());
     // The pages go with the window.
     QVERIFY(!djjf_frm && !spzk_frm);
