@@ -32,7 +32,8 @@ void requireReachable(QWidget* w, const QString& what) {
 
 bool writable(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) return !e->isReadOnly();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->isEditable() && c->lineEdit() && !c->lineEdit()->isReadOnly();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->isEditable() && c->lineEdit() && !c->lineEdit()->isReadOnly();
     if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return !s->isReadOnly();
     if (auto* t = qobject_cast<QTextEdit*>(w)) return !t->isReadOnly();
     if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return !p->isReadOnly();
@@ -52,10 +53,14 @@ void focus(QWidget* w) {
 }
 
 void selectAll(QWidget* target) {
-    if (auto* e = qobject_cast<QLineEdit*>(target)) e->selectAll();
-    else if (auto* t = qobject_cast<QTextEdit*>(target)) t->selectAll();
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(target)) p->selectAll();
-    else if (auto* s = qobject_cast<QAbstractSpinBox*>(target)) s->selectAll();
+    if (auto* e = qobject_cast<QLineEdit*>(target))
+        e->selectAll();
+    else if (auto* t = qobject_cast<QTextEdit*>(target))
+        t->selectAll();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(target))
+        p->selectAll();
+    else if (auto* s = qobject_cast<QAbstractSpinBox*>(target))
+        s->selectAll();
 }
 
 // Where a click lands on the control: a check box or radio button answers only
@@ -174,18 +179,19 @@ void User::choose(QWidget* root, const QString& name, const QString& itemText) {
 }
 
 void User::chooseTab(QWidget* root, const QString& tabWidgetName, const QString& tabText) {
-    auto* tabs = qobject_cast<QTabWidget*>(control(root, tabWidgetName));
-    if (!tabs) refuse("choose a tab of what is not a tab widget", control(root, tabWidgetName));
-    QTabBar* bar = tabs->tabBar();
+    QWidget* named = control(root, tabWidgetName);
+    auto* tabs = qobject_cast<QTabWidget*>(named);
+    QTabBar* bar = tabs ? tabs->tabBar() : qobject_cast<QTabBar*>(named);
+    if (!bar) refuse("choose a tab of what is not a tab widget", named);
     requireReachable(bar, "choose a tab of");
     int i = 0;
     while (i < bar->count() && bar->tabText(i) != tabText)
         ++i;
     if (i == bar->count())
         qFatal("tabs \"%s\" have no tab \"%s\"", qPrintable(tabWidgetName), qPrintable(tabText));
-    if (!bar->isTabVisible(i) || !bar->isTabEnabled(i)) refuse("choose the hidden or disabled tab of", tabs);
+    if (!bar->isTabVisible(i) || !bar->isTabEnabled(i)) refuse("choose the hidden or disabled tab of", named);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-    if (tabs->currentIndex() != i) refuse("bring to the front the tab of", tabs);
+    if (bar->currentIndex() != i) refuse("bring to the front the tab of", named);
 }
 
 void User::trigger(QAction* action) {

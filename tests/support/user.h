@@ -35,7 +35,7 @@ void click(QWidget* control);
 void check(QWidget* root, const QString& name, bool on);
 // Picks the item with this text in a combo box.
 void choose(QWidget* root, const QString& name, const QString& itemText);
-// Clicks the tab with this text of a tab widget, as a user brings a page to the front.
+// Clicks the tab with this text of a tab widget or tab bar, as a user brings a page to the front.
 void chooseTab(QWidget* root, const QString& tabWidgetName, const QString& tabText);
 // Triggers a menu or tool-bar action that is visible and enabled.
 void trigger(QWidget* root, const QString& actionName);

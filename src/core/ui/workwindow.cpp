@@ -78,6 +78,11 @@ void WorkWindow::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    // A window shown as a page of another leaves Escape to the window around it.
+    if (e->key() == Qt::Key_Escape && !isWindow()) {
+        e->ignore();
+        return;
+    }
     QDialog::keyPressEvent(e);
 }
 

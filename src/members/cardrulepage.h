@@ -1,0 +1,59 @@
+#pragma once
+// What the rule pages of the card settings with a table share: the edits on
+// the left, the read-only grid on the right with its pop-up 删除 and 修改, and
+// the two button states, adding (添加) and changing a row taken from the grid
+// (修改 and 取消).
+
+#include "core/ui/workwindow.h"
+
+class DataGrid;
+class QAction;
+class QComboBox;
+class QFormLayout;
+class QMenu;
+
+class CardRulePage : public WorkWindow {
+    Q_OBJECT
+  public:
+    CardRulePage(QWidget* parent, const char* formName, const QString& caption, const QString& heading);
+
+    QWidget* RzPanel1; // the edits and buttons
+    DataGrid* DBGridEh1;
+    QPushButton* RzBitBtn1; // 添加
+    QPushButton* RzBitBtn3; // 修改
+    QPushButton* RzBitBtn4; // 取消
+    QMenu* PopupMenu1;
+    QAction* N1; // 删除
+    QAction* N2; // 修改
+
+  public slots:
+    void RzBitBtn1Click();
+    void RzBitBtn3Click();
+    void RzBitBtn4Click();
+    void N1Click();
+    void N2Click();
+
+  protected:
+    // Shows the rows of `table` with these captions, in this order.
+    void setTable(const QString& table, const QList<std::pair<QString, QString>>& columns);
+    void reload();
+    // The page's rows for the edits, from the left panel's form.
+    QFormLayout* form() const { return m_form; }
+    // Adds the button row and the grid; called once the edits are in the form.
+    void finishLayout(QLayout* extra = nullptr);
+    // Fills a combo with the distinct non-empty values of a column, keeping its text.
+    static void fillDistinct(QComboBox* combo, const QString& column, const QString& table);
+
+    virtual QString saveRow(int id) = 0; // id 0 adds; the refusal, empty when saved
+    virtual void takeRow() = 0;          // the grid's current row into the edits
+    virtual void afterSave(bool added) { Q_UNUSED(added); }
+    virtual void removeRow(int id) = 0;
+
+  private:
+    void setChanging(bool changing);
+    void save(int id);
+
+    QFormLayout* m_form;
+    QString m_table;
+    int m_id = 0; // the row taken for change
+};
