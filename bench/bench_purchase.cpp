@@ -3,6 +3,7 @@
 // fund movements and ledger rows). Prints the time of each save and delete.
 // Build with `cmake --build build --target bench_purchase`, run it headless.
 
+#include "benchdata.h"
 #include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
@@ -16,16 +17,6 @@
 #include <cstdio>
 
 namespace {
-// Runs one prepared statement for every row `bind` fills.
-template <class F> void insertMany(const QString& sql, int rows, F bind) {
-    QSqlQuery q(dm->ADOConnection1());
-    q.prepare(sql);
-    for (int i = 0; i < rows; ++i) {
-        bind(q, i);
-        if (!q.exec()) qFatal("insert failed");
-    }
-}
-
 QString goods(int i) {
     return "SP" + QString::number(i + 1);
 }
@@ -48,21 +39,22 @@ int main(int argc, char** argv) {
         dm->ExecSQL("insert into gy (bianhao, mingcheng, yucunje, qiankuanje, jiesuanje) values "
                     "('GHS1', '华联供货', 0, 0, 0)");
         dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '张三')");
-        insertMany("insert into sp (bianhao, mingcheng, jinjia, avgPrice, sfjkc, sfkb, tiaoxingma) values "
-                   "(?, ?, ?, ?, '是', '否', ?)",
-                   goodsCount, [](QSqlQuery& q, int i) {
-                       q.addBindValue(goods(i));
-                       q.addBindValue("商品" + QString::number(i));
-                       q.addBindValue(10.0 + i % 50);
-                       q.addBindValue(10.0 + i % 50);
-                       q.addBindValue(QString::number(6900000000000LL + i));
-                   });
-        insertMany("insert into kc (spbianhao, kcshuliang, ckbianhao) values (?, ?, 'CK1')", goodsCount,
-                   [](QSqlQuery& q, int i) {
-                       q.addBindValue(goods(i));
-                       q.addBindValue(double(100 + i % 7));
-                   });
-        insertMany(
+        BenchData::insertMany(
+            "insert into sp (bianhao, mingcheng, jinjia, avgPrice, sfjkc, sfkb, tiaoxingma) values "
+            "(?, ?, ?, ?, '是', '否', ?)",
+            goodsCount, [](QSqlQuery& q, int i) {
+                q.addBindValue(goods(i));
+                q.addBindValue("商品" + QString::number(i));
+                q.addBindValue(10.0 + i % 50);
+                q.addBindValue(10.0 + i % 50);
+                q.addBindValue(QString::number(6900000000000LL + i));
+            });
+        BenchData::insertMany("insert into kc (spbianhao, kcshuliang, ckbianhao) values (?, ?, 'CK1')",
+                              goodsCount, [](QSqlQuery& q, int i) {
+                                  q.addBindValue(goods(i));
+                                  q.addBindValue(double(100 + i % 7));
+                              });
+        BenchData::insertMany(
             "insert into jh (liushuihao, khbianhao, ckbianhao, jbywybianhao, zjine, sfjine, yfjine, qkjine, "
             "zshuliang, riqi, djh) values (?, 'GHS1', 'CK1', 'YWY1', 500, 500, 500, 0, 50, ?, ?)",
             heads, [](QSqlQuery& q, int i) {
@@ -71,20 +63,21 @@ int main(int argc, char** argv) {
                 q.addBindValue("JH1" + QDate(2020, 1, 1).addDays(i / 20).toString("yyMMdd") +
                                QString::number(i % 20 + 1).rightJustified(4, '0'));
             });
-        insertMany(
+        BenchData::insertMany(
             "insert into jhc (liushuihao, spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, jhrq) "
             "values (?, ?, 'CK1', 10, 1, 1, 10, '2020-01-01')",
             heads * linesPerHead, [&](QSqlQuery& q, int i) {
                 q.addBindValue("JHB" + QString::number(i / 50));
                 q.addBindValue(goods(int((i * 7919LL) % goodsCount)));
             });
-        insertMany(
+        BenchData::insertMany(
             "insert into gsccmx (kahao, jine, mx, gl, lsh, rq) values ('现金流', -500, '进货', 'jh', ?, "
             "'2020-01-01')",
             heads, [](QSqlQuery& q, int i) { q.addBindValue("JHB" + QString::number(i)); });
-        insertMany("insert into gyhk (riqi, khbianhao, leixing, jine, caozuo, beizhu) values ('2020-01-01', "
-                   "'GHS1', '加应付，减欠款', 5, ?, '进货')",
-                   heads, [](QSqlQuery& q, int i) { q.addBindValue("JHB" + QString::number(i)); });
+        BenchData::insertMany(
+            "insert into gyhk (riqi, khbianhao, leixing, jine, caozuo, beizhu) values ('2020-01-01', "
+            "'GHS1', '加应付，减欠款', 5, ?, '进货')",
+            heads, [](QSqlQuery& q, int i) { q.addBindValue("JHB" + QString::number(i)); });
         tr.commit();
     }
     std::printf("data: %d goods, %d purchase lines: %lld ms\n", goodsCount, heads * linesPerHead,

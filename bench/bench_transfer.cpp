@@ -3,6 +3,7 @@
 // (100,000 goods in 3 warehouses). Prints the time of each save and delete.
 // Build with `cmake --build build --target bench_transfer`, run it headless.
 
+#include "benchdata.h"
 #include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
@@ -16,15 +17,6 @@
 #include <cstdio>
 
 namespace {
-// Runs one prepared statement for every row `bind` fills.
-template <class F> void fill(const QString& sql, int rows, F bind) {
-    QSqlQuery q(dm->ADOConnection1());
-    q.prepare(sql);
-    for (int i = 0; i < rows; ++i) {
-        bind(q, i);
-        if (!q.exec()) qFatal("insert failed");
-    }
-}
 
 QString code(int i) {
     return "SP" + QString::number(i + 1);
@@ -48,30 +40,32 @@ int main(int argc, char** argv) {
         dm->ExecSQL("insert into ck (bianhao, mingcheng) values ('CK1', '一号仓'), ('CK2', '二号仓'), "
                     "('CK3', '三号仓')");
         dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '张三')");
-        fill("insert into sp (bianhao, mingcheng, sfjkc, sfkb) values (?, ?, '是', '否')", goodsCount,
-             [](QSqlQuery& q, int i) {
-                 q.addBindValue(code(i));
-                 q.addBindValue("商品" + QString::number(i));
-             });
-        fill("insert into kc (spbianhao, kcshuliang, ckbianhao) values (?, ?, ?)", goodsCount * 3,
-             [&](QSqlQuery& q, int i) {
-                 q.addBindValue(code(i / 3));
-                 q.addBindValue(double(50 + i % 11));
-                 q.addBindValue(warehouses[i % 3]);
-             });
-        fill("insert into diaoboz (liushuihao, riqi, jbywybianhao, zshuliang, ckbianhao0, ckbianhao1) values "
-             "(?, ?, 'YWY1', 50, 'CK1', 'CK2')",
-             heads, [](QSqlQuery& q, int i) {
-                 q.addBindValue("DBB" + QString::number(i));
-                 q.addBindValue(Clock::dateText(QDate(2020, 1, 1).addDays(i / 20)));
-             });
-        fill("insert into diaoboc (liushuihao, spbianhao, ckbianhao0, shuliang, ywybianhao, ckbianhao1) "
-             "values "
-             "(?, ?, 'CK1', 1, 'YWY1', 'CK2')",
-             heads * linesPerHead, [&](QSqlQuery& q, int i) {
-                 q.addBindValue("DBB" + QString::number(i / linesPerHead));
-                 q.addBindValue(code(int((i * 7919LL) % goodsCount)));
-             });
+        BenchData::insertMany("insert into sp (bianhao, mingcheng, sfjkc, sfkb) values (?, ?, '是', '否')",
+                              goodsCount, [](QSqlQuery& q, int i) {
+                                  q.addBindValue(code(i));
+                                  q.addBindValue("商品" + QString::number(i));
+                              });
+        BenchData::insertMany("insert into kc (spbianhao, kcshuliang, ckbianhao) values (?, ?, ?)",
+                              goodsCount * 3, [&](QSqlQuery& q, int i) {
+                                  q.addBindValue(code(i / 3));
+                                  q.addBindValue(double(50 + i % 11));
+                                  q.addBindValue(warehouses[i % 3]);
+                              });
+        BenchData::insertMany(
+            "insert into diaoboz (liushuihao, riqi, jbywybianhao, zshuliang, ckbianhao0, ckbianhao1) values "
+            "(?, ?, 'YWY1', 50, 'CK1', 'CK2')",
+            heads, [](QSqlQuery& q, int i) {
+                q.addBindValue("DBB" + QString::number(i));
+                q.addBindValue(Clock::dateText(QDate(2020, 1, 1).addDays(i / 20)));
+            });
+        BenchData::insertMany(
+            "insert into diaoboc (liushuihao, spbianhao, ckbianhao0, shuliang, ywybianhao, ckbianhao1) "
+            "values "
+            "(?, ?, 'CK1', 1, 'YWY1', 'CK2')",
+            heads * linesPerHead, [&](QSqlQuery& q, int i) {
+                q.addBindValue("DBB" + QString::number(i / linesPerHead));
+                q.addBindValue(code(int((i * 7919LL) % goodsCount)));
+            });
         tr.commit();
     }
     std::printf("data: %d stock rows, %d transfer lines: %lld ms\n", goodsCount * 3, heads * linesPerHead,

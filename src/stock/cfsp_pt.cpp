@@ -73,19 +73,6 @@ const bool callerRule = [] {
     return true;
 }();
 
-QLineEdit* choiceEdit(QWidget* parent, const char* name, QToolButton*& button, const char* buttonName,
-                      QHBoxLayout*& row) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    button = new QToolButton(parent);
-    button->setObjectName(buttonName);
-    button->setText("…");
-    row = new QHBoxLayout;
-    row->addWidget(e, 1);
-    row->addWidget(button);
-    return e;
-}
 } // namespace
 
 Tcfsp_pt_frm::Tcfsp_pt_frm(QWidget* parent) : WorkWindow(parent) {
@@ -95,11 +82,8 @@ Tcfsp_pt_frm::Tcfsp_pt_frm(QWidget* parent) : WorkWindow(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Banner(this, "拆分普通商品", "Image1"));
     auto* form = new QFormLayout;
-    QHBoxLayout* row = nullptr;
-    ck = choiceEdit(this, "ck", SpeedButton2, "SpeedButton2", row);
-    form->addRow("仓库：", row);
-    spbh = choiceEdit(this, "spbh", SpeedButton1, "SpeedButton1", row);
-    form->addRow("商品：", row);
+    form->addRow("仓库：", ChoiceRow(this, "ck", ck, "SpeedButton2", SpeedButton2));
+    form->addRow("商品：", ChoiceRow(this, "spbh", spbh, "SpeedButton1", SpeedButton1));
     spshuliang = new QLineEdit("1", this);
     spshuliang->setObjectName("spshuliang");
     form->addRow("拆分数量：", spshuliang);

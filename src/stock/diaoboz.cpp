@@ -78,19 +78,12 @@ const QStringList LineFields = {"liushuihao", "spbianhao",  "shuliang",    "ckbi
 // A warehouse edit with its picker button, in the head where the base's warehouse was.
 QLineEdit* warehouseEdit(TB_xs_frm* w, const char* name, QToolButton*& button, const char* buttonName,
                          int column, const QString& caption) {
-    auto* edit = new QLineEdit(w->RzPanel4);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    button = new QToolButton(w->RzPanel4);
-    button->setObjectName(buttonName);
-    button->setText("…");
-    button->setFocusPolicy(Qt::NoFocus);
-    w->place(w->HeadLayout, 2, column, edit, caption);
-    w->HeadLayout->removeWidget(edit);
-    auto* box = new QHBoxLayout;
-    box->addWidget(edit, 1);
-    box->addWidget(button);
-    w->HeadLayout->addLayout(box, 2, column + 1);
+    QLineEdit* edit = nullptr;
+    QHBoxLayout* row = ChoiceRow(w->RzPanel4, name, edit, buttonName, button);
+    auto* label = new QLabel(caption, w->RzPanel4);
+    label->setBuddy(edit);
+    w->HeadLayout->addWidget(label, 2, column, Qt::AlignRight);
+    w->HeadLayout->addLayout(row, 2, column + 1);
     return edit;
 }
 } // namespace

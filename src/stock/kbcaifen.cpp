@@ -46,19 +46,6 @@ const bool callerRules = [] {
     return true;
 }();
 
-QLineEdit* choiceEdit(QWidget* parent, const char* name, QToolButton*& button, const char* buttonName,
-                      QHBoxLayout*& row) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    button = new QToolButton(parent);
-    button->setObjectName(buttonName);
-    button->setText("…");
-    row = new QHBoxLayout;
-    row->addWidget(e, 1);
-    row->addWidget(button);
-    return e;
-}
 } // namespace
 
 Tkbcaifen_frm::Tkbcaifen_frm(QWidget* parent) : WorkWindow(parent) {
@@ -68,15 +55,12 @@ Tkbcaifen_frm::Tkbcaifen_frm(QWidget* parent) : WorkWindow(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Banner(this, {}, "Image1"));
     auto* form = new QFormLayout;
-    QHBoxLayout* row = nullptr;
-    spbh = choiceEdit(this, "spbh", SpeedButton1, "SpeedButton1", row);
-    form->addRow("打包商品：", row);
+    form->addRow("打包商品：", ChoiceRow(this, "spbh", spbh, "SpeedButton1", SpeedButton1));
     spshuliang = new QLineEdit("1", this);
     spshuliang->setObjectName("spshuliang");
     Tdm::InstallDecimalKeys(spshuliang);
     form->addRow("商品数量：", spshuliang);
-    ck = choiceEdit(this, "ck", SpeedButton2, "SpeedButton2", row);
-    form->addRow("仓库：", row);
+    form->addRow("仓库：", ChoiceRow(this, "ck", ck, "SpeedButton2", SpeedButton2));
     layout->addLayout(form);
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName("DBGridEh1");

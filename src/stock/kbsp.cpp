@@ -74,16 +74,7 @@ Tkbsp_frm::Tkbsp_frm(QWidget* parent) : WorkWindow(parent) {
     spbh->setObjectName("spbh");
     spbh->setReadOnly(true);
     form->addRow("捆绑商品：", spbh);
-    ck = new QLineEdit(RzPanel1);
-    ck->setObjectName("ck");
-    ck->setReadOnly(true);
-    SpeedButton1 = new QToolButton(RzPanel1);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setText("…");
-    auto* row = new QHBoxLayout;
-    row->addWidget(ck, 1);
-    row->addWidget(SpeedButton1);
-    form->addRow("明细仓库：", row);
+    form->addRow("明细仓库：", ChoiceRow(RzPanel1, "ck", ck, "SpeedButton1", SpeedButton1));
     spshuliang = new QLineEdit("0", RzPanel1);
     spshuliang->setObjectName("spshuliang");
     spshuliang->setReadOnly(true);

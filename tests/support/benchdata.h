@@ -1,7 +1,22 @@
 #pragma once
-// Large data sets for the benchmarks: goods spread over a category tree.
+// Large data sets for the benchmarks: goods spread over a category tree, and
+// the bulk insert they are written with.
+
+#include "core/data/dm.h"
+
+#include <QSqlQuery>
 
 namespace BenchData {
+// Runs one prepared statement for every row `bind` fills.
+template <class F> void insertMany(const QString& sql, int rows, F bind) {
+    QSqlQuery q(dm->ADOConnection1());
+    q.prepare(sql);
+    for (int i = 0; i < rows; ++i) {
+        bind(q, i);
+        if (!q.exec()) qFatal("insert failed");
+    }
+}
+
 // `categories` categories (the first 20 top-level, the rest below them) and
 // `goods` goods SP1.. spread over the lower ones, in one transaction.
 void goods(int goods, int categories = 200);
