@@ -41,21 +41,22 @@ int main(int argc, char** argv) {
         dm->ExecSQL("insert into gy (bianhao, mingcheng, yucunje, qiankuanje, jiesuanje) values "
                     "('GHS1', '华联供货', 0, 0, 0)");
         dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '张三')");
-        insertMany("insert into sp (bianhao, mingcheng, jinjia, avgPrice, sfjkc, sfkb, tiaoxingma) values "
-                   "(?, ?, ?, ?, '是', '否', ?)",
-                   goodsCount, [](QSqlQuery& q, int i) {
-                       q.addBindValue(goods(i));
-                       q.addBindValue("商品" + QString::number(i));
-                       q.addBindValue(10.0 + i % 50);
-                       q.addBindValue(10.0 + i % 50);
-                       q.addBindValue(QString::number(6900000000000LL + i));
-                   });
-        insertMany("insert into kc (spbianhao, kcshuliang, ckbianhao) values (?, ?, 'CK1')", goodsCount,
-                   [](QSqlQuery& q, int i) {
-                       q.addBindValue(goods(i));
-                       q.addBindValue(double(100 + i % 7));
-                   });
-        insertMany(
+        BenchData::insertMany(
+            "insert into sp (bianhao, mingcheng, jinjia, avgPrice, sfjkc, sfkb, tiaoxingma) values "
+            "(?, ?, ?, ?, '是', '否', ?)",
+            goodsCount, [](QSqlQuery& q, int i) {
+                q.addBindValue(goods(i));
+                q.addBindValue("商品" + QString::number(i));
+                q.addBindValue(10.0 + i % 50);
+                q.addBindValue(10.0 + i % 50);
+                q.addBindValue(QString::number(6900000000000LL + i));
+            });
+        BenchData::insertMany("insert into kc (spbianhao, kcshuliang, ckbianhao) values (?, ?, 'CK1')",
+                              goodsCount, [](QSqlQuery& q, int i) {
+                                  q.addBindValue(goods(i));
+                                  q.addBindValue(double(100 + i % 7));
+                              });
+        BenchData::insertMany(
             "insert into jh (liushuihao, khbianhao, ckbianhao, jbywybianhao, zjine, sfjine, yfjine, qkjine, "
             "zshuliang, riqi, djh) values (?, 'GHS1', 'CK1', 'YWY1', 500, 500, 500, 0, 50, ?, ?)",
             heads, [](QSqlQuery& q, int i) {
@@ -64,20 +65,21 @@ int main(int argc, char** argv) {
                 q.addBindValue("JH1" + QDate(2020, 1, 1).addDays(i / 20).toString("yyMMdd") +
                                QString::number(i % 20 + 1).rightJustified(4, '0'));
             });
-        insertMany(
+        BenchData::insertMany(
             "insert into jhc (liushuihao, spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, jhrq) "
             "values (?, ?, 'CK1', 10, 1, 1, 10, '2020-01-01')",
             heads * linesPerHead, [&](QSqlQuery& q, int i) {
                 q.addBindValue("JHB" + QString::number(i / 50));
                 q.addBindValue(goods(int((i * 7919LL) % goodsCount)));
             });
-        insertMany(
+        BenchData::insertMany(
             "insert into gsccmx (kahao, jine, mx, gl, lsh, rq) values ('现金流', -500, '进货', 'jh', ?, "
             "'2020-01-01')",
             heads, [](QSqlQuery& q, int i) { q.addBindValue("JHB" + QString::number(i)); });
-        insertMany("insert into gyhk (riqi, khbianhao, leixing, jine, caozuo, beizhu) values ('2020-01-01', "
-                   "'GHS1', '加应付，减欠款', 5, ?, '进货')",
-                   heads, [](QSqlQuery& q, int i) { q.addBindValue("JHB" + QString::number(i)); });
+        BenchData::insertMany(
+            "insert into gyhk (riqi, khbianhao, leixing, jine, caozuo, beizhu) values ('2020-01-01', "
+            "'GHS1', '加应付，减欠款', 5, ?, '进货')",
+            heads, [](QSqlQuery& q, int i) { q.addBindValue("JHB" + QString::number(i)); });
         tr.commit();
     }
     std::printf("data: %d goods, %d purchase lines: %lld ms\n", goodsCount, heads * linesPerHead,

@@ -34,7 +34,7 @@ QList<Tsp_jiben_frm1::CallerRule>& rules() {
 QList<const Tsp_jiben_frm1::CallerRule*> openBy(int Tsp_jiben_frm1::CallerRule::*order) {
     QList<const Tsp_jiben_frm1::CallerRule*> out;
     for (const auto& r : rules())
-        if (r.*order > 0 && Windows::isOpen(r.form)) out << &r;
+        if (r.*order > 0 && Windows::isOpen(r.form) && (!r.active || r.active())) out << &r;
     std::stable_sort(out.begin(), out.end(), [order](auto* a, auto* b) { return a->*order < b->*order; });
     return out;
 }

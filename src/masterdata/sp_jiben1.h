@@ -27,6 +27,8 @@ class Tsp_jiben_frm1 : public Tsp_jiben_frm {
     // What a calling window asks of the picker; each later window registers its own.
     struct CallerRule {
         QString form; // the caller's form name
+        // Whether the open caller wants the picker now (always, when not given).
+        std::function<bool()> active;
         // Documents whose lines show in the lower grid, set up in this order (the
         // last open one wins): sales 1, return to supplier 2, purchase 3, transfer 4.
         int linesOrder = 0;

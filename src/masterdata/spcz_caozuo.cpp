@@ -154,6 +154,11 @@ QString GoodsStore::missing(const Values& values) {
     return {};
 }
 
+void GoodsStore::insert(const QString& code, Values values) {
+    if (values.value("pinyin").isEmpty()) values["pinyin"] = dm->PinyinInitials(values.value("mingcheng"));
+    insertGoods(code, values);
+}
+
 QStringList GoodsStore::save(const QString& code, Values values, QStringList colours, QStringList models,
                              const Picture& picture) {
     // The editor sets the search code when the name edit is left; an edit keeps

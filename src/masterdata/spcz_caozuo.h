@@ -36,6 +36,9 @@ QString missing(const Values& values);
 // written as given; only a new goods without one gets it from its name.
 QStringList save(const QString& code, Values values, QStringList colours, QStringList models,
                  const Picture& picture);
+// Writes one new goods row inside the caller's open transaction (the split
+// goods); a goods without a search code gets it from its name.
+void insert(const QString& code, Values values);
 } // namespace GoodsStore
 
 class Tspcz_caozuo_frm : public Tb_caozuo_frm {
@@ -89,13 +92,14 @@ class Tspcz_caozuo_frm : public Tb_caozuo_frm {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // The typed values of the controls named after the columns of `sp`.
+    GoodsStore::Values values() const;
 
   private:
     void loadRow(bool copying);
     void showPicture(const QByteArray& bytes);
     void leaveVariantCombo();
     void handOverBundle(const QString& code);
-    GoodsStore::Values values() const;
     QList<QPair<QString, QWidget*>> m_fields; // column -> control
     QPixmap m_pixmap;
     bool m_built = false; // the dialog's key filter sees events while the controls are made

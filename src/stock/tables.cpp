@@ -88,8 +88,11 @@ const SchemaDecl stockTables{
                {"zshuliang", ColType::Double},
                {"beizhu", ColType::Text, 50},
                {"ckbianhao0", ColType::Text, 50},
-               {"ckbianhao1", ColType::Text, 50}}},
-    // Transfer lines.
+               {"ckbianhao1", ColType::Text, 50},
+               {"id", ColType::AutoNumber}},
+              {"CREATE INDEX diaoboz_liushuihao ON diaoboz (liushuihao)",
+               "CREATE INDEX diaoboz_riqi ON diaoboz (riqi)"}},
+    // Transfer lines, joined to the head on liushuihao.
     TableDecl{DbFile::Main,
               "diaoboc",
               {{"liushuihao", ColType::Text, 50},
@@ -97,11 +100,14 @@ const SchemaDecl stockTables{
                {"ckbianhao0", ColType::Text, 50},
                {"shuliang", ColType::Double},
                {"ywybianhao", ColType::Text, 50},
-               {"ckbianhao1", ColType::Text, 50}}},
+               {"ckbianhao1", ColType::Text, 50},
+               {"id", ColType::AutoNumber}},
+              {"CREATE INDEX diaoboc_liushuihao ON diaoboc (liushuihao)"}},
     // Split goods: the detail goods and detail units per source unit.
     TableDecl{DbFile::Main,
               "cfptsp",
-              {{"spbianhao", ColType::Text, 50}, {"sp", ColType::Text, 50}, {"mxsl", ColType::Double}}},
+              {{"spbianhao", ColType::Text, 50}, {"sp", ColType::Text, 50}, {"mxsl", ColType::Double}},
+              {"CREATE INDEX cfptsp_spbianhao ON cfptsp (spbianhao)"}},
     // Bundle components and the number of bundles assembled.
     TableDecl{DbFile::Main,
               "dbsp",
@@ -113,7 +119,8 @@ const SchemaDecl stockTables{
                {"zhekou", ColType::Double},
                {"avgprice", ColType::Currency},
                {"kbchangku", ColType::Text, 50},
-               {"chushi", ColType::Double}}},
+               {"chushi", ColType::Double}},
+              {"CREATE INDEX dbsp_sp ON dbsp (sp)"}},
     // Stocktaking history.
     TableDecl{DbFile::Main,
               "kcpd",

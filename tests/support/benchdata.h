@@ -1,9 +1,6 @@
 #pragma once
-// Large data sets for the benchmarks: rows in bulk, and goods spread over a category tree.
-
-#include "core/data/dm.h"
-
-#include <QSqlQuery>
+// Large data sets for the benchmarks: goods spread over a category tree, and
+// the bulk insert they are written with.
 
 #include "core/data/dm.h"
 

@@ -217,6 +217,18 @@ void Report::setAllDates() {
     setVariable("结束日期", QString());
 }
 
+Report Report::listing(const QString& templateName, const ReportDataset& rows, bool allDates,
+                       const QDate& from, const QDate& to) {
+    Report report(templateName);
+    report.setCompanyAndStaff();
+    if (allDates)
+        report.setAllDates();
+    else
+        report.setDateRange(from, to);
+    report.setDataset("frxDBDataset1", rows);
+    return report;
+}
+
 void Report::setGoodsCaptions() {
     static const struct {
         const char* var;

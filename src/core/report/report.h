@@ -88,6 +88,10 @@ class Report {
     void setDateRange(const QDate& from, const QDate& to); // "从： from", "到： to"
     void setSingleDay(const QDate& day);                   // the date alone, no end
     void setAllDates();                                    // "全部日期", no end
+    // A document list's printout: company and staff, the date range (or
+    // 全部日期 when `allDates`) and the rows as "frxDBDataset1".
+    static Report listing(const QString& templateName, const ReportDataset& rows, bool allDates,
+                          const QDate& from, const QDate& to);
     void setGoodsCaptions(); // "商品名称", "条形码", "型号", "规格", "自编号" from [sp]
     void setAmountInWords(Currency amount); // "兑付金额大写"
     static QString companyName();

@@ -2,6 +2,7 @@
 
 #include "core/data/clock.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/prompt.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -44,6 +45,18 @@ QString TB_ck_frm::FromDate() const {
 
 QString TB_ck_frm::ToDate() const {
     return Clock::dateText(DateTimePicker2->date());
+}
+
+void TB_ck_frm::ShowDocuments(const QString& sql, const QVariantList& params,
+                              const QList<QPair<QString, QString>>& columns) {
+    QString error;
+    if (!DBGridEh1->setQuery(sql, params, &error)) Prompt::error(error);
+    QStringList fields;
+    for (const auto& [field, title] : columns) {
+        fields << field;
+        DBGridEh1->setCaption(field, title);
+    }
+    DBGridEh1->setColumns(fields);
 }
 
 void TB_ck_frm::FormShow() {

@@ -32,6 +32,10 @@ class TB_ck_frm : public WorkWindow {
     // The chosen dates as the database compares them ("yyyy-MM-dd").
     QString FromDate() const;
     QString ToDate() const;
+    // Lists `sql` with these columns and their titles, in this order; a
+    // statement that fails is told to the user.
+    void ShowDocuments(const QString& sql, const QVariantList& params,
+                       const QList<QPair<QString, QString>>& columns);
 
   public slots:
     void FormShow() override;

@@ -37,11 +37,14 @@ Ttxmxz_frm::Ttxmxz_frm(QWidget* parent) : WorkWindow(parent) {
     resize(600, 300);
 }
 
-void Ttxmxz_frm::setBarcode(const QString& barcode) {
-    DBGridEh1->setQuery(
-        "select id, mingcheng, yanse, xinghao, tiaoxingma, bianhao from sp where tiaoxingma = ? "
-        "order by id",
-        {barcode});
+void Ttxmxz_frm::setBarcode(const QString& barcode, const QString& stockedIn) {
+    QString sql = "select id, mingcheng, yanse, xinghao, tiaoxingma, bianhao from sp where tiaoxingma = ?";
+    QVariantList params{barcode};
+    if (!stockedIn.isEmpty()) {
+        sql += " and bianhao in (select spbianhao from kc where ckbianhao = ?)";
+        params << stockedIn;
+    }
+    DBGridEh1->setQuery(sql + " order by id", params);
     DBGridEh1->setColumns({"mingcheng", "yanse", "xinghao", "tiaoxingma", "bianhao"});
     const QList<QPair<QString, QString>> titles = {{"mingcheng", "商品名称"},
                                                    {"yanse", "商品颜色"},

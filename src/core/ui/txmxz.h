@@ -23,8 +23,9 @@ class Ttxmxz_frm : public WorkWindow {
     QPushButton* RzBitBtn2; // 取消
     QString GoodsCode;      // the chosen goods' code, read by the caller after closing
 
-    // Lists the goods that carry this barcode.
-    void setBarcode(const QString& barcode);
+    // Lists the goods that carry this barcode; with `stockedIn`, only those
+    // with a stock row in that warehouse.
+    void setBarcode(const QString& barcode, const QString& stockedIn = {});
     // The whole goods row of the grid's current line (empty when none).
     QSqlRecord currentGoods() const;
 

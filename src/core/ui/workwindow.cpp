@@ -12,10 +12,12 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 
 namespace {
 std::function<QRect()>& source() {
@@ -132,6 +134,21 @@ QMenu* GridPopupMenu(QWidget* window, DataGrid* grid) {
     menu->setObjectName("PopupMenu1");
     grid->setPopupMenu(menu);
     return menu;
+}
+
+QHBoxLayout* ChoiceRow(QWidget* parent, const char* name, QLineEdit*& edit, const char* buttonName,
+                       QToolButton*& button) {
+    edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    button = new QToolButton(parent);
+    button->setObjectName(buttonName);
+    button->setText("…");
+    button->setFocusPolicy(Qt::NoFocus);
+    auto* row = new QHBoxLayout;
+    row->addWidget(edit, 1);
+    row->addWidget(button);
+    return row;
 }
 
 QLabel* Banner(QWidget* parent, const QString& heading, const char* name) {

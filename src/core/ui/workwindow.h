@@ -28,8 +28,10 @@ class QBoxLayout;
 class QDateEdit;
 class QLabel;
 class QHBoxLayout;
+class QLineEdit;
 class QMenu;
 class QPushButton;
+class QToolButton;
 
 // Named controls of the windows: buttons never become a dialog's default button.
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text);
@@ -47,6 +49,10 @@ QMenu* GridPopupMenu(QWidget* window, DataGrid* grid);
 // The banner of the work windows: "data/image/top.jpg" behind the heading
 // (no picture, no background).
 QLabel* Banner(QWidget* parent, const QString& heading = {}, const char* name = "Banner");
+// A read-only choice edit (a picked record's name, its code in the hint) and
+// its picker button "…", side by side in the returned row.
+QHBoxLayout* ChoiceRow(QWidget* parent, const char* name, QLineEdit*& edit, const char* buttonName,
+                       QToolButton*& button);
 // Enter in this control moves the focus to the next control of its window.
 void EnterMovesFocus(QWidget* control);
 // Runs `handler` each time the focus leaves the control for another control

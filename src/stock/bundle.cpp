@@ -1,0 +1,85 @@
+#include "stock/bundle.h"
+
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/rules/stockchange.h"
+#include "stock/transfer.h"
+
+namespace {
+struct Stored {
+    int id;
+    QString goods;
+    double quantity;
+};
+
+QList<Stored> storedParts(const QString& bundle) {
+    QList<Stored> out;
+    QSqlQuery q = dm->OpenSQL("select bianhao, spbianhao, spshuliang from dbsp where sp = ? order by bianhao",
+                              {bundle});
+    while (q.next())
+        out.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toDouble()});
+    return out;
+}
+
+// n bundles in (positive) or out (negative), the parts the other way.
+void assemble(const QString& bundle, const QString& warehouse, double n) {
+    Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
+    const QList<Stored> parts = storedParts(bundle);
+    StockChange::apply(bundle, warehouse, n);
+    for (const Stored& p : parts) {
+        StockChange::apply(p.goods, warehouse, -n * p.quantity);
+        dm->ExecSQL("update dbsp set chushi = coalesce(chushi, 0) + ? where bianhao = ?", {n, p.id});
+    }
+    tx.commit();
+}
+} // namespace
+
+Currency Bundle::confirm(const QString& bundle, const QList<Part>& newParts, const QList<Part>& parts,
+                         const QString& warehouse, double n) {
+    Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
+    for (const Part& p : newParts)
+        dm->ExecSQL(
+            "insert into dbsp (sp, spbianhao, spshuliang, danjia, zhekou, avgprice, kbchangku, chushi) "
+            "values (?, ?, ?, ?, ?, ?, ?, ?)",
+            {bundle, p.goods, p.quantity, p.price.toDb(), p.discount, p.avgPrice.toDb(),
+             Db::text(p.warehouse), p.assembled});
+    if (!warehouse.isEmpty() && n != 0)
+        for (const Part& p : parts)
+            StockChange::apply(p.goods, warehouse, -n * p.quantity);
+    Currency cost;
+    QSqlQuery q = dm->OpenSQL("select avgprice, spshuliang from dbsp where sp = ?", {bundle});
+    while (q.next())
+        cost += Currency::fromDb(q.value(0)) * q.value(1).toDouble();
+    q.finish();
+    dm->ExecSQL("update sp set avgPrice = ? where bianhao = ?", {cost.toDb(), bundle});
+    tx.commit();
+    dm->ADOsp.refresh();
+    return cost;
+}
+
+QString Bundle::shortfall(const QString& bundle, const QString& warehouse, double n) {
+    QString text;
+    for (const Stored& p : storedParts(bundle)) {
+        const QString name = dm->Scalar("select mingcheng from sp where bianhao = ?", {p.goods}).toString();
+        double stock = 0;
+        if (!Transfer::stockRow(p.goods, warehouse, &stock))
+            text += "\r\n" + name + "无库存";
+        else if (stock < n * p.quantity)
+            text += "\r\n" + name + "库存数量为" + floatText(stock) + "数量不足";
+    }
+    return text;
+}
+
+void Bundle::build(const QString& bundle, const QString& warehouse, double n) {
+    assemble(bundle, warehouse, n);
+}
+
+void Bundle::split(const QString& bundle, const QString& warehouse, double n) {
+    assemble(bundle, warehouse, -n);
+}
+
+QString Bundle::partsSql() {
+    return "select dbsp.*, sp.mingcheng as spmingcheng, sp.xinghao as spxinghao, sp.guige as spguige, "
+           "sp.yanse as spyanse, sp.miaoshu as spmiaoshu, sp.danwei as spdanwei, sp.lsjia as splsjia "
+           "from dbsp left join sp on sp.bianhao = dbsp.spbianhao where dbsp.sp = ? order by dbsp.bianhao";
+}

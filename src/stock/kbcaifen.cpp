@@ -1,0 +1,152 @@
+#include "stock/kbcaifen.h"
+
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/ui/b_xs.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/picker.h"
+#include "core/ui/prompt.h"
+#include "core/ui/windows.h"
+#include "masterdata/sp_jiben1.h"
+#include "stock/bundle.h"
+#include "stock/kbsp.h"
+#include "stock/transfer.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Tkbcaifen_frm* kbcaifen_frm = nullptr;
+static Windows::Register<Tkbcaifen_frm> reg("kbcaifen_frm", kbcaifen_frm);
+
+namespace {
+// The goods picker of bundle split and build lists bundles only and hands the
+// chosen one back into `spbh`.
+const bool callerRules = [] {
+    for (const QString form : {"kbcaifen_frm", "kbzengjia_frm"}) {
+        Tsp_jiben_frm1::CallerRule rule;
+        rule.form = form;
+        rule.hidesLines = true;
+        rule.listOrder = 3;
+        rule.listSql = [] { return QPair<QString, QVariantList>{"select * from sp where sfkb = ?", {"是"}}; };
+        rule.chooseOrder = 3;
+        rule.choose = [form](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
+            Picker::returnChoice({{form, "spbh"}}, goods.value("mingcheng").toString(),
+                                 goods.value("bianhao").toString());
+            picker->accept();
+        };
+        Tsp_jiben_frm1::addCaller(rule);
+    }
+    return true;
+}();
+
+} // namespace
+
+Tkbcaifen_frm::Tkbcaifen_frm(QWidget* parent) : WorkWindow(parent) {
+    (void)callerRules;
+    setObjectName("kbcaifen_frm");
+    setWindowTitle("拆分捆绑");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Banner(this, {}, "Image1"));
+    auto* form = new QFormLayout;
+    form->addRow("打包商品：", ChoiceRow(this, "spbh", spbh, "SpeedButton1", SpeedButton1));
+    spshuliang = new QLineEdit("1", this);
+    spshuliang->setObjectName("spshuliang");
+    Tdm::InstallDecimalKeys(spshuliang);
+    form->addRow("商品数量：", spshuliang);
+    form->addRow("仓库：", ChoiceRow(this, "ck", ck, "SpeedButton2", SpeedButton2));
+    layout->addLayout(form);
+    DBGridEh1 = new DataGrid(this);
+    DBGridEh1->setObjectName("DBGridEh1");
+    layout->addWidget(new QLabel("商品明细", this));
+    layout->addWidget(DBGridEh1, 1);
+    PopupMenu1 = GridPopupMenu(this, DBGridEh1);
+    N1 = NamedAction(PopupMenu1, "N1", "保存布局");
+    layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
+    spbhExit();
+
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
+    resize(760, 460);
+}
+
+void Tkbcaifen_frm::FormActivate() {
+    GridLayout::restore(DBGridEh1, objectName());
+}
+
+void Tkbcaifen_frm::SpeedButton1Click() {
+    Windows::showModal(sp_jiben_frm1, this);
+    spbhExit();
+}
+
+void Tkbcaifen_frm::SpeedButton2Click() {
+    TB_xs_frm::OpenPicker("ck_jiben_frm", this);
+}
+
+void Tkbcaifen_frm::spbhExit() {
+    DBGridEh1->setQuery(Bundle::partsSql(), {Picker::code(spbh)});
+    Tkbsp_frm::SetPartColumns(DBGridEh1, true);
+}
+
+void Tkbcaifen_frm::N1Click() {
+    GridLayout::save(DBGridEh1, objectName());
+}
+
+bool Tkbcaifen_frm::readInput(const QString& missing, const QString& notBundle, QString* bundle,
+                              QString* warehouse, double* n) {
+    *bundle = spbh->text().isEmpty() ? QString() : Picker::code(spbh);
+    *warehouse = ck->text().isEmpty() ? QString() : Picker::code(ck);
+    bool ok = false;
+    *n = spshuliang->text().trimmed().toDouble(&ok);
+    if (!ok) *n = 0;
+    if (bundle->isEmpty() || warehouse->isEmpty()) {
+        Prompt::message(missing);
+        return false;
+    }
+    // A negative number would move the goods the other way.
+    if (*n < 0) {
+        Prompt::message("请填写正确的商品数量");
+        return false;
+    }
+    if (dm->Scalar("select sfkb from sp where bianhao = ?", {*bundle}).toString() == "否") {
+        Prompt::message(notBundle);
+        return false;
+    }
+    return true;
+}
+
+void Tkbcaifen_frm::saveAndClose(const std::function<void()>& save) {
+    try {
+        save();
+    } catch (const DbError& e) {
+        Prompt::error("保存失败：" + e.message());
+        return;
+    }
+    accept();
+}
+
+void Tkbcaifen_frm::RzBitBtn1Click() {
+    QString bundle, warehouse;
+    double n = 0;
+    if (!readInput("请填写拆分仓库和商品", "您选择的不是捆绑商品，不能进行拆分操作", &bundle, &warehouse, &n))
+        return;
+    double stock = 0;
+    Transfer::stockRow(bundle, warehouse, &stock);
+    if (stock < n &&
+        !Prompt::confirm("仓库中只有" + floatText(stock) + "件商品供拆分. 是否继续操作", "提示框"))
+        return;
+    saveAndClose([&] { Bundle::split(bundle, warehouse, n); });
+}
+
+void Tkbcaifen_frm::RzBitBtn2Click() {
+    reject();
+}

@@ -1,0 +1,49 @@
+#include "stock/splitgoods.h"
+
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/rules/stockchange.h"
+#include "stock/transfer.h"
+
+#include <cmath>
+
+bool SplitGoods::relation(const QString& source, Relation* r) {
+    QSqlQuery q = dm->OpenSQL("select sp, mxsl from cfptsp where spbianhao = ? limit 1", {source});
+    if (!q.next()) return false;
+    if (r) *r = {q.value(0).toString(), q.value(1).toDouble()};
+    return true;
+}
+
+QString SplitGoods::check(const Split& s) {
+    if (s.source.isEmpty() || s.warehouse.isEmpty()) return "请先选择商品";
+    const bool detailStored =
+        !s.detail.isEmpty() && dm->Exists("select 1 from sp where bianhao = ?", {s.detail});
+    double stock = 0;
+    if (s.n < 0) {
+        if (!detailStored) return "此商品尚未有拆分记录，不能重新组合";
+        if (!Transfer::stockRow(s.detail, s.warehouse, &stock)) return "库存中不存在重新组合商品";
+        if (s.d < 0) return "请填写正确的重新组合数量";
+        if (stock < std::abs(s.d * s.n)) return "库存数量小于重新组合的商品数量";
+    }
+    // A split must raise a detail goods that exists or is prepared.
+    if (s.hasRelation && !detailStored) return "拆分明细商品已不存在，不能拆分";
+    if (!s.hasRelation && s.values.isEmpty()) return "请先添加拆分明细商品";
+    if (!Transfer::stockRow(s.source, s.warehouse, &stock)) return "库存中不存在此商品";
+    if (s.d <= 0) return "请填写正确的明细数量";
+    if (stock < s.n) return "库存数量小于拆分数量";
+    return {};
+}
+
+void SplitGoods::save(const Split& s) {
+    Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
+    if (!s.hasRelation && !s.values.isEmpty()) {
+        GoodsStore::insert(s.detail, s.values);
+        dm->ExecSQL("update sp set cfptsp = ? where bianhao = ?", {"是", s.detail});
+    }
+    StockChange::apply(s.source, s.warehouse, -s.n);
+    StockChange::apply(s.detail, s.warehouse, s.d * s.n);
+    if (!s.hasRelation)
+        dm->ExecSQL("insert into cfptsp (spbianhao, sp, mxsl) values (?, ?, ?)", {s.source, s.detail, s.d});
+    tx.commit();
+    dm->ADOsp.refresh();
+}

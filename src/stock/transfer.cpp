@@ -1,0 +1,106 @@
+#include "stock/transfer.h"
+
+#include "core/data/clock.h"
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/rules/stockchange.h"
+
+QString Transfer::check(const Bill& bill) {
+    if (bill.source.isEmpty()) return "请选择调出仓库名称";
+    if (bill.target.isEmpty()) return "请选择调入仓库名称";
+    if (bill.source.compare(bill.target, Qt::CaseInsensitive) == 0) return "调入调出仓库不能相同";
+    if (bill.lines.isEmpty()) return "请添加商品信息";
+    if (bill.staff.isEmpty()) return "请选择经办人";
+    return {};
+}
+
+double Transfer::quantity(const Bill& bill) {
+    double q = 0;
+    for (const Line& l : bill.lines)
+        q += l.quantity;
+    return q;
+}
+
+QString Transfer::save(const Bill& bill) {
+    Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
+    const QString serial = dm->NewSerialNo("liushuihao", "diaoboz", "DB");
+    dm->ExecSQL("insert into diaoboz (liushuihao, zddanjuhao, riqi, jbywybianhao, zshuliang, beizhu, "
+                "ckbianhao0, ckbianhao1) values (?, ?, ?, ?, ?, ?, ?, ?)",
+                {serial, Db::text(bill.ownNumber), Clock::dateText(bill.date), bill.staff, quantity(bill),
+                 Db::text(bill.note), bill.source, bill.target});
+    for (const Line& l : bill.lines) {
+        dm->ExecSQL(
+            "insert into diaoboc (liushuihao, spbianhao, ckbianhao0, shuliang, ywybianhao, ckbianhao1) "
+            "values (?, ?, ?, ?, ?, ?)",
+            {serial, l.goods, l.source, l.quantity, bill.staff, bill.target});
+        StockChange::apply(l.goods, l.source, -l.quantity);
+        StockChange::apply(l.goods, bill.target, l.quantity);
+    }
+    tx.commit();
+    return serial;
+}
+
+bool Transfer::remove(const QString& serial) {
+    Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
+    if (!dm->Exists("select 1 from diaoboz where liushuihao = ?", {serial})) return false;
+    struct Moved {
+        QString goods, source, target;
+        double quantity;
+    };
+    QList<Moved> lines;
+    QSqlQuery q = dm->OpenSQL(
+        "select spbianhao, ckbianhao0, ckbianhao1, shuliang from diaoboc where liushuihao = ? order by id",
+        {serial});
+    while (q.next())
+        lines.append(
+            {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble()});
+    q.finish();
+    // The same rule as the save, the other way: a row removed meanwhile comes back.
+    for (const Moved& l : lines) {
+        StockChange::apply(l.goods, l.source, l.quantity);
+        StockChange::apply(l.goods, l.target, -l.quantity);
+    }
+    dm->ExecSQL("delete from diaoboz where liushuihao = ?", {serial});
+    dm->ExecSQL("delete from diaoboc where liushuihao = ?", {serial});
+    tx.commit();
+    return true;
+}
+
+bool Transfer::stockRow(const QString& goods, const QString& warehouse, double* quantity) {
+    QSqlQuery q =
+        dm->OpenSQL("select kcshuliang from kc where spbianhao = ? and ckbianhao = ?", {goods, warehouse});
+    if (!q.next()) return false;
+    if (quantity) *quantity = q.value(0).toDouble();
+    return true;
+}
+
+QString Transfer::headSql() {
+    return "select diaoboz.*, "
+           "(select mingcheng from ck where ck.bianhao = diaoboz.ckbianhao0 limit 1) as ckmingcheng0, "
+           "(select mingcheng from ck where ck.bianhao = diaoboz.ckbianhao1 limit 1) as ckmingcheng1, "
+           "(select mingcheng from yewuyuan where yewuyuan.bianhao = diaoboz.jbywybianhao limit 1) "
+           "as ywymingcheng from diaoboz";
+}
+
+QString Transfer::linesSql() {
+    return "select diaoboc.*, sp.mingcheng as spmingcheng, sp.guige as spguige, sp.xinghao as spxinghao, "
+           "sp.yanse as spyanse, sp.danwei as spdanwei, sp.jinjia as spjinjia, sp.lsjia as splsjia, "
+           "sp.pfjia as sppfjia, sp.tiaoxingma as sptiaoma, sp.zbianhao as zbianhao from diaoboc "
+           "left join sp on sp.bianhao = diaoboc.spbianhao where diaoboc.liushuihao = ? order by diaoboc.id";
+}
+
+Report Transfer::billPrintout(const QString& serial) {
+    Report report("report/调拨单");
+    report.setCompanyAndStaff();
+    report.setGoodsCaptions();
+    QSqlQuery h = dm->OpenSQL(headSql() + " where diaoboz.liushuihao = ?", {serial});
+    ReportDataset head = ReportDataset::fromQuery(h);
+    // The names under the lookup fields' own names as well.
+    head.setComputedField("czck0", [](const ReportDataset& d, int r) { return d.value(r, "ckmingcheng0"); });
+    head.setComputedField("czck1", [](const ReportDataset& d, int r) { return d.value(r, "ckmingcheng1"); });
+    head.setComputedField("czywy", [](const ReportDataset& d, int r) { return d.value(r, "ywymingcheng"); });
+    report.setDataset("frxDBDatasetz", head);
+    QSqlQuery l = dm->OpenSQL(linesSql(), {serial});
+    report.setDataset("frxDBDatasetc", ReportDataset::fromQuery(l));
+    return report;
+}

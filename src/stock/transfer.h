@@ -1,0 +1,49 @@
+#pragma once
+// The business work of transfers between warehouses, without widgets: the
+// checks before a save, the save (head, lines, stock out of the source and
+// into the target) and the delete that moves the stock back, each in one
+// transaction; and the data of the printouts.
+
+#include "core/report/report.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace Transfer {
+struct Line {
+    QString goods;  // spbianhao
+    QString source; // the source warehouse when the line was added
+    double quantity = 0;
+};
+
+struct Bill {
+    QString ownNumber; // zddanjuhao
+    QDate date;
+    QString staff; // code
+    QString note;
+    QString source, target; // warehouse codes
+    QList<Line> lines;
+};
+
+// The first refusal of the save in its order, or an empty text.
+QString check(const Bill& bill);
+double quantity(const Bill& bill); // sum of the line quantities
+
+// Saves the bill under a new serial "DB…" and returns it; a database error
+// rolls everything back and propagates as DbError.
+QString save(const Bill& bill);
+// Deletes the transfer and moves its stock back (the source up, the target
+// down, a missing row created), in one transaction. False when there is no
+// such transfer; DbError on failure.
+bool remove(const QString& serial);
+
+// The stock row of the goods in the warehouse: false when there is none.
+bool stockRow(const QString& goods, const QString& warehouse, double* quantity);
+
+// The statements of one transfer's head and lines with the looked-up names.
+QString headSql();
+QString linesSql();
+// "report/调拨单" of a saved transfer: head "frxDBDatasetz", lines "frxDBDatasetc".
+Report billPrintout(const QString& serial);
+} // namespace Transfer
