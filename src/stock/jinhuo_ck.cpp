@@ -1,12 +1,11 @@
 #include "stock/jinhuo_ck.h"
 
-#include "core/ui/datagrid.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
-#include "stock/xiangxijh.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,10 +21,13 @@ static Windows::Register<Tjinhuo_ck_frm> reg("jinhuo_ck_frm", jinhuo_ck_frm);
 
 namespace {
 // The heads with the names of supplier, warehouse and handler.
-const QString ListSql =
-    "select jh.*, (select mingcheng from gy where gy.bianhao = jh.khbianhao limit 1) as czkh, "
-    "(select mingcheng from ck where ck.bianhao = jh.ckbianhao limit 1) as czck, "
-    "(select mingcheng from yewuyuan where yewuyuan.bianhao = jh.jbywybianhao limit 1) as czywy from jh";
+QString listSql(const QString& head) {
+    return QString("select %1.*, (select mingcheng from gy where gy.bianhao = %1.khbianhao limit 1) as czkh, "
+                   "(select mingcheng from ck where ck.bianhao = %1.ckbianhao limit 1) as czck, "
+                   "(select mingcheng from yewuyuan where yewuyuan.bianhao = %1.jbywybianhao limit 1) as "
+                   "czywy from %1")
+        .arg(head);
+}
 
 const QList<QPair<QString, QString>> Columns = {
     {"liushuihao", "流水号"},   {"riqi", "日期"},         {"czkh", "供货商名称"},
@@ -35,9 +37,18 @@ const QList<QPair<QString, QString>> Columns = {
     {"qita", "其它费用"},       {"zdyouhui", "优惠金额"}, {"djh", "单据号"}};
 } // namespace
 
-Tjinhuo_ck_frm::Tjinhuo_ck_frm(QWidget* parent) : TB_ck_frm(parent) {
-    setObjectName("jinhuo_ck_frm");
-    setWindowTitle("进货列表");
+Tjinhuo_ck_frm::Tjinhuo_ck_frm(QWidget* parent)
+    : Tjinhuo_ck_frm(parent,
+                     {.kind = &SupplierDoc::PurchaseKind,
+                      .form = "jinhuo_ck_frm",
+                      .caption = "进货列表",
+                      .columns = Columns,
+                      .sums = {"zshuliang", "zjine", "yfjine", "sfjine", "qkjine", "qita", "zdyouhui"},
+                      .viewForm = "xiangxijh_frm"}) {}
+
+Tjinhuo_ck_frm::Tjinhuo_ck_frm(QWidget* parent, const Setup& setup) : TB_ck_frm(parent), m_setup(setup) {
+    setObjectName(setup.form);
+    setWindowTitle(setup.caption);
     QLabel* banner = Banner(this, {}, "Image1");
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, banner);
 
@@ -65,17 +76,19 @@ Tjinhuo_ck_frm::Tjinhuo_ck_frm(QWidget* parent) : TB_ck_frm(parent) {
 
     QueryByDate();
     DBGridEh1->setFooter("liushuihao", DataGrid::FooterKind::Text, "合计：");
-    for (const char* f : {"zshuliang", "zjine", "yfjine", "sfjine", "qkjine", "qita", "zdyouhui"})
+    for (const QString& f : setup.sums)
         DBGridEh1->setFooter(f, DataGrid::FooterKind::Sum);
     dm->FillWarehouseCombo(RzComboBox1);
 }
 
 void Tjinhuo_ck_frm::runQuery(const QString& where, const QVariantList& params) {
     QString error;
-    if (!DBGridEh1->setQuery(ListSql + where + " order by jh.riqi, jh.id", params, &error))
+    const QString head = m_setup.kind->head;
+    if (!DBGridEh1->setQuery(listSql(head) + where + QString(" order by %1.riqi, %1.id").arg(head), params,
+                             &error))
         Prompt::error(error);
     QStringList fields;
-    for (const auto& [field, title] : Columns) {
+    for (const auto& [field, title] : m_setup.columns) {
         fields << field;
         DBGridEh1->setCaption(field, title);
     }
@@ -83,20 +96,21 @@ void Tjinhuo_ck_frm::runQuery(const QString& where, const QVariantList& params) 
 }
 
 void Tjinhuo_ck_frm::QueryByDate() {
-    runQuery(" where jh.riqi between ? and ?", {FromDate(), ToDate()});
+    runQuery(QString(" where %1.riqi between ? and ?").arg(m_setup.kind->head), {FromDate(), ToDate()});
 }
 
 void Tjinhuo_ck_frm::RzButton1Click() {
     AllMode.clear();
-    QString where = " where jh.riqi between ? and ?";
+    const QString head = m_setup.kind->head;
+    QString where = QString(" where %1.riqi between ? and ?").arg(head);
     QVariantList params{FromDate(), ToDate()};
     const QString supplier = Picker::code(ghshang);
     if (!supplier.isEmpty()) {
-        where += " and jh.khbianhao = ?";
+        where += QString(" and %1.khbianhao = ?").arg(head);
         params << supplier;
     }
     if (RzComboBox1->currentIndex() > 0) {
-        where += " and jh.ckbianhao = ?";
+        where += QString(" and %1.ckbianhao = ?").arg(head);
         params << RzComboBox1->currentData();
     }
     runQuery(where, params);
@@ -110,8 +124,7 @@ void Tjinhuo_ck_frm::RzBitBtn1Click() {
 void Tjinhuo_ck_frm::N1Click() {
     if (DBGridEh1->isEmpty()) return;
     const QString serial = DBGridEh1->currentValue("liushuihao").toString();
-    Windows::showModal<Txiangxijh_frm>(xiangxijh_frm, this,
-                                       [&](Txiangxijh_frm* w) { w->setProperty("DocSerial", serial); });
+    Windows::open(m_setup.viewForm, this, [&](QDialog* w) { w->setProperty("DocSerial", serial); });
 }
 
 void Tjinhuo_ck_frm::N2Click() {
@@ -119,7 +132,7 @@ void Tjinhuo_ck_frm::N2Click() {
     const QString serial = DBGridEh1->currentValue("liushuihao").toString();
     if (serial.isEmpty() || !Prompt::confirm("确实要删除所选中的数据么?", "提示框")) return;
     try {
-        Purchase::remove(serial);
+        RemoveDocument(serial);
     } catch (const DbError& e) {
         Prompt::error("删除失败：" + e.message());
     }
@@ -136,12 +149,16 @@ Report Tjinhuo_ck_frm::PrintList() {
             row << DBGridEh1->value(r, f);
         rows.appendRow(row);
     }
-    LastPrintout =
-        Purchase::listPrintout(rows, !AllMode.isEmpty(), DateTimePicker1->date(), DateTimePicker2->date());
+    LastPrintout = SupplierDoc::listPrintout(*m_setup.kind, rows, !AllMode.isEmpty(), DateTimePicker1->date(),
+                                             DateTimePicker2->date());
     LastPrintout.preview(this);
     return LastPrintout;
 }
 
 void Tjinhuo_ck_frm::RzBitBtn2Click() {
     PrintList();
+}
+
+bool Tjinhuo_ck_frm::RemoveDocument(const QString& serial) {
+    return Purchase::remove(serial);
 }

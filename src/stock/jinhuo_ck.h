@@ -1,7 +1,8 @@
 #pragma once
 // The purchase list "进货列表": saved purchases by date, supplier and
 // warehouse; 查看 opens the purchase view, 删除 deletes a purchase with the
-// full reversal of its save, 打印 prints the list.
+// full reversal of its save, 打印 prints the list. The list of returns to
+// suppliers is its heir over its own table.
 
 #include "core/ui/b_ck.h"
 #include "stock/purchase.h"
@@ -34,8 +35,23 @@ class Tjinhuo_ck_frm : public TB_ck_frm {
     void N2Click() override;        // 删除
     virtual void RzBitBtn2Click();  // 打印
 
+  protected:
+    // What makes the list of returns differ.
+    struct Setup {
+        const SupplierDoc::Kind* kind;
+        QString form, caption;
+        QList<QPair<QString, QString>> columns; // field and title, in order
+        QStringList sums;                       // footer sums
+        QString viewForm;                       // opened by 查看 with "DocSerial"
+    };
+    Tjinhuo_ck_frm(QWidget* parent, const Setup& setup);
+    // Deletes the document with the full reversal of its save (DbError on failure).
+    virtual bool RemoveDocument(const QString& serial);
+
   private:
     void runQuery(const QString& where, const QVariantList& params);
+
+    const Setup m_setup;
 };
 
 extern Tjinhuo_ck_frm* jinhuo_ck_frm;

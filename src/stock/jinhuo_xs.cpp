@@ -66,21 +66,39 @@ const bool callerRules = [] {
     return true;
 }();
 
-const QStringList LineFields = {"liushuihao", "spbianhao",  "ckbianhao", "jinjia",   "shuliang",    "zhekou",
-                                "xjjine",     "ywybianhao", "khbianhao", "xh",       "spmingcheng", "spguige",
-                                "spxinghao",  "spyanse",    "sptiaoma",  "zbianhao", "spdanwei"};
+// The line columns of the document, with the goods' lookups; a return also
+// keeps each goods' average cost.
+QStringList lineFields(const SupplierDoc::Kind& kind) {
+    QStringList fields{"liushuihao", "spbianhao", "ckbianhao",  kind.price,  "shuliang",
+                       "zhekou",     "xjjine",    "ywybianhao", "khbianhao", "xh"};
+    if (kind.isReturn) fields << "avgprice";
+    return fields +
+           QStringList{"spmingcheng", "spguige", "spxinghao", "spyanse", "sptiaoma", "zbianhao", "spdanwei"};
+}
 } // namespace
 
-Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TB_xs_frm(parent) {
+Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent)
+    : Tjinhuo_xs_frm(parent, {.kind = &SupplierDoc::PurchaseKind,
+                              .form = FormName,
+                              .caption = "进货单",
+                              .dueLabel = "应付金额：",
+                              .paidLabel = "实付金额：",
+                              .printKey = PrintKey,
+                              .printTitle = "进货单打印选项",
+                              .promptSection = "jinhuo_ts_pas",
+                              .pickerSection = "jinhuo_xs_frm_sp"}) {
     (void)callerRules;
-    setObjectName(FormName);
-    setWindowTitle("进货单");
-    RzLabel1->setText("进货单");
+}
 
-    ADOQc = new LineModel(LineFields, this);
+Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent, const Setup& setup) : TB_xs_frm(parent), m_setup(setup) {
+    setObjectName(setup.form);
+    setWindowTitle(setup.caption);
+    RzLabel1->setText(setup.caption);
+
+    ADOQc = new LineModel(lineFields(DocKind()), this);
     ADOQc->setObjectName("ADOQc");
     ADOQc->bindGrid(DBGridEh1);
-    SetLineColumns(DBGridEh1);
+    SetLineColumns(DBGridEh1, "单位", DocKind().price, !DocKind().isReturn);
 
     SpeedButton2 = new QToolButton(RzPanel4);
     SpeedButton2->setObjectName("SpeedButton2");
@@ -88,10 +106,15 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TB_xs_frm(parent) {
     SpeedButton2->setFocusPolicy(Qt::NoFocus);
     HeadLayout->addWidget(SpeedButton2, 1, 4);
 
-    Frame11 = new TFrame1(this);
-    Frame11->setObjectName("Frame11");
-    Frame11->hide();
-    static_cast<QVBoxLayout*>(layout())->insertWidget(2, Frame11);
+    Frame11 = nullptr;
+    if (setup.supplierLookup) {
+        Frame11 = new TFrame1(this);
+        Frame11->setObjectName("Frame11");
+        Frame11->hide();
+        static_cast<QVBoxLayout*>(layout())->insertWidget(2, Frame11);
+    } else {
+        ghshang->setReadOnly(true); // filled by the supplier list alone
+    }
 
     auto amount = [this](const char* name, const QString& text) {
         auto* e = new QLineEdit(text, RzPanel5);
@@ -107,9 +130,9 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TB_xs_frm(parent) {
     RzLabel14->setObjectName("RzLabel14");
     RzCheckBox1 = new QCheckBox("欠款为优惠", RzPanel5);
     RzCheckBox1->setObjectName("RzCheckBox1");
-    place(FootLayout, 1, 0, yfjine, "应付金额：");
+    place(FootLayout, 1, 0, yfjine, setup.dueLabel);
     place(FootLayout, 1, 2, zk, "折扣：");
-    place(FootLayout, 1, 4, sfjine, "实付金额：");
+    place(FootLayout, 1, 4, sfjine, setup.paidLabel);
     place(FootLayout, 2, 0, qita, "其它费用：");
     place(FootLayout, 2, 2, RzLabel14, "此单欠款：");
     FootLayout->addWidget(RzCheckBox1, 2, 5);
@@ -148,19 +171,23 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TB_xs_frm(parent) {
         connect(e, &QLineEdit::editingFinished, this, [this] { sfjineExit(); });
     }
     connect(RzCheckBox1, &QCheckBox::clicked, this, [this] { sfjineExit(); });
-    connect(ghshang, &QLineEdit::textEdited, this, [this] { ghshangChange(); });
-    connect(Frame11->RzButton1, &QPushButton::clicked, this, [this] { Frame11RzButton1Click(); });
-    connect(Frame11->RzButton2, &QPushButton::clicked, this, [this] { Frame11RzButton2Click(); });
-    connect(Frame11->DBGridEh1, &QAbstractItemView::doubleClicked, this, [this] { Frame11RzButton1Click(); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-    ghshang->installEventFilter(this);
     DBGridEh1->installEventFilter(this);
-    RzPanel4->installEventFilter(this);
-    RzPanel5->installEventFilter(this);
+    if (Frame11) {
+        connect(ghshang, &QLineEdit::textEdited, this, [this] { ghshangChange(); });
+        connect(Frame11->RzButton1, &QPushButton::clicked, this, [this] { Frame11RzButton1Click(); });
+        connect(Frame11->RzButton2, &QPushButton::clicked, this, [this] { Frame11RzButton2Click(); });
+        connect(Frame11->DBGridEh1, &QAbstractItemView::doubleClicked, this,
+                [this] { Frame11RzButton1Click(); });
+        ghshang->installEventFilter(this);
+        RzPanel4->installEventFilter(this);
+        RzPanel5->installEventFilter(this);
 
-    QSqlQuery supplier = dm->OpenSQL("select bianhao, mingcheng from gy where sfmr = ? order by id", {"是"});
-    if (supplier.next())
-        Picker::setChoice(ghshang, supplier.value(1).toString(), supplier.value(0).toString());
+        QSqlQuery supplier =
+            dm->OpenSQL("select bianhao, mingcheng from gy where sfmr = ? order by id", {"是"});
+        if (supplier.next())
+            Picker::setChoice(ghshang, supplier.value(1).toString(), supplier.value(0).toString());
+    }
     if (!dm->LoginStaffCode.isEmpty()) {
         QSqlQuery staff =
             dm->OpenSQL("select bianhao, mingcheng from yewuyuan where bianhao = ?", {dm->LoginStaffCode});
@@ -168,14 +195,17 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TB_xs_frm(parent) {
     }
 }
 
-void Tjinhuo_xs_frm::SetLineColumns(DataGrid* grid, const QString& unitTitle) {
-    grid->setColumns({"spmingcheng", "spguige", "spxinghao", "spyanse", "jinjia", "zhekou", "shuliang",
-                      "xjjine", "xh", "zbianhao", "spdanwei"});
+void Tjinhuo_xs_frm::SetLineColumns(DataGrid* grid, const QString& unitTitle, const QString& priceField,
+                                    bool withXh) {
+    QStringList columns{"spmingcheng", "spguige", "spxinghao", "spyanse",
+                        priceField,    "zhekou",  "shuliang",  "xjjine"};
+    if (withXh) columns << "xh";
+    grid->setColumns(columns + QStringList{"zbianhao", "spdanwei"});
     grid->setCaption("spmingcheng", dm->RzRegIniFile1.readString("sp", "mingcheng", "商品名称"));
     grid->setCaption("spguige", dm->RzRegIniFile1.readString("sp", "guige", "商品规格"));
     grid->setCaption("spxinghao", dm->RzRegIniFile1.readString("sp", "xinghao", "商品型号"));
     grid->setCaption("spyanse", dm->RzRegIniFile1.readString("sp", "yanse", "商品颜色"));
-    grid->setCaption("jinjia", "单价");
+    grid->setCaption(priceField, "单价");
     grid->setCaption("zhekou", "折扣");
     grid->setCaption("shuliang", "数量");
     grid->setCaption("xjjine", "小计金额");
@@ -191,9 +221,9 @@ void Tjinhuo_xs_frm::SetLineColumns(DataGrid* grid, const QString& unitTitle) {
 
 void Tjinhuo_xs_frm::FormShow() {
     TB_xs_frm::FormShow();
-    bianhao->setText(dm->NextDocNumber("djh", "jh", "JH" + QString::number(StationNo)));
+    bianhao->setText(dm->NextDocNumber("djh", DocKind().head, DocKind().prefix + QString::number(StationNo)));
     ADOQc->clear();
-    Frame11->hide();
+    if (Frame11) Frame11->hide();
 }
 
 void Tjinhuo_xs_frm::ckChange() {
@@ -211,56 +241,57 @@ Purchase::Bill Tjinhuo_xs_frm::Bill() const {
     b.warehouse = Picker::code(ck);
     b.staff = Picker::code(ywy);
     b.note = bz->text();
-    b.discount = Purchase::discountFactor(zk->text());
+    b.discount = SupplierDoc::discountFactor(zk->text());
     b.due = Currency::parse(yfjine->text());
     b.paid = Currency::parse(sfjine->text());
     b.otherCosts = Currency::parse(qita->text());
     b.differenceIsDiscount = RzCheckBox1->isChecked();
     b.date = DateTimePicker1->date();
+    const QString price = DocKind().price;
     for (int r = 0; r < ADOQc->count(); ++r)
-        b.lines.append({ADOQc->value(r, "spbianhao").toString(), Currency::fromDb(ADOQc->value(r, "jinjia")),
+        b.lines.append({ADOQc->value(r, "spbianhao").toString(), Currency::fromDb(ADOQc->value(r, price)),
                         ADOQc->value(r, "shuliang").toDouble(), ADOQc->value(r, "zhekou").toDouble(),
-                        Currency::fromDb(ADOQc->value(r, "xjjine")), ADOQc->value(r, "xh").toString()});
+                        Currency::fromDb(ADOQc->value(r, "xjjine")), ADOQc->value(r, "xh").toString(),
+                        Currency::fromDb(ADOQc->value(r, "avgprice"))});
     return b;
 }
 
 int Tjinhuo_xs_frm::AppendLine(const QSqlRecord& goods, Currency price, double discount, double quantity,
                                Currency amount) {
-    return ADOQc->append({{"liushuihao", bianhao->text()},
-                          {"spbianhao", goods.value("bianhao")},
-                          {"ckbianhao", Picker::code(ck)},
-                          {"jinjia", price.toDouble()},
-                          {"zhekou", discount},
-                          {"shuliang", quantity},
-                          {"xjjine", amount.toDouble()},
-                          {"ywybianhao", Picker::code(ywy)},
-                          {"khbianhao", Picker::code(ghshang)},
-                          {"spmingcheng", goods.value("mingcheng")},
-                          {"spguige", goods.value("guige")},
-                          {"spxinghao", goods.value("xinghao")},
-                          {"spyanse", goods.value("yanse")},
-                          {"sptiaoma", goods.value("tiaoxingma")},
-                          {"zbianhao", goods.value("zbianhao")},
-                          {"spdanwei", goods.value("danwei")}});
+    QVariantMap line{{"liushuihao", bianhao->text()},
+                     {"spbianhao", goods.value("bianhao")},
+                     {"ckbianhao", Picker::code(ck)},
+                     {DocKind().price, price.toDouble()},
+                     {"zhekou", discount},
+                     {"shuliang", quantity},
+                     {"xjjine", amount.toDouble()},
+                     {"ywybianhao", Picker::code(ywy)},
+                     {"khbianhao", Picker::code(ghshang)},
+                     {"spmingcheng", goods.value("mingcheng")},
+                     {"spguige", goods.value("guige")},
+                     {"spxinghao", goods.value("xinghao")},
+                     {"spyanse", goods.value("yanse")},
+                     {"sptiaoma", goods.value("tiaoxingma")},
+                     {"zbianhao", goods.value("zbianhao")},
+                     {"spdanwei", goods.value("danwei")}};
+    // A return keeps the cost the goods had when it came on the bill.
+    if (DocKind().isReturn) line.insert("avgprice", Currency::fromDb(goods.value("avgPrice")).toDouble());
+    return ADOQc->append(line);
 }
 
 bool Tjinhuo_xs_frm::AddOrRaise(const QSqlRecord& goods) {
-    if (goods.value("sfkb").toString() == "是") {
-        Prompt::message("不能选择是捆绑商品的类型");
-        return false;
-    }
-    if (goods.value("sfjkc").toString() == "否") {
-        Prompt::message("服务类型的商品不能入库");
+    if (const QString refusal = GoodsRefusal(goods); !refusal.isEmpty()) {
+        Prompt::message(refusal);
         return false;
     }
     const int row = ADOQc->find("spbianhao", goods.value("bianhao"));
     if (row >= 0) {
         const double qty = ADOQc->value(row, "shuliang").toDouble() + 1;
         ADOQc->setValue(row, "shuliang", qty);
-        ADOQc->setValue(
-            row, "xjjine",
-            (Currency::fromDb(ADOQc->value(row, "jinjia")) * (qty * ADOQc->value(row, "zhekou").toDouble()))
-                .toDouble());
+        ADOQc->setValue(row, "xjjine",
+                        (Currency::fromDb(ADOQc->value(row, DocKind().price)) *
+                         (qty * ADOQc->value(row, "zhekou").toDouble()))
+                            .toDouble());
         ADOQc->setCurrentRow(row);
     } else {
         const Currency price = Currency::fromDb(goods.value("jinjia"));
@@ -275,8 +306,8 @@ void Tjinhuo_xs_frm::tiaoxingmaKeyDown() {
     const QString barcode = tiaoxingma->text().trimmed();
     if (barcode.isEmpty()) return;
     if (Picker::code(ck).isEmpty()) return Prompt::message("请您先填写仓库信息");
-    QSqlQuery q = dm->OpenSQL("select * from sp where tiaoxingma = ? order by id limit 2", {barcode});
-    if (!q.next()) return Prompt::message("商品表里尚没有这种商品");
+    QSqlQuery q = BarcodeGoods(barcode);
+    if (!q.next()) return Prompt::message(NoSuchGoods());
     const QSqlRecord first = q.record();
     if (q.next()) {
         // Several goods share the barcode: the choice adds the chosen one itself.
@@ -303,8 +334,7 @@ void Tjinhuo_xs_frm::N2Click() {
 
 void Tjinhuo_xs_frm::editLine(int field) {
     if (ADOQc->count() == 0) return;
-    Windows::showModal<Tjinhuoxg_frm>(
-        jinhuoxg_frm, this, [field](Tjinhuoxg_frm* w) { w->ShowOnly(Tjinhuoxg_frm::Field(field)); });
+    OpenLineEdit(field);
     DBGridEh1Exit();
 }
 
@@ -321,7 +351,7 @@ void Tjinhuo_xs_frm::N6Click() {
 }
 
 void Tjinhuo_xs_frm::N7Click() {
-    if (sp_jiben_frm1) GridLayout::save(sp_jiben_frm1->DBGridEh2, "jinhuo_xs_frm_sp");
+    if (sp_jiben_frm1) GridLayout::save(sp_jiben_frm1->DBGridEh2, m_setup.pickerSection);
 }
 
 void Tjinhuo_xs_frm::PopupMenu1Popup() {
@@ -332,19 +362,19 @@ void Tjinhuo_xs_frm::PopupMenu1Popup() {
 }
 
 void Tjinhuo_xs_frm::DBGridEh1Exit() {
-    const QString due = Purchase::dueText(ADOQc->sumMoney("xjjine"), zk->text());
+    const QString due = SupplierDoc::dueText(ADOQc->sumMoney("xjjine"), zk->text());
     yfjine->setText(due);
     sfjine->setText(due);
     sfjineExit();
 }
 
 void Tjinhuo_xs_frm::zkExit() {
-    yfjine->setText(Purchase::dueText(ADOQc->sumMoney("xjjine"), zk->text()));
+    yfjine->setText(SupplierDoc::dueText(ADOQc->sumMoney("xjjine"), zk->text()));
     sfjineExit();
 }
 
 void Tjinhuo_xs_frm::sfjineExit() {
-    RzLabel14->setText(Purchase::differenceText(yfjine->text(), sfjine->text(), RzCheckBox1->isChecked()));
+    RzLabel14->setText(SupplierDoc::differenceText(yfjine->text(), sfjine->text(), RzCheckBox1->isChecked()));
 }
 
 void Tjinhuo_xs_frm::showSupplierFrame() {
@@ -357,6 +387,7 @@ void Tjinhuo_xs_frm::showSupplierFrame() {
 }
 
 void Tjinhuo_xs_frm::ghshangChange() {
+    if (!Frame11) return;
     showSupplierFrame();
     Tdm::QuickFilter(Frame11->DBGridEh1->filterModel(), ghshang->text());
     if (!Frame11->DBGridEh1->isEmpty() && !Frame11->DBGridEh1->currentIndex().isValid())
@@ -364,10 +395,11 @@ void Tjinhuo_xs_frm::ghshangChange() {
 }
 
 void Tjinhuo_xs_frm::ghshangEnter() {
-    showSupplierFrame();
+    if (Frame11) showSupplierFrame();
 }
 
 void Tjinhuo_xs_frm::Frame11RzButton1Click() {
+    if (!Frame11) return;
     DataGrid* grid = Frame11->DBGridEh1;
     if (grid->rowCountShown() == 0) {
         Picker::clear(ghshang);
@@ -380,6 +412,7 @@ void Tjinhuo_xs_frm::Frame11RzButton1Click() {
 }
 
 void Tjinhuo_xs_frm::Frame11RzButton2Click() {
+    if (!Frame11) return;
     const QString code = Picker::code(ghshang);
     if (code.isEmpty())
         Picker::clear(ghshang);
@@ -390,35 +423,35 @@ void Tjinhuo_xs_frm::Frame11RzButton2Click() {
 
 void Tjinhuo_xs_frm::SpeedButton2Click() {
     OpenPicker("ghs_jiben_frm", this);
-    Frame11->hide();
+    if (Frame11) Frame11->hide();
 }
 
 void Tjinhuo_xs_frm::RzLabel16Click() {
-    Tprintshow_frm::Open(this, "进货单打印选项", PrintKey);
+    Tprintshow_frm::Open(this, m_setup.printTitle, m_setup.printKey);
 }
 
 void Tjinhuo_xs_frm::RzLabel20Click() {
-    Windows::showModal<Tjinhuo_ts_frm>(jinhuo_ts_frm, this, [](Tjinhuo_ts_frm* w) { w->ShowOptionsPage(); });
+    OpenPrompt([](Tjinhuo_ts_frm* w) { w->ShowOptionsPage(); });
 }
 
 QString Tjinhuo_xs_frm::FiguresRefusal() const {
     using TypedField::Kind;
     // The discount first: the amount due follows from it.
     return TypedField::refusal({{zk, "折扣", Kind::Number, 1},
-                                {yfjine, "应付金额", Kind::Amount, 0},
-                                {sfjine, "实付金额", Kind::Amount, 0},
+                                {yfjine, DocKind().due, Kind::Amount, 0},
+                                {sfjine, DocKind().paid, Kind::Amount, 0},
                                 {qita, "其它费用", Kind::Amount, 0}});
 }
 
 void Tjinhuo_xs_frm::RzBitBtn1Click() {
-    Purchase::Bill bill = Bill();
-    QString refusal = Purchase::check(bill);
+    SupplierDoc::Bill bill = Bill();
+    QString refusal = SupplierDoc::check(bill, DocKind());
     if (refusal.isEmpty()) refusal = FiguresRefusal();
     if (!refusal.isEmpty()) return Prompt::message(refusal);
 
-    if (Tjinhuo_ts_frm::ShowBeforeSave("jinhuo_ts_pas", yfjine->text(), sfjine->text())) {
-        const int answer = Windows::showModal<Tjinhuo_ts_frm>(jinhuo_ts_frm, this, [&](Tjinhuo_ts_frm* w) {
-            w->zjine->setText(floatText(Purchase::total(bill).toDouble()));
+    if (Tjinhuo_ts_frm::ShowBeforeSave(m_setup.promptSection, yfjine->text(), sfjine->text())) {
+        const int answer = OpenPrompt([&](Tjinhuo_ts_frm* w) {
+            w->zjine->setText(floatText(SupplierDoc::total(bill).toDouble()));
             w->zk->setText(zk->text());
             w->yfjine->setText(yfjine->text());
             w->sfjine->setText(sfjine->text());
@@ -435,19 +468,20 @@ void Tjinhuo_xs_frm::RzBitBtn1Click() {
         if (answer != QDialog::Accepted) return;
         sfjineExit();
         bill = Bill();
-        if (const QString again = Purchase::check(bill); !again.isEmpty()) return Prompt::message(again);
+        if (const QString again = SupplierDoc::check(bill, DocKind()); !again.isEmpty())
+            return Prompt::message(again);
     }
 
     try {
         QString number;
-        SerialNo = Purchase::save(bill, &number);
+        SerialNo = SaveBill(bill, &number);
         bianhao->setText(number);
     } catch (const DbError& e) {
         Prompt::error("保存失败：" + e.message());
         return;
     }
-    Prompt::message("添加成功");
-    if (Tprintshow_frm::ShouldPrint(PrintKey)) PrintBill(SerialNo);
+    if (m_setup.saysAdded) Prompt::message("添加成功");
+    if (Tprintshow_frm::ShouldPrint(m_setup.printKey)) PrintBill(SerialNo);
 
     // The next bill keeps warehouse, supplier, handler, own number and the tick.
     FormShow();
@@ -460,13 +494,40 @@ void Tjinhuo_xs_frm::RzBitBtn1Click() {
 }
 
 Report Tjinhuo_xs_frm::PrintBill(const QString& serial) {
-    LastPrintout = Purchase::billPrintout(serial);
+    LastPrintout = SupplierDoc::billPrintout(DocKind(), serial);
     LastPrintout.preview(this);
     return LastPrintout;
 }
 
+QString Tjinhuo_xs_frm::SaveBill(const SupplierDoc::Bill& bill, QString* number) {
+    return Purchase::save(bill, number);
+}
+
+QString Tjinhuo_xs_frm::GoodsRefusal(const QSqlRecord& goods) const {
+    if (goods.value("sfkb").toString() == "是") return "不能选择是捆绑商品的类型";
+    if (goods.value("sfjkc").toString() == "否") return "服务类型的商品不能入库";
+    return {};
+}
+
+QSqlQuery Tjinhuo_xs_frm::BarcodeGoods(const QString& barcode) {
+    return dm->OpenSQL("select * from sp where tiaoxingma = ? order by id limit 2", {barcode});
+}
+
+QString Tjinhuo_xs_frm::NoSuchGoods() const {
+    return "商品表里尚没有这种商品";
+}
+
+void Tjinhuo_xs_frm::OpenLineEdit(int field) {
+    Windows::showModal<Tjinhuoxg_frm>(
+        jinhuoxg_frm, this, [field](Tjinhuoxg_frm* w) { w->ShowOnly(Tjinhuoxg_frm::Field(field)); });
+}
+
+int Tjinhuo_xs_frm::OpenPrompt(const std::function<void(Tjinhuo_ts_frm*)>& preset) {
+    return Windows::showModal<Tjinhuo_ts_frm>(jinhuo_ts_frm, this, preset);
+}
+
 bool Tjinhuo_xs_frm::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == ghshang) {
+    if (Frame11 && watched == ghshang) {
         if (e->type() == QEvent::FocusIn) ghshangEnter();
         if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();
@@ -487,7 +548,7 @@ bool Tjinhuo_xs_frm::eventFilter(QObject* watched, QEvent* e) {
             }
         }
     }
-    if ((watched == RzPanel4 || watched == RzPanel5) && e->type() == QEvent::MouseButtonPress &&
+    if (Frame11 && (watched == RzPanel4 || watched == RzPanel5) && e->type() == QEvent::MouseButtonPress &&
         Frame11->isVisible())
         Frame11RzButton2Click();
     if (watched == DBGridEh1 && e->type() == QEvent::FocusOut) DBGridEh1Exit();

@@ -3,16 +3,21 @@
 // warehouse. Lines come by barcode, through the goods picker and its line
 // dialog, or through the same-barcode choice; the save (after the check
 // prompt) writes everything in one transaction, then offers the printout and
-// starts the next bill with the same warehouse, supplier and handler.
+// starts the next bill with the same warehouse, supplier and handler. The
+// return to supplier is its heir: the same window over its own tables, words
+// and dialogs.
 
 #include "core/ui/b_xs.h"
 #include "stock/purchase.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
+#include <functional>
 
 class LineModel;
 class QCheckBox;
 class TFrame1;
+class Tjinhuo_ts_frm;
 
 class Tjinhuo_xs_frm : public TB_xs_frm {
     Q_OBJECT
@@ -20,7 +25,7 @@ class Tjinhuo_xs_frm : public TB_xs_frm {
     explicit Tjinhuo_xs_frm(QWidget* parent = nullptr);
 
     LineModel* ADOQc;          // the lines, until the save
-    TFrame1* Frame11;          // supplier lookup
+    TFrame1* Frame11;          // supplier lookup (none on a return)
     QToolButton* SpeedButton2; // supplier list
     QLineEdit* yfjine;         // 应付金额：
     QLineEdit* zk;             // 折扣：
@@ -50,10 +55,14 @@ class Tjinhuo_xs_frm : public TB_xs_frm {
     // Appends a line of the goods (the line dialog).
     int AppendLine(const QSqlRecord& goods, Currency price, double discount, double quantity,
                    Currency amount);
-    // The lines' columns, captions and footer, shared by the purchase view.
-    static void SetLineColumns(DataGrid* grid, const QString& unitTitle = "单位");
+    // The lines' columns, captions and footer, shared by the views and the
+    // goods picker: the price column by its name, with or without "计算规格".
+    static void SetLineColumns(DataGrid* grid, const QString& unitTitle = "单位",
+                               const QString& priceField = "jinjia", bool withXh = true);
+    // The tables and words of the document this window keeps.
+    const SupplierDoc::Kind& DocKind() const { return *m_setup.kind; }
 
-    // "report/进货单" of a saved purchase, for the report layer to preview.
+    // The bill's printout of a saved document, for the report layer to preview.
     Report PrintBill(const QString& serial);
     Report LastPrintout;
 
@@ -81,11 +90,38 @@ class Tjinhuo_xs_frm : public TB_xs_frm {
     void RzBitBtn1Click() override; // save
 
   protected:
+    // What makes the return to supplier differ from the purchase.
+    struct Setup {
+        const SupplierDoc::Kind* kind;
+        QString form, caption;
+        QString dueLabel, paidLabel;
+        QString printKey, printTitle; // [printshow] key and the print options' title
+        QString promptSection;        // when the check prompt shows: [section] ts
+        QString pickerSection;        // layout of the goods picker's lower grid
+        bool supplierLookup = true;   // the lookup frame and the default supplier
+        bool saysAdded = true;        // "添加成功" after a save
+    };
+    Tjinhuo_xs_frm(QWidget* parent, const Setup& setup);
+
+    // Saves the bill; returns its serial, *number the visible number written.
+    virtual QString SaveBill(const SupplierDoc::Bill& bill, QString* number);
+    // Why a goods found by barcode cannot come on the bill; empty when it can.
+    virtual QString GoodsRefusal(const QSqlRecord& goods) const;
+    // The goods of a barcode (two at most are read), and what to say of none.
+    virtual QSqlQuery BarcodeGoods(const QString& barcode);
+    virtual QString NoSuchGoods() const;
+    // The line edit showing one field (Tjinhuoxg_frm::Field).
+    virtual void OpenLineEdit(int field);
+    // The check prompt, preset, shown modally; returns its result.
+    virtual int OpenPrompt(const std::function<void(Tjinhuo_ts_frm*)>& preset);
+
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     void showSupplierFrame();
     void editLine(int field);
+
+    const Setup m_setup;
 };
 
 extern Tjinhuo_xs_frm* jinhuo_xs_frm;

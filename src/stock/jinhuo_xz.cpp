@@ -10,9 +10,14 @@
 
 Tjinhuo_xz_frm* jinhuo_xz_frm = nullptr;
 
-Tjinhuo_xz_frm::Tjinhuo_xz_frm(QWidget* parent) : Tb_xz_frm(parent) {
-    setObjectName("jinhuo_xz_frm");
-    setWindowTitle("进货选择：");
+Tjinhuo_xz_frm::Tjinhuo_xz_frm(QWidget* parent)
+    : Tjinhuo_xz_frm(parent, jinhuo_xs_frm, "jinhuo_xz_frm", "进货选择：", "数量：", "仓库总数量：") {}
+
+Tjinhuo_xz_frm::Tjinhuo_xz_frm(QWidget* parent, Tjinhuo_xs_frm* document, const QString& formName,
+                               const QString& caption, const QString& hereText, const QString& allText)
+    : Tb_xz_frm(parent), m_document(document), m_hereText(hereText), m_allText(allText) {
+    setObjectName(formName);
+    setWindowTitle(caption);
     RzLabel7 = new QLabel(this);
     RzLabel7->setObjectName("RzLabel7");
     RzLabel8 = new QLabel(this);
@@ -23,17 +28,16 @@ Tjinhuo_xz_frm::Tjinhuo_xz_frm(QWidget* parent) : Tb_xz_frm(parent) {
 
 void Tjinhuo_xz_frm::setGoods(const QSqlRecord& goods) {
     m_goods = goods;
-    if (!jinhuo_xs_frm) return;
+    if (!m_document) return;
     const QString code = goods.value("bianhao").toString();
-    const QString warehouse = jinhuo_xs_frm->ck->text();
+    const QString warehouse = m_document->ck->text();
     const QVariant here = dm->Scalar("select kcshuliang from kc where ckbianhao = ? and spbianhao = ?",
-                                     {Picker::code(jinhuo_xs_frm->ck), code});
-    RzLabel7->setText(here.isValid() ? warehouse + "数量：" + floatText(here.toDouble())
+                                     {Picker::code(m_document->ck), code});
+    RzLabel7->setText(here.isValid() ? warehouse + m_hereText + floatText(here.toDouble())
                                      : warehouse + " 无此商品");
     const QVariant all =
         dm->Scalar("select sum(kcshuliang) as sl from kc where spbianhao = ? group by spbianhao", {code});
-    RzLabel8->setText(all.isValid() ? "仓库总数量：" + floatText(all.toDouble())
-                                    : QString("仓库中 无此商品"));
+    RzLabel8->setText(all.isValid() ? m_allText + floatText(all.toDouble()) : QString("仓库中 无此商品"));
     RzEdit1->setText(floatText(Currency::fromDb(goods.value("jinjia")).toDouble()));
 }
 
@@ -41,7 +45,7 @@ void Tjinhuo_xz_frm::RzBitBtn1Click() {
     // The line gets exactly what the dialog shows; a field that cannot be right keeps it open.
     const std::optional<Line> line = ReadLine();
     if (!line) return;
-    if (jinhuo_xs_frm && !m_goods.isEmpty())
-        jinhuo_xs_frm->AppendLine(m_goods, line->price, line->discount, line->quantity, line->amount);
+    if (m_document && !m_goods.isEmpty())
+        m_document->AppendLine(m_goods, line->price, line->discount, line->quantity, line->amount);
     accept();
 }

@@ -14,9 +14,14 @@
 
 Tjinhuoxg_frm* jinhuoxg_frm = nullptr;
 
-Tjinhuoxg_frm::Tjinhuoxg_frm(QWidget* parent) : WorkWindow(parent) {
-    setObjectName("jinhuoxg_frm");
-    setWindowTitle("进货修改");
+Tjinhuoxg_frm::Tjinhuoxg_frm(QWidget* parent)
+    : Tjinhuoxg_frm(parent, jinhuo_xs_frm, "jinhuoxg_frm", "进货修改", true) {}
+
+Tjinhuoxg_frm::Tjinhuoxg_frm(QWidget* parent, Tjinhuo_xs_frm* document, const QString& formName,
+                             const QString& caption, bool amountKeys)
+    : WorkWindow(parent), m_document(document) {
+    setObjectName(formName);
+    setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     auto field = [&](const char* label, const char* name, const QString& caption, QLabel*& l, int row) {
@@ -24,8 +29,10 @@ Tjinhuoxg_frm::Tjinhuoxg_frm(QWidget* parent) : WorkWindow(parent) {
         l->setObjectName(label);
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
-        Tdm::InstallDecimalKeys(e);
-        EnterMovesFocus(e);
+        if (amountKeys) {
+            Tdm::InstallDecimalKeys(e);
+            EnterMovesFocus(e);
+        }
         grid->addWidget(l, row, 0, Qt::AlignRight);
         grid->addWidget(e, row, 1);
         return e;
@@ -38,10 +45,11 @@ Tjinhuoxg_frm::Tjinhuoxg_frm(QWidget* parent) : WorkWindow(parent) {
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
 
-    if (jinhuo_xs_frm) {
-        const LineModel* lines = jinhuo_xs_frm->ADOQc;
+    if (m_document) {
+        const LineModel* lines = m_document->ADOQc;
         m_row = lines->currentRow();
-        danjia->setText(floatText(Currency::fromDb(lines->value(m_row, "jinjia")).toDouble()));
+        danjia->setText(
+            floatText(Currency::fromDb(lines->value(m_row, m_document->DocKind().price)).toDouble()));
         shuliang->setText(floatText(lines->value(m_row, "shuliang").toDouble()));
         zhekou->setText(floatText(lines->value(m_row, "zhekou").toDouble()));
     }
@@ -61,9 +69,9 @@ void Tjinhuoxg_frm::RzBitBtn1Click() {
     // The hidden edits hold the line's own values, so only the shown one can be wrong.
     const std::optional<Tb_xz_frm::Line> line = Tb_xz_frm::ReadLine(danjia, "进价", zhekou, shuliang);
     if (!line) return;
-    if (jinhuo_xs_frm && m_row >= 0) {
-        LineModel* lines = jinhuo_xs_frm->ADOQc;
-        lines->setValue(m_row, "jinjia", line->price.toDouble());
+    if (m_document && m_row >= 0) {
+        LineModel* lines = m_document->ADOQc;
+        lines->setValue(m_row, m_document->DocKind().price, line->price.toDouble());
         lines->setValue(m_row, "shuliang", line->quantity);
         lines->setValue(m_row, "zhekou", line->discount);
         lines->setValue(m_row, "xjjine", line->amount.toDouble());

@@ -59,7 +59,8 @@ const SchemaDecl stockTables{
                {"beizhu", ColType::Text, 50},       {"gscc", ColType::Text, 50},
                {"chae", ColType::Text, 50},         {"zdyouhui", ColType::Currency},
                {"djh", ColType::Text, 50},          {"id", ColType::AutoNumber}},
-              {"CREATE INDEX gsth_djh ON gsth (djh)"}},
+              {"CREATE INDEX gsth_liushuihao ON gsth (liushuihao)", "CREATE INDEX gsth_riqi ON gsth (riqi)",
+               "CREATE INDEX gsth_djh ON gsth (djh)"}},
     // Lines of returns to suppliers.
     TableDecl{DbFile::Main,
               "gsthc",
@@ -77,7 +78,7 @@ const SchemaDecl stockTables{
                {"rq", ColType::DateTime},
                {"zhekou", ColType::Double},
                {"id", ColType::AutoNumber}},
-              {"CREATE INDEX gsthc_rq ON gsthc (rq)"}},
+              {"CREATE INDEX gsthc_rq ON gsthc (rq)", "CREATE INDEX gsthc_liushuihao ON gsthc (liushuihao)"}},
     // Transfer heads: source and target warehouse.
     TableDecl{DbFile::Main,
               "diaoboz",

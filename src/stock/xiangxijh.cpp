@@ -1,7 +1,7 @@
 #include "stock/xiangxijh.h"
 
-#include "core/ui/datagrid.h"
 #include "core/data/dm.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
 #include "stock/jinhuo_xs.h"
 
@@ -16,12 +16,23 @@
 Txiangxijh_frm* xiangxijh_frm = nullptr;
 static Windows::Register<Txiangxijh_frm> reg("xiangxijh_frm", xiangxijh_frm);
 
-Txiangxijh_frm::Txiangxijh_frm(QWidget* parent) : TB_xx_frm(parent) {
-    setObjectName("xiangxijh_frm");
-    setWindowTitle("进货单查看");
+Txiangxijh_frm::Txiangxijh_frm(QWidget* parent)
+    : Txiangxijh_frm(parent, {.kind = &SupplierDoc::PurchaseKind,
+                              .form = "xiangxijh_frm",
+                              .caption = "进货单查看",
+                              .listForm = "jinhuo_ck_frm",
+                              .dueLabel = "应付金额：",
+                              .paidLabel = "实付金额：",
+                              .unitTitle = "商品单位"}) {}
+
+Txiangxijh_frm::Txiangxijh_frm(QWidget* parent, const Setup& setup) : TB_xx_frm(parent), m_setup(setup) {
+    setObjectName(setup.form);
+    setWindowTitle(setup.caption);
+    CaptionOf(yfjine)->setText(setup.dueLabel);
+    CaptionOf(sfjine)->setText(setup.paidLabel);
     QLabel* banner = Banner(this, {}, "Image1");
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, banner);
-    // A purchase has no fund account; its debt shows as "此单欠款".
+    // The document names no fund account; its debt shows as "此单欠款".
     for (QWidget* w : {static_cast<QWidget*>(gscc), static_cast<QWidget*>(qkjine)}) {
         w->hide();
         CaptionOf(w)->hide();
@@ -40,22 +51,27 @@ Txiangxijh_frm::Txiangxijh_frm(QWidget* parent) : TB_xx_frm(parent) {
     ButtonLayout->insertWidget(ButtonLayout->indexOf(RzBitBtn2), RzBitBtn3);
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
-    Tjinhuo_xs_frm::SetLineColumns(DBGridEh1, "商品单位");
+    SetColumns();
+}
+
+void Txiangxijh_frm::SetColumns() {
+    Tjinhuo_xs_frm::SetLineColumns(DBGridEh1, m_setup.unitTitle, m_setup.kind->price);
 }
 
 void Txiangxijh_frm::FormShow() {
     TB_xx_frm::FormShow();
-    QWidget* list = Windows::find("jinhuo_ck_frm");
+    QWidget* list = Windows::find(m_setup.listForm);
     if (DocSerial.isEmpty() && list)
         DocSerial = list->findChild<DataGrid*>("DBGridEh1")->currentValue("liushuihao").toString();
 
     QSqlQuery h = dm->OpenSQL(
-        "select jh.*, (select mingcheng from gy where gy.bianhao = jh.khbianhao limit 1) as czgy, "
-        "(select mingcheng from ck where ck.bianhao = jh.ckbianhao limit 1) as czckmc, "
-        "(select mingcheng from yewuyuan where yewuyuan.bianhao = jh.jbywybianhao limit 1) as czywy "
-        "from jh where jh.liushuihao = ?",
+        QString("select %1.*, (select mingcheng from gy where gy.bianhao = %1.khbianhao limit 1) as czgy, "
+                "(select mingcheng from ck where ck.bianhao = %1.ckbianhao limit 1) as czckmc, "
+                "(select mingcheng from yewuyuan where yewuyuan.bianhao = %1.jbywybianhao limit 1) as czywy "
+                "from %1 where %1.liushuihao = ?")
+            .arg(m_setup.kind->head),
         {DocSerial});
-    // A reference that matches no purchase shows empty fields.
+    // A reference that matches no document shows empty fields.
     if (h.next()) {
         auto money = [&](const char* f) { return Currency::fromDb(h.value(f)).toString(2); };
         ck->setText(h.value("czckmc").toString());
@@ -72,12 +88,12 @@ void Txiangxijh_frm::FormShow() {
         RzDBLabel1->setText(money("qkjine"));
         RzCheckBox1->setChecked(h.value("chae").toString() == "优惠");
     }
-    DBGridEh1->setQuery(Purchase::linesSql(), {DocSerial});
-    Tjinhuo_xs_frm::SetLineColumns(DBGridEh1, "商品单位");
+    DBGridEh1->setQuery(SupplierDoc::linesSql(*m_setup.kind), {DocSerial});
+    SetColumns();
 }
 
 Report Txiangxijh_frm::PrintBill() {
-    LastPrintout = Purchase::billPrintout(DocSerial);
+    LastPrintout = SupplierDoc::billPrintout(*m_setup.kind, DocSerial);
     return LastPrintout;
 }
 

@@ -3,6 +3,7 @@
 // printout. The opener names the purchase by presetting the property
 // "DocSerial" (its serial `liushuihao`), as every document view takes it;
 // opened from the purchase list without it, the list's current purchase is shown.
+// The view of a return to supplier is its heir over its own tables.
 
 #include "core/ui/b_xx.h"
 #include "stock/purchase.h"
@@ -29,6 +30,22 @@ class Txiangxijh_frm : public TB_xx_frm {
     void FormShow() override;
     virtual void RzBitBtn1Click(); // 打印
     virtual void RzBitBtn3Click(); // 打印设置
+
+  protected:
+    // What makes the view of a return differ.
+    struct Setup {
+        const SupplierDoc::Kind* kind;
+        QString form, caption;
+        QString listForm; // whose current row is shown when no serial is preset
+        QString dueLabel, paidLabel;
+        QString unitTitle;
+    };
+    Txiangxijh_frm(QWidget* parent, const Setup& setup);
+
+  private:
+    void SetColumns();
+
+    const Setup m_setup;
 };
 
 extern Txiangxijh_frm* xiangxijh_frm;

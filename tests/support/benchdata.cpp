@@ -1,7 +1,12 @@
 #include "benchdata.h"
 
+#include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
 
 void BenchData::goods(int goods, int categories) {
     Transaction tr(dm->ADOConnection1());
@@ -18,4 +23,77 @@ void BenchData::goods(int goods, int categories) {
                      QString("分类%1").arg(c), 1.5 + i % 50, 2.5 + i % 80});
     }
     tr.commit();
+}
+
+QSqlDatabase BenchData::mainConnection() {
+    return dm->ADOConnection1();
+}
+
+QString BenchData::goodsCode(int i) {
+    return "SP" + QString::number(i + 1);
+}
+
+void BenchData::supplierShop(int goods) {
+    dm->ExecSQL("insert into ck (bianhao, mingcheng, sfmr) values ('CK1', '主仓库', '是')");
+    dm->ExecSQL("insert into gy (bianhao, mingcheng, yucunje, qiankuanje, jiesuanje) values "
+                "('GHS1', '华联供货', 0, 0, 0)");
+    dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '张三')");
+    insertMany("insert into sp (bianhao, mingcheng, jinjia, avgPrice, sfjkc, sfkb, tiaoxingma) values "
+               "(?, ?, ?, ?, '是', '否', ?)",
+               goods, [](QSqlQuery& q, int i) {
+                   q.addBindValue(goodsCode(i));
+                   q.addBindValue("商品" + QString::number(i));
+                   q.addBindValue(10.0 + i % 50);
+                   q.addBindValue(10.0 + i % 50);
+                   q.addBindValue(QString::number(6900000000000LL + i));
+               });
+    insertMany("insert into kc (spbianhao, kcshuliang, ckbianhao) values (?, ?, 'CK1')", goods,
+               [](QSqlQuery& q, int i) {
+                   q.addBindValue(goodsCode(i));
+                   q.addBindValue(double(100 + i % 7));
+               });
+}
+
+SupplierDoc::Bill BenchData::supplierBill(const SupplierDoc::Kind& kind, int round, int goods,
+                                          double quantity, Currency otherCosts) {
+    SupplierDoc::Bill b;
+    b.number = dm->NextDocNumber("djh", kind.head, kind.prefix + QString::number(StationNo));
+    b.supplier = "GHS1";
+    b.supplierName = "华联供货";
+    b.warehouse = "CK1";
+    b.staff = "YWY1";
+    b.otherCosts = otherCosts;
+    b.date = Clock::today();
+    for (int i = 0; i < 50; ++i) {
+        const Currency price = Currency::fromInt(12 + i % 9);
+        b.lines.append({goodsCode((round * 1000 + i * 37) % goods),
+                        price,
+                        quantity,
+                        0.95,
+                        price * (quantity * 0.95),
+                        {},
+                        price});
+    }
+    b.due = SupplierDoc::total(b);
+    b.paid = b.due - Currency::fromInt(10);
+    return b;
+}
+
+void BenchData::timeSaveAndDelete(const std::function<QString(int)>& save,
+                                  const std::function<bool(const QString&)>& remove) {
+    QList<qint64> saves, deletes;
+    QElapsedTimer t;
+    for (int round = 0; round < 5; ++round) {
+        t.restart();
+        const QString serial = save(round);
+        saves << t.elapsed();
+        t.restart();
+        if (!remove(serial)) qFatal("document not found");
+        deletes << t.elapsed();
+        std::printf("round %d: save %lld ms, delete %lld ms\n", round + 1, saves.last(), deletes.last());
+    }
+    std::sort(saves.begin(), saves.end());
+    std::sort(deletes.begin(), deletes.end());
+    std::printf("median of 5: save %lld ms, delete %lld ms (target: well under 100 ms each)\n", saves[2],
+                deletes[2]);
 }

@@ -1,23 +1,45 @@
 #pragma once
 // Large data sets for the benchmarks: goods spread over a category tree, and
-// the bulk insert they are written with.
+// the shop of the supplier documents.
 
-#include "core/data/dm.h"
+#include "stock/supplierdoc.h"
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QString>
+#include <functional>
 
 namespace BenchData {
-// Runs one prepared statement for every row `bind` fills.
+// `categories` categories (the first 20 top-level, the rest below them) and
+// `goods` goods SP1.. spread over the lower ones, in one transaction.
+void goods(int goods, int categories = 200);
+
+QSqlDatabase mainConnection(); // the data module's main connection
+
+// Runs one prepared statement on the main connection for every row `bind` fills.
 template <class F> void insertMany(const QString& sql, int rows, F bind) {
-    QSqlQuery q(dm->ADOConnection1());
+    QSqlQuery q(mainConnection());
     q.prepare(sql);
     for (int i = 0; i < rows; ++i) {
         bind(q, i);
         if (!q.exec()) qFatal("insert failed");
     }
 }
+// The goods code of row i: SP1, SP2, ...
+QString goodsCode(int i);
+// Warehouse CK1 (default), supplier GHS1 "华联供货", staff YWY1, and `goods`
+// goods SP1.. with prices and averages of 10 to 59, each with 100 to 106 in
+// stock in CK1. Runs in the caller's transaction.
+void supplierShop(int goods);
 
-// `categories` categories (the first 20 top-level, the rest below them) and
-// `goods` goods SP1.. spread over the lower ones, in one transaction.
-void goods(int goods, int categories = 200);
+// A bill of the supplier shop in its document's numbering: 50 lines of
+// `quantity` × 12 to 20 × 0.95 of goods spread by `round`, 10 short of the
+// amount due, with `otherCosts`.
+SupplierDoc::Bill supplierBill(const SupplierDoc::Kind& kind, int round, int goods, double quantity,
+                               Currency otherCosts);
+
+// Five rounds of a save and the delete of what it saved (`save` gets the
+// round and returns the serial): prints each round's times and the medians.
+void timeSaveAndDelete(const std::function<QString(int round)>& save,
+                       const std::function<bool(const QString& serial)>& remove);
 } // namespace BenchData

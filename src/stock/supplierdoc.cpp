@@ -1,0 +1,210 @@
+#include "stock/supplierdoc.h"
+
+#include "core/data/clock.h"
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/rules/fundmovement.h"
+#include "core/rules/supplierbalance.h"
+#include "core/ui/typedfield.h"
+
+#include <QSqlRecord>
+#include <cmath>
+
+const SupplierDoc::Kind SupplierDoc::PurchaseKind{
+    "jh",       "jhc",           "jinjia",          "JH", FundMovement::Source::Purchase, "应付金额",
+    "实付金额", "report/进货单", "report/进货列表", false};
+const SupplierDoc::Kind SupplierDoc::ReturnKind{"gsth",
+                                                "gsthc",
+                                                "danjia",
+                                                "GSTH",
+                                                FundMovement::Source::SupplierReturn,
+                                                "应收金额",
+                                                "实收金额",
+                                                "report/进货退货单",
+                                                "report/公司退货列表",
+                                                true};
+
+QString SupplierDoc::check(const Bill& bill, const Kind& kind) {
+    if (bill.warehouse.isEmpty()) return "请选择仓库名称";
+    const QVariant stored = bill.supplier.isEmpty()
+                                ? QVariant()
+                                : dm->Scalar("select mingcheng from gy where bianhao = ?", {bill.supplier});
+    if (!stored.isValid() || stored.toString() != bill.supplierName) return "请选择供货商名称";
+    if (bill.staff.isEmpty()) return "请选择经办人";
+    if (bill.lines.isEmpty()) return "请添加商品信息";
+    // Nothing negative or beyond what money holds is written.
+    if (!(bill.discount >= 0) || !std::isfinite(bill.discount)) return TypedField::refusalOf("折扣");
+    const QList<QPair<Currency, QString>> figures = {
+        {bill.due, kind.due}, {bill.paid, kind.paid}, {bill.otherCosts, "其它费用"}};
+    for (const auto& [amount, caption] : figures)
+        if (!amount.fits() || amount < Currency()) return TypedField::refusalOf(caption);
+    for (const Line& l : bill.lines) {
+        if (!l.price.fits() || l.price < Currency()) return TypedField::refusalOf("单价");
+        if (!(l.quantity >= 0) || !std::isfinite(l.quantity)) return TypedField::refusalOf("数量");
+        if (!(l.discount >= 0) || !std::isfinite(l.discount)) return TypedField::refusalOf("折扣");
+        if (!l.amount.fits()) return "请输入正确的金额";
+    }
+    if (!total(bill).fits()) return "请输入正确的金额";
+    return {};
+}
+
+Currency SupplierDoc::total(const Bill& bill) {
+    Currency z;
+    for (const Line& l : bill.lines)
+        z += l.amount;
+    return z;
+}
+
+double SupplierDoc::quantity(const Bill& bill) {
+    double q = 0;
+    for (const Line& l : bill.lines)
+        q += l.quantity;
+    return q;
+}
+
+Currency SupplierDoc::difference(const Bill& bill) {
+    return bill.differenceIsDiscount ? Currency() : bill.due - bill.paid;
+}
+
+double SupplierDoc::discountFactor(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? v : 1.0;
+}
+
+QString SupplierDoc::dueText(Currency total, const QString& discount) {
+    return floatText(total.toDouble() * discountFactor(discount));
+}
+
+QString SupplierDoc::differenceText(const QString& due, const QString& paid, bool differenceIsDiscount) {
+    if (differenceIsDiscount) return "0";
+    return floatText((Currency::parse(due) - Currency::parse(paid)).toDouble());
+}
+
+QString SupplierDoc::writeHead(const Bill& bill, const Kind& kind, QString* number) {
+    const QString serial = dm->NewSerialNo("liushuihao", kind.head, kind.prefix);
+    const QString djh =
+        dm->TakeDocNumber("djh", kind.head, kind.prefix + QString::number(StationNo), bill.number);
+    const Currency z = total(bill);
+    const Currency d = difference(bill);
+    const bool discount = bill.differenceIsDiscount;
+    const QString supplierName =
+        dm->Scalar("select mingcheng from gy where bianhao = ?", {bill.supplier}).toString();
+
+    // A purchase names no fund account with empty text; a return leaves it Null.
+    const QVariant account = kind.isReturn ? QVariant() : QVariant(QString(""));
+    dm->ExecSQL(QString("insert into %1 (fdbianhao, liushuihao, zddanjuhao, khbianhao, ckbianhao, "
+                        "jbywybianhao, zjine, zhekou, yfjine, sfjine, qkjine, beizhu, zshuliang, zdyouhui, "
+                        "chae, gscc, qita, riqi, djh) "
+                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                    .arg(kind.head),
+                {Db::text(bill.store), serial, Db::text(bill.ownNumber), bill.supplier, bill.warehouse,
+                 bill.staff, z.toDb(), bill.discount, bill.due.toDb(), bill.paid.toDb(), d.toDb(),
+                 Db::text(bill.note), quantity(bill), (z - (discount ? bill.paid : bill.due)).toDb(),
+                 discount ? "优惠" : "处理", account, bill.otherCosts.toDb(), Clock::dateText(bill.date),
+                 djh});
+
+    // What stays open raises the side that owes: the company on a short
+    // purchase, the supplier on a short return. A difference taken as a
+    // discount changes only what was paid, without netting.
+    const Currency open = d > Currency() ? d : -d;
+    const bool companyOwes = (d > Currency()) != kind.isReturn;
+    SupplierBalance::Change change{.paid = kind.isReturn ? -bill.paid : bill.paid};
+    if (!d.isZero()) (companyOwes ? change.payable : change.receivable) = open;
+    SupplierBalance::change(bill.supplier, change,
+                            discount ? SupplierBalance::Netting::Skip : SupplierBalance::Netting::After);
+    const FundMovement::Settled how = FundMovement::settled(bill.due, bill.paid, discount);
+    if (kind.isReturn)
+        FundMovement::supplierReturn(how, bill.paid, bill.otherCosts, bill.staff, supplierName, serial,
+                                     bill.date);
+    else
+        FundMovement::purchase(how, bill.paid, bill.otherCosts, bill.staff, supplierName, serial, bill.date);
+    if (!d.isZero())
+        SupplierLedger::write(
+            {bill.date,
+             bill.supplier,
+             bill.staff,
+             companyOwes ? SupplierLedger::Kind::PayableUp : SupplierLedger::Kind::ReceivableUp,
+             open,
+             serial,
+             kind.isReturn ? SupplierLedger::ReturnNote : SupplierLedger::PurchaseNote,
+             {}});
+    if (number) *number = djh;
+    return serial;
+}
+
+std::optional<SupplierDoc::SavedHead> SupplierDoc::reverseHead(const Kind& kind, const QString& serial) {
+    QSqlQuery head =
+        dm->OpenSQL(QString("select sfjine, qkjine, khbianhao, qita, zshuliang from %1 where liushuihao = ?")
+                        .arg(kind.head),
+                    {serial});
+    if (!head.next()) return std::nullopt;
+    // Old rows may hold Null amounts; they reverse as 0.
+    SavedHead h{head.value(2).toString(), Currency::fromDb(head.value(0)), Currency::fromDb(head.value(1)),
+                Currency::fromDb(head.value(3)), head.value(4).toDouble()};
+    head.finish();
+    // The open difference went to the side that owed; a negative one comes back to the other.
+    if (kind.isReturn)
+        SupplierBalance::change(h.supplier, {.paid = h.paid, .receivable = -h.owed});
+    else
+        SupplierBalance::change(h.supplier, {.paid = -h.paid, .payable = -h.owed});
+    return h;
+}
+
+QList<SupplierDoc::SavedLine> SupplierDoc::savedLines(const Kind& kind, const QString& serial) {
+    QList<SavedLine> lines;
+    QSqlQuery q = dm->OpenSQL(
+        QString("select spbianhao, ckbianhao, %1, shuliang, zhekou from %2 where liushuihao = ? order by id")
+            .arg(kind.price, kind.lines),
+        {serial});
+    while (q.next())
+        lines.append({q.value(0).toString(), q.value(1).toString(), Currency::fromDb(q.value(2)),
+                      q.value(3).toDouble(), q.value(4).isNull() ? 1.0 : q.value(4).toDouble()});
+    return lines;
+}
+
+void SupplierDoc::removeRows(const Kind& kind, const QString& serial) {
+    dm->ExecSQL(QString("delete from %1 where liushuihao = ?").arg(kind.head), {serial});
+    dm->ExecSQL(QString("delete from %1 where liushuihao = ?").arg(kind.lines), {serial});
+    SupplierLedger::removeForDocument(serial);
+    FundMovement::removeForDocument(kind.source, serial);
+}
+
+QString SupplierDoc::linesSql(const Kind& kind) {
+    return QString("select %1.*, sp.mingcheng as spmingcheng, sp.guige as spguige, sp.xinghao as spxinghao, "
+                   "sp.yanse as spyanse, sp.tiaoxingma as sptiaoma, sp.zbianhao as zbianhao, sp.danwei as "
+                   "spdanwei from %1 left join sp on sp.bianhao = %1.spbianhao where %1.liushuihao = ? "
+                   "order by %1.id")
+        .arg(kind.lines);
+}
+
+Report SupplierDoc::billPrintout(const Kind& kind, const QString& serial) {
+    Report report(kind.billTemplate);
+    report.setCompanyAndStaff();
+    report.setGoodsCaptions();
+    QSqlQuery h =
+        dm->OpenSQL(QString("select %1.*, ck.mingcheng as czckmc, gy.mingcheng as czgy, "
+                            "yewuyuan.mingcheng as czywy from %1 left join ck on ck.bianhao = "
+                            "%1.ckbianhao left join gy on gy.bianhao = %1.khbianhao left join "
+                            "yewuyuan on yewuyuan.bianhao = %1.jbywybianhao where %1.liushuihao = ?")
+                        .arg(kind.head),
+                    {serial});
+    const ReportDataset head = ReportDataset::fromQuery(h);
+    report.setDataset("frxDBDatasetz", head);
+    report.setAmountInWords(head.rowCount() ? Currency::fromDb(head.value(0, "yfjine")) : Currency());
+    QSqlQuery l = dm->OpenSQL(linesSql(kind), {serial});
+    report.setDataset("frxDBDatasetc", ReportDataset::fromQuery(l));
+    return report;
+}
+
+Report SupplierDoc::listPrintout(const Kind& kind, const ReportDataset& rows, bool allDates,
+                                 const QDate& from, const QDate& to) {
+    Report report(kind.listTemplate);
+    report.setCompanyAndStaff();
+    if (allDates)
+        report.setAllDates();
+    else
+        report.setDateRange(from, to);
+    report.setDataset("frxDBDataset1", rows);
+    return report;
+}
