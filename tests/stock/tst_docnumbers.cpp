@@ -93,8 +93,8 @@ class NumberAtMessage : public Prompt::Handler {
     QString openFile(const QString& c, const QString& d, const QString& f) override {
         return m_inner.openFile(c, d, f);
     }
-    QString saveFile(const QString& c, const QString& d, const QString& f) override {
-        return m_inner.saveFile(c, d, f);
+    QString saveFile(const QString& c, const QString& d, const QString& f, QString* chosen) override {
+        return m_inner.saveFile(c, d, f, chosen);
     }
     QString chooseFolder(const QString& c, const QString& d) override { return m_inner.chooseFolder(c, d); }
     int exec(QDialog* dialog) override { return m_inner.exec(dialog); }
