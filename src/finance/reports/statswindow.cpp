@@ -178,7 +178,12 @@ void StatsWindow::drawChart() {
     try {
         QSqlQuery q = dm->OpenSQL(s.sql, s.params);
         while (q.next()) {
-            labels << q.value("mingcheng").toString();
+            // The axis takes only distinct, non-empty labels: an empty name or a
+            // name given twice is told apart by trailing spaces.
+            QString label = q.value("mingcheng").toString();
+            while (label.isEmpty() || labels.contains(label))
+                label += ' ';
+            labels << label;
             set->append(q.value(measureField(m)).toDouble());
         }
     } catch (const DbError& e) {
