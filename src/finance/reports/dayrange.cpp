@@ -36,30 +36,16 @@ class ClickLabel : public QLabel {
   private:
     std::function<void()> m_onClick;
 };
-
-const char* const Groups[] = {"仓库", "客户", "日期", "业务员"};
 } // namespace
 
-DayRangeReport::DayRangeReport(const DayRangeSpec& spec, QWidget* parent) : WorkWindow(parent), m_spec(spec) {
+DayRangeReport::DayRangeReport(const DayRangeSpec& spec, QWidget* parent)
+    : PrintingWindow(parent), m_spec(spec) {
     setObjectName(spec.form);
     setWindowTitle(spec.caption);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Banner(this, spec.heading));
 
-    PrintMenu = new QMenu(this);
-    PrintMenu->setObjectName("PrintMenu");
-    const QStringList items{"按仓库", spec.counterpartItem, "按日期", "按业务员"};
-    for (int i = 0; i < 4; ++i) {
-        const QString file = QString("report/%1(%2)").arg(spec.templateName, Groups[i]);
-        QAction* a = NamedAction(PrintMenu, qPrintable(QString("Print%1").arg(i + 1)), items[i] + "（打印）");
-        connect(a, &QAction::triggered, this, [this, file] { PrintTemplate(file); });
-    }
-    for (int i = 0; i < 4; ++i) {
-        const QString file = QString("report/%1(%2)").arg(spec.templateName, Groups[i]);
-        QAction* a =
-            NamedAction(PrintMenu, qPrintable(QString("Design%1").arg(i + 1)), items[i] + "（设计）");
-        connect(a, &QAction::triggered, this, [this, file] { DesignTemplate(file); });
-    }
+    PrintMenu = groupedPrintMenu(spec.templateName, spec.counterpartItem);
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(spec.pageControl);
@@ -150,16 +136,6 @@ Report DayRangeReport::printout(const QString& templateName) {
 
 void DayRangeReport::PrintClick() {
     PrintTemplate("report/" + m_spec.templateName);
-}
-
-void DayRangeReport::PrintTemplate(const QString& templateName) {
-    LastPrintout = printout(templateName);
-    LastPrintout.preview(this);
-}
-
-void DayRangeReport::DesignTemplate(const QString& templateName) {
-    LastPrintout = printout(templateName);
-    LastPrintout.design(this);
 }
 
 void DayRangeReport::DefaultClick(int page) {

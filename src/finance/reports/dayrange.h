@@ -8,8 +8,8 @@
 // statement and the grid's columns.
 
 #include "core/report/report.h"
-#include "core/ui/workwindow.h"
 #include "finance/reports/reportlines.h"
+#include "finance/reports/reportwindow.h"
 
 #include <QStringList>
 
@@ -39,7 +39,7 @@ struct DayRangeSpec {
     const char* rangeDefault = nullptr;
 };
 
-class DayRangeReport : public WorkWindow {
+class DayRangeReport : public PrintingWindow {
     Q_OBJECT
   public:
     DayRangeReport(const DayRangeSpec& spec, QWidget* parent);
@@ -62,15 +62,12 @@ class DayRangeReport : public WorkWindow {
     QAction* N1; // 保存布局
 
     bool SingleDay() const { return m_singleDay; }
-    Report LastPrintout;
 
   public slots:
     void FormShow() override;
     void FormActivate() override;
     void RunQuery(); // the query of the active page
     void PrintClick();
-    void PrintTemplate(const QString& templateName);
-    void DesignTemplate(const QString& templateName);
     void DefaultClick(int page);
     void N1Click();
 
@@ -82,9 +79,10 @@ class DayRangeReport : public WorkWindow {
     virtual void setUpGrid() = 0;
     virtual QStringList datasetFields() const = 0;
 
-  private:
-    Report printout(const QString& templateName);
+  protected:
+    Report printout(const QString& templateName) override;
 
+  private:
     DayRangeSpec m_spec;
     bool m_singleDay = true;
     QDate m_from, m_to;

@@ -23,8 +23,6 @@ using namespace ReportLines;
 namespace {
 constexpr int CodeRole = Qt::UserRole;
 
-const char* const Groups[] = {"仓库", "客户", "日期", "业务员"};
-
 // A tree beside a grid on one page.
 QWidget* page(QTabWidget* tabs, QWidget* tree, DataGrid* grid) {
     auto* w = new QWidget(tabs);
@@ -62,7 +60,7 @@ DataGrid* namedGrid(const char* name) {
 } // namespace
 
 LineAnalysisWindow::LineAnalysisWindow(const LineAnalysisSpec& spec, QWidget* parent)
-    : WorkWindow(parent), m_spec(spec) {
+    : PrintingWindow(parent), m_spec(spec) {
     setObjectName(spec.form);
     setWindowTitle(spec.caption);
     auto* layout = new QVBoxLayout(this);
@@ -76,20 +74,7 @@ LineAnalysisWindow::LineAnalysisWindow(const LineAnalysisSpec& spec, QWidget* pa
     AddDateRange(this, top, DateTimePicker1, DateTimePicker2);
     RzBitBtn1 = NamedButton(this, "RzBitBtn1", "查询");
     PrintButton = NamedButton(this, spec.printButton, "打印");
-    PrintMenu = new QMenu(this);
-    PrintMenu->setObjectName("PrintMenu");
-    const QStringList items{"按仓库", spec.counterpartItem, "按日期", "按业务员"};
-    for (int i = 0; i < 4; ++i) {
-        const QString file = QString("report/%1(%2)").arg(spec.templateName, Groups[i]);
-        QAction* a = NamedAction(PrintMenu, qPrintable(QString("Print%1").arg(i + 1)), items[i] + "（打印）");
-        connect(a, &QAction::triggered, this, [this, file] { PrintTemplate(file); });
-    }
-    for (int i = 0; i < 4; ++i) {
-        const QString file = QString("report/%1(%2)").arg(spec.templateName, Groups[i]);
-        QAction* a =
-            NamedAction(PrintMenu, qPrintable(QString("Design%1").arg(i + 1)), items[i] + "（设计）");
-        connect(a, &QAction::triggered, this, [this, file] { DesignTemplate(file); });
-    }
+    PrintMenu = groupedPrintMenu(spec.templateName, spec.counterpartItem);
     top->addWidget(RzBitBtn1);
     top->addWidget(PrintButton);
     top->addWidget(ReportWindow::menuButton(this, "PrintMenuButton", "统计打印", PrintMenu));
@@ -280,16 +265,6 @@ Report LineAnalysisWindow::printout(const QString& templateName) {
 
 void LineAnalysisWindow::PrintClick() {
     PrintTemplate("report/" + m_spec.templateName);
-}
-
-void LineAnalysisWindow::PrintTemplate(const QString& templateName) {
-    LastPrintout = printout(templateName);
-    LastPrintout.preview(this);
-}
-
-void LineAnalysisWindow::DesignTemplate(const QString& templateName) {
-    LastPrintout = printout(templateName);
-    LastPrintout.design(this);
 }
 
 void LineAnalysisWindow::N1Click() {

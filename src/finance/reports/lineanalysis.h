@@ -6,8 +6,8 @@
 // change does not query again.
 
 #include "core/report/report.h"
-#include "core/ui/workwindow.h"
 #include "finance/reports/reportlines.h"
+#include "finance/reports/reportwindow.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -36,7 +36,7 @@ struct LineAnalysisSpec {
     QString counterpartItem; // "按客户" / "按供货商"
 };
 
-class LineAnalysisWindow : public WorkWindow {
+class LineAnalysisWindow : public PrintingWindow {
     Q_OBJECT
   public:
     LineAnalysisWindow(const LineAnalysisSpec& spec, QWidget* parent);
@@ -62,15 +62,12 @@ class LineAnalysisWindow : public WorkWindow {
     DataGrid* ActiveGrid() const;
     // The narrowing of the page in front, as the tree's selection says.
     ReportLines::Condition PageCondition() const;
-    Report LastPrintout;
 
   public slots:
     void FormShow() override;
     void RzBitBtn1Click(); // 查询
     void PageChange();
     void PrintClick();
-    void PrintTemplate(const QString& templateName);
-    void DesignTemplate(const QString& templateName);
     void N1Click();
 
   private:

@@ -4,6 +4,7 @@
 // and the grid's filter row.
 
 #include "core/report/report.h"
+#include "core/ui/workwindow.h"
 
 #include <QDate>
 #include <QStringList>
@@ -35,3 +36,23 @@ QPushButton* menuButton(QWidget* parent, const char* name, const QString& text, 
 // "显示过滤": the grid's own filter row under its titles.
 void showFilterRow(DataGrid* grid);
 } // namespace ReportWindow
+
+// A report window printing the grid's rows on templates: 打印 and the menu
+// "统计打印" with a print and a design on each grouped template.
+class PrintingWindow : public WorkWindow {
+    Q_OBJECT
+  public:
+    using WorkWindow::WorkWindow;
+    Report LastPrintout;
+
+  public slots:
+    void PrintTemplate(const QString& templateName); // the preview
+    void DesignTemplate(const QString& templateName);
+
+  protected:
+    virtual Report printout(const QString& templateName) = 0;
+    // "统计打印": 按仓库, the counterpart item, 按日期 and 按业务员 (actions Print1
+    // to Print4), then their "（设计）" items (Design1 to Design4), on the
+    // templates `stem` + "(仓库)", "(客户)", "(日期)", "(业务员)".
+    QMenu* groupedPrintMenu(const QString& stem, const QString& counterpartItem);
+};
