@@ -1,0 +1,227 @@
+// The sales and purchase statistics (every grouping), the purchase report and
+// the sales analysis over a range of 1,000,000 lines, each beside the bare SQL
+// it needs, in one run. The windows fetch every row for their footers.
+// Build with `cmake --build build --target bench_reportlines`, run it headless;
+// `bench_reportlines LINES` for a smaller look.
+
+#include "core/data/clock.h"
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/radiogroup.h"
+#include "finance/reports/reportlines.h"
+#include "finance/reports/tj_fl.h"
+#include "finance/reports/tj_jh.h"
+#include "finance/reports/tj_jhfl.h"
+#include "finance/reports/tj_mx.h"
+#include "testhome.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <cstdio>
+#include <functional>
+
+namespace {
+template <class F> void insertMany(const QString& sql, int rows, F bind) {
+    QSqlQuery q(dm->ADOConnection1());
+    q.prepare(sql);
+    for (int i = 0; i < rows; ++i) {
+        bind(q, i);
+        if (!q.exec()) qFatal("insert failed");
+    }
+}
+
+QString day(int i) {
+    return Clock::dateText(QDate(2024, 3, 1).addDays(i % 31));
+}
+
+// Runs the statements and reads every value of every row.
+qint64 bare(const QList<ReportLines::Statement>& statements) {
+    QElapsedTimer t;
+    t.start();
+    double sink = 0;
+    for (const ReportLines::Statement& s : statements) {
+        QSqlQuery q(dm->ADOConnection1());
+        q.setForwardOnly(true);
+        q.prepare(s.sql);
+        for (const QVariant& p : s.params)
+            q.addBindValue(p);
+        if (!q.exec()) qFatal("bare statement failed: %s", qPrintable(s.sql));
+        const int n = q.record().count();
+        while (q.next())
+            for (int c = 0; c < n; ++c)
+                sink += q.value(c).toDouble();
+    }
+    if (sink == 0.5) std::printf(" ");
+    return t.elapsed();
+}
+
+qint64 timed(const std::function<void()>& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.elapsed();
+}
+
+void line(const QString& what, qint64 window, qint64 bareMs) {
+    std::printf("%-34s window %6lld ms   bare SQL %6lld ms   ratio %.2f\n", qPrintable(what), window, bareMs,
+                bareMs ? double(window) / double(bareMs) : 0.0);
+}
+
+// All rows read and the footer taken, as a user scrolling to the sums would see them.
+void readAll(DataGrid* grid, const QString& sumField) {
+    grid->fetchAll();
+    (void)grid->footerSum(sumField);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TestHome home;
+    const int lines = argc > 1 ? QString(argv[1]).toInt() : 1000000;
+    const int goods = 10000, members = 2000, suppliers = 500;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    Clock::setFixed(QDateTime(QDate(2024, 3, 31), QTime(10, 0)));
+
+    QElapsedTimer t;
+    t.start();
+    {
+        Transaction tr(dm->ADOConnection1());
+        insertMany("insert into sp (bianhao, mingcheng, guige, danwei) values (?, ?, '500ml', '瓶')", goods,
+                   [](QSqlQuery& q, int i) {
+                       q.addBindValue("SP" + QString::number(i));
+                       q.addBindValue("商品" + QString::number(i));
+                   });
+        insertMany("insert into khinfo (bianhao, mingcheng) values (?, ?)", members, [](QSqlQuery& q, int i) {
+            q.addBindValue("KH" + QString::number(i));
+            q.addBindValue("会员" + QString::number(i));
+        });
+        insertMany("insert into gy (bianhao, mingcheng) values (?, ?)", suppliers, [](QSqlQuery& q, int i) {
+            q.addBindValue("GHS" + QString::number(i));
+            q.addBindValue("供货商" + QString::number(i));
+        });
+        insertMany("insert into yewuyuan (bianhao, mingcheng) values (?, ?)", 20, [](QSqlQuery& q, int i) {
+            q.addBindValue("YWY" + QString::number(i));
+            q.addBindValue("员工" + QString::number(i));
+        });
+        insertMany("insert into ck (bianhao, mingcheng) values (?, ?)", 5, [](QSqlQuery& q, int i) {
+            q.addBindValue("CK" + QString::number(i));
+            q.addBindValue("仓库" + QString::number(i));
+        });
+        insertMany("insert into yewuc (liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, "
+                   "ywybianhao, "
+                   "khbianhao, avgprice, sfpf, xsrq, tcds) values (?, ?, ?, 10, ?, 1, ?, ?, ?, 6, ?, ?, 1)",
+                   lines, [&](QSqlQuery& q, int i) {
+                       const bool ret = i % 20 == 0;
+                       q.addBindValue("XS" + QString::number(i / 5));
+                       q.addBindValue("SP" + QString::number(i * 7 % goods));
+                       q.addBindValue("CK" + QString::number(i % 5));
+                       q.addBindValue(ret ? -1.0 : 2.0);
+                       q.addBindValue(ret ? -10.0 : 20.0);
+                       q.addBindValue("YWY" + QString::number(i % 20));
+                       q.addBindValue("KH" + QString::number(i % members));
+                       q.addBindValue(ret ? "退货" : "销售");
+                       q.addBindValue(day(i));
+                   });
+        const int returns = lines / 10;
+        insertMany("insert into jhc (liushuihao, spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, "
+                   "ywybianhao, "
+                   "khbianhao, jhrq) values (?, ?, ?, 6, 3, 1, 18, ?, ?, ?)",
+                   lines - returns, [&](QSqlQuery& q, int i) {
+                       q.addBindValue("JH" + QString::number(i / 5));
+                       q.addBindValue("SP" + QString::number(i * 7 % goods));
+                       q.addBindValue("CK" + QString::number(i % 5));
+                       q.addBindValue("YWY" + QString::number(i % 20));
+                       q.addBindValue("GHS" + QString::number(i % suppliers));
+                       q.addBindValue(day(i));
+                   });
+        insertMany("insert into gsthc (liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, "
+                   "ywybianhao, "
+                   "khbianhao, rq) values (?, ?, ?, 6, 1, 1, 6, ?, ?, ?)",
+                   returns, [&](QSqlQuery& q, int i) {
+                       q.addBindValue("TH" + QString::number(i / 5));
+                       q.addBindValue("SP" + QString::number(i * 3 % goods));
+                       q.addBindValue("CK" + QString::number(i % 5));
+                       q.addBindValue("YWY" + QString::number(i % 20));
+                       q.addBindValue("GHS" + QString::number(i % suppliers));
+                       q.addBindValue(day(i));
+                   });
+        tr.commit();
+    }
+    std::printf("%d sales lines, %d purchase and return lines, %d goods: made in %lld ms\n\n", lines, lines,
+                goods, t.elapsed());
+    const QDate from(2024, 2, 29), to(2024, 3, 31);
+    const QVariantList range{Clock::dateText(from), Clock::dateText(to)};
+
+    // Statistics: the grouped sums and the chart's top ten, for each grouping.
+    for (const bool sales : {true, false}) {
+        StatsWindow* w = sales ? static_cast<StatsWindow*>(new Ttj_fl_frm) : new Ttj_jhfl_frm;
+        const QList<ReportLines::Grouping>& groupings = w->groupings();
+        for (int g = 0; g < groupings.size(); ++g) {
+            w->RzRadioGroup1->setItemIndex(g);
+            const qint64 window = timed([&] {
+                w->RzBitBtn2Click();
+                readAll(w->DBGridEh1, "金额");
+            });
+            const QString col = groupings[g].column;
+            QList<ReportLines::Statement> need;
+            if (sales) {
+                const QString sums =
+                    QString("select %1, sum(shuliang), sum(xjjine), sum(xjjine) - sum(avgprice * "
+                            "shuliang) from yewuc where xsrq between ? and ? group by %1")
+                        .arg(col);
+                need << ReportLines::Statement{sums, range}
+                     << ReportLines::Statement{sums + " order by sum(xjjine) desc limit 10", range};
+            } else {
+                const QString src =
+                    QString("select %1 as k, shuliang, xjjine from jhc where jhrq between ? and ? "
+                            "union all select %2, 0 - shuliang, 0 - xjjine from gsthc where rq "
+                            "between ? and ?")
+                        .arg(col == "rq" ? "jhrq" : col, col);
+                const QString sums = "select k, sum(shuliang), sum(xjjine) from (" + src + ") s group by k";
+                need << ReportLines::Statement{sums, range + range}
+                     << ReportLines::Statement{sums + " order by sum(xjjine) desc limit 10", range + range};
+            }
+            line(QString(sales ? "会员消费统计 " : "进货统计 ") + groupings[g].item, window, bare(need));
+        }
+        delete w;
+    }
+
+    // The purchase report over the range page.
+    {
+        auto* w = new Ttj_jh_frm;
+        w->DateTimePicker2->setDate(from);
+        w->DateTimePicker3->setDate(to);
+        const qint64 window = timed([&] {
+            w->PageControl->setCurrentIndex(1);
+            readAll(w->DBGridEh1, "xjjine");
+        });
+        const QString need =
+            "select liushuihao, spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, ywybianhao, "
+            "khbianhao, jhrq "
+            "from jhc where jhrq between ? and ? union all select liushuihao, spbianhao, ckbianhao, danjia, "
+            "0 - shuliang, zhekou, 0 - xjjine, ywybianhao, khbianhao, rq from gsthc where rq between ? and ?";
+        line("实际进货报表 月报表", window, bare({{need, range + range}}));
+        delete w;
+    }
+
+    // The sales analysis, 实际销售 of every line.
+    {
+        auto* w = new Ttj_mx_frm;
+        w->DateTimePicker1->setDate(from);
+        w->DateTimePicker2->setDate(to);
+        w->RzRadioGroup1->setItemIndex(2);
+        const qint64 window = timed([&] {
+            w->RzBitBtn1Click();
+            readAll(w->DBGridEh1, "xjjine");
+        });
+        line("会员消费分析 实际销售", window,
+             bare({{"select * from yewuc where xsrq between ? and ?", range}}));
+        delete w;
+    }
+    return 0;
+}

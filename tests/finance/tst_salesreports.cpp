@@ -1,0 +1,279 @@
+// The sales statistics and the sales analysis over a month of sales lines:
+// grouped sums, the chart, prints, and lines narrowed by goods, member and staff.
+
+#include "core/data/captions.h"
+#include "core/report/reportpreview.h"
+#include "core/ui/dbtree.h"
+#include "core/ui/radiogroup.h"
+#include "core/ui/windows.h"
+#include "finance/reports/lineanalysis.h"
+#include "finance/reports/reportlines.h"
+#include "finance/reports/statswindow.h"
+#include "reportfixture.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QSqlQuery>
+
+using namespace ReportFixture;
+
+namespace {
+// The bars of the chart as "label=value", largest first.
+QStringList bars(StatsWindow* w) {
+    QStringList out;
+    const QList<QBarSet*> sets = w->Series1->barSets();
+    if (sets.size() != 1) return out;
+    const auto axes = w->DBChart1->chart()->axes(Qt::Horizontal);
+    auto* x = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(axes.first());
+    for (int i = 0; i < sets[0]->count(); ++i)
+        out << (x ? x->categories().value(i).trimmed() : QString()) + "=" + QString::number(sets[0]->at(i));
+    return out;
+}
+
+const QStringList SumFields{"mingcheng", "数量", "金额", "毛利"};
+
+void setUp(TestHome&) {
+    Clock::setFixed(QDateTime(Today, QTime(10, 0)));
+    masterData();
+    sales();
+}
+} // namespace
+
+class TestSalesReports : public QObject {
+    Q_OBJECT
+  private slots:
+    void statisticsByMember();
+    void statisticsByGoodsAndPrint();
+    void groupingsWithoutWindow_data();
+    void groupingsWithoutWindow();
+    void analysisByMemberAndStaff();
+    void analysisByCategory();
+    void analysisByAttributeCountsOldReturns();
+};
+
+void TestSalesReports::statisticsByMember() {
+    TestHome home;
+    setUp(home);
+    drive(home, "tj_fl_frm", [&](QDialog* d) {
+        auto* w = static_cast<StatsWindow*>(d);
+        DataGrid* grid = w->DBGridEh1;
+        // Opened on the month back with 减退货 ticked: returns and the gift count.
+        QVERIFY(w->CheckBox1->isChecked());
+        QCOMPARE(w->DateTimePicker1->date(), QDate(2024, 2, 29));
+        QCOMPARE(rows(grid, SumFields),
+                 (QList<QStringList>{
+                     {"", "1", "20", "10"}, {"张三", "3", "150", "60"}, {"李四", "6", "100", "48"}}));
+        QCOMPARE(grid->caption("mingcheng"), QString("会员姓名"));
+        QCOMPARE(grid->footerText("mingcheng"), QString("合计："));
+        QCOMPARE(grid->footerSum("数量"), money(10));
+        QCOMPARE(grid->footerSum("金额"), money(270));
+        QCOMPARE(grid->footerSum("毛利"), money(118));
+        QCOMPARE(w->DBChart1->chart()->title(), QString("客户名称前10名排行"));
+        QCOMPARE(bars(w), (QStringList{"张三=150", "李四=100", "=20"}));
+
+        User::check(w->RzRadioGroup2, "Item1", true); // 数量
+        QCOMPARE(bars(w), (QStringList{"李四=6", "张三=3", "=1"}));
+
+        // Only the lines of kind 销售.
+        User::check(d, "CheckBox1", false);
+        User::click(d, "RzBitBtn2");
+        QCOMPARE(rows(grid, SumFields),
+                 (QList<QStringList>{
+                     {"", "1", "20", "10"}, {"张三", "5", "250", "100"}, {"李四", "5", "100", "60"}}));
+        QCOMPARE(grid->footerSum("数量"), money(11));
+        QCOMPARE(grid->footerSum("金额"), money(370));
+        QCOMPARE(grid->footerSum("毛利"), money(170));
+    });
+    QCOMPARE(home.prompts.texts(), QStringList());
+}
+
+void TestSalesReports::statisticsByGoodsAndPrint() {
+    TestHome home;
+    setUp(home);
+    QString printedTemplate;
+    QStringList printedDatasets;
+    int printedRows = -1;
+    QVariant from, to;
+    home.prompts.onDialog("ReportPreview", [&](QDialog*) {
+        const Report& r = static_cast<StatsWindow*>(Windows::find("tj_fl_frm"))->LastPrintout;
+        printedTemplate = r.templateName();
+        printedDatasets = r.datasetNames();
+        printedRows =
+            r.dataset(printedDatasets.value(0)) ? r.dataset(printedDatasets.value(0))->rowCount() : -1;
+        from = r.variable("开始日期");
+        to = r.variable("结束日期");
+        return int(QDialog::Rejected);
+    });
+    drive(home, "tj_fl_frm", [&](QDialog* d) {
+        auto* w = static_cast<StatsWindow*>(d);
+        User::check(w->RzRadioGroup1, "Item2", true); // 按商品
+        User::click(d, "RzBitBtn2");
+        QCOMPARE(w->DBGridEh1->caption("mingcheng"), QString("商品名称"));
+        QCOMPARE(rows(w->DBGridEh1, SumFields), (QList<QStringList>{{"甲商品", "3", "150", "60"},
+                                                                    {"乙商品", "6", "120", "70"},
+                                                                    {"丙商品", "1", "0", "-12"}}));
+
+        // A new grouping redraws the chart by it at once, the grid stays.
+        User::check(w->RzRadioGroup1, "Item0", true);
+        User::check(w->RzRadioGroup2, "Item2", true); // 毛利
+        QCOMPARE(w->DBChart1->chart()->title(), QString("客户名称前10名排行"));
+        QCOMPARE(bars(w).value(0), QString("张三=60"));
+        QCOMPARE(w->DBGridEh1->caption("mingcheng"), QString("商品名称"));
+
+        // 打印 prints the grouping of the last 查找.
+        User::click(d, "RzBitBtn1");
+        QCOMPARE(printedTemplate, QString("report/销售统计qry2"));
+        QCOMPARE(printedDatasets, QStringList{"frxDBDataset2"});
+        QCOMPARE(printedRows, 3);
+        QCOMPARE(from.toString(), QString("从： 2024-02-29"));
+        QCOMPARE(to.toString(), QString("到： 2024-03-31"));
+
+        // By day: the date is its own name.
+        User::check(w->RzRadioGroup1, "Item4", true);
+        User::click(d, "RzBitBtn2");
+        QCOMPARE(w->DBGridEh1->caption("xsrq"), QString("日期"));
+        QCOMPARE(rows(w->DBGridEh1, {"xsrq", "数量"}).first(), (QStringList{"2024-03-02", "5"}));
+        QCOMPARE(w->ShownGrouping(), 4);
+        User::trigger(d, "ShowFilter");
+    });
+    QCOMPARE(home.prompts.unexpectedDialogs, QStringList());
+}
+
+void TestSalesReports::groupingsWithoutWindow_data() {
+    QTest::addColumn<int>("grouping");
+    QTest::addColumn<bool>("lessReturns");
+    QTest::addColumn<QList<QStringList>>("expected");
+    QTest::newRow("按仓库") << 1 << true << QList<QStringList>{{"一号仓", "10", "270", "118"}};
+    QTest::newRow("按业务员") << 3 << true
+                              << QList<QStringList>{{"小王", "4", "150", "48"}, {"小李", "6", "120", "70"}};
+    QTest::newRow("按业务员 销售") << 3 << false
+                                   << QList<QStringList>{{"小王", "5", "250", "100"},
+                                                         {"小李", "6", "120", "70"}};
+}
+
+void TestSalesReports::groupingsWithoutWindow() {
+    QFETCH(int, grouping);
+    QFETCH(bool, lessReturns);
+    QFETCH(QList<QStringList>, expected);
+    TestHome home;
+    setUp(home);
+    const ReportLines::Statement s = ReportLines::salesGroups(
+        ReportLines::salesGroupings()[grouping], lessReturns, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    QSqlQuery q = dm->OpenSQL(s.sql, s.params);
+    QList<QStringList> got;
+    while (q.next())
+        got << QStringList{q.value("mingcheng").toString(), QString::number(q.value("数量").toDouble()),
+                           QString::number(q.value("金额").toDouble()),
+                           QString::number(q.value("毛利").toDouble())};
+    QCOMPARE(got, expected);
+}
+
+void TestSalesReports::analysisByMemberAndStaff() {
+    TestHome home;
+    setUp(home);
+    drive(home, "tj_mx_frm", [&](QDialog* d) {
+        auto* w = static_cast<LineAnalysisWindow*>(d);
+        // Today only at opening.
+        QVERIFY(w->DBGridEh1->isEmpty());
+        QVERIFY(w->CategoryMode());
+        User::type(d, "DateTimePicker1", "2024-03-01");
+        User::type(d, "DateTimePicker2", "2024-03-31");
+        User::click(d, "RzBitBtn1");
+        // 销售: the sales lines only, no return, no gift.
+        QCOMPARE(rows(w->DBGridEh1, {"shuliang", "xjjine", "czkhmc"}),
+                 (QList<QStringList>{
+                     {"5", "250", "张三"}, {"4", "80", "李四"}, {"1", "20", "李四"}, {"1", "20", ""}}));
+        QCOMPARE(w->DBGridEh1->footerText("czspmc"), QString("合计："));
+        QCOMPARE(w->DBGridEh1->value(0, "czspmc").toString(), QString("甲商品"));
+        QCOMPARE(w->DBGridEh1->value(0, "spdanwei").toString(), QString("瓶"));
+        QCOMPARE(w->DBGridEh1->value(0, "czywymc").toString(), QString("小王"));
+        QVERIFY(w->DBGridEh1->value(2, "mltj").isNull()); // no cost, no gross profit
+
+        User::check(w->RzRadioGroup1, "Item2", true); // 实际销售
+        User::click(d, "RzBitBtn1");
+        QCOMPARE(w->DBGridEh1->footerCount(), 6);
+
+        // A page change shows the same rows until 查询.
+        User::chooseTab(d, "RzPageControl1", "按会员");
+        QCOMPARE(w->DBGridEh2->footerCount(), 6);
+        doubleClickNode(w->RzTreeView2, "张三");
+        QCOMPARE(w->DBGridEh2->footerCount(), 2);
+        QCOMPARE(w->DBGridEh2->footerSum("shuliang"), money(3));
+        QCOMPARE(w->DBGridEh2->footerSum("xjjine"), money(150));
+        QCOMPARE(w->DBGridEh2->footerSum("mltj"), money(60));
+        QCOMPARE(w->DBGridEh2->caption("czkhmc"), QString("会员姓名"));
+
+        // Commission: |tcds| × quantity, a return lowering it.
+        User::chooseTab(d, "RzPageControl1", "按经办人");
+        doubleClickNode(w->RzTreeView3, "小王");
+        QCOMPARE(rows(w->DBGridEh3, {"shuliang", "khjf"}),
+                 (QList<QStringList>{{"5", "10"}, {"-2", "-4"}, {"1", "0"}}));
+        QCOMPARE(w->DBGridEh3->footerSum("khjf"), money(6));
+        QCOMPARE(w->DBGridEh3->caption("khjf"), QString("员工提成"));
+        QCOMPARE(w->DBGridEh1->fields().contains("khjf"), false);
+
+        // 退货 of all staff: the return with its stored negative figures.
+        doubleClickNode(w->RzTreeView3, "全部");
+        User::check(w->RzRadioGroup1, "Item1", true);
+        User::click(d, "RzBitBtn1");
+        QCOMPARE(rows(w->DBGridEh3, {"shuliang", "xjjine", "sfpf"}),
+                 (QList<QStringList>{{"-2", "-100", "退货"}}));
+    });
+    QCOMPARE(home.prompts.texts(), QStringList());
+}
+
+void TestSalesReports::analysisByCategory() {
+    TestHome home;
+    setUp(home);
+    drive(home, "tj_mx_frm", [&](QDialog* d) {
+        auto* w = static_cast<LineAnalysisWindow*>(d);
+        User::type(d, "DateTimePicker1", "2024-03-01");
+        User::type(d, "DateTimePicker2", "2024-03-31");
+        User::check(w->RzRadioGroup1, "Item2", true);
+        // A double-click on a category does not query; 查询 does.
+        doubleClickNode(w->tv, "饮料");
+        QVERIFY(w->DBGridEh1->isEmpty());
+        User::click(d, "RzBitBtn1");
+        QCOMPARE(w->DBGridEh1->footerCount(), 2);
+        // A parent category holds the goods of its sub-categories.
+        doubleClickNode(w->tv, "食品");
+        User::click(d, "RzBitBtn1");
+        QCOMPARE(w->DBGridEh1->footerCount(), 6);
+    });
+}
+
+// Without the category tree the goods attributes narrow the lines, and the
+// returns of older data (thc) still count, negated.
+void TestSalesReports::analysisByAttributeCountsOldReturns() {
+    TestHome home;
+    setUp(home);
+    dm->RzRegIniFile1.writeBool("othertreeview", "tree2", false);
+    dm->ExecSQL(
+        "insert into thc (spbianhao, ckbianhao, shuliang, xjjine, avgprice, khbianhao, ywybianhao, xsrq, "
+        "tcds) values ('SP1', 'CK1', 1, 50, 30, 'KH1', 'YWY1', '2024-03-07', 2)");
+    drive(home, "tj_mx_frm", [&](QDialog* d) {
+        auto* w = static_cast<LineAnalysisWindow*>(d);
+        QVERIFY(!w->CategoryMode());
+        QCOMPARE(w->RzTreeView1->topLevelItemCount(), 4);
+        QCOMPARE(w->RzTreeView1->topLevelItem(0)->text(0), Captions::read("sp", "leixing", "类型"));
+        QCOMPARE(w->RzTreeView1->topLevelItem(0)->childCount(), 2); // 饮料, 零食; no empty value
+        User::type(d, "DateTimePicker1", "2024-03-01");
+        User::type(d, "DateTimePicker2", "2024-03-31");
+        doubleClickNode(w->RzTreeView1, "饮料");
+        // 销售: the sales lines of SP1, not its return.
+        QCOMPARE(rows(w->DBGridEh1, {"shuliang", "sfpf"}), (QList<QStringList>{{"5", "销售"}}));
+        User::check(w->RzRadioGroup1, "Item2", true);
+        doubleClickNode(w->RzTreeView1, "饮料");
+        QCOMPARE(rows(w->DBGridEh1, {"shuliang", "xjjine", "mltj", "khjf"}),
+                 (QList<QStringList>{
+                     {"5", "250", "100", "10"}, {"-2", "-100", "-40", "-4"}, {"-1", "-50", "-20", "-2"}}));
+    });
+}
+
+QTEST_MAIN(TestSalesReports)
+#include "tst_salesreports.moc"
