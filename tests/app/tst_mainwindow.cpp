@@ -12,6 +12,7 @@
 #include "core/ui/company.h"
 #include "core/ui/uresourceload.h"
 #include "core/ui/windows.h"
+#include "olddatabase.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QTest>
@@ -93,7 +95,8 @@ class TestMainWindow : public QObject {
     void closeQuestion();
     void backupFailures();
     void exitEndsAtOnce();
-    void remindersOpenFromMainWindow(); // before mainCommands, which puts stand-ins in the registry
+    void remindersOpenFromMainWindow();  // before mainCommands, which puts stand-ins in the registry
+    void oldDatabaseStartsAndUpgrades(); // before menuCommands, for the same reason
     void mainCommands_data();
     void mainCommands();
     void menuCommands();
@@ -312,6 +315,38 @@ void TestMainWindow::remindersOpenFromMainWindow() {
     w.PNGButton3->click();
     QCOMPARE(caption, QString("事件提醒"));
     QVERIFY(home.prompts.shown.isEmpty());
+}
+
+// A database of an earlier version: the program reaches the main window, and
+// 升级数据库 brings the database up to date.
+void TestMainWindow::oldDatabaseStartsAndUpgrades() {
+    TestHome home(false);
+    OldDatabase::make(
+        home.path("txl.mdb"),
+        {"kcpd", "jfmx", "spfl", "tceshi", "indication", "hycz", "jchycz", "numcounxs", "cardstate"},
+        {"sp.spfl", "sp.id", "khinfo.id", "yewuzhu.id", "yewuc.id", "yewuc.tcds"});
+    QVERIFY(home.start());
+    dm->ExecSQL("insert into company (userunitname) values ('好运来超市')");
+    home.prompts.onDialog("Form5", pressOk("RzBitBtn1"));
+    TMainFormhy_frm w;
+    w.show();
+    w.FormShow();
+    QCOMPARE(dm->LoginId, 2);
+    QVERIFY(w.windowTitle().endsWith("好运来超市"));
+    QString lastLine;
+    home.prompts.onDialog("updata_frm", [&](QDialog* d) {
+        User::click(d, "btnNext");
+        User::click(d, "Button1");
+        lastLine = d->findChild<QPlainTextEdit*>("mmLog")->toPlainText().split('\n').last();
+        User::click(d, "btnNext");
+        return d->result();
+    });
+    User::trigger(&w, "N2");
+    QCOMPARE(lastLine, QString("***********升级完成*************"));
+    QVERIFY(home.prompts.shown.isEmpty());
+    for (const char* table : {"sp", "khinfo", "yewuzhu", "yewuc"})
+        QVERIFY(Db::columnExists(dm->ADOConnection1(), table, "id"));
+    QVERIFY(Db::tableExists(dm->ADOConnection1(), "numcounxs"));
 }
 
 void TestMainWindow::mainCommands_data() {
