@@ -1,0 +1,256 @@
+#include "finance/reports/reportlines.h"
+
+#include "core/data/clock.h"
+#include "core/ui/dbtree.h"
+
+#include <utility>
+
+namespace ReportLines {
+
+Condition goodsInCategories(const QStringList& categoryKeys) {
+    if (categoryKeys.isEmpty()) return {};
+    return {QString("spbianhao in (select bianhao from sp where spfl in (%1))")
+                .arg(InPlaceholders(int(categoryKeys.size()))),
+            QVariantList(categoryKeys.begin(), categoryKeys.end())};
+}
+
+Condition goodsWithAttribute(const QString& spColumn, const QString& value) {
+    // The column comes from the window's fixed list of goods attributes.
+    return {QString("spbianhao in (select bianhao from sp where %1 = ?)").arg(spColumn), {value}};
+}
+
+Condition counterpart(const QString& code) {
+    return {"khbianhao = ?", {code}};
+}
+
+Condition staff(const QString& code) {
+    return {"ywybianhao = ?", {code}};
+}
+
+namespace {
+QString dayText(const QDate& d) {
+    return Clock::dateText(d);
+}
+
+// The condition after a date test.
+QString also(const Condition& c) {
+    return c.isEmpty() ? QString() : " and (" + c.sql + ")";
+}
+
+// A statement's text and values, added up half by half.
+struct Builder {
+    QString sql;
+    QVariantList params;
+    void add(const QString& text, const QVariantList& values = {}) {
+        sql += text;
+        params += values;
+    }
+};
+
+// A table of names joined to the lines by code. The names are taken once per
+// code, so that a code kept twice never doubles a line.
+struct Names {
+    QString table;
+    QString key;                                // the lines' column holding the code
+    QList<std::pair<QString, QString>> columns; // column of the table, name in the result
+};
+
+QString withNames(const QString& lines, const QList<Names>& names) {
+    QString select = "select l.*";
+    QString joins;
+    for (int i = 0; i < names.size(); ++i) {
+        const Names& n = names[i];
+        const QString alias = QString("n%1").arg(i);
+        QString inner = "select bianhao";
+        for (const auto& [column, as] : n.columns) {
+            inner += QString(", max(%1) as %1").arg(column);
+            select += QString(", %1.%2 as %3").arg(alias, column, as);
+        }
+        inner += " from " + n.table + " group by bianhao";
+        joins += QString(" left join (%1) %2 on %2.bianhao = l.%3").arg(inner, alias, n.key);
+    }
+    return select + " from (" + lines + ") l" + joins;
+}
+
+Names goodsNames(const QString& name, const QString& guige, const QString& xinghao, const QString& yanse,
+                 const QString& danwei) {
+    return {
+        "sp",
+        "spbianhao",
+        {{"mingcheng", name}, {"guige", guige}, {"xinghao", xinghao}, {"yanse", yanse}, {"danwei", danwei}}};
+}
+
+// The names of the sales analysis and the purchase detail.
+QList<Names> detailNames(const QString& counterpartTable) {
+    return {{"yewuyuan", "ywybianhao", {{"mingcheng", "czywymc"}}},
+            goodsNames("czspmc", "czspguige", "czspxh", "czspyanse", "spdanwei"),
+            {counterpartTable, "khbianhao", {{"mingcheng", "czkhmc"}}},
+            {"ck", "ckbianhao", {{"mingcheng", "czckmc"}}}};
+}
+
+// ---- grouped sums ----
+
+const QString Sales = "销售";
+
+// The lines of the range with the group key `gk`, quantity, amount and, for sales, cost.
+Builder salesSource(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to) {
+    Builder b;
+    b.add(QString("select coalesce(%1, '') as gk, shuliang, xjjine, avgprice * shuliang as cost from yewuc "
+                  "where xsrq between ? and ?")
+              .arg(g.column),
+          {dayText(from), dayText(to)});
+    if (!lessReturns) b.add(" and sfpf = ?", {Sales});
+    return b;
+}
+
+Builder purchaseSource(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to) {
+    // The purchase lines keep their date as jhrq, the returns as rq.
+    const QString purchaseColumn = g.column == "rq" ? "jhrq" : g.column;
+    Builder b;
+    b.add(QString("select coalesce(%1, '') as gk, shuliang, xjjine from jhc where jhrq between ? and ?")
+              .arg(purchaseColumn),
+          {dayText(from), dayText(to)});
+    if (lessReturns)
+        b.add(QString(" union all select coalesce(%1, '') as gk, 0 - shuliang, 0 - xjjine from gsthc "
+                      "where rq between ? and ?")
+                  .arg(g.column),
+              {dayText(from), dayText(to)});
+    return b;
+}
+
+Statement groups(const Grouping& g, const Builder& source, bool profit, const QString& tail) {
+    QString sums = "select gk, sum(shuliang) as 数量, sum(xjjine) as 金额";
+    if (profit) sums += ", sum(xjjine) - coalesce(sum(cost), 0) as 毛利";
+    sums += " from (" + source.sql + ") s group by gk";
+    QString sql =
+        QString("select g.gk as %1, %2 as mingcheng, g.数量, g.金额%3 from (%4) g")
+            .arg(g.column, g.names.isEmpty() ? "g.gk" : "n.mingcheng", profit ? ", g.毛利" : "", sums);
+    if (!g.names.isEmpty())
+        sql += QString(" left join (select bianhao, max(mingcheng) as mingcheng from %1 group by bianhao) n "
+                       "on n.bianhao = g.gk")
+                   .arg(g.names);
+    return {sql + tail, source.params};
+}
+
+QString chartOrder(Measure m) {
+    return QString(" order by g.%1 desc, g.gk limit 10").arg(measureField(m));
+}
+} // namespace
+
+const QList<Grouping>& salesGroupings() {
+    static const QList<Grouping> g{
+        {"按客户", "khbianhao", "会员姓名", "客户名称前10名排行", "khinfo", "按客户（设计）"},
+        {"按仓库", "ckbianhao", "仓库", "仓库前10名排行", "ck", "按仓库（设计）"},
+        {"按商品", "spbianhao", "商品名称", "商品名称前10名排行", "sp", "按商品（设计）"},
+        {"按业务员", "ywybianhao", "业务员", "业务员前10名排行", "yewuyuan", "按业务员（设计）"},
+        {"按日期", "xsrq", "日期", "日期前10名排行", "", "按日期（设计）"},
+    };
+    return g;
+}
+
+const QList<Grouping>& purchaseGroupings() {
+    static const QList<Grouping> g{
+        {"按供货商", "khbianhao", "供货商", "供货商前10名排行", "gy", {}},
+        {"按仓库", "ckbianhao", "仓库", "仓库前10名排行", "ck", {}},
+        {"按商品", "spbianhao", "商品名称", "商品名称前10名排行", "sp", {}},
+        {"按业务员", "ywybianhao", "业务员", "业务员前10名排行", "yewuyuan", {}},
+        {"按日期", "rq", "日期", "日期前10名排行", "", {}},
+    };
+    return g;
+}
+
+QString measureField(Measure m) {
+    switch (m) {
+    case Measure::Quantity:
+        return "数量";
+    case Measure::Profit:
+        return "毛利";
+    case Measure::Amount:
+        break;
+    }
+    return "金额";
+}
+
+Statement salesGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to) {
+    return groups(g, salesSource(g, lessReturns, from, to), true, " order by g.gk");
+}
+
+Statement purchaseGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to) {
+    return groups(g, purchaseSource(g, lessReturns, from, to), false, " order by g.gk");
+}
+
+Statement salesChart(const Grouping& g, bool lessReturns, Measure m, const QDate& from, const QDate& to) {
+    return groups(g, salesSource(g, lessReturns, from, to), true, chartOrder(m));
+}
+
+Statement purchaseChart(const Grouping& g, bool lessReturns, Measure m, const QDate& from, const QDate& to) {
+    return groups(g, purchaseSource(g, lessReturns, from, to), false, chartOrder(m));
+}
+
+// ---- line lists ----
+
+Statement salesLines(Kind kind, bool withOldReturns, const Condition& c, const QDate& from, const QDate& to) {
+    const QVariantList range{dayText(from), dayText(to)};
+    Builder b;
+    b.add(
+        "select sfpf, tcds, liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, ywybianhao, "
+        "khbianhao, avgprice, xsrq, (xjjine - avgprice * shuliang) as mltj, zdyms, "
+        "coalesce(abs(tcds), 0) * shuliang as khjf from yewuc where xsrq between ? and ?",
+        range);
+    // The sales document stores returns as lines of kind 退货 with negative
+    // quantities (and negative tcds), gifts as lines of their own kind.
+    if (kind == Kind::Plain) b.add(" and sfpf = ?", {Sales});
+    if (kind == Kind::Returns) b.add(" and sfpf = ?", {QString("退货")});
+    b.add(also(c), c.params);
+    if (withOldReturns && kind != Kind::Plain) {
+        b.add(
+            " union all select '退货' as sfpf, tcds, liushuihao, spbianhao, ckbianhao, danjia, "
+            "0 - shuliang as shuliang, zhekou, 0 - xjjine as xjjine, ywybianhao, khbianhao, avgprice, xsrq, "
+            "0 - (xjjine - avgprice * shuliang) as mltj, zdyms, 0 - coalesce(abs(tcds), 0) * shuliang as "
+            "khjf "
+            "from thc where xsrq between ? and ?",
+            range);
+        b.add(also(c), c.params);
+    }
+    return {withNames(b.sql, detailNames("khinfo")), b.params};
+}
+
+namespace {
+// Purchase lines and, negated, the lines of returns to suppliers. Every line
+// counts: two equal lines of one document are two lines.
+Builder purchaseSource(Kind kind, const Condition& c, const QDate& from, const QDate& to) {
+    const QVariantList range{dayText(from), dayText(to)};
+    Builder b;
+    if (kind != Kind::Returns) {
+        b.add("select liushuihao, spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, ywybianhao, "
+              "khbianhao, "
+              "jhrq from jhc where jhrq between ? and ?",
+              range);
+        b.add(also(c), c.params);
+    }
+    if (kind == Kind::Net) b.add(" union all ");
+    if (kind != Kind::Plain) {
+        b.add("select liushuihao, spbianhao, ckbianhao, danjia as jinjia, 0 - shuliang as shuliang, zhekou, "
+              "0 - xjjine as xjjine, ywybianhao, khbianhao, rq as jhrq from gsthc where rq between ? and ?",
+              range);
+        b.add(also(c), c.params);
+    }
+    return b;
+}
+} // namespace
+
+Statement purchaseLines(Kind kind, const Condition& c, const QDate& from, const QDate& to) {
+    const Builder b = purchaseSource(kind, c, from, to);
+    return {withNames(b.sql, detailNames("gy")), b.params};
+}
+
+Statement purchaseReport(const QDate& from, const QDate& to) {
+    const Builder b = purchaseSource(Kind::Net, {}, from, to);
+    return {withNames(b.sql, {{"ck", "ckbianhao", {{"mingcheng", "ckmingcheng"}}},
+                              goodsNames("spmingcheng", "spguige", "spxinghao", "spyanse", "spdanwei"),
+                              {"gy", "khbianhao", {{"mingcheng", "khmingcheng"}}},
+                              {"yewuyuan", "ywybianhao", {{"mingcheng", "ywymingcheng"}}}}),
+            b.params};
+}
+
+} // namespace ReportLines

@@ -1,0 +1,223 @@
+#include "finance/reports/statswindow.h"
+
+#include "core/data/clock.h"
+#include "core/data/dm.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/prompt.h"
+#include "core/ui/radiogroup.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+using namespace ReportLines;
+
+StatsWindow::StatsWindow(const StatsSpec& spec, QWidget* parent) : WorkWindow(parent), m_spec(spec) {
+    setObjectName(spec.form);
+    setWindowTitle(spec.caption);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Banner(this, spec.heading));
+
+    auto* top = new QHBoxLayout;
+    QStringList items;
+    for (const Grouping& g : groupings())
+        items << g.item;
+    RzRadioGroup1 = new RadioGroup("统计方式：", items, this);
+    RzRadioGroup1->setObjectName("RzRadioGroup1");
+    RzRadioGroup1->setItemIndex(0);
+    QStringList measures{"金额", "数量"};
+    if (spec.sales) measures << "毛利";
+    RzRadioGroup2 = new RadioGroup("图表选择", measures, this);
+    RzRadioGroup2->setObjectName("RzRadioGroup2");
+    RzRadioGroup2->setItemIndex(0);
+    top->addWidget(RzRadioGroup1);
+    top->addWidget(RzRadioGroup2);
+
+    auto* options = new QGroupBox("统计选项", this);
+    auto* optionsLayout = new QVBoxLayout(options);
+    CheckBox1 = new QCheckBox("减退货", options);
+    CheckBox1->setObjectName("CheckBox1");
+    CheckBox1->setChecked(true);
+    optionsLayout->addWidget(CheckBox1);
+    top->addWidget(options);
+
+    auto* dates = new QGroupBox("统计时间：", this);
+    auto* datesLayout = new QHBoxLayout(dates);
+    AddDateRange(dates, datesLayout, DateTimePicker1, DateTimePicker2);
+    DateTimePicker1->setDate(Clock::today().addMonths(-1));
+    top->addWidget(dates);
+
+    auto* buttons = new QVBoxLayout;
+    RzBitBtn2 = NamedButton(this, "RzBitBtn2", "查找");
+    buttons->addWidget(RzBitBtn2);
+    if (spec.sales) {
+        RzBitBtn1 = NamedButton(this, "RzBitBtn1", "打印");
+        DesignMenu = new QMenu(this);
+        DesignMenu->setObjectName("DesignMenu");
+        for (int i = 0; i < groupings().size(); ++i) {
+            QAction* a =
+                NamedAction(DesignMenu, qPrintable(QString("Design%1").arg(i)), groupings()[i].designItem);
+            connect(a, &QAction::triggered, this, [this, i] { DesignClick(i); });
+        }
+        DesignButton = ReportWindow::menuButton(this, "DesignButton", "打印设计", DesignMenu);
+        buttons->addWidget(RzBitBtn1);
+        buttons->addWidget(DesignButton);
+        connect(RzBitBtn1, &QPushButton::clicked, this, &StatsWindow::RzBitBtn1Click);
+    }
+    top->addLayout(buttons);
+    top->addStretch(1);
+    layout->addLayout(top);
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    DBGridEh1 = new DataGrid(split);
+    DBGridEh1->setObjectName("DBGridEh1");
+    PopupMenu1 = GridPopupMenu(this, DBGridEh1);
+    ShowFilter = NamedAction(PopupMenu1, "ShowFilter", "显示过滤");
+    Series1 = new QBarSeries(this);
+    Series1->setObjectName("Series1");
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    DBChart1 = new QChartView(chart, split);
+    DBChart1->setObjectName("DBChart1");
+    DBChart1->setRenderHint(QPainter::Antialiasing);
+    split->addWidget(DBGridEh1);
+    split->addWidget(DBChart1);
+    layout->addWidget(split, 1);
+
+    connect(RzBitBtn2, &QPushButton::clicked, this, &StatsWindow::RzBitBtn2Click);
+    connect(RzRadioGroup2->items(), &QButtonGroup::idClicked, this, &StatsWindow::RzRadioGroup2Click);
+    connect(ShowFilter, &QAction::triggered, this, &StatsWindow::ShowFilterClick);
+
+    RzBitBtn2Click();
+}
+
+const QList<Grouping>& StatsWindow::groupings() const {
+    return m_spec.sales ? salesGroupings() : purchaseGroupings();
+}
+
+void StatsWindow::FormShow() {
+    SizeAndCentre(this);
+}
+
+Measure StatsWindow::measure() const {
+    switch (RzRadioGroup2->itemIndex()) {
+    case 1:
+        return Measure::Quantity;
+    case 2:
+        return Measure::Profit;
+    default:
+        return Measure::Amount;
+    }
+}
+
+QStringList StatsWindow::gridFields(int grouping) const {
+    const Grouping& g = groupings()[grouping];
+    QStringList fields{g.names.isEmpty() ? g.column : QString("mingcheng"), "数量", "金额"};
+    if (m_spec.sales) fields << "毛利";
+    return fields;
+}
+
+void StatsWindow::RzBitBtn2Click() {
+    const int n = qMax(0, RzRadioGroup1->itemIndex());
+    const Grouping& g = groupings()[n];
+    const QDate from = DateTimePicker1->date(), to = DateTimePicker2->date();
+    const bool less = CheckBox1->isChecked();
+    const Statement s = m_spec.sales ? salesGroups(g, less, from, to) : purchaseGroups(g, less, from, to);
+    QString error;
+    if (!DBGridEh1->setQuery(s.sql, s.params, &error)) Prompt::error(error);
+    m_shown = n;
+    m_dates = {from, to, false};
+
+    const QStringList fields = gridFields(n);
+    DBGridEh1->setColumns(fields);
+    DBGridEh1->setCaption(fields[0], g.caption);
+    DBGridEh1->clearFooters();
+    DBGridEh1->setFooter(fields[0], DataGrid::FooterKind::Text, "合计：");
+    for (int i = 1; i < fields.size(); ++i)
+        DBGridEh1->setFooter(fields[i], DataGrid::FooterKind::Sum);
+    DBGridEh1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    drawChart();
+}
+
+void StatsWindow::RzRadioGroup2Click() {
+    drawChart();
+}
+
+// The chart follows "统计方式：" as it is set now, which may differ from the
+// grouping the grid shows.
+void StatsWindow::drawChart() {
+    const Grouping& g = groupings()[qMax(0, RzRadioGroup1->itemIndex())];
+    const Measure m = measure();
+    const QDate from = DateTimePicker1->date(), to = DateTimePicker2->date();
+    const bool less = CheckBox1->isChecked();
+    const Statement s = m_spec.sales ? salesChart(g, less, m, from, to) : purchaseChart(g, less, m, from, to);
+
+    QChart* chart = DBChart1->chart();
+    if (chart->series().contains(Series1)) chart->removeSeries(Series1);
+    for (QAbstractAxis* axis : chart->axes())
+        chart->removeAxis(axis);
+    Series1->clear();
+    chart->setTitle(g.chartTitle);
+
+    auto* set = new QBarSet(measureField(m));
+    QStringList labels;
+    try {
+        QSqlQuery q = dm->OpenSQL(s.sql, s.params);
+        while (q.next()) {
+            labels << q.value("mingcheng").toString();
+            set->append(q.value(measureField(m)).toDouble());
+        }
+    } catch (const DbError& e) {
+        delete set;
+        Prompt::error(e.message());
+        return;
+    }
+    Series1->append(set);
+    chart->addSeries(Series1);
+    auto* x = new QBarCategoryAxis;
+    x->setTitleText(g.caption);
+    x->append(labels);
+    chart->addAxis(x, Qt::AlignBottom);
+    Series1->attachAxis(x);
+    auto* y = new QValueAxis;
+    chart->addAxis(y, Qt::AlignLeft);
+    Series1->attachAxis(y);
+}
+
+Report StatsWindow::printoutOf(int grouping) {
+    const Grouping& g = groupings()[grouping];
+    QStringList fields{g.column, "mingcheng", "数量", "金额", "毛利"};
+    const ReportDataset rows =
+        grouping == m_shown ? ReportWindow::gridRows(DBGridEh1, fields) : ReportDataset(fields);
+    return ReportWindow::printout(QString("report/销售统计qry%1").arg(grouping),
+                                  QString("frxDBDataset%1").arg(grouping), rows, m_dates);
+}
+
+// Prints the grouping of the last 查找, whatever "统计方式：" shows now.
+void StatsWindow::RzBitBtn1Click() {
+    LastPrintout = printoutOf(m_shown);
+    LastPrintout.preview(this);
+}
+
+void StatsWindow::DesignClick(int grouping) {
+    LastPrintout = printoutOf(grouping);
+    LastPrintout.design(this);
+}
+
+void StatsWindow::ShowFilterClick() {
+    ReportWindow::showFilterRow(DBGridEh1);
+}
