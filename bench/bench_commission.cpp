@@ -20,30 +20,13 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
 namespace {
 using BenchData::insertMany;
-
-// The median of five runs, in milliseconds.
-qint64 median(const std::function<void()>& run) {
-    QList<qint64> times;
-    QElapsedTimer t;
-    for (int i = 0; i < 5; ++i) {
-        t.start();
-        run();
-        times << t.elapsed();
-    }
-    std::sort(times.begin(), times.end());
-    return times[2];
-}
-
-void report(const char* what, qint64 window, qint64 bare) {
-    std::printf("%s: window %lld ms, bare SQL %lld ms, ratio %.2f (target: at most 2)\n", what, window, bare,
-                bare > 0 ? double(window) / double(bare) : 0.0);
-}
+using BenchData::median;
+using BenchData::report;
 
 const QDate From(2024, 1, 1);
 const QDate To(2024, 12, 31);

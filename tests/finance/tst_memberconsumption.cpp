@@ -16,12 +16,6 @@
 #include <QTest>
 
 namespace {
-template <class T> T* child(QObject* parent, const char* name) {
-    T* c = parent->findChild<T*>(name);
-    if (!c) qFatal("no control %s", name);
-    return c;
-}
-
 Currency money(const char* text) {
     return Currency::parse(QString::fromUtf8(text));
 }
@@ -46,13 +40,6 @@ void addMarch() {
     dm->ExecSQL(sql, {"2024-04-01", "KH1", "SP1", 50.0, 1.0, 50.0, 30.0, "销售"});
 }
 
-void onWindow(TestHome& home, std::function<void(Ttj_frm*)> body) {
-    home.prompts.onDialog("tj_frm", [body](QDialog* d) {
-        body(static_cast<Ttj_frm*>(d));
-        return int(QDialog::Rejected);
-    });
-}
-
 // What the preview and the designer were asked to show.
 struct Printouts {
     int previews = 0;
@@ -66,6 +53,27 @@ struct Printouts {
             ++designs;
             return int(QDialog::Rejected);
         });
+    }
+};
+
+// The March lines with today `today`; open() runs `body` in the opened window.
+struct March {
+    TestHome home;
+    Printouts printed{home};
+    explicit March(const QDate& today) {
+        Clock::setFixed(QDateTime(today, QTime(9, 0)));
+        addMarch();
+    }
+    void open(const std::function<void(Ttj_frm*)>& body) {
+        bool driven = false;
+        home.prompts.onDialog("tj_frm", [&](QDialog* d) {
+            driven = true;
+            body(static_cast<Ttj_frm*>(d));
+            return int(QDialog::Rejected);
+        });
+        Windows::open("tj_frm");
+        QVERIFY(driven);
+        QCOMPARE(home.prompts.unexpectedDialogs, QStringList());
     }
 };
 
@@ -129,19 +137,14 @@ void TestMemberConsumption::lineOrder() {
 }
 
 void TestMemberConsumption::dayReport() {
-    TestHome home;
-    Clock::setFixed(QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
-    addMarch();
-    Printouts printed(home);
-    bool driven = false;
-    onWindow(home, [&](Ttj_frm* w) {
-        driven = true;
+    March m(QDate(2024, 3, 20));
+    m.open([&](Ttj_frm* w) {
         QCOMPARE(w->windowTitle(), QString("会员消费报表"));
-        QCOMPARE(child<QTabWidget>(w, "RzPageControl2")->currentIndex(), 0);
-        QVERIFY(!child<QTabWidget>(w, "RzPageControl1")->tabBar()->isVisible());
+        QCOMPARE(w->PageControl->currentIndex(), 0);
+        QVERIFY(!w->RzPageControl1->tabBar()->isVisible());
         User::type(w, "DateTimePicker1", "2024-03-04");
         User::click(w, "RzBitBtn1");
-        DataGrid* grid = child<DataGrid>(w, "DBGridEh1");
+        DataGrid* grid = w->DBGridEh1;
         QCOMPARE(column(grid, "shuliang"), (QStringList{"4", "1"}));
         QCOMPARE(grid->footerText("spmingcheng"), QString("合计："));
         QCOMPARE(grid->footerSum("shuliang"), money("5"));
@@ -154,7 +157,7 @@ void TestMemberConsumption::dayReport() {
         QCOMPARE(grid->value(0, "khmingcheng").toString(), QString("李四"));
 
         User::click(w, "RzBitBtn5");
-        QCOMPARE(printed.previews, 1);
+        QCOMPARE(m.printed.previews, 1);
         QCOMPARE(w->LastPrintout.templateName(), QString("report/统计天月销售"));
         QVERIFY(w->LastPrintout.templateExists());
         QCOMPARE(w->LastPrintout.variable("开始日期").toString(), QString("2024-03-04"));
@@ -163,7 +166,7 @@ void TestMemberConsumption::dayReport() {
 
         // Grouped by warehouse: the line without a cost counts with cost 0.
         User::trigger(w, "Print1");
-        QCOMPARE(printed.previews, 2);
+        QCOMPARE(m.printed.previews, 2);
         QCOMPARE(w->LastPrintout.templateName(), QString("report/统计天月销售(仓库)"));
         QVERIFY(w->LastPrintout.templateExists());
         QCOMPARE(groupProfits(w->LastPrintout).value("一号仓"), 60.0);
@@ -178,11 +181,8 @@ void TestMemberConsumption::dayReport() {
             User::trigger(w, QString("Design%1").arg(i + 1));
             QCOMPARE(w->LastPrintout.templateName(), "report/统计天月销售(" + groups[i] + ")");
         }
-        QCOMPARE(printed.designs, 4);
+        QCOMPARE(m.printed.designs, 4);
     });
-    Windows::open("tj_frm");
-    QVERIFY(driven);
-    QCOMPARE(home.prompts.unexpectedDialogs, QStringList());
 }
 
 void TestMemberConsumption::rangeAndFilter_data() {
@@ -214,19 +214,14 @@ void TestMemberConsumption::rangeAndFilter() {
     QFETCH(QString, quantity);
     QFETCH(QString, amount);
     QFETCH(QString, profit);
-    TestHome home;
-    Clock::setFixed(QDateTime(QDate(2024, 3, 4), QTime(9, 0)));
-    addMarch();
-    Printouts printed(home);
-    bool driven = false;
-    onWindow(home, [&](Ttj_frm* w) {
-        driven = true;
-        DataGrid* grid = child<DataGrid>(w, "DBGridEh1");
+    March m(QDate(2024, 3, 4));
+    m.open([&](Ttj_frm* w) {
+        DataGrid* grid = w->DBGridEh1;
         showRange(w, "2024-03-01", "2024-03-31");
         QCOMPARE(grid->footerCount(), 5);
         User::trigger(w, item);
-        QCOMPARE(child<QPushButton>(w, "DayKindMenu")->text(), caption);
-        QCOMPARE(child<QPushButton>(w, "RangeKindMenu")->text(), caption);
+        QCOMPARE(w->DayKindMenu->text(), caption);
+        QCOMPARE(w->RangeKindMenu->text(), caption);
         QCOMPARE(column(grid, "sfpf"), kinds);
         QCOMPARE(grid->footerSum("shuliang"), Currency::parse(quantity));
         QCOMPARE(grid->footerSum("xjjine"), Currency::parse(amount));
@@ -237,7 +232,7 @@ void TestMemberConsumption::rangeAndFilter() {
         QCOMPARE(column(grid, "sfpf"), kinds);
         // What the grid shows is what prints.
         User::click(w, "RzBitBtn4");
-        QCOMPARE(printed.previews, 1);
+        QCOMPARE(m.printed.previews, 1);
         const ReportDataset* rows = w->LastPrintout.dataset("frxDBDataset1");
         QVERIFY(rows);
         QCOMPARE(rows->rowCount(), int(kinds.size()));
@@ -249,17 +244,12 @@ void TestMemberConsumption::rangeAndFilter() {
         const QStringList dayKinds = item == "MenuItem3" ? QStringList() : QStringList{"销售", "销售"};
         QCOMPARE(column(grid, "sfpf"), dayKinds);
     });
-    Windows::open("tj_frm");
-    QVERIFY(driven);
 }
 
 void TestMemberConsumption::rangePrint() {
-    TestHome home;
-    Clock::setFixed(QDateTime(QDate(2024, 3, 4), QTime(9, 0)));
-    addMarch();
+    March m(QDate(2024, 3, 4));
     dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '小王')");
-    Printouts printed(home);
-    onWindow(home, [&](Ttj_frm* w) {
+    m.open([&](Ttj_frm* w) {
         showRange(w, "2024-03-01", "2024-03-31");
         // A login without a linked staff member.
         dm->LoginStaffCode = "YWY7";
@@ -279,32 +269,23 @@ void TestMemberConsumption::rangePrint() {
         QCOMPARE(w->LastPrintout.variable("开始日期").toString(), QString("2024-03-04"));
         QCOMPARE(w->LastPrintout.variable("结束日期").toString(), QString());
     });
-    Windows::open("tj_frm");
-    QCOMPARE(printed.previews, 3);
+    QCOMPARE(m.printed.previews, 3);
 }
 
 void TestMemberConsumption::opensOnSettingsPage() {
-    TestHome home;
-    Clock::setFixed(QDateTime(QDate(2024, 3, 31), QTime(9, 0)));
-    addMarch();
+    March m(QDate(2024, 3, 31));
     dm->RzRegIniFile1.writeInteger("tj_frm", "pageindex", 1);
-    bool driven = false;
-    onWindow(home, [&](Ttj_frm* w) {
-        driven = true;
-        QCOMPARE(child<QTabWidget>(w, "RzPageControl2")->currentIndex(), 1);
+    m.open([&](Ttj_frm* w) {
+        QCOMPARE(w->PageControl->currentIndex(), 1);
         // The range of the last month: 02-29 to 03-31.
-        DataGrid* grid = child<DataGrid>(w, "DBGridEh1");
+        DataGrid* grid = w->DBGridEh1;
         QCOMPARE(grid->footerCount(), 6);
         QCOMPARE(grid->value(0, "xsrq").toString(), QString("2024-02-29"));
     });
-    Windows::open("tj_frm");
-    QVERIFY(driven);
 }
 
 void TestMemberConsumption::captionsUnitsAndDeletedGoods() {
-    TestHome home;
-    Clock::setFixed(QDateTime(QDate(2024, 3, 2), QTime(9, 0)));
-    addMarch();
+    March m(QDate(2024, 3, 2));
     dm->RzRegIniFile1.writeString("sp", "mingcheng", "品名");
     dm->RzRegIniFile1.writeString("ck", "mingcheng", "门店");
     // Without the member caption, its default.
@@ -313,8 +294,8 @@ void TestMemberConsumption::captionsUnitsAndDeletedGoods() {
     dm->ExecSQL(
         "insert into yewuc (xsrq, khbianhao, spbianhao, ckbianhao, danjia, shuliang, xjjine, avgprice, "
         "sfpf) values ('2024-03-02', 'KH1', 'SP9', 'CK1', 7, 3, 21, 5, '销售')");
-    onWindow(home, [&](Ttj_frm* w) {
-        DataGrid* grid = child<DataGrid>(w, "DBGridEh1");
+    m.open([&](Ttj_frm* w) {
+        DataGrid* grid = w->DBGridEh1;
         QCOMPARE(grid->caption("spmingcheng"), QString("品名"));
         QCOMPARE(grid->caption("ckmingcheng"), QString("门店"));
         QCOMPARE(grid->caption("spguige"), QString("商品规格"));
@@ -327,23 +308,16 @@ void TestMemberConsumption::captionsUnitsAndDeletedGoods() {
         QCOMPARE(column(grid, "xjjine"), (QStringList{"250", "21"}));
         QCOMPARE(grid->footerSum("mltj"), money("106"));
     });
-    Windows::open("tj_frm");
 }
 
 void TestMemberConsumption::emptyDay() {
-    TestHome home;
-    Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
-    addMarch();
-    bool driven = false;
-    onWindow(home, [&](Ttj_frm* w) {
-        driven = true;
-        DataGrid* grid = child<DataGrid>(w, "DBGridEh1");
+    March m(QDate(2024, 3, 10));
+    m.open([&](Ttj_frm* w) {
+        DataGrid* grid = w->DBGridEh1;
         QVERIFY(grid->isEmpty());
         QCOMPARE(grid->footerText("xjjine"), QString("0"));
         QCOMPARE(grid->footerSum("mltj"), Currency());
     });
-    Windows::open("tj_frm");
-    QVERIFY(driven);
 }
 
 QTEST_MAIN(TestMemberConsumption)

@@ -19,12 +19,6 @@
 #include <QTreeWidget>
 
 namespace {
-template <class T> T* child(QObject* parent, const char* name) {
-    T* c = parent->findChild<T*>(name);
-    if (!c) qFatal("no control %s", name);
-    return c;
-}
-
 const char* const SaleSql = "insert into yewuc (xsrq, ywybianhao, spbianhao, danjia, shuliang, xjjine, tcds, "
                             "sfpf, zhekou) values (?, ?, 'SP1', ?, ?, ?, ?, ?, 1)";
 
@@ -73,14 +67,30 @@ void showMarch(QWidget* w) {
 }
 
 // Clicks the node of the staff tree as a user would.
-void clickNode(QWidget* w, const QString& text) {
-    auto* tree = child<QTreeWidget>(w, "RzTreeView1");
+void clickNode(Tywy_tcck_frm* w, const QString& text) {
+    auto* tree = w->RzTreeView1;
     const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     if (found.isEmpty()) qFatal("no node %s", qPrintable(text));
     QVERIFY(User::reachable(tree));
     tree->scrollToItem(found.first());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
     QCOMPARE(tree->currentItem(), found.first());
+}
+
+// The window opened on the fixture with today 2024-03-31, showing March, then `body`.
+void onMarch(std::function<void(Tywy_tcck_frm*)> body) {
+    TestHome home;
+    Clock::setFixed(QDateTime(QDate(2024, 3, 31), QTime(9, 0)));
+    addMarch();
+    bool driven = false;
+    onWindow(home, [&](Tywy_tcck_frm* w) {
+        driven = true;
+        showMarch(w);
+        body(w);
+    });
+    Windows::open("ywy_tcck_frm");
+    QVERIFY(driven);
+    QCOMPARE(home.prompts.texts(), QStringList());
 }
 
 const QStringList TotalFields{"ywymc", "introduce", "credit", "xscount", "ncount"};
@@ -134,7 +144,7 @@ void TestStaffCommission::pages() {
         // One month back.
         QCOMPARE(w->DateTimePicker1->date(), QDate(2024, 3, 15));
         QCOMPARE(w->DateTimePicker2->date(), QDate(2024, 4, 15));
-        auto* tree = child<QTreeWidget>(w, "RzTreeView1");
+        auto* tree = w->RzTreeView1;
         QCOMPARE(tree->topLevelItemCount(), 1);
         QTreeWidgetItem* root = tree->topLevelItem(0);
         QCOMPARE(root->text(0), QString("全部"));
@@ -144,24 +154,24 @@ void TestStaffCommission::pages() {
         QCOMPARE(root->child(0)->data(0, Qt::UserRole).toString(), QString("YWY2"));
 
         showMarch(w);
-        DataGrid* g1 = child<DataGrid>(w, "DBGridEh1");
+        DataGrid* g1 = w->DBGridEh1;
         QCOMPARE(rows(g1, TotalFields), (QStringList{"小王|0|5|4|9", "小李|8|0|0|8"}));
         QCOMPARE(g1->footerSum("ncount"), Currency::parse("17"));
         QCOMPARE(g1->footerText("ywy"), QString("合计："));
         QVERIFY(!g1->isFieldVisible("ywy"));
         QCOMPARE(g1->caption("introduce"), QString("介绍新会员提成"));
         QCOMPARE(g1->caption("ncount"), QString("合计"));
-        QVERIFY(!child<QAction>(w, "N2")->isVisible());
+        QVERIFY(!w->N2->isVisible());
 
         User::chooseTab(w, "RzPageControl1", "介绍会员提成");
-        DataGrid* g2 = child<DataGrid>(w, "DBGridEh2");
+        DataGrid* g2 = w->DBGridEh2;
         QCOMPARE(rows(g2, {"ywy", "czywy", "hymc", "ncount"}),
                  (QStringList{"YWY2|小李|王五|8", "YWY9||赵六|3"}));
         QCOMPARE(g2->footerSum("ncount"), Currency::parse("11"));
         QVERIFY(!g2->isFieldVisible("ywy"));
 
         User::chooseTab(w, "RzPageControl1", "会员充值员工提成");
-        DataGrid* g3 = child<DataGrid>(w, "DBGridEh3");
+        DataGrid* g3 = w->DBGridEh3;
         QCOMPARE(rows(g3, {"czywy", "contmoney", "ncount", "kind"}),
                  (QStringList{"小王|250|10|折扣卡客户充值", "小王|-80|-5|折扣卡客户退卡"}));
         QCOMPARE(g3->footerSum("contmoney"), Currency::parse("170"));
@@ -169,7 +179,7 @@ void TestStaffCommission::pages() {
         QCOMPARE(g3->footerText("ywy"), QString("合计："));
 
         User::chooseTab(w, "RzPageControl1", "销售提成");
-        DataGrid* g4 = child<DataGrid>(w, "DBGridEh4");
+        DataGrid* g4 = w->DBGridEh4;
         QCOMPARE(rows(g4, {"czywy", "czspmc", "shuliang", "xjjine", "ncount", "xsrq"}),
                  (QStringList{"小王|毛巾|3|150|6|2024-03-05", "小王|毛巾|-1|-50|-2|2024-03-06",
                               "|毛巾|1|50|2|2024-03-08"}));
@@ -185,41 +195,32 @@ void TestStaffCommission::pages() {
 
 // A staff node narrows each page; the root shows everybody again.
 void TestStaffCommission::staffNode() {
-    TestHome home;
-    Clock::setFixed(QDateTime(QDate(2024, 3, 31), QTime(9, 0)));
-    addMarch();
-    onWindow(home, [&](Tywy_tcck_frm* w) {
-        showMarch(w);
-        DataGrid* g1 = child<DataGrid>(w, "DBGridEh1");
+    onMarch([&](Tywy_tcck_frm* w) {
+        DataGrid* g1 = w->DBGridEh1;
         clickNode(w, "小王");
         QCOMPARE(rows(g1, TotalFields), QStringList{"小王|0|5|4|9"});
         QCOMPARE(g1->footerSum("ncount"), Currency::parse("9"));
 
         User::chooseTab(w, "RzPageControl1", "销售提成");
-        DataGrid* g4 = child<DataGrid>(w, "DBGridEh4");
+        DataGrid* g4 = w->DBGridEh4;
         QCOMPARE(rows(g4, {"ncount"}), (QStringList{"6", "-2"}));
         User::chooseTab(w, "RzPageControl1", "介绍会员提成");
-        QVERIFY(child<DataGrid>(w, "DBGridEh2")->isEmpty());
+        QVERIFY(w->DBGridEh2->isEmpty());
         clickNode(w, "小李");
-        QCOMPARE(rows(child<DataGrid>(w, "DBGridEh2"), {"hymc"}), QStringList{"王五"});
+        QCOMPARE(rows(w->DBGridEh2, {"hymc"}), QStringList{"王五"});
 
         clickNode(w, "全部");
         User::chooseTab(w, "RzPageControl1", "员工总提成");
         QCOMPARE(g1->footerSum("ncount"), Currency::parse("17"));
     });
-    Windows::open("ywy_tcck_frm");
 }
 
 void TestStaffCommission::cardKindFilter() {
-    TestHome home;
-    Clock::setFixed(QDateTime(QDate(2024, 3, 31), QTime(9, 0)));
-    addMarch();
-    onWindow(home, [&](Tywy_tcck_frm* w) {
-        showMarch(w);
+    onMarch([&](Tywy_tcck_frm* w) {
         User::chooseTab(w, "RzPageControl1", "会员充值员工提成");
-        DataGrid* g3 = child<DataGrid>(w, "DBGridEh3");
+        DataGrid* g3 = w->DBGridEh3;
         for (const char* item : {"N2", "N3", "N4"})
-            QVERIFY(child<QAction>(w, item)->isVisible());
+            QVERIFY(w->findChild<QAction*>(item)->isVisible());
         User::trigger(w, "N3"); // 显示折扣卡
         QCOMPARE(rows(g3, {"kind"}), QStringList{"折扣卡客户充值"});
         QCOMPARE(g3->footerSum("contmoney"), Currency::parse("250"));
@@ -231,37 +232,31 @@ void TestStaffCommission::cardKindFilter() {
         User::trigger(w, "N4"); // 显示全部
         QCOMPARE(rows(g3, {"kind"}), (QStringList{"折扣卡客户充值", "折扣卡客户退卡"}));
         User::chooseTab(w, "RzPageControl1", "销售提成");
-        QVERIFY(!child<QAction>(w, "N2")->isVisible());
-        QVERIFY(child<QAction>(w, "N1")->isVisible());
+        QVERIFY(!w->N2->isVisible());
+        QVERIFY(w->N1->isVisible());
     });
-    Windows::open("ywy_tcck_frm");
 }
 
 // Page 0 keeps the figures of its last rebuild until the range changes; the
 // journals show a new sale at once.
 void TestStaffCommission::rebuildOnlyForNewRange() {
-    TestHome home;
-    Clock::setFixed(QDateTime(QDate(2024, 3, 31), QTime(9, 0)));
-    addMarch();
-    onWindow(home, [&](Tywy_tcck_frm* w) {
-        showMarch(w);
-        DataGrid* g1 = child<DataGrid>(w, "DBGridEh1");
+    onMarch([&](Tywy_tcck_frm* w) {
+        DataGrid* g1 = w->DBGridEh1;
         QCOMPARE(rows(g1, TotalFields).last(), QString("小李|8|0|0|8"));
         dm->ExecSQL(SaleSql, {"2024-03-20", "YWY2", 10.0, 1.0, 10.0, 5.0, "销售"});
         User::click(w, "RzBitBtn1");
         QCOMPARE(rows(g1, TotalFields).last(), QString("小李|8|0|0|8"));
         User::chooseTab(w, "RzPageControl1", "销售提成");
-        QCOMPARE(rows(child<DataGrid>(w, "DBGridEh4"), {"ncount"}), (QStringList{"6", "-2", "2", "5"}));
+        QCOMPARE(rows(w->DBGridEh4, {"ncount"}), (QStringList{"6", "-2", "2", "5"}));
         User::chooseTab(w, "RzPageControl1", "员工总提成");
         QCOMPARE(rows(g1, TotalFields).last(), QString("小李|8|0|0|8"));
         User::type(w, "DateTimePicker1", "2024-03-02");
         User::click(w, "RzBitBtn1");
         QCOMPARE(rows(g1, TotalFields).last(), QString("小李|8|0|5|13"));
         QCOMPARE(g1->footerSum("ncount"), Currency::parse("22"));
+        // The shared work tables stay as they were.
+        QCOMPARE(dm->Scalar("select count(*) from introducemembertemp").toInt(), 0);
     });
-    Windows::open("ywy_tcck_frm");
-    // The shared work tables stay as they were.
-    QCOMPARE(dm->Scalar("select count(*) from introducemembertemp").toInt(), 0);
 }
 
 // 保存布局 writes the active page's grid under its own section.
