@@ -15,12 +15,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
 namespace {
 using BenchData::insertMany;
+using BenchData::median;
+using BenchData::report;
 
 // Reads every row of the statement; returns the rows read.
 int readAll(const QString& sql) {
@@ -29,24 +30,6 @@ int readAll(const QString& sql) {
     while (q.next())
         ++n;
     return n;
-}
-
-// The median of five runs, in milliseconds.
-qint64 median(const std::function<void()>& run) {
-    QList<qint64> times;
-    QElapsedTimer t;
-    for (int i = 0; i < 5; ++i) {
-        t.start();
-        run();
-        times << t.elapsed();
-    }
-    std::sort(times.begin(), times.end());
-    return times[2];
-}
-
-void report(const char* what, qint64 window, qint64 bare) {
-    std::printf("%s: window %lld ms, bare SQL %lld ms, ratio %.2f (target: at most 2)\n", what, window, bare,
-                bare > 0 ? double(window) / double(bare) : 0.0);
 }
 } // namespace
 

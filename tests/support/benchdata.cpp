@@ -8,6 +8,23 @@
 #include <algorithm>
 #include <cstdio>
 
+qint64 BenchData::median(const std::function<void()>& run) {
+    QList<qint64> times;
+    QElapsedTimer t;
+    for (int i = 0; i < 5; ++i) {
+        t.start();
+        run();
+        times << t.elapsed();
+    }
+    std::sort(times.begin(), times.end());
+    return times[2];
+}
+
+void BenchData::report(const char* what, qint64 window, qint64 bare) {
+    std::printf("%s: window %lld ms, bare SQL %lld ms, ratio %.2f (target: at most 2)\n", what, window, bare,
+                bare > 0 ? double(window) / double(bare) : 0.0);
+}
+
 void BenchData::goods(int goods, int categories) {
     Transaction tr(dm->ADOConnection1());
     for (int c = 1; c <= categories; ++c)

@@ -42,4 +42,10 @@ SupplierDoc::Bill supplierBill(const SupplierDoc::Kind& kind, int round, int goo
 // round and returns the serial): prints each round's times and the medians.
 void timeSaveAndDelete(const std::function<QString(int round)>& save,
                        const std::function<bool(const QString& serial)>& remove);
+
+// The median of five runs, in milliseconds.
+qint64 median(const std::function<void()>& run);
+// One line: the window's time beside the bare SQL's, and their ratio.
+void report(const char* what, qint64 window, qint64 bare);
+
 } // namespace BenchData
