@@ -52,6 +52,7 @@ Tchange_cardmoney_frm::Tchange_cardmoney_frm(QWidget* parent) : TB_ck_frm(parent
     DBGridEh1->setColumns(fields);
     DBGridEh1->setFooter("czfhymc", DataGrid::FooterKind::Text, "合计：");
     DBGridEh1->setFooter("jine", DataGrid::FooterKind::Sum);
+    DBGridEh1->setDecimals("jine", 2);
 }
 
 // A card number finds the transfers it gave as well as those it received.
