@@ -8,6 +8,7 @@
 
 #include <QSqlRecord>
 #include <cmath>
+#include <functional>
 
 namespace {
 const char* const Stopped = "停用";
@@ -24,17 +25,20 @@ QString text(const QSqlRecord& m, const char* column) {
     return m.value(column).toString();
 }
 
-// What both refunds check before the save: the staff member, and the amount
-// paid back as typed (empty is 0; anything but an amount of 0 or more is refused).
-QString refundRefusal(const QString& staff, const QString& amountText, Currency& amount, double& bonus) {
+// Both refunds: the staff member and the amount paid back as typed (empty is
+// 0; anything but an amount of 0 or more is refused) are checked, then `book`
+// runs on the member read inside the save with the amount and the commission.
+QString refundMember(const QString& code, const QString& staff, const QString& amountText,
+                     const std::function<void(const QSqlRecord&, Currency, double)>& book) {
     if (staff.isEmpty()) return "请填写经办人信息";
-    const std::optional<Currency> typed = typedAmount(amountText, Currency());
-    if (!typed) return TypedField::refusalOf("退还余额");
-    const std::optional<double> b = CardMoney::commission(*typed);
-    if (!b) return CardMoney::commissionRefusal();
-    amount = *typed;
-    bonus = *b;
-    return {};
+    const std::optional<Currency> amount = typedAmount(amountText, Currency());
+    if (!amount) return TypedField::refusalOf("退还余额");
+    const std::optional<double> bonus = CardMoney::commission(*amount);
+    if (!bonus) return CardMoney::commissionRefusal();
+    return Members::onMember(code, [&](const QSqlRecord& m) {
+        book(m, *amount, *bonus);
+        return QString();
+    });
 }
 } // namespace
 
@@ -218,11 +222,7 @@ QString CardMoney::removeUse(qint64 id) {
 
 QString CardMoney::refund(const QString& code, const QString& amountText, const QString& staff,
                           const QString& note, const QDate& day) {
-    Currency amount;
-    double bonus = 0;
-    const QString refusal = refundRefusal(staff, amountText, amount, bonus);
-    if (!refusal.isEmpty()) return refusal;
-    return Members::onMember(code, [&](const QSqlRecord& m) {
+    return refundMember(code, staff, amountText, [&](const QSqlRecord& m, Currency amount, double bonus) {
         const QString level = text(m, "zhuangtai");
         const QString name = text(m, "mingcheng");
         // The balance the card loses is the one read under the lock.
@@ -235,17 +235,12 @@ QString CardMoney::refund(const QString& code, const QString& amountText, const 
         FundMovement::cardRefund(amount, staff, name, id, day);
         dm->ExecSQL("update khinfo set yucunje = 0, kehuly = ? where bianhao = ?", {Stopped, code});
         bookCommission(name, text(m, "zbianhao"), CardKind1, CardKind1 + RefundKind, -bonus, staff, -amount);
-        return QString();
     });
 }
 
 QString CardMoney::countRefund(const QString& code, const QString& amountText, const QString& staff,
                                const QString& note, const QDate& day) {
-    Currency amount;
-    double bonus = 0;
-    const QString refusal = refundRefusal(staff, amountText, amount, bonus);
-    if (!refusal.isEmpty()) return refusal;
-    return Members::onMember(code, [&](const QSqlRecord& m) {
+    return refundMember(code, staff, amountText, [&](const QSqlRecord& m, Currency amount, double bonus) {
         const QString name = text(m, "mingcheng");
         const qint64 id = insertRow(
             "insert into jchycz (mingcheng, hycard, hylx, czcs, sfmoney, xdy, czcount, beizhu, riqi, ywybh, "
@@ -256,6 +251,5 @@ QString CardMoney::countRefund(const QString& code, const QString& amountText, c
         FundMovement::countCardRefund(amount, staff, name, id, day);
         dm->ExecSQL("update khinfo set qiankuanje = 0, kehuly = ? where bianhao = ?", {Stopped, code});
         bookCommission(name, text(m, "zbianhao"), CardKind2, CardKind2 + RefundKind, -bonus, staff, -amount);
-        return QString();
     });
 }

@@ -44,12 +44,7 @@ Tchange_cardmoney_frm::Tchange_cardmoney_frm(QWidget* parent) : TB_ck_frm(parent
 
     DateTimePicker1->setDate(Clock::today().addMonths(-1));
     RzButton1Click();
-    QStringList fields;
-    for (const auto& [field, title] : Columns) {
-        fields << field;
-        DBGridEh1->setCaption(field, title);
-    }
-    DBGridEh1->setColumns(fields);
+    DBGridEh1->setTitledColumns(Columns);
     DBGridEh1->setFooter("czfhymc", DataGrid::FooterKind::Text, "合计：");
     DBGridEh1->setFooter("jine", DataGrid::FooterKind::Sum);
     DBGridEh1->setDecimals("jine", 2);

@@ -47,12 +47,7 @@ QWidget* makePage(QWidget* parent, const char* from, const char* to, QDateEdit*&
 }
 
 void setUpGrid(DataGrid* grid, const Columns& columns, const QStringList& sums) {
-    QStringList fields;
-    for (const auto& [field, title] : columns) {
-        fields << field;
-        grid->setCaption(field, title);
-    }
-    grid->setColumns(fields);
+    grid->setTitledColumns(columns);
     grid->setFooter("mingcheng", DataGrid::FooterKind::Text, "合计：");
     for (const QString& f : sums)
         grid->setFooter(f, DataGrid::FooterKind::Sum);

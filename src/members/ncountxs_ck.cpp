@@ -77,12 +77,7 @@ void Tncountxs_ck_frm::runQuery(const QString& where, const QVariantList& params
     QString error;
     if (!DBGridEh1->setQuery(ListSql + where + " order by n.riqi, n.id", params, &error))
         Prompt::error(error);
-    QStringList fields;
-    for (const auto& [field, title] : Columns) {
-        fields << field;
-        DBGridEh1->setCaption(field, title);
-    }
-    DBGridEh1->setColumns(fields);
+    DBGridEh1->setTitledColumns(Columns);
 }
 
 void Tncountxs_ck_frm::RzButton1Click() {
