@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 Tncountxs_ck_frm* ncountxs_ck_frm = nullptr;
@@ -45,26 +44,14 @@ Tncountxs_ck_frm::Tncountxs_ck_frm(QWidget* parent) : TB_ck_frm(parent) {
     setWindowTitle("计次会员消费列表");
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, Banner(this, {}, "Image1"));
 
-    ghshang = new QLineEdit(TopPanel);
-    ghshang->setObjectName("ghshang");
-    ghshang->setReadOnly(true);
-    SpeedButton3 = new QToolButton(TopPanel);
-    SpeedButton3->setObjectName("SpeedButton3");
-    SpeedButton3->setText("…");
-    SpeedButton1 = new QToolButton(TopPanel);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setText("×");
-    int at = TopLayout->indexOf(RzBitBtn3);
-    for (QWidget* w : QList<QWidget*>{new QLabel("客户：", TopPanel), ghshang, SpeedButton3, SpeedButton1})
-        TopLayout->insertWidget(at++, w);
+    // The member list hands its choice back into `ghshang`.
+    ghshang = AddChoiceFilter("客户：", "ghshang", "SpeedButton3", "SpeedButton1",
+                              [this] { Windows::open("kh_jiben_frm", this); });
     RzBitBtn2 = NamedButton(TopPanel, "RzBitBtn2", "打印");
     RzBitBtn4 = NamedButton(TopPanel, "RzBitBtn4", "打印设计");
-    at = TopLayout->indexOf(RzBitBtn1) + 1;
-    TopLayout->insertWidget(at++, RzBitBtn2);
-    TopLayout->insertWidget(at, RzBitBtn4);
-
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { Windows::open("kh_jiben_frm", this); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Picker::clear(ghshang); });
+    const int at = TopLayout->indexOf(RzBitBtn1) + 1;
+    TopLayout->insertWidget(at, RzBitBtn2);
+    TopLayout->insertWidget(at + 1, RzBitBtn4);
     connect(RzBitBtn2, &QPushButton::clicked, this, &Tncountxs_ck_frm::RzBitBtn2Click);
     connect(RzBitBtn4, &QPushButton::clicked, this, &Tncountxs_ck_frm::RzBitBtn4Click);
 

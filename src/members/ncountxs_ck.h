@@ -6,19 +6,16 @@
 #include "core/ui/b_ck.h"
 
 class QLineEdit;
-class QToolButton;
 
 class Tncountxs_ck_frm : public TB_ck_frm {
     Q_OBJECT
   public:
     explicit Tncountxs_ck_frm(QWidget* parent = nullptr);
 
-    QLineEdit* ghshang;        // 客户： member name, its code in the hint
-    QToolButton* SpeedButton3; // the member list as picker
-    QToolButton* SpeedButton1; // clears the member
-    QPushButton* RzBitBtn2;    // 打印
-    QPushButton* RzBitBtn4;    // 打印设计
-    bool AllRows = false;      // 全部 was the last query
+    QLineEdit* ghshang; // 客户： member name, its code in the hint (SpeedButton3 picks, SpeedButton1 clears)
+    QPushButton* RzBitBtn2; // 打印
+    QPushButton* RzBitBtn4; // 打印设计
+    bool AllRows = false;   // 全部 was the last query
     Report LastPrintout;
 
   public slots:
