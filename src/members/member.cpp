@@ -5,6 +5,7 @@
 #include "core/data/dm.h"
 #include "core/ui/picker.h"
 #include "masterdata/masterrecord.h"
+#include "members/cardmoney.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -37,9 +38,12 @@ void audit(const QSqlRecord& m, const QString& lx, const QString& other1, const 
                  Db::text(m.value("shuihao").toString())});
 }
 
-// Runs `work` on the member `code` in one transaction; its refusal (or that of
-// a member that no longer exists) comes back and nothing is written.
-QString onMember(const QString& code, const std::function<QString(const QSqlRecord&)>& work) {
+QString trimmedPassword(const QString& s) {
+    return s.trimmed();
+}
+} // namespace
+
+QString Members::onMember(const QString& code, const std::function<QString(const QSqlRecord&)>& work) {
     Transaction t(dm->ADOConnection1(), Transaction::Immediate);
     const QSqlRecord m = Members::find(code);
     if (m.isEmpty()) return "记录已不存在";
@@ -49,11 +53,6 @@ QString onMember(const QString& code, const std::function<QString(const QSqlReco
     dm->ADOQkh.refresh();
     return {};
 }
-
-QString trimmedPassword(const QString& s) {
-    return s.trimmed();
-}
-} // namespace
 
 QSqlRecord Members::find(const QString& code) {
     QSqlQuery q = dm->OpenSQL("select * from khinfo where bianhao = ?", {code});
@@ -162,12 +161,9 @@ QString Members::save(const MemberRecord& in, int id, QString* code) {
                 }
                 if (r.jbywyxm.isEmpty() || kind == CardKind3) return;
                 // The adviser earns the introduction commission.
-                dm->ExecSQL(
-                    "insert into introducemember (hymc, hycard, hykind, riqi, ncount, ywy, kind, contmoney) "
-                    "values (?, ?, ?, ?, ?, ?, ?, ?)",
-                    {r.mingcheng.trimmed(), Db::text(r.zbianhao), kind, Clock::dateText(Clock::today()),
-                     dm->RzRegIniFile1.readFloat("ywytc", "introduce", 0), r.jbywyxm, "业务员介绍客户",
-                     Currency().toDb()});
+                CardMoney::bookCommission(r.mingcheng.trimmed(), r.zbianhao, kind, "业务员介绍客户",
+                                          dm->RzRegIniFile1.readFloat("ywytc", "introduce", 0), r.jbywyxm,
+                                          Currency());
             });
     } catch (const Refused& refused) {
         return refused.text;

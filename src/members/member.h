@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QSqlRecord>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -30,6 +31,9 @@ namespace Members {
 QSqlRecord find(const QString& code);
 // The member holding that card number; an empty record when none does.
 QSqlRecord findByCard(const QString& cardNo);
+// Runs `work` on the member `code`, read inside one transaction that holds the
+// write lock; its refusal (or "记录已不存在") comes back and nothing is written.
+QString onMember(const QString& code, const std::function<QString(const QSqlRecord&)>& work);
 // Card passwords are kept and compared without surrounding blanks.
 bool passwordMatches(const QString& stored, const QString& typed);
 

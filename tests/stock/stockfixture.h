@@ -7,10 +7,10 @@
 
 #include "core/data/clock.h"
 #include "core/data/dm.h"
-#include "core/report/reportpreview.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"
 #include "core/ui/windows.h"
+#include "printouts.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -110,21 +110,7 @@ inline void selectCategory(QWidget* w, const QString& key) {
     tv->setCurrentItem(key.isEmpty() ? tv->rootNode() : tv->findKey(key));
 }
 
-// Records what the preview and the designer of a printout were shown.
-struct Printouts {
-    int pages = 0; // of the last preview
-    bool designed = false;
-    explicit Printouts(TestHome& home) {
-        home.prompts.onDialog("ReportPreview", [this](QDialog* p) {
-            pages = static_cast<TReportPreview*>(p)->pageCount();
-            return int(QDialog::Rejected);
-        });
-        home.prompts.onDialog("ReportDesigner", [this](QDialog*) {
-            designed = true;
-            return int(QDialog::Rejected);
-        });
-    }
-};
+using ::Printouts;
 
 inline int count(const QString& sql, const QVariantList& params = {}) {
     return dm->Scalar(sql, params).toInt();

@@ -2,12 +2,16 @@
 
 #include "core/data/clock.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TB_ck_frm::TB_ck_frm(QWidget* parent) : WorkWindow(parent) {
@@ -37,6 +41,25 @@ TB_ck_frm::TB_ck_frm(QWidget* parent) : WorkWindow(parent) {
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
     connect(N2, &QAction::triggered, this, [this] { N2Click(); });
     connect(N3, &QAction::triggered, this, [this] { N3Click(); });
+}
+
+QLineEdit* TB_ck_frm::AddChoiceFilter(const QString& caption, const char* editName, const char* pickName,
+                                      const char* clearName, const std::function<void()>& open) {
+    auto* edit = new QLineEdit(TopPanel);
+    edit->setObjectName(editName);
+    edit->setReadOnly(true);
+    auto* pick = new QToolButton(TopPanel);
+    pick->setObjectName(pickName);
+    pick->setText("…");
+    auto* clear = new QToolButton(TopPanel);
+    clear->setObjectName(clearName);
+    clear->setText("×");
+    int at = TopLayout->indexOf(RzBitBtn3);
+    for (QWidget* w : QList<QWidget*>{new QLabel(caption, TopPanel), edit, pick, clear})
+        TopLayout->insertWidget(at++, w);
+    connect(pick, &QToolButton::clicked, this, open);
+    connect(clear, &QToolButton::clicked, this, [edit] { Picker::clear(edit); });
+    return edit;
 }
 
 QString TB_ck_frm::FromDate() const {

@@ -5,8 +5,11 @@
 
 #include "core/ui/workwindow.h"
 
+#include <functional>
+
 class DataGrid;
 class QAction;
+class QLineEdit;
 class QDateEdit;
 class QHBoxLayout;
 class QMenu;
@@ -28,6 +31,12 @@ class TB_ck_frm : public WorkWindow {
     QAction* N1; // 查看
     QAction* N2; // 删除
     QAction* N3; // 保存布局
+
+    // A filter by a record chosen in a picker, before 查询: caption, the
+    // read-only edit (name in the text, code in the hint), the button `pickName`
+    // ("…") that runs `open`, and `clearName` ("×") that empties the edit.
+    QLineEdit* AddChoiceFilter(const QString& caption, const char* editName, const char* pickName,
+                               const char* clearName, const std::function<void()>& open);
 
     // The chosen dates as the database compares them ("yyyy-MM-dd").
     QString FromDate() const;

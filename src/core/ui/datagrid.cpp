@@ -426,6 +426,15 @@ void DataGrid::setColumns(const QStringList& fields) {
     applyColumns();
 }
 
+void DataGrid::setTitledColumns(const QList<QPair<QString, QString>>& fieldsAndCaptions) {
+    QStringList fields;
+    for (const auto& [field, caption] : fieldsAndCaptions) {
+        fields << field;
+        setCaption(field, caption);
+    }
+    setColumns(fields);
+}
+
 int DataGrid::sourceColumn(const QString& field) const {
     if (!m_source || field.isEmpty()) return -1;
     if (m_source == m_sqlModel) return m_sqlModel->record().indexOf(field);

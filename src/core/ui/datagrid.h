@@ -62,7 +62,9 @@ class DataGrid : public QTableView {
     QuickFilterModel* filterModel() const;
 
     // --- columns ---
-    void setColumns(const QStringList& fields);   // shown fields, in order (empty: all)
+    void setColumns(const QStringList& fields); // shown fields, in order (empty: all)
+    // The shown fields in order, each with its caption.
+    void setTitledColumns(const QList<QPair<QString, QString>>& fieldsAndCaptions);
     QStringList fields() const;                   // the grid's fields in their current order
     int sourceColumn(const QString& field) const; // -1 when the model has no such field
     int viewColumn(const QString& field) const;   // logical column of the view, or -1

@@ -3,8 +3,11 @@
 #include "core/ui/datagrid.h"
 
 ReportDataset GridReport::rows(DataGrid* grid, const QStringList& leaveOut) {
+    return fieldRows(grid, grid->fields(), leaveOut);
+}
+
+ReportDataset GridReport::fieldRows(DataGrid* grid, const QStringList& fields, const QStringList& leaveOut) {
     grid->fetchAll();
-    const QStringList fields = grid->fields();
     ReportDataset out(fields);
     for (int r = 0; r < grid->rowCountShown(); ++r) {
         QVector<QVariant> row;

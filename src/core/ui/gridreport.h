@@ -10,6 +10,9 @@ namespace GridReport {
 // `leaveOut`: fields the printout must not carry (left empty), such as amounts
 // the login may not see.
 ReportDataset rows(DataGrid* grid, const QStringList& leaveOut = {});
+// The rows shown with the named fields of their records, shown as columns or
+// not (a template that prints more than the list shows).
+ReportDataset fieldRows(DataGrid* grid, const QStringList& fields, const QStringList& leaveOut = {});
 // "公司名称" and the rows of the grid as "frxDBDataset1" of the template.
 Report listReport(const QString& templateName, DataGrid* grid, const QStringList& leaveOut = {});
 } // namespace GridReport

@@ -1,0 +1,255 @@
+#include "members/cardmoney.h"
+
+#include "core/data/clock.h"
+#include "core/data/dm.h"
+#include "core/rules/fundmovement.h"
+#include "core/ui/typedfield.h"
+#include "members/member.h"
+
+#include <QSqlRecord>
+#include <cmath>
+#include <functional>
+
+namespace {
+const char* const Stopped = "停用";
+const char* const RechargeKind = "客户充值";
+const char* const RefundKind = "客户退卡";
+
+// An insert whose new row id the journal's cash movement refers to.
+qint64 insertRow(const QString& sql, const QVariantList& params) {
+    QSqlQuery q = dm->OpenSQL(sql, params);
+    return Db::lastInsertId(q).toLongLong();
+}
+
+QString text(const QSqlRecord& m, const char* column) {
+    return m.value(column).toString();
+}
+
+// Both refunds: the staff member and the amount paid back as typed (empty is
+// 0; anything but an amount of 0 or more is refused) are checked, then `book`
+// runs on the member read inside the save with the amount and the commission.
+QString refundMember(const QString& code, const QString& staff, const QString& amountText,
+                     const std::function<void(const QSqlRecord&, Currency, double)>& book) {
+    if (staff.isEmpty()) return "请填写经办人信息";
+    const std::optional<Currency> amount = typedAmount(amountText, Currency());
+    if (!amount) return TypedField::refusalOf("退还余额");
+    const std::optional<double> bonus = CardMoney::commission(*amount);
+    if (!bonus) return CardMoney::commissionRefusal();
+    return Members::onMember(code, [&](const QSqlRecord& m) {
+        book(m, *amount, *bonus);
+        return QString();
+    });
+}
+} // namespace
+
+// --- rules ------------------------------------------------------------------
+
+double CardMoney::levelRatio(const QString& level) {
+    QSqlQuery q = dm->OpenSQL("select czfs from djjf where hydj = ?", {level});
+    if (!q.next()) return 1;
+    bool ok = false;
+    const double ratio = q.value(0).toDouble(&ok);
+    return ok && !q.value(0).isNull() && std::isfinite(ratio) ? ratio : 1;
+}
+
+QString CardMoney::ratioText(double ratio) {
+    return "缴费100元，冲入卡内" + floatText(ratio * 100) + "元";
+}
+
+Currency CardMoney::storedValue(Currency paid, double ratio) {
+    return paid * ratio;
+}
+
+std::optional<double> CardMoney::commission(Currency amount) {
+    const double credit = dm->RzRegIniFile1.readFloat("ywytc", "credit", 100);
+    const double perStep = dm->RzRegIniFile1.readFloat("ywytc", "creditget", 0);
+    if (!(credit > 0) || !std::isfinite(credit)) return std::nullopt;
+    return std::trunc(amount.toDouble() / credit) * perStep;
+}
+
+QString CardMoney::commissionRefusal() {
+    return "员工提成设置中的会员充值金额必须大于0";
+}
+
+void CardMoney::bookCommission(const QString& memberName, const QString& card, const QString& cardKind,
+                               const QString& kind, double amount, const QString& staff, Currency money) {
+    dm->ExecSQL("insert into introducemember (hymc, hycard, hykind, riqi, ncount, ywy, kind, contmoney) "
+                "values (?, ?, ?, ?, ?, ?, ?, ?)",
+                {Db::text(memberName), Db::text(card), Db::text(cardKind), Clock::dateText(Clock::today()),
+                 amount, Db::text(staff), kind, money.toDb()});
+}
+
+QList<CardMoney::Package> CardMoney::packages(const QString& family) {
+    QList<Package> out;
+    QSqlQuery q =
+        dm->OpenSQL("select fjine, ocount from numcountrule where rulemc = ? order by id", {family});
+    while (q.next())
+        out.append({floatText(Currency::fromDb(q.value(0)).toDouble()), q.value(1).toDouble()});
+    return out;
+}
+
+// --- stored-value recharge ----------------------------------------------------
+
+std::optional<Currency> CardMoney::rechargeAmount(const QString& amountText) {
+    const std::optional<Currency> amount = Currency::tryParse(amountText);
+    if (!amount || amount->isZero()) return std::nullopt;
+    return amount;
+}
+
+QString CardMoney::recharge(const QString& code, const QString& amountText, const QString& staff,
+                            const QString& note, const QDate& day) {
+    if (staff.isEmpty()) return "请填写经办人信息";
+    const std::optional<Currency> amount = rechargeAmount(amountText);
+    if (!amount) return "请填写储值金额";
+    const std::optional<double> bonus = commission(*amount);
+    if (!bonus) return commissionRefusal();
+    return Members::onMember(code, [&](const QSqlRecord& m) {
+        // The level and its ratio as they stand now, not as the window read them.
+        const QString level = text(m, "zhuangtai");
+        const double ratio = levelRatio(level);
+        const Currency stored = storedValue(*amount, ratio);
+        if (!stored.fits()) return TypedField::refusalOf("储值金额");
+        const QString name = text(m, "mingcheng");
+        const qint64 id =
+            insertRow("insert into hycz (mingcheng, hycard, hylx, yhfs, sfmoney, xdy, beizhu, riqi, ywybh) "
+                      "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                      {Db::text(name), Db::text(text(m, "zbianhao")), Db::text(level), ratioText(ratio),
+                       amount->toDb(), stored.toDb(), Db::text(note), Clock::dateText(day), staff});
+        FundMovement::cardRecharge(*amount, staff, name, id, day);
+        dm->ExecSQL("update khinfo set yucunje = coalesce(yucunje, 0) + ? where bianhao = ?",
+                    {stored.toDb(), code});
+        bookCommission(name, text(m, "zbianhao"), CardKind1, CardKind1 + RechargeKind, *bonus, staff,
+                       *amount);
+        return QString();
+    });
+}
+
+// --- count-card recharge ------------------------------------------------------
+
+qint64 CardMoney::wholeNumber(const QString& text) {
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+CardMoney::CountPlan CardMoney::countPlan(const QString& amountText, const QString& priceText,
+                                          double usesPerPackage) {
+    const qint64 price = wholeNumber(priceText);
+    // A price below 1 has no whole part to divide by.
+    if (price < 1 || usesPerPackage == 0 || !std::isfinite(usesPerPackage)) {
+        const QString rule = "请填写正确的储值规则";
+        return {0, rule, rule};
+    }
+    const qint64 amount = wholeNumber(amountText);
+    const double uses = double(amount / price) * usesPerPackage;
+    const QString multiple = amount % price != 0 ? "储值金额必须是储值规则金额的倍数" : "";
+    if (uses == 0) return {0, "请填写正确的储值金额", multiple};
+    if (!multiple.isEmpty()) return {0, multiple, multiple};
+    return {uses, {}, {}};
+}
+
+QString CardMoney::countRecharge(const QString& code, const QString& amountText, const QString& priceText,
+                                 const QString& staff, const QString& note, const QDate& day) {
+    return Members::onMember(code, [&](const QSqlRecord& m) {
+        const QString family = text(m, "numcountkind");
+        const Currency price = Currency::parse(priceText);
+        QSqlQuery package = dm->OpenSQL("select ocount from numcountrule where rulemc = ? and fjine = ?",
+                                        {family, price.toDb()});
+        const double perPackage = package.next() ? package.value(0).toDouble() : 0;
+        const CountPlan plan = countPlan(amountText, priceText, perPackage);
+        if (!plan.refusal.isEmpty()) return plan.refusal;
+        if (staff.isEmpty()) return QString("请填写经办人信息");
+        const Currency amount = Currency::fromInt(wholeNumber(amountText));
+        if (!amount.fits()) return QString("请填写正确的储值金额");
+        const std::optional<double> bonus = commission(amount);
+        if (!bonus) return commissionRefusal();
+        const QString name = text(m, "mingcheng");
+        const qint64 id = insertRow(
+            "insert into jchycz (mingcheng, hycard, hylx, czcs, sfmoney, xdy, czcount, beizhu, riqi, ywybh, "
+            "ckind) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {Db::text(name), Db::text(text(m, "zbianhao")), CardKind2, plan.uses, amount.toDb(), price.toDb(),
+             perPackage, Db::text(note), Clock::dateText(day), staff, Db::text(family)});
+        FundMovement::countCardRecharge(amount, staff, name, id, day);
+        dm->ExecSQL("update khinfo set qiankuanje = coalesce(qiankuanje, 0) + ? where bianhao = ?",
+                    {plan.uses, code});
+        bookCommission(name, text(m, "zbianhao"), CardKind2, CardKind2 + RechargeKind, *bonus, staff, amount);
+        return QString();
+    });
+}
+
+// --- count-card use -----------------------------------------------------------
+
+QString CardMoney::use(const Use& u) {
+    bool ok = false;
+    double uses = u.usesText.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(uses)) uses = 0;
+    if (uses == 0) return "请填写正常的消费次数";
+    return Members::onMember(u.code, [&](const QSqlRecord& m) {
+        // The uses left as they stand now: another PC may have used the card meanwhile.
+        const double left = m.value("qiankuanje").toDouble();
+        if (uses > left) return QString("消费次数大于卡内可消费次数,不能进行消费");
+        dm->ExecSQL(
+            "insert into numcounxs (hymc, hycard, leftcount, totalcount, liushuihao, zddanjuhao, riqi, "
+            "ncount, beizhu, ywy, hylx) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {u.code, Db::text(text(m, "zbianhao")), left, m.value("kaihuhang").toDouble(),
+             dm->NewSerialNo("liushuihao", "numcounxs", "JC"), Db::text(u.docNo), Clock::dateText(u.day),
+             uses, Db::text(u.note), Db::text(u.staff), Db::text(text(m, "numcountkind"))});
+        dm->ExecSQL("update khinfo set qiankuanje = coalesce(qiankuanje, 0) - ?, "
+                    "kaihuhang = coalesce(kaihuhang, 0) + ? where bianhao = ?",
+                    {uses, uses, u.code});
+        return QString();
+    });
+}
+
+QString CardMoney::removeUse(qint64 id) {
+    Transaction t(dm->ADOConnection1(), Transaction::Immediate);
+    // Read under the lock, so that a record deleted on another PC is not given back twice.
+    QSqlQuery q = dm->OpenSQL("select hymc, ncount from numcounxs where id = ?", {id});
+    if (!q.next()) return "记录已不存在";
+    const QString code = q.value(0).toString();
+    const double uses = q.value(1).toDouble();
+    q.finish();
+    dm->ExecSQL("update khinfo set qiankuanje = coalesce(qiankuanje, 0) + ?, "
+                "kaihuhang = coalesce(kaihuhang, 0) - ? where bianhao = ?",
+                {uses, uses, code});
+    dm->ExecSQL("delete from numcounxs where id = ?", {id});
+    t.commit();
+    dm->ADOQkh.refresh();
+    return {};
+}
+
+// --- refunds ------------------------------------------------------------------
+
+QString CardMoney::refund(const QString& code, const QString& amountText, const QString& staff,
+                          const QString& note, const QDate& day) {
+    return refundMember(code, staff, amountText, [&](const QSqlRecord& m, Currency amount, double bonus) {
+        const QString level = text(m, "zhuangtai");
+        const QString name = text(m, "mingcheng");
+        // The balance the card loses is the one read under the lock.
+        const Currency balance = Currency::fromDb(m.value("yucunje"));
+        const qint64 id = insertRow(
+            "insert into hycz (mingcheng, hycard, hylx, yhfs, sfmoney, xdy, beizhu, riqi, ywybh) "
+            "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {Db::text(name), Db::text(text(m, "zbianhao")), Db::text(level), ratioText(levelRatio(level)),
+             (-amount).toDb(), (-balance).toDb(), Db::text(note), Clock::dateText(day), staff});
+        FundMovement::cardRefund(amount, staff, name, id, day);
+        dm->ExecSQL("update khinfo set yucunje = 0, kehuly = ? where bianhao = ?", {Stopped, code});
+        bookCommission(name, text(m, "zbianhao"), CardKind1, CardKind1 + RefundKind, -bonus, staff, -amount);
+    });
+}
+
+QString CardMoney::countRefund(const QString& code, const QString& amountText, const QString& staff,
+                               const QString& note, const QDate& day) {
+    return refundMember(code, staff, amountText, [&](const QSqlRecord& m, Currency amount, double bonus) {
+        const QString name = text(m, "mingcheng");
+        const qint64 id = insertRow(
+            "insert into jchycz (mingcheng, hycard, hylx, czcs, sfmoney, xdy, czcount, beizhu, riqi, ywybh, "
+            "ckind) values (?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)",
+            {Db::text(name), Db::text(text(m, "zbianhao")), CardKind2, -m.value("qiankuanje").toDouble(),
+             (-amount).toDb(), Db::text(note), Clock::dateText(day), staff,
+             Db::text(text(m, "numcountkind"))});
+        FundMovement::countCardRefund(amount, staff, name, id, day);
+        dm->ExecSQL("update khinfo set qiankuanje = 0, kehuly = ? where bianhao = ?", {Stopped, code});
+        bookCommission(name, text(m, "zbianhao"), CardKind2, CardKind2 + RefundKind, -bonus, staff, -amount);
+    });
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The money and uses on member cards, without widgets: stored-value recharge,
+// count-card recharge, count-card use and its delete, and the refunds of both
+// card kinds. Each save runs in one transaction that re-reads the member (and
+// the package or use record) inside it, books the card's journal, the cash
+// movement and the staff commission, and changes balances and uses by
+// relative updates, so another PC's save in between is never overwritten.
+//
+// Values come as the user typed them and are read again here. Refusals come
+// back as the message to show (empty when done); a database failure throws
+// DbError with nothing written.
+
+#include "core/data/currency.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace CardMoney {
+// --- the card rules these saves read ---
+// The recharge ratio of a member level (`djjf.czfs`): 1 without a level row
+// or when the value is not a number.
+double levelRatio(const QString& level);
+// "缴费100元，冲入卡内" + ratio × 100 + "元".
+QString ratioText(double ratio);
+// The amount a recharge puts on the card: paid × ratio, to 4 decimals.
+Currency storedValue(Currency paid, double ratio);
+// The staff commission of card money by [ywytc]: Trunc(amount ÷ credit) ×
+// creditget; nothing when the step `credit` is not above 0.
+std::optional<double> commission(Currency amount);
+// The refusal shown when the commission step cannot be used.
+QString commissionRefusal();
+// Appends a row to the staff commission journal `introducemember`, dated today.
+// `kind` names the business ("折扣卡客户充值", "业务员介绍客户", ...); `money`
+// is the money of the business (negative for refunds).
+void bookCommission(const QString& memberName, const QString& card, const QString& cardKind,
+                    const QString& kind, double amount, const QString& staff, Currency money);
+
+// A count-card package of a family, as the price list shows it.
+struct Package {
+    QString price; // `fjine` as plain text ("100", "99.5")
+    double uses = 0;
+};
+QList<Package> packages(const QString& family);
+
+// --- stored-value recharge ---
+// The typed amount: nothing unless it is a number other than 0 (negative
+// amounts lower the balance).
+std::optional<Currency> rechargeAmount(const QString& amountText);
+QString recharge(const QString& code, const QString& amountText, const QString& staff, const QString& note,
+                 const QDate& day);
+
+// --- count-card recharge ---
+// Amount and price as whole numbers: text that is not one counts as 0.
+qint64 wholeNumber(const QString& text);
+// The uses an amount buys at a package price and its uses per package.
+struct CountPlan {
+    double uses = 0;
+    // At 确定, in this order: "请填写正确的储值规则" (price below 1, no uses per
+    // package), "请填写正确的储值金额" (no uses to add), "储值金额必须是储值规则金额的倍数".
+    QString refusal;
+    // On leaving the amount: the rule, then the multiple (an amount that buys
+    // nothing yet is no mistake there).
+    QString leaving;
+};
+CountPlan countPlan(const QString& amountText, const QString& priceText, double usesPerPackage);
+// The package is read again by family and price, so a price changed in the
+// settings meanwhile is never sold at the old uses.
+QString countRecharge(const QString& code, const QString& amountText, const QString& priceText,
+                      const QString& staff, const QString& note, const QDate& day);
+
+// --- count-card use ---
+struct Use {
+    QString code;     // member code
+    QString usesText; // uses to consume
+    QString docNo;    // 自定义单据号
+    QString note, staff;
+    QDate day;
+};
+// The uses left as read inside the save must cover the uses.
+QString use(const Use& u);
+// Gives the uses of the use record back to its member and deletes the record.
+QString removeUse(qint64 id);
+
+// --- refunds: the card is stopped and emptied ---
+QString refund(const QString& code, const QString& amountText, const QString& staff, const QString& note,
+               const QDate& day);
+QString countRefund(const QString& code, const QString& amountText, const QString& staff, const QString& note,
+                    const QDate& day);
+} // namespace CardMoney
