@@ -264,8 +264,10 @@ void TestUpgrade::tablesWithoutKeyAreRebuiltWhole() {
             "select id || ' ' || liushuihao || ' ' || spbianhao || ' ' || shuliang || ' ' || "
             "coalesce(danjia, '-') || ' ' || coalesce(oldnote, '-') || ' ' || tcds from yewuc order by id"),
         (QStringList{"1 XS9 SP2 2.0 1.5 a 0.0", "2 XS5 SP9 4.0 0.25 c 0.0", "3 XS2 SP4 7.0 - - 0.0"}));
-    QCOMPARE(column("select name from sqlite_master where type='index' and tbl_name='yewuc'"),
-             QStringList{"yewuc_old"});
+    // Its own index stays, beside the declared ones.
+    QStringList indexes = column("select name from sqlite_master where type='index' and tbl_name='yewuc'");
+    QVERIFY(indexes.removeAll("yewuc_old") == 1);
+    QCOMPARE(indexes.size(), Schema::find("yewuc")->indexes.size());
     QCOMPARE(column("select id || ' ' || liushuihao || ' ' || zjine || ' ' || coalesce(djh, '-') from jh"),
              QStringList{"1 JH1 12.5 -"});
     QCOMPARE(column("select count(*) from sqlite_master where type='index' and tbl_name='jh'"),
