@@ -111,6 +111,29 @@ void shop() {
         "('XS11', 'SP1', 5, 2, 1, 10), ('XS11', 'SP2', 20, 1, 1, 20), ('XS12', 'SP2', 12.5, 1, 1, 12.5)");
 }
 
+// The main window over that shop, shown, logged in as admin, with stand-ins
+// for `forms`.
+struct Counter {
+    explicit Counter(const QStringList& forms = {}) : ready(prepare(forms)) {
+        w.show();
+        p = w.memberPanel;
+    }
+    // Finds a member as staff do: part of the card number or name, then Enter.
+    void find(const QString& text) {
+        User::type(p, "RzEdit1", text);
+        User::key(p->RzEdit1, Qt::Key_Return);
+    }
+    static bool prepare(const QStringList& forms) {
+        shop();
+        standIns(forms);
+        dm->LoginId = 2;
+        return true;
+    }
+    bool ready;
+    TMainFormhy_frm w;
+    TMemberPanel* p = nullptr;
+};
+
 QStringList column(DataGrid* grid, const QString& field) {
     QStringList out;
     for (int r = 0; r < grid->rowCountShown(); ++r)
@@ -144,15 +167,12 @@ class TestMemberPanel : public QObject {
 
 void TestMemberPanel::findsMemberByCardNumber() {
     TestHome home;
-    shop();
-    TMainFormhy_frm w;
-    w.show();
-    TMemberPanel* p = w.memberPanel;
+    Counter c;
+    TMemberPanel* p = c.p;
     QCOMPARE(p->DateTimePicker1->date(), QDate(2024, 2, 15));
     QCOMPARE(p->DateTimePicker2->date(), QDate(2024, 3, 15));
 
-    User::type(p, "RzEdit1", "1234");
-    User::key(p->RzEdit1, Qt::Key_Return);
+    c.find("1234");
     QVERIFY(p->kh_frame_frm1->isHidden());
     QCOMPARE(p->RzEdit1->text(), QString("张三"));
     QCOMPARE(Picker::code(p->RzEdit1), QString("KH1"));
@@ -203,11 +223,9 @@ void TestMemberPanel::findsMemberByCardNumber() {
 
 void TestMemberPanel::severalMatchesListed() {
     TestHome home;
-    shop();
+    Counter c;
+    TMemberPanel* p = c.p;
     dm->RzRegIniFile1.writeString("sjk", "zbianhao", "卡号");
-    TMainFormhy_frm w;
-    w.show();
-    TMemberPanel* p = w.memberPanel;
     DataGrid* list = p->kh_frame_frm1->DBGridEh1;
 
     // An empty search lists every member.
@@ -267,10 +285,8 @@ void TestMemberPanel::severalMatchesListed() {
 
 void TestMemberPanel::countCardData() {
     TestHome home;
-    shop();
-    TMainFormhy_frm w;
-    w.show();
-    TMemberPanel* p = w.memberPanel;
+    Counter c;
+    TMemberPanel* p = c.p;
     User::paste(p->RzEdit1, "李四");
     User::click(p, "RzBitBtn1");
     QCOMPARE(p->memberCode(), QString("KH2"));
@@ -284,10 +300,8 @@ void TestMemberPanel::countCardData() {
 
 void TestMemberPanel::detailsShownOnRequest() {
     TestHome home;
-    shop();
-    TMainFormhy_frm w;
-    w.show();
-    TMemberPanel* p = w.memberPanel;
+    Counter c;
+    TMemberPanel* p = c.p;
     User::type(p, "RzEdit1", "88001234");
     User::click(p, "RzBitBtn1");
     QVERIFY(p->RzGroupBox4->isHidden());
@@ -348,16 +362,11 @@ void TestMemberPanel::saleStartsWithMemberPreset() {
     QFETCH(int, tag);
     QFETCH(bool, cardMember);
     TestHome home;
-    shop();
+    Counter c({form});
+    TMemberPanel* p = c.p;
     const QString kindName = kind == "1" ? CardKind1 : kind == "2" ? CardKind2 : CardKind3;
     dm->ExecSQL("update khinfo set shuihao = ?, kehuly = ? where bianhao = 'KH1'", {kindName, state});
-    standIns({form});
-    dm->LoginId = 2;
-    TMainFormhy_frm w;
-    w.show();
-    TMemberPanel* p = w.memberPanel;
-    User::type(p, "RzEdit1", "88001234");
-    User::key(p->RzEdit1, Qt::Key_Return);
+    c.find("88001234");
     // The stand-in sells for 20 from the card, as a sale would.
     g_work = [] {
         dm->ExecSQL("update khinfo set yucunje = yucunje - 20, jiesuanje = jiesuanje + 20, xuqiu = xuqiu + 2 "
@@ -365,7 +374,7 @@ void TestMemberPanel::saleStartsWithMemberPreset() {
         dm->ExecSQL("insert into yewuzhu (liushuihao, riqi, khbianhao, ckbianhao, yfjine, jifen) "
                     "values ('XS14', '2024-03-15', 'KH1', 'CK1', 20, 2)");
     };
-    User::click(&w, button);
+    User::click(&c.w, button);
 
     QCOMPARE(g_opened.size(), 1);
     const Opening& o = g_opened.first();
@@ -388,12 +397,8 @@ void TestMemberPanel::saleStartsWithMemberPreset() {
 
 void TestMemberPanel::saleWithoutMember() {
     TestHome home;
-    shop();
-    standIns({"xs_xs_frm"});
-    dm->LoginId = 2;
-    TMainFormhy_frm w;
-    w.show();
-    User::click(w.PNGButton8);
+    Counter c({"xs_xs_frm"});
+    User::click(c.w.PNGButton8);
     QCOMPARE(g_opened.size(), 1);
     QCOMPARE(g_opened.first().texts["ghshang"], QString());
     QCOMPARE(g_opened.first().texts["rzlblhydj"], QString("暂无内容"));
@@ -435,19 +440,12 @@ void TestMemberPanel::cardWindows() {
     QFETCH(QStringList, messages);
     QFETCH(QString, opened);
     TestHome home;
-    shop();
-    standIns({"hychongzhi_frm", "ncountchongzhi_frm", "ncount_xs_frm"});
-    dm->LoginId = 2;
+    Counter c({"hychongzhi_frm", "ncountchongzhi_frm", "ncount_xs_frm"});
+    TMemberPanel* p = c.p;
     const QString right = button == "PNGButton12" ? "ncount_xs_frm" : "kh_jiben_frm";
     if (refused)
         dm->ExecSQL("insert into logpass (logid, passid, enable) values (2, ?, 0)", {dm->RightId(right)});
-    TMainFormhy_frm w;
-    w.show();
-    TMemberPanel* p = w.memberPanel;
-    if (!card.isEmpty()) {
-        User::type(p, "RzEdit1", card);
-        User::key(p->RzEdit1, Qt::Key_Return);
-    }
+    if (!card.isEmpty()) c.find(card);
     const QString code = p->memberCode();
     // The stand-in adds to the card, as a recharge or a use would change it.
     g_work = [code] {
@@ -455,7 +453,7 @@ void TestMemberPanel::cardWindows() {
             "update khinfo set yucunje = yucunje + 100, qiankuanje = qiankuanje + 10 where bianhao = ?",
             {code});
     };
-    User::click(&w, button);
+    User::click(&c.w, button);
     QCOMPARE(home.prompts.texts(), messages);
     if (opened.isEmpty()) {
         QVERIFY(g_opened.isEmpty());
@@ -479,14 +477,9 @@ void TestMemberPanel::cardWindows() {
 
 void TestMemberPanel::pointsExchange() {
     TestHome home;
-    shop();
-    standIns({"jf_xs_frm"});
-    dm->LoginId = 2;
-    TMainFormhy_frm w;
-    w.show();
-    TMemberPanel* p = w.memberPanel;
-    User::type(p, "RzEdit1", "88001234");
-    User::key(p->RzEdit1, Qt::Key_Return);
+    Counter c({"jf_xs_frm"});
+    TMemberPanel* p = c.p;
+    c.find("88001234");
     g_work = [] { dm->ExecSQL("update khinfo set xuqiu = 2 where bianhao = 'KH1'"); };
     User::click(p, "RzBitBtn5");
     QCOMPARE(g_opened.size(), 1);
