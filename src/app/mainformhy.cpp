@@ -329,12 +329,9 @@ void TMainFormhy_frm::BackupOnClose() {
     }
 }
 
-void TMainFormhy_frm::openGuarded(const QString& right, const QString& refusal, const QString& form,
-                                  bool maximized) {
+void TMainFormhy_frm::openGuarded(const QString& right, const QString& refusal, const QString& form) {
     if (!right.isEmpty() && !dm->CheckRight(right, refusal)) return;
-    Windows::open(form, this, [maximized](QDialog* d) {
-        if (maximized) d->setWindowState(d->windowState() | Qt::WindowMaximized);
-    });
+    Windows::open(form, this);
 }
 
 // The point of sale and the sales document sell to the member chosen in the panel.

@@ -110,8 +110,7 @@ class TMainFormhy_frm : public QMainWindow {
     void runClearing(const std::function<void()>& clear);
     void ApplySkin();
     void BackupOnClose();
-    void openGuarded(const QString& right, const QString& refusal, const QString& form,
-                     bool maximized = false);
+    void openGuarded(const QString& right, const QString& refusal, const QString& form);
 
     QTimer* m_clock;
 };

@@ -280,6 +280,16 @@ void TestMemberPanel::severalMatchesListed() {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
     QCOMPARE(p->memberCode(), QString("KH3"));
+
+    // Up goes back in the list; Enter in the list chooses.
+    User::paste(p->RzEdit1, "张");
+    User::click(p, "RzBitBtn1");
+    User::key(p->RzEdit1, Qt::Key_Down);
+    User::key(p->RzEdit1, Qt::Key_Up);
+    User::key(list, Qt::Key_Return);
+    QVERIFY(p->kh_frame_frm1->isHidden());
+    QCOMPARE(p->memberCode(), QString("KH1"));
+    QCOMPARE(p->RzEdit1->text(), QString("张三"));
     QVERIFY(home.prompts.shown.isEmpty());
 }
 
