@@ -1,9 +1,10 @@
 #include "app/mainformhy.h"
 
+#include "app/jiben_qc.h"
+#include "app/memberpanel.h"
 #include "app/shezhisp.h"
 #include "app/shopapplication.h"
 #include "app/tj_hycx.h"
-#include "app/jiben_qc.h"
 #include "core/data/cleardata.h"
 #include "core/data/clock.h"
 #include "core/data/dbbackup.h"
@@ -14,7 +15,6 @@
 #include "core/ui/log.h"
 #include "core/ui/uresourceload.h"
 #include "core/ui/windows.h"
-#include "members/kh_jiben.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -25,7 +25,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,30 +35,6 @@ namespace {
 const char* const NoRight = "没有权限";
 const char* const YouHaveNoRight = "您没有权限";
 const char* const SkinLibrary = "hypic.dll";
-
-// The member panel's place until the panel itself is built: a quiet backdrop
-// with the shop's name.
-class Backdrop : public QWidget {
-  public:
-    using QWidget::QWidget;
-    QString title;
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, QColor(0xF4, 0xF8, 0xFD));
-        g.setColorAt(1, QColor(0xDD, 0xE9, 0xF6));
-        p.fillRect(rect(), g);
-        if (title.isEmpty()) return;
-        QFont f = font();
-        f.setPixelSize(qMax(24, height() / 14));
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(QColor(0x2F, 0x6D, 0xB5, 40));
-        p.drawText(rect(), Qt::AlignCenter, title);
-    }
-};
 } // namespace
 
 TPNGButton::TPNGButton(const QString& name, int tag, const QSize& size, QWidget* parent)
@@ -176,12 +151,7 @@ TMainFormhy_frm::TMainFormhy_frm(QWidget* parent) : QMainWindow(parent) {
         left->addWidget(b, 0, Qt::AlignHCenter);
     left->addStretch();
 
-    auto* backdrop = new Backdrop(this);
-    memberPanel = backdrop;
-    memberPanel->setObjectName("memberPanel");
-    RzBitBtn2 = new QPushButton("添加会员", memberPanel);
-    RzBitBtn2->setObjectName("RzBitBtn2");
-    RzBitBtn2->move(16, 16);
+    memberPanel = new TMemberPanel(this);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -226,7 +196,6 @@ TMainFormhy_frm::TMainFormhy_frm(QWidget* parent) : QMainWindow(parent) {
     connect(PNGButton8, &QAbstractButton::clicked, this, &TMainFormhy_frm::PNGButton8Click);
     connect(PNGButton9, &QAbstractButton::clicked, this, &TMainFormhy_frm::PNGButton9Click);
     connect(PNGButton12, &QAbstractButton::clicked, this, &TMainFormhy_frm::PNGButton12Click);
-    connect(RzBitBtn2, &QPushButton::clicked, this, &TMainFormhy_frm::RzBitBtn2Click);
 }
 
 TMainFormhy_frm::~TMainFormhy_frm() {
@@ -293,8 +262,6 @@ void TMainFormhy_frm::showCaption() {
     const QString title = UResourceLoad::oemValue("softvernew");
     const QString company = Company::name();
     setWindowTitle(title + company);
-    static_cast<Backdrop*>(memberPanel)->title = company;
-    memberPanel->update();
 }
 
 void TMainFormhy_frm::showOperator() {
@@ -362,16 +329,14 @@ void TMainFormhy_frm::BackupOnClose() {
     }
 }
 
-void TMainFormhy_frm::openGuarded(const QString& right, const QString& refusal, const QString& form,
-                                  bool maximized) {
+void TMainFormhy_frm::openGuarded(const QString& right, const QString& refusal, const QString& form) {
     if (!right.isEmpty() && !dm->CheckRight(right, refusal)) return;
-    Windows::open(form, this, [maximized](QDialog* d) {
-        if (maximized) d->setWindowState(d->windowState() | Qt::WindowMaximized);
-    });
+    Windows::open(form, this);
 }
 
+// The point of sale and the sales document sell to the member chosen in the panel.
 void TMainFormhy_frm::PNGButton1Click() {
-    openGuarded("xs_xspos_frm", NoRight, "xs_xspos_frm", true);
+    if (dm->CheckRight("xs_xspos_frm", NoRight)) memberPanel->OpenSalesWindow("xs_xspos_frm", true);
 }
 void TMainFormhy_frm::PNGButton2Click() {
     openGuarded("kh_jiben_frm", YouHaveNoRight, "kh_jiben_frm");
@@ -392,21 +357,14 @@ void TMainFormhy_frm::PNGButton7Click() {
     openGuarded("kc_frm", NoRight, "kc_frm");
 }
 void TMainFormhy_frm::PNGButton8Click() {
-    openGuarded("xs_xs_frm", NoRight, "xs_xs_frm");
+    if (dm->CheckRight("xs_xs_frm", NoRight)) memberPanel->OpenSalesWindow("xs_xs_frm", false);
 }
 void TMainFormhy_frm::PNGButton9Click() {
     App::endProgram(0);
 }
 
 void TMainFormhy_frm::PNGButton12Click() {
-    // Count-card use works on the member chosen in the member panel.
-    if (m_memberCode.isEmpty()) return;
-    openGuarded("ncount_xs_frm", NoRight, "ncount_xs_frm");
-}
-
-// The member editor over a member list that is never shown.
-void TMainFormhy_frm::RzBitBtn2Click() {
-    if (dm->CheckRight("kh_jiben_frm", YouHaveNoRight)) Tkh_jiben_frm::AddMember(this);
+    memberPanel->UseCountCard();
 }
 
 void TMainFormhy_frm::N2Click() {

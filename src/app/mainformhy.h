@@ -8,8 +8,8 @@
 #include <functional>
 
 class QLabel;
-class QPushButton;
 class QTimer;
+class TMemberPanel;
 
 // A picture button: its normal picture, and the hover picture while the mouse
 // is over it. Without pictures it draws a plain button with its hint.
@@ -65,11 +65,10 @@ class TMainFormhy_frm : public QMainWindow {
     // The seven-line question text.
     static QString closeQuestionText();
 
-    TPictureArea* Image9;   // top bar background
-    QLabel* Image10;        // banner
-    TPictureArea* Image8;   // left bar background
-    QWidget* memberPanel;   // the member panel's place
-    QPushButton* RzBitBtn2; // 添加会员
+    TPictureArea* Image9; // top bar background
+    QLabel* Image10;      // banner
+    TPictureArea* Image8; // left bar background
+    TMemberPanel* memberPanel;
     TPNGButton *PNGButton1, *PNGButton2, *PNGButton3, *PNGButton4, *PNGButton5, *PNGButton6, *PNGButton7,
         *PNGButton8, *PNGButton9, *PNGButton12;
     QLabel* RzStatusPane1;
@@ -87,7 +86,6 @@ class TMainFormhy_frm : public QMainWindow {
     void PNGButton8Click();  // sales document
     void PNGButton9Click();  // 退出
     void PNGButton12Click(); // count-card use
-    void RzBitBtn2Click();   // 添加会员
     void N2Click();          // 升级数据库
     void N3Click();          // 备份恢复
     void N4Click();          // 用户及权限
@@ -112,11 +110,9 @@ class TMainFormhy_frm : public QMainWindow {
     void runClearing(const std::function<void()>& clear);
     void ApplySkin();
     void BackupOnClose();
-    void openGuarded(const QString& right, const QString& refusal, const QString& form,
-                     bool maximized = false);
+    void openGuarded(const QString& right, const QString& refusal, const QString& form);
 
     QTimer* m_clock;
-    QString m_memberCode; // the current member of the member panel; none yet
 };
 
 extern TMainFormhy_frm* MainFormhy_frm;
