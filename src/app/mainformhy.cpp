@@ -1,9 +1,9 @@
 #include "app/mainformhy.h"
 
+#include "app/jiben_qc.h"
 #include "app/shezhisp.h"
 #include "app/shopapplication.h"
 #include "app/tj_hycx.h"
-#include "app/jiben_qc.h"
 #include "core/data/cleardata.h"
 #include "core/data/clock.h"
 #include "core/data/dbbackup.h"
@@ -15,6 +15,7 @@
 #include "core/ui/uresourceload.h"
 #include "core/ui/windows.h"
 #include "members/kh_jiben.h"
+#include "members/member.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -392,7 +393,13 @@ void TMainFormhy_frm::PNGButton7Click() {
     openGuarded("kc_frm", NoRight, "kc_frm");
 }
 void TMainFormhy_frm::PNGButton8Click() {
-    openGuarded("xs_xs_frm", NoRight, "xs_xs_frm");
+    if (!dm->CheckRight("xs_xs_frm", NoRight)) return;
+    // The sale starts with the member chosen in the member panel.
+    Windows::open("xs_xs_frm", this, [this](QDialog* d) {
+        if (m_memberCode.isEmpty()) return;
+        const QSqlRecord member = Members::find(m_memberCode);
+        if (!member.isEmpty()) Members::presetSalesWindow(d, member);
+    });
 }
 void TMainFormhy_frm::PNGButton9Click() {
     App::endProgram(0);
