@@ -5,39 +5,17 @@
 #include "core/ui/linemodel.h"
 #include "sales/xs_xs.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
 
 Txiaoshouxg_frm* xiaoshouxg_frm = nullptr;
 
-Txiaoshouxg_frm::Txiaoshouxg_frm(QWidget* parent) : WorkWindow(parent) {
+Txiaoshouxg_frm::Txiaoshouxg_frm(QWidget* parent) : Tb_xg_frm("单价：", parent) {
     setObjectName("xiaoshouxg_frm");
     setWindowTitle("销售单修改");
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Banner(this, "-----销售单修改-----", "Image1"));
-    auto* grid = new QGridLayout;
-    auto field = [&](const char* label, const char* name, const QString& caption, QLabel*& l, int row) {
-        l = new QLabel(caption, this);
-        l->setObjectName(label);
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        Tdm::InstallDecimalKeys(e);
-        EnterMovesFocus(e);
-        grid->addWidget(l, row, 0, Qt::AlignRight);
-        grid->addWidget(e, row, 1);
-        return e;
-    };
-    danjia = field("RzLabel1", "danjia", "单价：", RzLabel1, 0);
-    shuliang = field("RzLabel2", "shuliang", "数量：", RzLabel2, 1);
-    zhekou = field("RzLabel3", "zhekou", "折扣：", RzLabel3, 2);
-    layout->addLayout(grid);
-    layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
-    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
-    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
+    MainLayout->insertWidget(0, Banner(this, "-----销售单修改-----", "Image1"));
 }
 
 void Txiaoshouxg_frm::setBill(Txs_xs_frm* bill) {
@@ -49,16 +27,6 @@ void Txiaoshouxg_frm::setBill(Txs_xs_frm* bill) {
     // A return line's quantity shows without its sign; the line keeps the mode it was added in.
     shuliang->setText(floatText(std::abs(lines->value(m_row, "shuliang").toDouble())));
     zhekou->setText(floatText(lines->value(m_row, "zhekou").toDouble()));
-}
-
-void Txiaoshouxg_frm::ShowOnly(Field f) {
-    const bool price = f == Field::Price, quantity = f == Field::Quantity, discount = f == Field::Discount;
-    RzLabel1->setVisible(price);
-    danjia->setVisible(price);
-    RzLabel2->setVisible(quantity);
-    shuliang->setVisible(quantity);
-    RzLabel3->setVisible(discount);
-    zhekou->setVisible(discount);
 }
 
 void Txiaoshouxg_frm::RzBitBtn1Click() {
@@ -76,8 +44,4 @@ void Txiaoshouxg_frm::RzBitBtn1Click() {
         return;
     m_bill->SetLine(m_row, line->price, quantity, line->discount);
     accept();
-}
-
-void Txiaoshouxg_frm::RzBitBtn2Click() {
-    reject();
 }

@@ -5,39 +5,13 @@
 #include "core/ui/linemodel.h"
 #include "stock/jinhuo_xs.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 Tjinhuoxg_frm* jinhuoxg_frm = nullptr;
 
-Tjinhuoxg_frm::Tjinhuoxg_frm(QWidget* parent) : WorkWindow(parent) {
+Tjinhuoxg_frm::Tjinhuoxg_frm(QWidget* parent) : Tb_xg_frm("进价：", parent) {
     setObjectName("jinhuoxg_frm");
     setWindowTitle("进货修改");
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    auto field = [&](const char* label, const char* name, const QString& caption, QLabel*& l, int row) {
-        l = new QLabel(caption, this);
-        l->setObjectName(label);
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        Tdm::InstallDecimalKeys(e);
-        EnterMovesFocus(e);
-        grid->addWidget(l, row, 0, Qt::AlignRight);
-        grid->addWidget(e, row, 1);
-        return e;
-    };
-    danjia = field("RzLabel1", "danjia", "进价：", RzLabel1, 0);
-    shuliang = field("RzLabel2", "shuliang", "数量：", RzLabel2, 1);
-    zhekou = field("RzLabel3", "zhekou", "折扣：", RzLabel3, 2);
-    layout->addLayout(grid);
-    layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
-    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
-    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
-
     if (jinhuo_xs_frm) {
         const LineModel* lines = jinhuo_xs_frm->ADOQc;
         m_row = lines->currentRow();
@@ -45,16 +19,6 @@ Tjinhuoxg_frm::Tjinhuoxg_frm(QWidget* parent) : WorkWindow(parent) {
         shuliang->setText(floatText(lines->value(m_row, "shuliang").toDouble()));
         zhekou->setText(floatText(lines->value(m_row, "zhekou").toDouble()));
     }
-}
-
-void Tjinhuoxg_frm::ShowOnly(Field f) {
-    const bool price = f == Field::Price, quantity = f == Field::Quantity, discount = f == Field::Discount;
-    RzLabel1->setVisible(price);
-    danjia->setVisible(price);
-    RzLabel2->setVisible(quantity);
-    shuliang->setVisible(quantity);
-    RzLabel3->setVisible(discount);
-    zhekou->setVisible(discount);
 }
 
 void Tjinhuoxg_frm::RzBitBtn1Click() {
@@ -69,8 +33,4 @@ void Tjinhuoxg_frm::RzBitBtn1Click() {
         lines->setValue(m_row, "xjjine", line->amount.toDouble());
     }
     accept();
-}
-
-void Tjinhuoxg_frm::RzBitBtn2Click() {
-    reject();
 }

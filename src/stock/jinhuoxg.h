@@ -2,33 +2,15 @@
 // The purchase line edit "进货修改": changes the price, the quantity or the
 // discount of the purchase's current line (the menu shows one of the three).
 
-#include "core/ui/workwindow.h"
+#include "core/ui/b_xg.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class Tjinhuoxg_frm : public WorkWindow {
+class Tjinhuoxg_frm : public Tb_xg_frm {
     Q_OBJECT
   public:
     explicit Tjinhuoxg_frm(QWidget* parent = nullptr);
 
-    QLabel* RzLabel1;
-    QLineEdit* danjia; // 进价：
-    QLabel* RzLabel2;
-    QLineEdit* shuliang; // 数量：
-    QLabel* RzLabel3;
-    QLineEdit* zhekou;      // 折扣：
-    QPushButton* RzBitBtn1; // 确定
-    QPushButton* RzBitBtn2; // 取消
-
-    enum class Field { Price, Quantity, Discount };
-    // Hides the edits of the other two fields.
-    void ShowOnly(Field field);
-
   public slots:
-    virtual void RzBitBtn1Click();
-    virtual void RzBitBtn2Click();
+    void RzBitBtn1Click() override;
 
   private:
     int m_row = -1;

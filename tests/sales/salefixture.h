@@ -7,6 +7,7 @@
 // 0.9, and goods for the barcode and return cases. Category discount off,
 // points by goods, no printout unless a test asks.
 
+#include "../stock/purchasefixture.h"
 #include "core/data/clock.h"
 #include "core/data/currency.h"
 #include "core/data/dm.h"
@@ -62,24 +63,11 @@ inline void setUp() {
     ini.writeInteger("printshow", "xs_xs_pas", 2);
 }
 
-inline Currency money(const QVariant& v) {
-    return Currency::fromDb(v);
-}
-
-inline Currency cash(const char* text) {
-    return Currency::parse(QString::fromLatin1(text));
-}
-
-inline double stock(const QString& goods, const QString& warehouse = "CK2") {
-    return dm
-        ->Scalar("select coalesce(sum(kcshuliang), 0) from kc where spbianhao = ? and ckbianhao = ?",
-                 {goods, warehouse})
-        .toDouble();
-}
-
-inline int rows(const QString& table, const QString& where = "1 = 1", const QVariantList& params = {}) {
-    return dm->Scalar("select count(*) from " + table + " where " + where, params).toInt();
-}
+// The shop's helpers of the purchase tests read the same tables.
+using PurchaseFixture::cash;
+using PurchaseFixture::money;
+using PurchaseFixture::rows;
+using PurchaseFixture::stock;
 
 inline QVariant member(const QString& column, const QString& code = "KH5") {
     return dm->Scalar(QString("select %1 from khinfo where bianhao = ?").arg(column), {code});

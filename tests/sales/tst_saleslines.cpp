@@ -3,7 +3,6 @@
 // keys and the return negation; the line edit with its stock question; the
 // line note; and the one-value dialog of the point of sale.
 
-#include "../stock/purchasefixture.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
 #include "masterdata/sp_jiben1.h"

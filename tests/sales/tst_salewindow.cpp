@@ -4,7 +4,6 @@
 // the locked warehouse and customer, the barcode cases, the card refusals and
 // password, and the printout.
 
-#include "../stock/purchasefixture.h"
 #include "app/mainformhy.h"
 #include "core/report/reportpreview.h"
 #include "core/ui/datagrid.h"
