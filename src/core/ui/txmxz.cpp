@@ -1,7 +1,7 @@
 #include "core/ui/txmxz.h"
 
-#include "core/ui/datagrid.h"
 #include "core/data/dm.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
 
 #include <QHBoxLayout>
@@ -37,12 +37,17 @@ Ttxmxz_frm::Ttxmxz_frm(QWidget* parent) : WorkWindow(parent) {
     resize(600, 300);
 }
 
-void Ttxmxz_frm::setBarcode(const QString& barcode, const QString& stockedIn) {
+void Ttxmxz_frm::setBarcode(const QString& barcode, const QString& stockedIn, bool serviceGoods) {
     QString sql = "select id, mingcheng, yanse, xinghao, tiaoxingma, bianhao from sp where tiaoxingma = ?";
     QVariantList params{barcode};
     if (!stockedIn.isEmpty()) {
-        sql += " and bianhao in (select spbianhao from kc where ckbianhao = ?)";
+        sql += " and (bianhao in (select spbianhao from kc where ckbianhao = ?)";
         params << stockedIn;
+        if (serviceGoods) {
+            sql += " or sfjkc = ?";
+            params << QStringLiteral("否");
+        }
+        sql += ")";
     }
     DBGridEh1->setQuery(sql + " order by id", params);
     DBGridEh1->setColumns({"mingcheng", "yanse", "xinghao", "tiaoxingma", "bianhao"});

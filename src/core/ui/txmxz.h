@@ -24,8 +24,8 @@ class Ttxmxz_frm : public WorkWindow {
     QString GoodsCode;      // the chosen goods' code, read by the caller after closing
 
     // Lists the goods that carry this barcode; with `stockedIn`, only those
-    // with a stock row in that warehouse.
-    void setBarcode(const QString& barcode, const QString& stockedIn = {});
+    // with a stock row in that warehouse, and service goods too when asked.
+    void setBarcode(const QString& barcode, const QString& stockedIn = {}, bool serviceGoods = false);
     // The whole goods row of the grid's current line (empty when none).
     QSqlRecord currentGoods() const;
 

@@ -1,0 +1,250 @@
+#include "sales/sale.h"
+
+#include "core/data/clock.h"
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/rules/fundmovement.h"
+#include "core/rules/stockchange.h"
+#include "core/ui/typedfield.h"
+#include "members/cardrules.h"
+#include "members/member.h"
+
+#include <cmath>
+
+namespace {
+Currency abs(Currency c) {
+    return c < Currency() ? -c : c;
+}
+} // namespace
+
+Currency Sale::total(const Bill& bill) {
+    Currency z;
+    for (const Line& l : bill.lines)
+        z += l.amount;
+    return z;
+}
+
+double Sale::quantity(const Bill& bill) {
+    double q = 0;
+    for (const Line& l : bill.lines)
+        q += l.quantity;
+    return q;
+}
+
+Currency Sale::difference(const Bill& bill) {
+    return total(bill) - bill.due;
+}
+
+Currency Sale::change(const Bill& bill) {
+    return bill.received - bill.due;
+}
+
+Currency Sale::amountOf(Currency price, double quantity, double factor) {
+    return price * (quantity * factor);
+}
+
+Sale::Line Sale::lineOf(const QSqlRecord& goods, const QString& warehouse, double quantity, double factor,
+                        bool returnMode) {
+    Line l;
+    l.goods = goods.value("bianhao").toString();
+    l.warehouse = warehouse;
+    l.price = Currency::fromDb(goods.value("lsjia"));
+    l.quantity = quantity;
+    l.discount = factor;
+    l.amount = amountOf(l.price, quantity, factor);
+    l.kind = returnMode ? KindReturn : KindSale;
+    const double commission = goods.value("ygtc").toDouble();
+    l.commission = returnMode ? -commission : commission;
+    l.avgPrice = Currency::fromDb(goods.value("avgPrice"));
+    l.goodsPoints = goods.value("jifen").toDouble();
+    return l;
+}
+
+double Sale::lineFactor(const QSqlRecord& goods, bool cardMember, const QString& memberLevel) {
+    Discounts::Options o = Discounts::options();
+    // The sale takes the category discount unless it was switched off.
+    o.spzk = dm->RzRegIniFile1.readBool("sp_zk_frm", "spzk", true);
+    return Discounts::lineFactor(o, cardMember, memberLevel, goods.value("mc").toString(),
+                                 goods.value("spfl").toString());
+}
+
+QString Sale::check(const Bill& bill) {
+    if (bill.warehouse.isEmpty()) return "请选择仓库名称";
+    if (bill.customer.isEmpty()) return "请选择客户的名称";
+    if (bill.staff.isEmpty()) return "请选择经办人";
+    if (bill.lines.isEmpty()) return "请添加商品信息";
+    for (const Line& l : bill.lines) {
+        if (!l.price.fits() || l.price < Currency()) return TypedField::refusalOf("单价");
+        if (!std::isfinite(l.quantity)) return TypedField::refusalOf("数量");
+        if (!std::isfinite(l.discount) || l.discount < 0) return TypedField::refusalOf("折扣");
+        if (!l.amount.fits()) return "请输入正确的金额";
+    }
+    if (!total(bill).fits()) return "请输入正确的金额";
+    // Amounts carry the sign of the mode: a sale takes money, a return gives it back.
+    auto wrongSign = [&](Currency c) { return bill.returnMode ? c > Currency() : c < Currency(); };
+    if (!bill.due.fits() || wrongSign(bill.due)) return TypedField::refusalOf("应收金额");
+    if (!bill.received.fits() || wrongSign(bill.received)) return TypedField::refusalOf("实收金额");
+    if (abs(bill.received) < abs(bill.due)) return "实收金额小于应收金额，不能结账";
+    return {};
+}
+
+QString Sale::storedValueRefusal(const QString& kind, const QString& state) {
+    if (kind != CardKind1) return "不是 " + CardKind1 + "，不能进行储值结账";
+    if (state != "使用") return CardKind1 + "的状态为非使用状态。不能用会员卡结账。";
+    return {};
+}
+
+namespace {
+double pointsBy(const Sale::Bill& bill, const PointsRules::Rules& rules, bool* journal) {
+    if (journal) *journal = false;
+    if (!bill.cardMember) return 0;
+    if (rules.khjf == "sp") {
+        if (journal) *journal = true;
+        double p = 0;
+        for (const Sale::Line& l : bill.lines)
+            p += l.goodsPoints * l.quantity;
+        return p;
+    }
+    if (rules.khjf != "ze") return 0;
+    if (journal) *journal = true;
+    bool ok = false;
+    const int dh = rules.dh.trimmed().toInt(&ok);
+    // A rate of 0 or less earns nothing rather than failing every card sale.
+    if (!ok || dh <= 0) return 0;
+    const double p = bill.received.toDouble() / dh;
+    switch (rules.jfgz) {
+    case 0:
+        return std::ceil(p);
+    case 1:
+        return std::trunc(p);
+    default:
+        return p;
+    }
+}
+} // namespace
+
+double Sale::points(const Bill& bill, bool* journal) {
+    return pointsBy(bill, PointsRules::load(), journal);
+}
+
+QString Sale::levelFor(const QString& level, double points) {
+    // A level that is not found counts as an upper bound of 0.
+    const QVariant upper = dm->Scalar("select jfsx from djjf where hydj = ?", {Db::text(level)});
+    if (upper.toDouble() >= points) return level;
+    QSqlQuery q = dm->OpenSQL("select hydj, jfxx, jfsx from djjf order by jfxx");
+    while (q.next()) {
+        const double lower = q.value(1).toDouble(), top = q.value(2).toDouble();
+        if (lower < points && (top == -1 || points < top)) return q.value(0).toString();
+    }
+    return level;
+}
+
+QString Sale::save(const Bill& bill, QString* number) {
+    Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
+    const QString serial = dm->NewSerialNo("liushuihao", "yewuzhu", "XS");
+    const QString djh = dm->TakeDocNumber("djh", "yewuzhu", "XS" + QString::number(StationNo), bill.number);
+    const QString date = Clock::dateText(bill.date);
+
+    const PointsRules::Rules rules = PointsRules::load();
+    bool journal = false;
+    const double p = pointsBy(bill, rules, &journal);
+    dm->ExecSQL(
+        "insert into yewuzhu (fdbianhao, liushuihao, zddanjuhao, riqi, khbianhao, ckbianhao, "
+        "jbywybianhao, zjine, zhekou, yfjine, sfjine, qkjine, zshuliang, qita, beizhu, chae, zdyouhui, "
+        "sfpf, jifen, djzhuangtai, sfshangchuan, djh) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {Db::text(bill.store),
+         serial,
+         Db::text(bill.ownNumber),
+         date,
+         bill.customer,
+         bill.warehouse,
+         bill.staff,
+         total(bill).toDb(),
+         1.0,
+         bill.due.toDb(),
+         bill.received.toDb(),
+         difference(bill).toDb(),
+         quantity(bill),
+         change(bill).toDb(),
+         Db::text(bill.note),
+         "处理",
+         bill.storedValuePart.toDb(),
+         bill.returnMode ? KindReturn : KindSale,
+         p,
+         bill.cashPart.toDb(),
+         "",
+         djh});
+
+    if (journal)
+        dm->ExecSQL("insert into jfmx (khbianhao, ywybianhao, rq, jf, shiyou, bz, zj, djh) "
+                    "values (?, ?, ?, ?, ?, ?, ?, ?)",
+                    {bill.customer, bill.staff, date, p, "销售",
+                     rules.khjf == "sp" ? "销售单据按商品积分积分" : "销售单据按销售金额积分", "增加",
+                     serial});
+    if (p != 0) {
+        dm->ExecSQL("update khinfo set jifen = coalesce(jifen, 0) + ?, xuqiu = coalesce(xuqiu, 0) + ? "
+                    "where bianhao = ?",
+                    {p, p, bill.customer});
+        if (rules.jfdj) {
+            QSqlQuery m =
+                dm->OpenSQL("select jifen, zhuangtai from khinfo where bianhao = ?", {bill.customer});
+            if (m.next()) {
+                const double accumulated = m.value(0).toDouble();
+                const QString level = m.value(1).toString();
+                m.finish();
+                const QString reached = levelFor(level, accumulated);
+                if (reached != level)
+                    dm->ExecSQL("update khinfo set zhuangtai = ? where bianhao = ?",
+                                {reached, bill.customer});
+            }
+        }
+    }
+    dm->ExecSQL(
+        "update khinfo set jiesuanje = coalesce(jiesuanje, 0) + ?, yucunje = coalesce(yucunje, 0) - ? "
+        "where bianhao = ?",
+        {bill.due.toDb(), bill.storedValuePart.toDb(), bill.customer});
+    FundMovement::sale(bill.cashPart, bill.staff, bill.customerName, serial, bill.date);
+
+    for (const Line& l : bill.lines) {
+        dm->ExecSQL("insert into yewuc (liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, "
+                    "ywybianhao, khbianhao, avgprice, sfpf, xh, xsrq, zdyms, tcds) "
+                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    {serial, l.goods, l.warehouse, l.price.toDb(), l.quantity, l.discount, l.amount.toDb(),
+                     bill.staff, bill.customer, l.avgPrice.toDb(), l.kind, Db::text(l.xh), date,
+                     Db::text(l.note), l.commission});
+        // Return lines carry negative quantities and so add stock.
+        StockChange::apply(l.goods, l.warehouse, -l.quantity);
+    }
+    tx.commit();
+    if (number) *number = djh;
+    return serial;
+}
+
+Report Sale::billPrintout(const QString& serial) {
+    QSqlQuery h =
+        dm->OpenSQL("select yewuzhu.*, ck.mingcheng as czckmc, yewuyuan.mingcheng as czywymc, "
+                    "khinfo.mingcheng as czkhmc, "
+                    "khinfo.dianhua as czkhdh, khinfo.dizhi as czkhdz, khinfo.zbianhao as czkhzbh, "
+                    "khinfo.yucunje as czkhys, "
+                    "khinfo.qiankuanje as czkhyf from yewuzhu left join ck on ck.bianhao = yewuzhu.ckbianhao "
+                    "left join yewuyuan on yewuyuan.bianhao = yewuzhu.jbywybianhao "
+                    "left join khinfo on khinfo.bianhao = yewuzhu.khbianhao where yewuzhu.liushuihao = ?",
+                    {serial});
+    const ReportDataset head = ReportDataset::fromQuery(h);
+    const bool isReturn = head.rowCount() && head.value(0, "sfpf").toString() == KindReturn;
+    Report report(isReturn ? "report/退货提货单" : "report/提货单");
+    report.setCompanyAndStaff();
+    report.setGoodsCaptions();
+    report.setDataset("frxDBDatasetz", head);
+    report.setAmountInWords(head.rowCount() ? Currency::fromDb(head.value(0, "yfjine")) : Currency());
+    QSqlQuery l = dm->OpenSQL(
+        "select yewuc.*, sp.mingcheng as spmingcheng, sp.guige as spguige, sp.xinghao as spxinghao, "
+        "sp.yanse as spyanse, sp.sfjkc as sfjkc, sp.jifen as spjifen, sp.tiaoxingma as sptiaoma, "
+        "sp.zbianhao as zbianhao, sp.danwei as spdanwei, sp.jifen * yewuc.shuliang as xjjf "
+        "from yewuc left join sp on sp.bianhao = yewuc.spbianhao where yewuc.liushuihao = ? order by "
+        "yewuc.id",
+        {serial});
+    report.setDataset("frxDBDatasetc", ReportDataset::fromQuery(l));
+    return report;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The business work of a sale, without widgets: the discount of a new line,
+// the checks before checkout, the card refusals of a stored-value payment,
+// the points a sale earns with the member-level step, and the save of one
+// bill (head, points, member balances, fund movement of the cash part, lines,
+// stock) in one transaction; and the data of its printout. The sales document
+// and the point of sale both save through here.
+
+#include "core/data/currency.h"
+#include "core/report/report.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+
+namespace Sale {
+inline const QString KindSale = QStringLiteral("销售");
+inline const QString KindReturn = QStringLiteral("退货");
+
+struct Line {
+    QString goods;       // spbianhao
+    QString warehouse;   // ckbianhao: the bill's warehouse when the line was added
+    Currency price;      // danjia
+    double quantity = 0; // negative on return lines
+    double discount = 1; // zhekou
+    Currency amount;     // xjjine
+    QString kind = KindSale;
+    double commission = 0;  // tcds: the goods' ygtc, negated on return lines
+    Currency avgPrice;      // the goods' moving-average cost when the line was added
+    double goodsPoints = 0; // sp.jifen, earned per piece under points by goods
+    QString note;           // zdyms
+    QString xh;
+};
+
+struct Bill {
+    QString store;        // fdbianhao
+    QString number;       // djh, the visible number
+    QString ownNumber;    // zddanjuhao
+    QString customer;     // khinfo.bianhao
+    QString customerName; // as the window shows it
+    QString warehouse;    // code
+    QString staff;        // code
+    QString note;         // beizhu
+    QDate date;
+    bool returnMode = false;
+    bool cardMember = false;  // a card of the first kind in use or lost: points
+    Currency due;             // yfjine
+    Currency received;        // sfjine
+    Currency storedValuePart; // zdyouhui
+    Currency cashPart;        // djzhuangtai
+    QList<Line> lines;
+};
+
+Currency total(const Bill& bill);  // sum of the line amounts
+double quantity(const Bill& bill); // sum of the line quantities
+// Lines total − amount due, stored as qkjine and shown as "优惠金额".
+Currency difference(const Bill& bill);
+// Amount received − amount due.
+Currency change(const Bill& bill);
+
+// A new line of the goods row `goods` (a full `sp` row) on the bill: price
+// lsjia, the factor given, kind, commission and average cost by the mode.
+Line lineOf(const QSqlRecord& goods, const QString& warehouse, double quantity, double factor,
+            bool returnMode);
+// line amount = price × quantity × factor.
+Currency amountOf(Currency price, double quantity, double factor);
+
+// The discount factor of a new line of `goods` for the customer: the level
+// discount of a card member, then the category discount ([sp_zk_frm]; the
+// category discount is on unless switched off).
+double lineFactor(const QSqlRecord& goods, bool cardMember, const QString& memberLevel);
+
+// The checks before checkout in their order, and the amounts as the save
+// will read them; empty when the bill may be paid.
+QString check(const Bill& bill);
+// A stored-value payment refused by the member's card kind or state; empty when allowed.
+QString storedValueRefusal(const QString& kind, const QString& state);
+
+// The points a bill earns, by [xtbl] khjf: "sp" goods points × quantity,
+// "ze" amount received ÷ dh rounded by jfgz; nothing for other modes or a
+// customer without a card (*journal then false: no journal row).
+double points(const Bill& bill, bool* journal = nullptr);
+// The level a member with `level` reaches at `points` accumulated points:
+// unchanged while the level's upper bound is not below them, else the first
+// level (by lower bound) whose range holds them strictly.
+QString levelFor(const QString& level, double points);
+
+// Saves the bill in one transaction and returns its serial; a database error
+// rolls everything back and propagates as DbError. Every call draws a new
+// serial and writes everything again. The visible number is the bill's unless
+// another save took it meanwhile; *number gets the one saved.
+QString save(const Bill& bill, QString* number = nullptr);
+
+// "report/提货单" (or "report/退货提货单" for a return) of a saved sale: head
+// "frxDBDatasetz", lines "frxDBDatasetc".
+Report billPrintout(const QString& serial);
+} // namespace Sale

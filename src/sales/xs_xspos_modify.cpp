@@ -1,0 +1,47 @@
+#include "sales/xs_xspos_modify.h"
+
+#include "core/ui/windows.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Txs_xspos_modify_frm* xs_xspos_modify_frm = nullptr;
+
+Txs_xspos_modify_frm::Txs_xspos_modify_frm(QWidget* parent) : WorkWindow(parent) {
+    setObjectName("xs_xspos_modify_frm");
+    setWindowTitle("pos销售修改");
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    RzLabel1 = new QLabel(this);
+    RzLabel1->setObjectName("RzLabel1");
+    RzEdit1 = new QLineEdit(this);
+    RzEdit1->setObjectName("RzEdit1");
+    row->addWidget(RzLabel1);
+    row->addWidget(RzEdit1, 1);
+    layout->addLayout(row);
+    layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
+    connect(RzBitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in the edit confirms; Esc cancels as in every dialog.
+    connect(RzEdit1, &QLineEdit::returnPressed, this, &QDialog::accept);
+}
+
+void Txs_xspos_modify_frm::FormShow() {
+    RzEdit1->setFocus();
+    RzEdit1->selectAll();
+}
+
+bool Txs_xspos_modify_frm::Ask(QWidget* parent, const QString& caption, const QString& label,
+                               QString& value) {
+    Windows::Slot<Txs_xspos_modify_frm> slot(xs_xspos_modify_frm, new Txs_xspos_modify_frm(parent));
+    Txs_xspos_modify_frm* w = xs_xspos_modify_frm;
+    w->setWindowTitle(caption);
+    w->RzLabel1->setText(label);
+    w->RzEdit1->setText(value);
+    if (Prompt::exec(w) != QDialog::Accepted) return false;
+    value = w->RzEdit1->text();
+    return true;
+}

@@ -1,0 +1,243 @@
+// The sale's business rules without the window: the discount of a new line,
+// the points by amount and their rounding, the level step at its bounds, the
+// save's checks in order, relative updates over Null columns, and a failed
+// save followed by a new one.
+
+#include "members/cardrules.h"
+#include "salefixture.h"
+#include "sales/sale.h"
+
+using namespace SaleFixture;
+
+class TestSale : public QObject {
+    Q_OBJECT
+  private slots:
+    void lineFactor_data();
+    void lineFactor();
+    void pointsByAmount_data();
+    void pointsByAmount();
+    void levelStep_data();
+    void levelStep();
+    void checksInOrder_data();
+    void checksInOrder();
+    void storedValueRefusals();
+    void nullBalancesCountAsZero();
+    void noPointsWithoutCardOrInBjMode();
+    void failedSaveLeavesNothingAndRetryDrawsNewSerial();
+};
+
+namespace {
+QSqlRecord goods(const QString& code) {
+    QSqlQuery q = dm->OpenSQL("select * from sp where bianhao = ?", {code});
+    q.next();
+    return q.record();
+}
+
+// SP10 twice for KH5, as the window builds it.
+Sale::Bill exampleBill() {
+    Sale::Bill b;
+    b.number = dm->NextDocNumber("djh", "yewuzhu", "XS" + QString::number(StationNo));
+    b.customer = "KH5";
+    b.customerName = "王五";
+    b.warehouse = "CK2";
+    b.staff = "YWY1";
+    b.date = Day;
+    b.cardMember = true;
+    b.lines = {Sale::lineOf(goods("SP10"), "CK2", 2, 0.9, false)};
+    b.due = b.received = b.cashPart = Sale::total(b);
+    return b;
+}
+} // namespace
+
+void TestSale::lineFactor_data() {
+    QTest::addColumn<int>("dzfa");
+    QTest::addColumn<bool>("cardMember");
+    QTest::addColumn<double>("factor");
+    QTest::newRow("-1 card member") << -1 << true << 0.8;
+    QTest::newRow("0 card member") << 0 << true << 0.72;
+    QTest::newRow("1 card member") << 1 << true << 0.8;
+    QTest::newRow("-1 without card") << -1 << false << 0.8;
+    QTest::newRow("0 without card") << 0 << false << 0.8;
+    QTest::newRow("other value keeps the level") << 5 << true << 0.9;
+}
+
+void TestSale::lineFactor() {
+    QFETCH(int, dzfa);
+    QFETCH(bool, cardMember);
+    QFETCH(double, factor);
+    TestHome home;
+    setUp();
+    dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('F1', '', '毛巾类', 0.8)");
+    dm->ExecSQL("update sp set spfl = 'F1' where bianhao = 'SP10'");
+    dm->RzRegIniFile1.writeInteger("sp_zk_frm", "dzfa", dzfa);
+    dm->RzRegIniFile1.writeBool("sp_zk_frm", "spzk", true);
+    QCOMPARE(Sale::lineFactor(goods("SP10"), cardMember, "普通"), factor);
+    // The category discount is on for sales unless switched off.
+    dm->RzRegIniFile1.deleteKey("sp_zk_frm", "spzk");
+    QCOMPARE(Sale::lineFactor(goods("SP10"), cardMember, "普通"), factor);
+    dm->RzRegIniFile1.writeBool("sp_zk_frm", "spzk", false);
+    QCOMPARE(Sale::lineFactor(goods("SP10"), cardMember, "普通"), cardMember ? 0.9 : 1.0);
+}
+
+void TestSale::pointsByAmount_data() {
+    QTest::addColumn<QString>("dh");
+    QTest::addColumn<int>("jfgz");
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<double>("points");
+    QTest::newRow("ceil") << "100" << 0 << "250" << 3.0;
+    QTest::newRow("truncate") << "100" << 1 << "250" << 2.0;
+    QTest::newRow("fraction") << "100" << 2 << "250" << 2.5;
+    QTest::newRow("rate 0 earns nothing") << "0" << 2 << "250" << 0.0;
+    QTest::newRow("negative rate earns nothing") << "-5" << 0 << "250" << 0.0;
+    QTest::newRow("return truncates toward zero") << "100" << 1 << "-250" << -2.0;
+}
+
+void TestSale::pointsByAmount() {
+    QFETCH(QString, dh);
+    QFETCH(int, jfgz);
+    QFETCH(QString, received);
+    QFETCH(double, points);
+    TestHome home;
+    setUp();
+    dm->RzRegIniFile1.writeString("xtbl", "khjf", "ze");
+    dm->RzRegIniFile1.writeString("xtbl", "dh", dh);
+    dm->RzRegIniFile1.writeInteger("xtbl", "jfgz", jfgz);
+    Sale::Bill b = exampleBill();
+    b.received = Currency::parse(received);
+    bool journal = false;
+    QCOMPARE(Sale::points(b, &journal), points);
+    QVERIFY(journal);
+
+    // The sale still saves; the journal holds the full points.
+    b.due = b.cashPart = b.received;
+    const QString serial = Sale::save(b);
+    QCOMPARE(dm->Scalar("select jf from jfmx where djh = ?", {serial}).toDouble(), points);
+    QCOMPARE(dm->Scalar("select bz from jfmx").toString(), QString("销售单据按销售金额积分"));
+    QCOMPARE(dm->Scalar("select jifen from yewuzhu").toDouble(), points);
+    QCOMPARE(member("jifen").toDouble(), 95 + points);
+    QCOMPARE(member("xuqiu").toDouble(), 40 + points);
+}
+
+void TestSale::levelStep_data() {
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<QString>("reached");
+    QTest::newRow("exactly the upper bound stays") << "普通" << 100.0 << "普通";
+    QTest::newRow("above moves up") << "普通" << 100.5 << "银卡";
+    QTest::newRow("two levels at once") << "普通" << 600.0 << "金卡";
+    QTest::newRow("top level has no bound") << "金卡" << 9000.0 << "金卡";
+    QTest::newRow("unknown level") << "钻石" << 50.0 << "普通";
+    QTest::newRow("unknown level at 0") << "钻石" << 0.0 << "钻石";
+    QTest::newRow("fewer points never move down") << "银卡" << 20.0 << "银卡";
+}
+
+void TestSale::levelStep() {
+    QFETCH(QString, level);
+    QFETCH(double, points);
+    QFETCH(QString, reached);
+    TestHome home;
+    setUp();
+    QCOMPARE(Sale::levelFor(level, points), reached);
+}
+
+void TestSale::checksInOrder_data() {
+    QTest::addColumn<int>("broken"); // how many of the faults below are present, from the last
+    QTest::addColumn<QString>("message");
+    QTest::newRow("all") << 5 << "请选择仓库名称";
+    QTest::newRow("customer") << 4 << "请选择客户的名称";
+    QTest::newRow("staff") << 3 << "请选择经办人";
+    QTest::newRow("lines") << 2 << "请添加商品信息";
+    QTest::newRow("received") << 1 << "实收金额小于应收金额，不能结账";
+    QTest::newRow("none") << 0 << "";
+}
+
+void TestSale::checksInOrder() {
+    QFETCH(int, broken);
+    QFETCH(QString, message);
+    TestHome home;
+    setUp();
+    Sale::Bill b = exampleBill();
+    if (broken >= 1) b.received = cash("89.99");
+    if (broken >= 2) b.lines.clear();
+    if (broken >= 3) b.staff.clear();
+    if (broken >= 4) b.customer.clear();
+    if (broken >= 5) b.warehouse.clear();
+    QCOMPARE(Sale::check(b), message);
+
+    // A return compares the amounts without their sign.
+    Sale::Bill r = exampleBill();
+    r.returnMode = true;
+    r.lines = {Sale::lineOf(goods("SP11"), "CK2", -1, 1, true)};
+    r.due = cash("-20");
+    r.received = cash("-19");
+    QCOMPARE(Sale::check(r), QString("实收金额小于应收金额，不能结账"));
+    r.received = cash("-20");
+    QCOMPARE(Sale::check(r), QString());
+    r.received = cash("20");
+    QCOMPARE(Sale::check(r), QString("请输入正确的实收金额"));
+}
+
+void TestSale::storedValueRefusals() {
+    TestHome home;
+    QCOMPARE(Sale::storedValueRefusal(CardKind1, "使用"), QString());
+    QCOMPARE(Sale::storedValueRefusal(CardKind2, "使用"), "不是 " + CardKind1 + "，不能进行储值结账");
+    QCOMPARE(Sale::storedValueRefusal(CardKind1, "挂失"),
+             CardKind1 + "的状态为非使用状态。不能用会员卡结账。");
+}
+
+void TestSale::nullBalancesCountAsZero() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("update khinfo set jifen = null, xuqiu = null, yucunje = null, jiesuanje = null");
+    Sale::Bill b = exampleBill();
+    b.storedValuePart = cash("10");
+    b.cashPart = cash("80");
+    Sale::save(b);
+    QCOMPARE(member("jifen").toDouble(), 6.0);
+    QCOMPARE(member("xuqiu").toDouble(), 6.0);
+    QCOMPARE(money(member("yucunje")), cash("-10"));
+    QCOMPARE(money(member("jiesuanje")), cash("90"));
+}
+
+void TestSale::noPointsWithoutCardOrInBjMode() {
+    TestHome home;
+    setUp();
+    Sale::Bill b = exampleBill();
+    b.cardMember = false;
+    Sale::save(b);
+    dm->RzRegIniFile1.writeString("xtbl", "khjf", "bj");
+    b.cardMember = true;
+    Sale::save(b);
+    QCOMPARE(rows("jfmx"), 0);
+    QCOMPARE(rows("yewuzhu", "jifen = 0"), 2);
+    QCOMPARE(member("jifen").toDouble(), 95.0);
+    QCOMPARE(money(member("jiesuanje")), cash("1180"));
+    QCOMPARE(rows("gsccmx"), 2);
+    QCOMPARE(stock("SP10"), 6.0);
+}
+
+void TestSale::failedSaveLeavesNothingAndRetryDrawsNewSerial() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("create trigger refuse_lines before insert on yewuc begin select raise(abort, 'full'); end");
+    const Sale::Bill b = exampleBill();
+    QVERIFY_THROWS_EXCEPTION(DbError, Sale::save(b));
+    for (const char* table : {"yewuzhu", "yewuc", "jfmx", "gsccmx"})
+        QCOMPARE(rows(table), 0);
+    QCOMPARE(member("jifen").toDouble(), 95.0);
+    QCOMPARE(money(member("jiesuanje")), cash("1000"));
+    QCOMPARE(stock("SP10"), 10.0);
+    dm->ExecSQL("drop trigger refuse_lines");
+    QString number;
+    const QString serial = Sale::save(b, &number);
+    QCOMPARE(number, b.number);
+    QCOMPARE(rows("yewuzhu"), 1);
+    QCOMPARE(rows("yewuc", "liushuihao = ?", {serial}), 1);
+    // Another save of the same bill takes the next number.
+    QString second;
+    Sale::save(b, &second);
+    QVERIFY(second != number);
+}
+
+QTEST_MAIN(TestSale)
+#include "tst_sale.moc"
