@@ -76,6 +76,8 @@ QString SavedSales::deleteRefusal(const Head& head) {
 }
 
 bool SavedSales::remove(const QString& serial) {
+    // Points rows of the points bill carry an empty reference; no sale owns them.
+    if (serial.isEmpty()) return false;
     Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
     QSqlQuery h =
         dm->OpenSQL("select khbianhao, yfjine, zdyouhui, jifen from yewuzhu where liushuihao = ?", {serial});

@@ -55,7 +55,8 @@ inline const QString LoanSale = QStringLiteral("借货转销售");
 // goes back on the card, the points come off both point balances (the level
 // stays), every stocked line's quantity comes back to its warehouse, and the
 // head, lines, fund movement and points journal rows of the sale go. Null
-// amounts of old rows count as 0. Returns false when there is no such sale;
+// amounts of old rows count as 0. Returns false when there is no such sale
+// (an empty serial names none);
 // a database error rolls everything back and propagates as DbError.
 bool remove(const QString& serial);
 } // namespace SavedSales

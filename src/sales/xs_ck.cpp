@@ -39,15 +39,6 @@ Txs_ck_frm::Txs_ck_frm(QWidget* parent) : TB_ck_frm(parent) {
 
     RzComboBox1 = new QComboBox(TopPanel);
     RzComboBox1->setObjectName("RzComboBox1");
-    ghshang = new QLineEdit(TopPanel);
-    ghshang->setObjectName("ghshang");
-    ghshang->setReadOnly(true);
-    SpeedButton3 = new QToolButton(TopPanel);
-    SpeedButton3->setObjectName("SpeedButton3");
-    SpeedButton3->setText("…");
-    SpeedButton1 = new QToolButton(TopPanel);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setText("×");
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName("PopupMenu2");
     N4 = NamedAction(PopupMenu2, "N4", Both);
@@ -59,15 +50,11 @@ Txs_ck_frm::Txs_ck_frm(QWidget* parent) : TB_ck_frm(parent) {
     RzMenuButton1->setMenu(PopupMenu2);
     RzMenuButton1->setPopupMode(QToolButton::InstantPopup);
     RzBitBtn2 = NamedButton(TopPanel, "RzBitBtn2", "打印");
-    int at = TopLayout->indexOf(RzBitBtn3);
-    for (QWidget* w :
-         QList<QWidget*>{new QLabel("仓库：", TopPanel), RzComboBox1, new QLabel("客户：", TopPanel), ghshang,
-                         SpeedButton3, SpeedButton1, RzMenuButton1})
-        TopLayout->insertWidget(at++, w);
+    AddFilters(QList<QWidget*>{new QLabel("仓库：", TopPanel), RzComboBox1} +
+               ChoiceFilter("客户：", "ghshang", "kh_jiben_frm", ghshang, SpeedButton3, SpeedButton1) +
+               QList<QWidget*>{RzMenuButton1});
     TopLayout->insertWidget(TopLayout->indexOf(RzBitBtn1) + 1, RzBitBtn2);
 
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { Windows::open("kh_jiben_frm", this); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Picker::clear(ghshang); });
     for (QAction* a : {N4, N5, N6})
         connect(a, &QAction::triggered, this, [this, a] { ChooseKind(a->text()); });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
@@ -130,7 +117,7 @@ void Txs_ck_frm::N2Click() {
     if (!dm->CheckRight("xs_xsckdelete_frm", "您没有删除销售单的权限")) return;
     const QString serial = DBGridEh1->currentValue("liushuihao").toString();
     const std::optional<SavedSales::Head> head = SavedSales::head(serial);
-    if (!head) { // deleted meanwhile on another PC
+    if (serial.isEmpty() || !head) { // no serial, or deleted meanwhile on another PC
         DBGridEh1->refresh();
         return;
     }
@@ -153,9 +140,7 @@ void Txs_ck_frm::N2Click() {
 }
 
 Report Txs_ck_frm::PrintList() {
-    DBGridEh1->fetchAll();
-    LastPrintout = Report::listing("report/销售列表", ReportDataset::fromModel(DBGridEh1->sourceModel()),
-                                   !AllDates.isEmpty(), DateTimePicker1->date(), DateTimePicker2->date());
+    LastPrintout = ListPrintout("report/销售列表", !AllDates.isEmpty());
     LastPrintout.preview(this);
     return LastPrintout;
 }

@@ -3,7 +3,6 @@
 // kind; 查看 opens the sales view, 删除 deletes a sale with the full reversal
 // of its save, 打印 prints the list.
 
-#include "core/report/report.h"
 #include "core/ui/b_ck.h"
 
 class QComboBox;

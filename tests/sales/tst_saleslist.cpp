@@ -355,9 +355,12 @@ void TestSalesList::reversal() {
     QCOMPARE(rows("jfmx"), pointRows - ownPoints);
     QCOMPARE(rows("yewuzhu", "liushuihao = 'XS124'"), 1);
 
-    // A serial that names no sale: nothing.
+    // A serial that names no sale: nothing; nor does an empty one, even beside
+    // an old head without a serial and the points bill's rows without reference.
+    dm->ExecSQL("insert into yewuzhu (liushuihao, khbianhao, yfjine) values ('', 'KH5', 10)");
     const QString before = snapshot();
     QVERIFY(!SavedSales::remove("XS999"));
+    QVERIFY(!SavedSales::remove(""));
     QCOMPARE(snapshot(), before);
 }
 
