@@ -74,10 +74,7 @@ void Tdiaoboz_ck_frm::N2Click() {
 }
 
 Report Tdiaoboz_ck_frm::PrintList() {
-    DBGridEh1->fetchAll();
-    LastPrintout =
-        Report::listing("report/调拨单列表列表", ReportDataset::fromModel(DBGridEh1->sourceModel()),
-                        !AllMode.isEmpty(), DateTimePicker1->date(), DateTimePicker2->date());
+    LastPrintout = ListPrintout("report/调拨单列表列表", !AllMode.isEmpty());
     LastPrintout.preview(this);
     return LastPrintout;
 }

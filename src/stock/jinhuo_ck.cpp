@@ -52,26 +52,13 @@ Tjinhuo_ck_frm::Tjinhuo_ck_frm(QWidget* parent, const Setup& setup) : TB_ck_frm(
     QLabel* banner = Banner(this, {}, "Image1");
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, banner);
 
-    ghshang = new QLineEdit(TopPanel);
-    ghshang->setObjectName("ghshang");
-    ghshang->setReadOnly(true);
-    SpeedButton3 = new QToolButton(TopPanel);
-    SpeedButton3->setObjectName("SpeedButton3");
-    SpeedButton3->setText("…");
-    SpeedButton1 = new QToolButton(TopPanel);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setText("×");
     RzComboBox1 = new QComboBox(TopPanel);
     RzComboBox1->setObjectName("RzComboBox1");
     RzBitBtn2 = NamedButton(TopPanel, "RzBitBtn2", "打印");
-    int at = TopLayout->indexOf(RzBitBtn3);
-    for (QWidget* w : QList<QWidget*>{new QLabel("供货商：", TopPanel), ghshang, SpeedButton3, SpeedButton1,
-                                      new QLabel("仓库：", TopPanel), RzComboBox1})
-        TopLayout->insertWidget(at++, w);
+    AddFilters(ChoiceFilter("供货商：", "ghshang", "ghs_jiben_frm", ghshang, SpeedButton3, SpeedButton1) +
+               QList<QWidget*>{new QLabel("仓库：", TopPanel), RzComboBox1});
     TopLayout->insertWidget(TopLayout->indexOf(RzBitBtn1) + 1, RzBitBtn2);
 
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { Windows::open("ghs_jiben_frm", this); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Picker::clear(ghshang); });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
 
     QueryByDate();

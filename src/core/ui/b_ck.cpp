@@ -4,6 +4,7 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
+#include "core/ui/windows.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -80,6 +81,35 @@ void TB_ck_frm::ShowDocuments(const QString& sql, const QVariantList& params,
         DBGridEh1->setCaption(field, title);
     }
     DBGridEh1->setColumns(fields);
+}
+
+QList<QWidget*> TB_ck_frm::ChoiceFilter(const QString& caption, const char* editName,
+                                        const QString& pickerForm, QLineEdit*& edit, QToolButton*& pick,
+                                        QToolButton*& clear) {
+    edit = new QLineEdit(TopPanel);
+    edit->setObjectName(editName);
+    edit->setReadOnly(true);
+    pick = new QToolButton(TopPanel);
+    pick->setObjectName("SpeedButton3");
+    pick->setText("…");
+    clear = new QToolButton(TopPanel);
+    clear->setObjectName("SpeedButton1");
+    clear->setText("×");
+    connect(pick, &QToolButton::clicked, this, [this, pickerForm] { Windows::open(pickerForm, this); });
+    connect(clear, &QToolButton::clicked, this, [edit] { Picker::clear(edit); });
+    return {new QLabel(caption, TopPanel), edit, pick, clear};
+}
+
+Report TB_ck_frm::ListPrintout(const QString& templateName, bool allDates) {
+    DBGridEh1->fetchAll();
+    return Report::listing(templateName, ReportDataset::fromModel(DBGridEh1->sourceModel()), allDates,
+                           DateTimePicker1->date(), DateTimePicker2->date());
+}
+
+void TB_ck_frm::AddFilters(const QList<QWidget*>& controls) {
+    int at = TopLayout->indexOf(RzBitBtn3);
+    for (QWidget* w : controls)
+        TopLayout->insertWidget(at++, w);
 }
 
 void TB_ck_frm::FormShow() {

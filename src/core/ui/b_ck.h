@@ -3,6 +3,7 @@
 // queries), the read-only grid and its pop-up 查看, 删除, 保存布局. Heirs add
 // their own filters and buttons to TopPanel's layout.
 
+#include "core/report/report.h"
 #include "core/ui/workwindow.h"
 
 #include <functional>
@@ -13,7 +14,9 @@ class QLineEdit;
 class QDateEdit;
 class QHBoxLayout;
 class QMenu;
+class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 class TB_ck_frm : public WorkWindow {
     Q_OBJECT
@@ -45,6 +48,18 @@ class TB_ck_frm : public WorkWindow {
     // statement that fails is told to the user.
     void ShowDocuments(const QString& sql, const QVariantList& params,
                        const QList<QPair<QString, QString>>& columns);
+
+    // A filter edit of a picked record (read-only, its name in the text and its
+    // code in the hint) with its picker button SpeedButton3 ("…", opens the
+    // picker `pickerForm`) and its clear button SpeedButton1 ("×"); returns the
+    // caption, the edit and the buttons in that order for AddFilters.
+    QList<QWidget*> ChoiceFilter(const QString& caption, const char* editName, const QString& pickerForm,
+                                 QLineEdit*& edit, QToolButton*& pick, QToolButton*& clear);
+    // The printout of a list: its rows as the grid has them, the date range or
+    // 全部日期 (as "frxDBDataset1" of `templateName`).
+    Report ListPrintout(const QString& templateName, bool allDates);
+    // Places the heir's filter controls before 查询, in this order.
+    void AddFilters(const QList<QWidget*>& controls);
 
   public slots:
     void FormShow() override;

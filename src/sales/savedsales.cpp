@@ -1,0 +1,115 @@
+#include "sales/savedsales.h"
+
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/rules/fundmovement.h"
+#include "core/rules/stockchange.h"
+
+#include <QSqlQuery>
+
+const SavedSales::Tables SavedSales::Sales{"yewuzhu", "yewuc"};
+const SavedSales::Tables SavedSales::CustomerReturns{"th", "thc"};
+
+namespace {
+// A name looked up by code; a subquery, so that a code kept twice never doubles a row.
+QString nameOf(const QString& table, const QString& column, const QString& code, const QString& as) {
+    return QString("(select %1 from %2 where %2.bianhao = %3 limit 1) as %4").arg(column, table, code, as);
+}
+} // namespace
+
+QString SavedSales::listSql() {
+    return "select yewuzhu.*, " + nameOf("khinfo", "mingcheng", "yewuzhu.khbianhao", "czkh") + ", " +
+           nameOf("ck", "mingcheng", "yewuzhu.ckbianhao", "czck") + ", " +
+           nameOf("yewuyuan", "mingcheng", "yewuzhu.jbywybianhao", "czywy") + " from yewuzhu";
+}
+
+QString SavedSales::headSql(const Tables& t) {
+    const QString member = t.head + ".khbianhao";
+    QStringList fields{t.head + ".*", nameOf("ck", "mingcheng", t.head + ".ckbianhao", "czckmc"),
+                       nameOf("yewuyuan", "mingcheng", t.head + ".jbywybianhao", "czywymc")};
+    const QList<QPair<QString, QString>> memberFields = {{"mingcheng", "czkhmc"}, {"dianhua", "czkhdh"},
+                                                         {"dizhi", "czkhdz"},     {"zbianhao", "czkhzbh"},
+                                                         {"yucunje", "czkhys"},   {"qiankuanje", "czkhyf"}};
+    for (const auto& [column, as] : memberFields)
+        fields << nameOf("khinfo", column, member, as);
+    return QString("select %1 from %2 where %2.liushuihao = ?").arg(fields.join(", "), t.head);
+}
+
+QString SavedSales::linesSql(const Tables& t) {
+    return QString("select %1.*, sp.mingcheng as spmingcheng, sp.guige as spguige, sp.xinghao as spxinghao, "
+                   "sp.yanse as spyanse, sp.tiaoxingma as sptiaoma, sp.zbianhao as zbianhao, sp.danwei as "
+                   "spdanwei, sp.sfjkc as sfjkc, sp.jifen as spjifen, coalesce(sp.jifen, 0) * "
+                   "coalesce(%1.shuliang, 0) as xjjf from %1 left join sp on sp.bianhao = %1.spbianhao where "
+                   "%1.liushuihao = ? order by %1.id")
+        .arg(t.lines);
+}
+
+Report SavedSales::billPrintout(const QString& templateName, const Tables& tables, const QString& serial,
+                                const QString& inWords) {
+    Report report(templateName);
+    report.setCompanyAndStaff();
+    report.setGoodsCaptions();
+    QSqlQuery h = dm->OpenSQL(headSql(tables), {serial});
+    const ReportDataset head = ReportDataset::fromQuery(h);
+    report.setDataset("frxDBDatasetz", head);
+    report.setAmountInWords(head.rowCount() ? Currency::fromDb(head.value(0, inWords)) : Currency());
+    QSqlQuery l = dm->OpenSQL(linesSql(tables), {serial});
+    report.setDataset("frxDBDatasetc", ReportDataset::fromQuery(l));
+    return report;
+}
+
+Report SavedSales::salePrintout(const QString& serial) {
+    const std::optional<Head> h = head(serial);
+    const bool isReturn = h && h->kind == QStringLiteral("退货");
+    return billPrintout(isReturn ? "report/退货提货单" : "report/提货单", Sales, serial, "yfjine");
+}
+
+std::optional<SavedSales::Head> SavedSales::head(const QString& serial) {
+    QSqlQuery q = dm->OpenSQL("select sfpf, sfshangchuan from yewuzhu where liushuihao = ?", {serial});
+    if (!q.next()) return std::nullopt;
+    return Head{q.value(0).toString(), q.value(1).toString()};
+}
+
+QString SavedSales::deleteRefusal(const Head& head) {
+    if (!head.repaymentLog.isEmpty()) return "此单据有还款记录，不能删除";
+    return {};
+}
+
+bool SavedSales::remove(const QString& serial) {
+    // Points rows of the points bill carry an empty reference; no sale owns them.
+    if (serial.isEmpty()) return false;
+    Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
+    QSqlQuery h =
+        dm->OpenSQL("select khbianhao, yfjine, zdyouhui, jifen from yewuzhu where liushuihao = ?", {serial});
+    if (!h.next()) return false;
+    // Old rows may hold Null amounts and points; they reverse as 0.
+    const QString member = h.value(0).toString();
+    const Currency due = Currency::fromDb(h.value(1));
+    const Currency storedValue = Currency::fromDb(h.value(2));
+    const double points = h.value(3).toDouble();
+    h.finish();
+    dm->ExecSQL(
+        "update khinfo set jiesuanje = coalesce(jiesuanje, 0) - ?, yucunje = coalesce(yucunje, 0) + ?, "
+        "jifen = coalesce(jifen, 0) - ?, xuqiu = coalesce(xuqiu, 0) - ? where bianhao = ?",
+        {due.toDb(), storedValue.toDb(), points, points, member});
+
+    QList<QPair<QString, QString>> goods;
+    QList<double> quantities;
+    QSqlQuery l = dm->OpenSQL(
+        "select spbianhao, ckbianhao, shuliang from yewuc where liushuihao = ? order by id", {serial});
+    while (l.next()) {
+        goods.append({l.value(0).toString(), l.value(1).toString()});
+        quantities.append(l.value(2).toDouble());
+    }
+    l.finish();
+    // A sale took its quantities out (a return bill's negative ones in), so they go back.
+    for (int i = 0; i < goods.size(); ++i)
+        if (quantities[i] != 0) StockChange::apply(goods[i].first, goods[i].second, quantities[i]);
+
+    dm->ExecSQL("delete from yewuzhu where liushuihao = ?", {serial});
+    dm->ExecSQL("delete from yewuc where liushuihao = ?", {serial});
+    FundMovement::removeForDocument(FundMovement::Source::Sales, serial);
+    dm->ExecSQL("delete from jfmx where djh = ?", {serial});
+    tx.commit();
+    return true;
+}
