@@ -1,9 +1,9 @@
 #include "app/mainformhy.h"
 
+#include "app/jiben_qc.h"
 #include "app/shezhisp.h"
 #include "app/shopapplication.h"
 #include "app/tj_hycx.h"
-#include "app/jiben_qc.h"
 #include "core/data/cleardata.h"
 #include "core/data/clock.h"
 #include "core/data/dbbackup.h"
@@ -15,6 +15,7 @@
 #include "core/ui/uresourceload.h"
 #include "core/ui/windows.h"
 #include "members/kh_jiben.h"
+#include "members/member.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -182,6 +183,9 @@ TMainFormhy_frm::TMainFormhy_frm(QWidget* parent) : QMainWindow(parent) {
     RzBitBtn2 = new QPushButton("添加会员", memberPanel);
     RzBitBtn2->setObjectName("RzBitBtn2");
     RzBitBtn2->move(16, 16);
+    RzBitBtn5 = new QPushButton("兑换商品", memberPanel);
+    RzBitBtn5->setObjectName("RzBitBtn5");
+    RzBitBtn5->move(16, 56);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -227,6 +231,7 @@ TMainFormhy_frm::TMainFormhy_frm(QWidget* parent) : QMainWindow(parent) {
     connect(PNGButton9, &QAbstractButton::clicked, this, &TMainFormhy_frm::PNGButton9Click);
     connect(PNGButton12, &QAbstractButton::clicked, this, &TMainFormhy_frm::PNGButton12Click);
     connect(RzBitBtn2, &QPushButton::clicked, this, &TMainFormhy_frm::RzBitBtn2Click);
+    connect(RzBitBtn5, &QPushButton::clicked, this, &TMainFormhy_frm::RzBitBtn5Click);
 }
 
 TMainFormhy_frm::~TMainFormhy_frm() {
@@ -407,6 +412,15 @@ void TMainFormhy_frm::PNGButton12Click() {
 // The member editor over a member list that is never shown.
 void TMainFormhy_frm::RzBitBtn2Click() {
     if (dm->CheckRight("kh_jiben_frm", YouHaveNoRight)) Tkh_jiben_frm::AddMember(this);
+}
+
+// The points bill, with the member panel's member when there is one.
+void TMainFormhy_frm::RzBitBtn5Click() {
+    if (!dm->CheckRight("jf_xs_frm", NoRight)) return;
+    const QSqlRecord member = m_memberCode.isEmpty() ? QSqlRecord() : Members::find(m_memberCode);
+    Windows::open("jf_xs_frm", this, [&member](QDialog* w) {
+        if (!member.isEmpty()) Members::presetPointsWindow(w, member);
+    });
 }
 
 void TMainFormhy_frm::N2Click() {

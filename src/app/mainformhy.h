@@ -70,6 +70,7 @@ class TMainFormhy_frm : public QMainWindow {
     TPictureArea* Image8;   // left bar background
     QWidget* memberPanel;   // the member panel's place
     QPushButton* RzBitBtn2; // 添加会员
+    QPushButton* RzBitBtn5; // 兑换商品
     TPNGButton *PNGButton1, *PNGButton2, *PNGButton3, *PNGButton4, *PNGButton5, *PNGButton6, *PNGButton7,
         *PNGButton8, *PNGButton9, *PNGButton12;
     QLabel* RzStatusPane1;
@@ -88,6 +89,7 @@ class TMainFormhy_frm : public QMainWindow {
     void PNGButton9Click();  // 退出
     void PNGButton12Click(); // count-card use
     void RzBitBtn2Click();   // 添加会员
+    void RzBitBtn5Click();   // 兑换商品
     void N2Click();          // 升级数据库
     void N3Click();          // 备份恢复
     void N4Click();          // 用户及权限

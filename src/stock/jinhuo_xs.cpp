@@ -161,11 +161,7 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TB_xs_frm(parent) {
     QSqlQuery supplier = dm->OpenSQL("select bianhao, mingcheng from gy where sfmr = ? order by id", {"是"});
     if (supplier.next())
         Picker::setChoice(ghshang, supplier.value(1).toString(), supplier.value(0).toString());
-    if (!dm->LoginStaffCode.isEmpty()) {
-        QSqlQuery staff =
-            dm->OpenSQL("select bianhao, mingcheng from yewuyuan where bianhao = ?", {dm->LoginStaffCode});
-        if (staff.next()) Picker::setChoice(ywy, staff.value(1).toString(), staff.value(0).toString());
-    }
+    Picker::setLoginStaff(ywy);
 }
 
 void Tjinhuo_xs_frm::SetLineColumns(DataGrid* grid, const QString& unitTitle) {
