@@ -23,8 +23,7 @@ Tjf_ck_frm::Tjf_ck_frm(QWidget* parent) : TB_ck_frm(parent) {
     N2->setVisible(false);
     N4 = NamedAction(PopupMenu1, "N4", "显示过滤");
     N5 = NamedAction(PopupMenu1, "N5", "取消过滤");
-    RzEdit1 = new QLineEdit(TopPanel);
-    RzEdit1->setObjectName("RzEdit1");
+    RzEdit1 = NamedEdit(TopPanel, "RzEdit1");
     const int at = TopLayout->indexOf(RzBitBtn3);
     TopLayout->insertWidget(at, new QLabel("全文检索：", TopPanel));
     TopLayout->insertWidget(at + 1, RzEdit1);

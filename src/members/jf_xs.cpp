@@ -2,7 +2,7 @@
 
 #include "core/data/captions.h"
 #include "core/data/currency.h"
-#include "core/data/dm.h"
+#include "core/data/db.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/radiogroup.h"
@@ -21,14 +21,6 @@
 Tjf_xs_frm* jf_xs_frm = nullptr;
 static Windows::Register<Tjf_xs_frm> reg("jf_xs_frm", jf_xs_frm);
 
-namespace {
-QLineEdit* namedEdit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-} // namespace
-
 Tjf_xs_frm::Tjf_xs_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("jf_xs_frm");
     setWindowTitle("积分单据");
@@ -38,7 +30,7 @@ Tjf_xs_frm::Tjf_xs_frm(QWidget* parent) : WorkWindow(parent) {
 
     RzLabel1 = new QLabel("按" + Captions::read("sjk", "zbianhao", "自编号") + "查找客户", this);
     RzLabel1->setObjectName("RzLabel1");
-    RzEdit2 = namedEdit(this, "RzEdit2");
+    RzEdit2 = NamedEdit(this, "RzEdit2");
     RzEdit2->setToolTip("输入客户编号按确定查找客户");
     form->addRow(RzLabel1, RzEdit2);
     form->addRow("会员姓名：", ChoiceRow(this, "kh", kh, "SpeedButton1", SpeedButton1));
@@ -52,13 +44,12 @@ Tjf_xs_frm::Tjf_xs_frm(QWidget* parent) : WorkWindow(parent) {
     RzRadioGroup1->setObjectName("RzRadioGroup1");
     RzRadioGroup1->setItemIndex(0);
     form->addRow(RzRadioGroup1);
-    RzEdit1 = namedEdit(this, "RzEdit1");
-    Tdm::InstallDecimalKeys(RzEdit1);
+    RzEdit1 = NamedEdit(this, "RzEdit1", true);
     form->addRow("积分：", RzEdit1);
-    RzEdit5 = namedEdit(this, "RzEdit5");
+    RzEdit5 = NamedEdit(this, "RzEdit5");
     form->addRow("事由：", RzEdit5);
     form->addRow("赠品：", ChoiceRow(this, "jfsp", jfsp, "SpeedButton3", SpeedButton3));
-    RzEdit6 = namedEdit(this, "RzEdit6");
+    RzEdit6 = NamedEdit(this, "RzEdit6");
     form->addRow("备注：", RzEdit6);
     DateTimePicker1 = NamedDatePicker(this, "DateTimePicker1");
     form->addRow("日期：", DateTimePicker1);

@@ -51,8 +51,7 @@ Tck_dhkc_frm::Tck_dhkc_frm(QWidget* parent) : WorkWindow(parent) {
     RzComboBox1 = new QComboBox(goodsBox);
     RzComboBox1->setObjectName("RzComboBox1");
     qb = NamedButton(goodsBox, "qb", "全部");
-    RzEdit3 = new QLineEdit(goodsBox);
-    RzEdit3->setObjectName("RzEdit3");
+    RzEdit3 = NamedEdit(goodsBox, "RzEdit3");
     RzBitBtn1 = NamedButton(goodsBox, "RzBitBtn1", "检索");
     goodsTop->addWidget(new QLabel("仓库：", goodsBox));
     for (QWidget* w : QList<QWidget*>{RzComboBox1, qb, RzEdit3, RzBitBtn1})
@@ -73,8 +72,7 @@ Tck_dhkc_frm::Tck_dhkc_frm(QWidget* parent) : WorkWindow(parent) {
     giftBox->setObjectName("RzGroupBox2");
     auto* giftLayout = new QVBoxLayout(giftBox);
     auto* giftTop = new QHBoxLayout;
-    RzEdit1 = new QLineEdit(giftBox);
-    RzEdit1->setObjectName("RzEdit1");
+    RzEdit1 = NamedEdit(giftBox, "RzEdit1");
     RzBitBtn2 = NamedButton(giftBox, "RzBitBtn2", "检索");
     giftTop->addWidget(RzEdit1);
     giftTop->addWidget(RzBitBtn2);

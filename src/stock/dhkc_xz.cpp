@@ -1,6 +1,5 @@
 #include "stock/dhkc_xz.h"
 
-#include "core/data/dm.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "stock/giftconversion.h"
@@ -29,12 +28,8 @@ Tdhkc_xz_frm::Tdhkc_xz_frm(QWidget* parent) : WorkWindow(parent) {
     spmc = shownLabel(this, "spmc");
     spguige = shownLabel(this, "spguige");
     kcsl = shownLabel(this, "kcsl");
-    sl = new QLineEdit(this);
-    sl->setObjectName("sl");
-    Tdm::InstallDecimalKeys(sl);
-    jf = new QLineEdit(this);
-    jf->setObjectName("jf");
-    Tdm::InstallDecimalKeys(jf);
+    sl = NamedEdit(this, "sl", true);
+    jf = NamedEdit(this, "jf", true);
     form->addRow("商品名称：", spmc);
     form->addRow("规格：", spguige);
     form->addRow("赠品数量：", kcsl);

@@ -1,6 +1,5 @@
 #include "stock/kcdh_xz.h"
 
-#include "core/data/dm.h"
 #include "core/ui/prompt.h"
 #include "stock/giftconversion.h"
 
@@ -16,9 +15,7 @@ Tkcdh_xz_frm::Tkcdh_xz_frm(QWidget* parent) : WorkWindow(parent) {
     setWindowTitle("赠品转商品");
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    sl = new QLineEdit(this);
-    sl->setObjectName("sl");
-    Tdm::InstallDecimalKeys(sl);
+    sl = NamedEdit(this, "sl", true);
     form->addRow("转换数量：", sl);
     layout->addLayout(form);
     layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));

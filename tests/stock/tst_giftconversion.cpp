@@ -7,6 +7,7 @@
 #include "core/ui/dbtree.h"
 #include "stock/ck_dhkc.h"
 #include "stock/giftconversion.h"
+#include "stockfixture.h"
 #include "transferfixture.h"
 
 #include <QComboBox>
@@ -50,19 +51,7 @@ void convertRow(DataGrid* grid, const QString& goods, const QString& warehouse =
     QFAIL(qPrintable("no row of " + goods));
 }
 
-// The rows a grid shows as "field|field", sorted.
-QStringList shown(DataGrid* g, const QStringList& fields) {
-    g->fetchAll();
-    QStringList out;
-    for (int r = 0; r < g->rowCountShown(); ++r) {
-        QStringList cells;
-        for (const QString& f : fields)
-            cells << g->value(r, f).toString();
-        out << cells.join('|');
-    }
-    out.sort();
-    return out;
-}
+using StockFixture::shown;
 
 QStringList stockShown(QDialog* d) {
     return shown(window(d)->DBGridEh1, {"spbianhao", "ckbianhao", "kcshuliang"});
