@@ -1,7 +1,7 @@
 #include "masterdata/ck_jiben.h"
 
-#include "core/ui/datagrid.h"
 #include "core/data/dm.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -20,6 +20,20 @@ QString Warehouses::deleteRefusal(const QString& code) {
 void Warehouses::remove(int id) {
     dm->ExecSQL("delete from ck where id = ?", {id});
     dm->ADOQck.refresh();
+}
+
+QString Warehouses::giftWarehouse(bool* added) {
+    if (added) *added = false;
+    const QVariant code =
+        dm->Scalar("select bianhao from ck where mingcheng = ? order by id limit 1", {GiftWarehouse});
+    if (code.isValid()) return code.toString();
+    const QString made = dm->CodePrefix + dm->NewCode("bianhao", "ck", "CK");
+    dm->ExecSQL(
+        "insert into ck (bianhao, zbianhao, mingcheng, pinyin, lianxiren, dianhua, shouji, dizhi, sfmr) "
+        "values (?, ?, ?, ?, '', '', '', '', ?)",
+        {made, "系统添加", GiftWarehouse, "zpck", "否"});
+    if (added) *added = true;
+    return made;
 }
 
 Tck_jiben_frm::Tck_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {

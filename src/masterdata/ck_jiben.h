@@ -11,6 +11,10 @@ namespace Warehouses {
 // Why the warehouse may not be deleted, or empty when it may.
 QString deleteRefusal(const QString& code);
 void remove(int id);
+// The code of the gift warehouse; when no warehouse has that name it is added
+// (code CK+n, pinyin "zpck") and *added says so. Runs in the caller's
+// transaction.
+QString giftWarehouse(bool* added = nullptr);
 } // namespace Warehouses
 
 class Tck_jiben_frm : public TB_jiben_frm {

@@ -188,11 +188,7 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent, const Setup& setup) : TB_xs_frm(
         if (supplier.next())
             Picker::setChoice(ghshang, supplier.value(1).toString(), supplier.value(0).toString());
     }
-    if (!dm->LoginStaffCode.isEmpty()) {
-        QSqlQuery staff =
-            dm->OpenSQL("select bianhao, mingcheng from yewuyuan where bianhao = ?", {dm->LoginStaffCode});
-        if (staff.next()) Picker::setChoice(ywy, staff.value(1).toString(), staff.value(0).toString());
-    }
+    Picker::setLoginStaff(ywy);
 }
 
 void Tjinhuo_xs_frm::SetLineColumns(DataGrid* grid, const QString& unitTitle, const QString& priceField,

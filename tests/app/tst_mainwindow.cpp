@@ -362,6 +362,7 @@ void TestMainWindow::mainCommands_data() {
         {"PNGButton1", "xs_xspos_frm", "没有权限", "xs_xspos_frm"},
         {"PNGButton8", "xs_xs_frm", "没有权限", "xs_xs_frm"},
         {"N4", "logpass_frm", "没有权限", "logpass_frm"},
+        {"RzBitBtn5", "jf_xs_frm", "没有权限", "jf_xs_frm"},
     };
     for (const Guarded& g : rows)
         QTest::newRow(g.button) << g.button << g.right << g.refusal << g.form;
@@ -374,7 +375,8 @@ void TestMainWindow::mainCommands() {
     QFETCH(QString, form);
     TestHome home;
     fakeWindows(
-        {"kh_jiben_frm", "hytixing_frm", "hycard_frm", "kc_frm", "xs_xspos_frm", "xs_xs_frm", "logpass_frm"});
+        {"kh_jiben_frm", "hytixing_frm", "hycard_frm", "kc_frm", "xs_xspos_frm", "xs_xs_frm", "logpass_frm",
+         "jf_xs_frm"});
     TMainFormhy_frm w;
     w.show();
     auto press = [&] {

@@ -123,3 +123,9 @@ Currency Currency::operator-(Currency o) const {
 Currency Currency::operator*(double factor) const {
     return fromDouble(toDouble() * factor);
 }
+
+double numberOr(const QString& text, double fallback) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : fallback;
+}

@@ -68,6 +68,10 @@ std::optional<Currency> typedAmount(const QString& text, std::optional<Currency>
 // A typed quantity or factor, which these fields never take negative: as typedAmount.
 std::optional<double> typedNumber(const QString& text, std::optional<double> empty = std::nullopt);
 
+// A typed quantity or points value as the windows read it: `fallback` when the
+// text is not a (finite) number; negative values pass.
+double numberOr(const QString& text, double fallback);
+
 // The general floating-point text of a quantity, factor or unrounded total (33.75, 410).
 inline QString floatText(double value) {
     return QString::number(value, 'g', 15);

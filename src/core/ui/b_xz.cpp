@@ -47,9 +47,7 @@ Tb_xz_frm::Tb_xz_frm(QWidget* parent) : WorkWindow(parent) {
 }
 
 double Tb_xz_frm::number(const QString& text) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok ? v : 0;
+    return numberOr(text, 0);
 }
 
 void Tb_xz_frm::RecomputeTotal() {

@@ -1,5 +1,6 @@
 #include "core/ui/picker.h"
 
+#include "core/data/dm.h"
 #include "core/ui/windows.h"
 
 #include <QEvent>
@@ -50,6 +51,13 @@ QString Picker::lastOpen(const QStringList& forms) {
     for (const QString& f : forms)
         if (Windows::isOpen(f)) found = f;
     return found;
+}
+
+void Picker::setLoginStaff(QLineEdit* edit) {
+    if (dm->LoginStaffCode.isEmpty()) return;
+    QSqlQuery staff =
+        dm->OpenSQL("select bianhao, mingcheng from yewuyuan where bianhao = ?", {dm->LoginStaffCode});
+    if (staff.next()) setChoice(edit, staff.value(1).toString(), staff.value(0).toString());
 }
 
 void Picker::openOnClick(QLineEdit* edit, std::function<void()> open) {

@@ -25,6 +25,8 @@ QString returnChoice(const QList<Caller>& order, const QString& text, const QStr
 void setChoice(QLineEdit* edit, const QString& text, const QString& code);
 QString code(const QLineEdit* edit);
 void clear(QLineEdit* edit);
+// The edit shows the login's own staff member, when the login has one that exists.
+void setLoginStaff(QLineEdit* edit);
 // A read-only choice edit opens its picker when clicked, as its button does.
 void openOnClick(QLineEdit* edit, std::function<void()> open);
 

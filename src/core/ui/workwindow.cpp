@@ -1,6 +1,7 @@
 #include "core/ui/workwindow.h"
 
 #include "core/data/clock.h"
+#include "core/data/dm.h"
 #include "core/platform/app.h"
 #include "core/ui/datagrid.h"
 
@@ -93,6 +94,13 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text)
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+QLineEdit* NamedEdit(QWidget* parent, const char* name, bool decimal) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (decimal) Tdm::InstallDecimalKeys(e);
+    return e;
 }
 
 QHBoxLayout* OkCancelButtons(QWidget* parent, QPushButton*& ok, QPushButton*& cancel, const char* okName,

@@ -39,6 +39,8 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text)
 // RzBitBtn2 unless told otherwise), to the right of a row.
 QHBoxLayout* OkCancelButtons(QWidget* parent, QPushButton*& ok, QPushButton*& cancel,
                              const char* okName = "RzBitBtn1", const char* cancelName = "RzBitBtn2");
+// A named line edit; `decimal` gives it the key rule of amount and quantity edits.
+QLineEdit* NamedEdit(QWidget* parent, const char* name, bool decimal = false);
 QAction* NamedAction(QMenu* menu, const char* name, const QString& text);
 // A date picker in the short-date format with its calendar, set to today.
 QDateEdit* NamedDatePicker(QWidget* parent, const char* name);

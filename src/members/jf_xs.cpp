@@ -1,0 +1,128 @@
+#include "members/jf_xs.h"
+
+#include "core/data/captions.h"
+#include "core/data/currency.h"
+#include "core/data/db.h"
+#include "core/ui/picker.h"
+#include "core/ui/prompt.h"
+#include "core/ui/radiogroup.h"
+#include "core/ui/windows.h"
+#include "members/member.h"
+#include "members/points.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Tjf_xs_frm* jf_xs_frm = nullptr;
+static Windows::Register<Tjf_xs_frm> reg("jf_xs_frm", jf_xs_frm);
+
+Tjf_xs_frm::Tjf_xs_frm(QWidget* parent) : WorkWindow(parent) {
+    setObjectName("jf_xs_frm");
+    setWindowTitle("积分单据");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Banner(this, "积分单据"));
+    auto* form = new QFormLayout;
+
+    RzLabel1 = new QLabel("按" + Captions::read("sjk", "zbianhao", "自编号") + "查找客户", this);
+    RzLabel1->setObjectName("RzLabel1");
+    RzEdit2 = NamedEdit(this, "RzEdit2");
+    RzEdit2->setToolTip("输入客户编号按确定查找客户");
+    form->addRow(RzLabel1, RzEdit2);
+    form->addRow("会员姓名：", ChoiceRow(this, "kh", kh, "SpeedButton1", SpeedButton1));
+    RzLabel2 = new QLabel("剩余积分：", this);
+    RzLabel2->setObjectName("RzLabel2");
+    cardkind = new QLabel(this);
+    cardkind->setObjectName("cardkind");
+    form->addRow(RzLabel2, cardkind);
+    form->addRow("经办人：", ChoiceRow(this, "ywybh", ywybh, "SpeedButton2", SpeedButton2));
+    RzRadioGroup1 = new RadioGroup({}, {"增加", "减少"}, this);
+    RzRadioGroup1->setObjectName("RzRadioGroup1");
+    RzRadioGroup1->setItemIndex(0);
+    form->addRow(RzRadioGroup1);
+    RzEdit1 = NamedEdit(this, "RzEdit1", true);
+    form->addRow("积分：", RzEdit1);
+    RzEdit5 = NamedEdit(this, "RzEdit5");
+    form->addRow("事由：", RzEdit5);
+    form->addRow("赠品：", ChoiceRow(this, "jfsp", jfsp, "SpeedButton3", SpeedButton3));
+    RzEdit6 = NamedEdit(this, "RzEdit6");
+    form->addRow("备注：", RzEdit6);
+    DateTimePicker1 = NamedDatePicker(this, "DateTimePicker1");
+    form->addRow("日期：", DateTimePicker1);
+    layout->addLayout(form, 1);
+    layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
+
+    Picker::setLoginStaff(ywybh);
+
+    connect(RzEdit2, &QLineEdit::returnPressed, this, &Tjf_xs_frm::RzEdit2KeyPress);
+    connect(SpeedButton1, &QToolButton::clicked, this, &Tjf_xs_frm::khClick);
+    Picker::openOnClick(kh, [this] { khClick(); });
+    connect(SpeedButton2, &QToolButton::clicked, this, &Tjf_xs_frm::ywybhClick);
+    Picker::openOnClick(ywybh, [this] { ywybhClick(); });
+    // The gift edit is read-only; only its button opens the list.
+    connect(SpeedButton3, &QToolButton::clicked, this, &Tjf_xs_frm::jfspClick);
+    connect(RzBitBtn1, &QPushButton::clicked, this, &Tjf_xs_frm::RzBitBtn1Click);
+    connect(RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tjf_xs_frm::RzEdit2KeyPress() {
+    Picker::clear(kh);
+    RzLabel2->setText("剩余积分：");
+    RzLabel2->setToolTip({});
+    cardkind->clear();
+    cardkind->setToolTip({});
+    const QSqlRecord m = Members::findByCard(RzEdit2->text());
+    if (!m.isEmpty()) {
+        Members::presetPointsWindow(this, m);
+        RzEdit2->clear();
+    }
+    RzEdit2->selectAll();
+}
+
+void Tjf_xs_frm::khClick() {
+    Windows::open("kh_jiben_frm", this);
+}
+
+void Tjf_xs_frm::ywybhClick() {
+    Windows::open("ywy_jiben_frm1", this);
+}
+
+void Tjf_xs_frm::jfspClick() {
+    Windows::open("jifen_sp_frm", this);
+}
+
+void Tjf_xs_frm::TakeGift(int id, const QString& name, double points) {
+    Picker::setChoice(jfsp, name, QString::number(id));
+    RzEdit1->setText(floatText(points));
+    RzRadioGroup1->setItemIndex(1);
+    RzEdit5->setText("兑换商品");
+}
+
+void Tjf_xs_frm::RzBitBtn1Click() {
+    Points::Bill b;
+    b.member = Picker::code(kh);
+    b.staff = Picker::code(ywybh);
+    b.subtract = RzRadioGroup1->itemIndex() == 1;
+    b.pointsText = RzEdit1->text();
+    b.reason = RzEdit5->text();
+    b.note = RzEdit6->text();
+    b.day = DateTimePicker1->date();
+    b.gift = Picker::code(jfsp).toInt();
+    QString refusal;
+    try {
+        refusal = Points::save(b);
+    } catch (const DbError& e) {
+        Prompt::error(e.message()); // nothing was written
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        Prompt::message(refusal);
+        return;
+    }
+    Prompt::message("添加成功");
+    accept();
+}

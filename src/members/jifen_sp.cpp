@@ -1,0 +1,64 @@
+#include "members/jifen_sp.h"
+
+#include "core/data/db.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/prompt.h"
+#include "core/ui/windows.h"
+#include "members/jf_xs.h"
+#include "members/points.h"
+
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolButton>
+
+Tjifen_sp_frm* jifen_sp_frm = nullptr;
+static Windows::Register<Tjifen_sp_frm> reg("jifen_sp_frm", jifen_sp_frm);
+
+Tjifen_sp_frm::Tjifen_sp_frm(QWidget* parent) : TB_jiben_frm(parent) {
+    setObjectName("jifen_sp_frm");
+    setWindowTitle("赠品信息");
+    for (QWidget* w : {RzToolButton1, RzToolButton2, RzToolButton3})
+        SetToolVisible(w, false);
+    RzToolButton4 = AddToolButton("RzToolButton4", "转换明细");
+    RzToolButton5 = AddToolButton("RzToolButton5", "去除零库存赠品");
+    RzPageControl1->hide(); // no tree
+    // The pop-up keeps 保存布局 alone.
+    for (QAction* a : {N1, N2, N4})
+        a->setVisible(false);
+
+    DBGridEh1->setQuery("select * from jfsp");
+    DBGridEh1->setColumns({"id", "mingcheng", "danwei", "guige", "shuliang", "jifen"});
+    const QList<QPair<QString, QString>> captions = {{"id", "编号"},       {"mingcheng", "名称"},
+                                                     {"danwei", "单位"},   {"guige", "规格"},
+                                                     {"shuliang", "数量"}, {"jifen", "积分"}};
+    for (const auto& [field, caption] : captions)
+        DBGridEh1->setCaption(field, caption);
+
+    connect(RzToolButton4, &QToolButton::clicked, this, &Tjifen_sp_frm::RzToolButton4Click);
+    connect(RzToolButton5, &QToolButton::clicked, this, &Tjifen_sp_frm::RzToolButton5Click);
+}
+
+void Tjifen_sp_frm::RzToolButton4Click() {
+    Windows::open("dhkc_ck_frm", this);
+}
+
+void Tjifen_sp_frm::RzToolButton5Click() {
+    try {
+        Points::removeEmptyGifts();
+    } catch (const DbError& e) {
+        Prompt::error(e.message());
+    }
+    DBGridEh1->refresh();
+}
+
+void Tjifen_sp_frm::DBGridEh1DblClick() {
+    if (!jf_xs_frm || !HasCurrentRow()) return;
+    const QString refusal = Points::giftPickRefusal(DBGridEh1->currentValue("shuliang").toDouble());
+    if (!refusal.isEmpty()) {
+        Prompt::message(refusal);
+        return;
+    }
+    jf_xs_frm->TakeGift(CurrentId(), DBGridEh1->currentValue("mingcheng").toString(),
+                        DBGridEh1->currentValue("jifen").toDouble());
+    accept();
+}

@@ -1,0 +1,75 @@
+#include "members/points.h"
+
+#include "core/data/clock.h"
+#include "core/data/currency.h"
+#include "core/data/dm.h"
+#include "masterdata/ck_jiben.h"
+#include "members/member.h"
+
+namespace {
+const char* const Add = "增加";
+const char* const Subtract = "减少";
+const char* const Redemption = "积分兑换";
+} // namespace
+
+double Points::parsePoints(const QString& text) {
+    return numberOr(text, 0);
+}
+
+QString Points::giftPickRefusal(double giftStock) {
+    return giftStock > 0 ? QString() : "可兑换积分商品数量不足，请添加兑换商品数量";
+}
+
+QString Points::save(const Bill& b) {
+    if (b.member.isEmpty()) return "请选择客户";
+    if (b.staff.isEmpty()) return "请选择经办人";
+    const double points = parsePoints(b.pointsText);
+    if (points < 0) return "积分不能为负数";
+    if (b.gift != 0 && !b.subtract) return "兑换赠品只能减少积分";
+
+    Transaction t(dm->ADOConnection1(), Transaction::Immediate);
+    const QSqlRecord m = Members::find(b.member);
+    if (m.isEmpty()) return "记录已不存在";
+    if (b.subtract && points > m.value("xuqiu").toDouble()) return "客户积分不足，不能进行减去积分操作";
+    QString giftName, giftGoods;
+    if (b.gift != 0) {
+        QSqlQuery g = dm->OpenSQL("select mingcheng, shuliang, spbianhao from jfsp where id = ?", {b.gift});
+        if (!g.next()) return "赠品已不存在";
+        const QString refusal = giftPickRefusal(g.value(1).toDouble());
+        if (!refusal.isEmpty()) return refusal;
+        giftName = g.value(0).toString();
+        giftGoods = g.value(2).toString();
+    }
+    const double change = points == 0 ? 0.0 : (b.subtract ? -points : points);
+    const QString day = Clock::dateText(b.day);
+    dm->ExecSQL(
+        "insert into jfmx (khbianhao, ywybianhao, rq, jf, shiyou, bz, zj, djh, jfsp, cardno, cardkind) "
+        "values (?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?)",
+        {b.member, b.staff, day, change, Db::text(b.reason), Db::text(b.note),
+         QString(b.subtract ? Subtract : Add), Db::text(giftName), Db::text(m.value("zbianhao").toString()),
+         Db::text(m.value("shuihao").toString())});
+    dm->ExecSQL("update khinfo set xuqiu = coalesce(xuqiu, 0) + ? where bianhao = ?", {change, b.member});
+    bool warehouseAdded = false;
+    if (b.gift != 0) {
+        dm->ExecSQL("update jfsp set shuliang = shuliang - 1 where id = ?", {b.gift});
+        if (!giftGoods.isEmpty()) {
+            const QString warehouse = Warehouses::giftWarehouse(&warehouseAdded);
+            // The redemption is a sales line without a head; it leaves the stock alone.
+            const QVariant avg = dm->Scalar("select avgPrice from sp where bianhao = ?", {giftGoods});
+            dm->ExecSQL(
+                "insert into yewuc (liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, "
+                "ywybianhao, khbianhao, avgprice, sfpf, xh, xsrq, ch1, zdyms, tcds) "
+                "values (?, ?, ?, ?, 1, 1, ?, ?, ?, ?, ?, '', ?, '', '', 0)",
+                {dm->NewSerialNo("liushuihao", "yewuc", "ZS"), giftGoods, warehouse, Currency().toDb(),
+                 Currency().toDb(), b.staff, b.member, Currency::fromDb(avg).toDb(), Redemption, day});
+        }
+    }
+    t.commit();
+    dm->ADOQkh.refresh();
+    if (warehouseAdded) dm->ADOQck.refresh();
+    return {};
+}
+
+int Points::removeEmptyGifts() {
+    return dm->ExecSQL("delete from jfsp where shuliang = 0");
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The points bill and the gift goods without widgets. A bill adds or takes
+// away a member's redeemable points (`khinfo.xuqiu`, never the accumulated
+// `jifen`), journals the movement in `jfmx` and, with a gift, takes one gift
+// off its stock; a gift made from goods also books a zero-price sales line
+// "积分兑换" from the gift warehouse.
+
+#include <QDate>
+#include <QString>
+
+namespace Points {
+struct Bill {
+    QString member;        // khinfo.bianhao
+    QString staff;         // yewuyuan.bianhao
+    bool subtract = false; // 减少; otherwise 增加
+    QString pointsText;    // as typed: text that is not a number counts as 0
+    QString reason;        // 事由
+    QString note;          // 备注
+    QDate day;
+    int gift = 0; // jfsp.id; 0 without a gift
+};
+
+double parsePoints(const QString& text);
+// Why a gift with that stock cannot be picked, or empty.
+QString giftPickRefusal(double giftStock);
+// Checks and writes the bill in one transaction, reading the member's points
+// and the gift's stock inside it, so a second PC cannot spend them meanwhile.
+// Returns the refusal (nothing written) or an empty text; DbError rolls back.
+QString save(const Bill& bill);
+
+// 去除零库存赠品: deletes the gifts whose stock is exactly 0; returns how many.
+int removeEmptyGifts();
+} // namespace Points

@@ -1,0 +1,35 @@
+#include "stock/kcdh_xz.h"
+
+#include "core/ui/prompt.h"
+#include "stock/giftconversion.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Tkcdh_xz_frm* kcdh_xz_frm = nullptr;
+
+Tkcdh_xz_frm::Tkcdh_xz_frm(QWidget* parent) : WorkWindow(parent) {
+    setObjectName("kcdh_xz_frm");
+    setWindowTitle("赠品转商品");
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    sl = NamedEdit(this, "sl", true);
+    form->addRow("转换数量：", sl);
+    layout->addLayout(form);
+    layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
+    connect(RzBitBtn1, &QPushButton::clicked, this, &Tkcdh_xz_frm::RzBitBtn1Click);
+    connect(RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tkcdh_xz_frm::RzBitBtn1Click() {
+    const double q = GiftConversion::parseQuantity(sl->text());
+    QString refusal = GiftConversion::quantityRefusal(q);
+    if (refusal.isEmpty() && q > GiftQuantity) refusal = "赠品库中数量不足，不能转换";
+    if (!refusal.isEmpty()) {
+        Prompt::message(refusal);
+        return;
+    }
+    accept();
+}
