@@ -8,6 +8,7 @@
 #include "core/ui/typedfield.h"
 #include "members/cardrules.h"
 #include "members/member.h"
+#include "sales/savedsales.h"
 
 #include <cmath>
 
@@ -222,29 +223,5 @@ QString Sale::save(const Bill& bill, QString* number) {
 }
 
 Report Sale::billPrintout(const QString& serial) {
-    QSqlQuery h =
-        dm->OpenSQL("select yewuzhu.*, ck.mingcheng as czckmc, yewuyuan.mingcheng as czywymc, "
-                    "khinfo.mingcheng as czkhmc, "
-                    "khinfo.dianhua as czkhdh, khinfo.dizhi as czkhdz, khinfo.zbianhao as czkhzbh, "
-                    "khinfo.yucunje as czkhys, "
-                    "khinfo.qiankuanje as czkhyf from yewuzhu left join ck on ck.bianhao = yewuzhu.ckbianhao "
-                    "left join yewuyuan on yewuyuan.bianhao = yewuzhu.jbywybianhao "
-                    "left join khinfo on khinfo.bianhao = yewuzhu.khbianhao where yewuzhu.liushuihao = ?",
-                    {serial});
-    const ReportDataset head = ReportDataset::fromQuery(h);
-    const bool isReturn = head.rowCount() && head.value(0, "sfpf").toString() == KindReturn;
-    Report report(isReturn ? "report/退货提货单" : "report/提货单");
-    report.setCompanyAndStaff();
-    report.setGoodsCaptions();
-    report.setDataset("frxDBDatasetz", head);
-    report.setAmountInWords(head.rowCount() ? Currency::fromDb(head.value(0, "yfjine")) : Currency());
-    QSqlQuery l = dm->OpenSQL(
-        "select yewuc.*, sp.mingcheng as spmingcheng, sp.guige as spguige, sp.xinghao as spxinghao, "
-        "sp.yanse as spyanse, sp.sfjkc as sfjkc, sp.jifen as spjifen, sp.tiaoxingma as sptiaoma, "
-        "sp.zbianhao as zbianhao, sp.danwei as spdanwei, sp.jifen * yewuc.shuliang as xjjf "
-        "from yewuc left join sp on sp.bianhao = yewuc.spbianhao where yewuc.liushuihao = ? order by "
-        "yewuc.id",
-        {serial});
-    report.setDataset("frxDBDatasetc", ReportDataset::fromQuery(l));
-    return report;
+    return SavedSales::salePrintout(serial); // the bill prints as the sales view prints it
 }
