@@ -609,11 +609,14 @@ bool Txs_xs_frm::Checkout(int tag) {
 
 void Txs_xs_frm::BillSaved() {
     if (Tprintshow_frm::ShouldPrint(PrintKey)) PrintBill(SerialNo);
-    // The next bill keeps customer, warehouse, staff and mode.
+    FreshBill();
+}
+
+void Txs_xs_frm::FreshBill() {
+    bz->clear(); // before FormShow, which may set the note of a new bill
     FormShow();
     yfjine->clear();
     sfjine->clear();
-    bz->clear();
     RzLabel14->clear();
 }
 
