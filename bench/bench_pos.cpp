@@ -21,8 +21,6 @@
 #include <algorithm>
 #include <cstdio>
 
-using BenchData::insertMany;
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TestHome home;
@@ -38,15 +36,7 @@ int main(int argc, char** argv) {
         BenchData::supplierShop(goodsCount);
         dm->ExecSQL("update sp set lsjia = jinjia * 1.5, mc = 'A类', jifen = 1");
         dm->ExecSQL("insert into spdz (mc, hydj, dzbl) values ('A类', '普通', 0.9)");
-        insertMany(
-            "insert into khinfo (bianhao, zbianhao, mingcheng, shuihao, kehuly, zhuangtai, jifen, xuqiu, "
-            "yucunje, jiesuanje) values (?, ?, ?, ?, '使用', '普通', 0, 0, 100, 0)",
-            members, [](QSqlQuery& q, int i) {
-                q.addBindValue("KH" + QString::number(i + 1));
-                q.addBindValue(QString::number(80000000 + i));
-                q.addBindValue("会员" + QString::number(i));
-                q.addBindValue(CardKind1);
-            });
+        BenchData::cardMembers(members);
         tr.commit();
     }
     std::printf("data: %d goods with stock, %d members: %lld ms\n", goodsCount, members, t.restart());
