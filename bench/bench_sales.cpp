@@ -57,15 +57,7 @@ int main(int argc, char** argv) {
                        q.addBindValue(goods(i));
                        q.addBindValue(double(100 + i % 7));
                    });
-        insertMany(
-            "insert into khinfo (bianhao, zbianhao, mingcheng, shuihao, kehuly, zhuangtai, jifen, xuqiu, "
-            "yucunje, jiesuanje) values (?, ?, ?, ?, '使用', '普通', 0, 0, 100, 0)",
-            members, [](QSqlQuery& q, int i) {
-                q.addBindValue("KH" + QString::number(i + 1));
-                q.addBindValue(QString::number(80000000 + i));
-                q.addBindValue("会员" + QString::number(i));
-                q.addBindValue(CardKind1);
-            });
+        BenchData::cardMembers(members);
         insertMany(
             "insert into yewuzhu (liushuihao, khbianhao, ckbianhao, jbywybianhao, zjine, sfjine, yfjine, "
             "qkjine, zshuliang, riqi, djh, sfpf, jifen, zdyouhui, djzhuangtai) values "

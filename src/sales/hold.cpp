@@ -4,6 +4,7 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
+#include "sales/pos/heldbills.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -25,16 +26,17 @@ Thold_frm::Thold_frm(QWidget* parent) : WorkWindow(parent) {
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
 }
 
-bool Thold_frm::Choose(QWidget* parent, QString* serial) {
+bool Thold_frm::Choose(QWidget* parent, int* holdNo) {
     Windows::Slot<Thold_frm> slot(hold_frm, new Thold_frm(parent));
     if (Prompt::exec(hold_frm) != QDialog::Accepted) return false;
-    if (serial) *serial = hold_frm->DBGridEh1->currentValue("liushuihao").toString();
+    if (holdNo) *holdNo = hold_frm->DBGridEh1->currentValue("holdno").toInt();
     return true;
 }
 
 void Thold_frm::FormShow() {
     QString error;
-    if (!DBGridEh1->setQuery(GroupSql, {}, &error, Tdm::PosConnection)) Prompt::error(error);
+    if (!DBGridEh1->setQuery(HeldBills::groupSql(), HeldBills::groupParams(), &error, Tdm::PosConnection))
+        Prompt::error(error);
     DBGridEh1->setColumns({"liushuihao", "sl", "je"});
     DBGridEh1->setCaption("liushuihao", "流水号");
     DBGridEh1->setCaption("sl", "数量");

@@ -75,7 +75,8 @@ const SchemaDecl salesTables{
                {"Align", ColType::Double}},
               {},
               receiptLayoutSeeds()},
-    // Held point-of-sale bills: one group of lines per liushuihao.
+    // Held point-of-sale bills: the lines of one held bill share holdno (in the
+    // order of holdline); pcid is the PC that held it, as PCs may share the file.
     TableDecl{DbFile::Pos,
               "yewuc",
               {{"liushuihao", ColType::Text, 50},
@@ -89,6 +90,10 @@ const SchemaDecl salesTables{
                {"khbianhao", ColType::Text, 50},
                {"sfpf", ColType::Text, 50},
                {"avgPrice", ColType::Currency},
-               {"tcds", ColType::Double}}},
+               {"tcds", ColType::Double},
+               {"holdno", ColType::Long},
+               {"holdline", ColType::Long},
+               {"pcid", ColType::Text, 50}},
+              {"CREATE INDEX yewuc_pcid ON yewuc (pcid, holdno)"}},
 };
 } // namespace

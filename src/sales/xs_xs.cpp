@@ -424,10 +424,12 @@ void Txs_xs_frm::tiaoxingmaKeyDown() {
     if (barcode.isEmpty()) return;
     const QString warehouse = Picker::code(ck);
     if (warehouse.isEmpty()) return Prompt::message("请您先填写仓库信息");
-    // Goods with a stock row in the warehouse, and service goods.
+    // Goods with a stock row in the warehouse, and service goods. The stock row
+    // is looked up per goods found: a list of the warehouse's whole stock would
+    // make every scan as slow as the stock is large.
     QSqlQuery q =
-        dm->OpenSQL("select * from sp where tiaoxingma = ? and (bianhao in (select spbianhao from kc "
-                    "where ckbianhao = ?) or sfjkc = ?) order by id limit 2",
+        dm->OpenSQL("select * from sp where tiaoxingma = ? and (exists (select 1 from kc where "
+                    "kc.spbianhao = sp.bianhao and kc.ckbianhao = ?) or sfjkc = ?) order by id limit 2",
                     {barcode, warehouse, "否"});
     if (!q.next()) return Prompt::message("仓库" + ck->text() + "里暂无此商品");
     QSqlRecord goods = q.record();
@@ -609,11 +611,14 @@ bool Txs_xs_frm::Checkout(int tag) {
 
 void Txs_xs_frm::BillSaved() {
     if (Tprintshow_frm::ShouldPrint(PrintKey)) PrintBill(SerialNo);
-    // The next bill keeps customer, warehouse, staff and mode.
+    FreshBill();
+}
+
+void Txs_xs_frm::FreshBill() {
+    bz->clear(); // before FormShow, which may set the note of a new bill
     FormShow();
     yfjine->clear();
     sfjine->clear();
-    bz->clear();
     RzLabel14->clear();
 }
 

@@ -109,6 +109,9 @@ class Txs_xs_frm : public TB_xs_frm {
     bool eventFilter(QObject* watched, QEvent* e) override;
     // After "添加成功": the printout and a fresh bill.
     virtual void BillSaved();
+    // The next bill: new number, no lines, amounts and note emptied; customer,
+    // warehouse, staff and mode stay.
+    void FreshBill();
     // The stops of the road before the save (checks, card, password, payment dialog).
     virtual void CheckoutStopped() {}
 

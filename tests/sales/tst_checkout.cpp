@@ -279,14 +279,22 @@ void TestCheckout::f5OpensDrawerEscGivesUp() {
 
 void TestCheckout::heldBillChooser() {
     TestHome home;
+    dm->EnsureStationNo();
     const QSqlDatabase pos = dm->ConPos();
     QSqlQuery q(pos);
-    for (const auto& [serial, quantity, amount] :
-         {std::tuple{"XS0260501001", 2.0, 6.0}, {"XS0260501001", 1.0, 29.55}, {"XS0260501002", 3.0, 9.0}}) {
-        q.prepare("insert into yewuc (liushuihao, spbianhao, shuliang, xjjine) values (?, 'SP1', ?, ?)");
+    // Two bills held under the same visible number stay two; another PC's bill is not offered.
+    for (const auto& [serial, holdNo, pc, quantity, amount] :
+         {std::tuple{"XS0260501001", 1, MachineId, 2.0, 6.0},
+          {"XS0260501001", 1, MachineId, 1.0, 29.55},
+          {"XS0260501001", 2, MachineId, 3.0, 9.0},
+          {"XS0260501001", 3, QString("other PC"), 5.0, 50.0}}) {
+        q.prepare("insert into yewuc (liushuihao, spbianhao, shuliang, xjjine, holdno, pcid) "
+                  "values (?, 'SP1', ?, ?, ?, ?)");
         q.addBindValue(QString(serial));
         q.addBindValue(quantity);
         q.addBindValue(amount);
+        q.addBindValue(holdNo);
+        q.addBindValue(pc);
         QVERIFY(q.exec());
     }
     QStringList rows;
@@ -300,16 +308,16 @@ void TestCheckout::heldBillChooser() {
         User::key(grid, Qt::Key_Return);
         return d->result();
     });
-    QString serial;
-    QVERIFY(Thold_frm::Choose(nullptr, &serial));
-    QCOMPARE(rows, (QStringList{"XS0260501001 3 35.55", "XS0260501002 3 9"}));
-    QCOMPARE(serial, QString("XS0260501002"));
+    int holdNo = 0;
+    QVERIFY(Thold_frm::Choose(nullptr, &holdNo));
+    QCOMPARE(rows, (QStringList{"XS0260501001 3 35.55", "XS0260501001 3 9"}));
+    QCOMPARE(holdNo, 2);
 
     home.prompts.onDialog("hold_frm", [&](QDialog* d) {
         User::key(User::control(d, "DBGridEh1"), Qt::Key_Escape);
         return d->result();
     });
-    QVERIFY(!Thold_frm::Choose(nullptr, &serial));
+    QVERIFY(!Thold_frm::Choose(nullptr, &holdNo));
 }
 
 QTEST_MAIN(TestCheckout)

@@ -71,6 +71,17 @@ void BenchData::supplierShop(int goods) {
                });
 }
 
+void BenchData::cardMembers(int members) {
+    insertMany("insert into khinfo (bianhao, zbianhao, mingcheng, shuihao, kehuly, zhuangtai, jifen, xuqiu, "
+               "yucunje, jiesuanje) values (?, ?, ?, ?, '使用', '普通', 0, 0, 100, 0)",
+               members, [](QSqlQuery& q, int i) {
+                   q.addBindValue("KH" + QString::number(i + 1));
+                   q.addBindValue(QString::number(80000000 + i));
+                   q.addBindValue("会员" + QString::number(i));
+                   q.addBindValue(CardKind1);
+               });
+}
+
 SupplierDoc::Bill BenchData::supplierBill(const SupplierDoc::Kind& kind, int round, int goods,
                                           double quantity, Currency otherCosts) {
     SupplierDoc::Bill b;

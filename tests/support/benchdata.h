@@ -32,6 +32,10 @@ QString goodsCode(int i);
 // stock in CK1. Runs in the caller's transaction.
 void supplierShop(int goods);
 
+// `members` members KH1.. with cards 80000000.. of the first card kind in use,
+// level 普通, 100 on the card. Runs in the caller's transaction.
+void cardMembers(int members);
+
 // A bill of the supplier shop in its document's numbering: 50 lines of
 // `quantity` × 12 to 20 × 0.95 of goods spread by `round`, 10 short of the
 // amount due, with `otherCosts`.

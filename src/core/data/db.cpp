@@ -205,6 +205,17 @@ bool Db::columnExists(const QSqlDatabase& db, const QString& table, const QStrin
     return db.record(table).contains(column);
 }
 
+QStringList Db::addMissingColumns(const QSqlDatabase& db, const TableDecl& t) {
+    QStringList added;
+    const QSqlRecord have = db.record(t.name);
+    for (const Column& c : t.columns) {
+        if (c.type == ColType::AutoNumber || have.contains(c.name)) continue;
+        exec(db, QString("ALTER TABLE %1 ADD COLUMN %2").arg(t.name, columnDdl(c)));
+        added << c.name;
+    }
+    return added;
+}
+
 Transaction::Transaction(const QSqlDatabase& db, Mode mode) : m_db(db) {
     if (openTransactions().contains(db.connectionName()))
         throw DbError("transaction already open on " + db.connectionName());

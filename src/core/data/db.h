@@ -65,6 +65,9 @@ bool copyDatabase(const QSqlDatabase& db, const QString& path, QString* error);
 
 bool tableExists(const QSqlDatabase& db, const QString& table);
 bool columnExists(const QSqlDatabase& db, const QString& table, const QString& column);
+// Adds the declared columns an existing table of an older file lacks (not the
+// AutoNumber key, which needs the table rebuilt); returns their names.
+QStringList addMissingColumns(const QSqlDatabase& db, const TableDecl& t);
 } // namespace Db
 
 // One transaction on a connection: rolls back unless commit() was called.

@@ -41,7 +41,7 @@ void Ttxmxz_frm::setBarcode(const QString& barcode, const QString& stockedIn, bo
     QString sql = "select id, mingcheng, yanse, xinghao, tiaoxingma, bianhao from sp where tiaoxingma = ?";
     QVariantList params{barcode};
     if (!stockedIn.isEmpty()) {
-        sql += " and (bianhao in (select spbianhao from kc where ckbianhao = ?)";
+        sql += " and (exists (select 1 from kc where kc.spbianhao = sp.bianhao and kc.ckbianhao = ?)";
         params << stockedIn;
         if (serviceGoods) {
             sql += " or sfjkc = ?";

@@ -1,0 +1,494 @@
+// The point of sale driven from the keyboard of its barcode edit: a whole cash
+// sale with the receipt on a device file and the drawer on a file port, held
+// bills (two held one after the other stay two, each PC clears only its own),
+// the card checkout on Enter, the letters on an empty bill, the line changes,
+// the refusals and the function keys.
+
+#include "../finance/financefixture.h"
+#include "core/data/db.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/linemodel.h"
+#include "core/ui/picker.h"
+#include "salefixture.h"
+#include "sales/pos/xs_xspos.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QStringEncoder>
+
+using namespace SaleFixture;
+
+class TestPos : public QObject {
+    Q_OBJECT
+  private slots:
+    void keyboardSaleWithReceiptAndDrawer();
+    void holdTwoBillsResumeEither();
+    void resumeRestoresTheBillsHead();
+    void otherPcsHeldBillsStay();
+    void olderHeldBillTableIsBroughtUpToDate();
+    void enterOnEmptyBarcode_data();
+    void enterOnEmptyBarcode();
+    void lettersTypedOnlyOnEmptyBill();
+    void lineKeys();
+    void refusals();
+    void missingReceiptPrinter();
+    void functionKeys();
+};
+
+namespace {
+const QByteArray DrawerPulse("\x1B\x70\x00\x3C\xFF", 5);
+
+QByteArray gbk(const QString& text) {
+    QStringEncoder e("GBK");
+    return e.encode(text);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+// An existing empty file standing for a device.
+QString deviceFile(TestHome& home, const QString& name) {
+    const QString path = home.path(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    return path;
+}
+
+QString number(int n) {
+    return "XS" + QString::number(StationNo) + "240309" + QString::number(n).rightJustified(4, '0');
+}
+
+// Opens the point of sale as the main window does and runs `body` on it.
+template <class F> void withPos(TestHome& home, F body) {
+    bool ran = false, scannerReady = false;
+    home.prompts.onDialog("xs_xspos_frm", [&](QDialog* d) {
+        auto* w = static_cast<Txs_xspos_frm*>(d);
+        scannerReady = QApplication::focusWidget() == w->tiaoxingma;
+        body(w);
+        ran = true;
+        return int(QDialog::Rejected);
+    });
+    Windows::open("xs_xspos_frm");
+    QVERIFY(ran);
+    QVERIFY(scannerReady); // the barcode edit has the focus when the window opens
+}
+
+// A letter key in the barcode edit, as the cashier presses it.
+void press(Txs_xspos_frm* w, const QString& letter) {
+    User::typeKeys(w->tiaoxingma, letter);
+}
+
+// The one-value dialog answers with `value` and Enter.
+void answerValue(TestHome& home, const QString& value, QStringList* seen = nullptr) {
+    home.prompts.onDialog("xs_xspos_modify_frm", [=](QDialog* d) {
+        if (seen) *seen << d->windowTitle() << d->findChild<QLabel*>("RzLabel1")->text();
+        QWidget* edit = User::control(d, "RzEdit1");
+        User::typeKeys(edit, value);
+        User::key(edit, Qt::Key_Return);
+        return d->result();
+    });
+}
+
+// The cash dialog: types the paid amount, Enter, Enter.
+void payCash(TestHome& home, const QString& paid, QString* change = nullptr) {
+    home.prompts.onDialog("xs_postj_frm", [=](QDialog* d) {
+        QWidget* edit = User::control(d, "RzEdit1");
+        User::typeKeys(edit, paid);
+        User::key(edit, Qt::Key_Return);
+        if (change) *change = d->findChild<QLineEdit*>("RzEdit2")->text();
+        User::key(QApplication::focusWidget(), Qt::Key_Return);
+        return d->result();
+    });
+}
+
+QStringList lines(const Txs_xs_frm* w) {
+    QStringList out;
+    for (int r = 0; r < w->ADOQc->count(); ++r)
+        out << w->ADOQc->value(r, "spbianhao").toString() + " " +
+                   floatText(w->ADOQc->value(r, "shuliang").toDouble()) + " " +
+                   floatText(w->ADOQc->value(r, "xjjine").toDouble());
+    return out;
+}
+
+int heldRows(const QString& pc = MachineId) {
+    return Db::scalar(dm->ConPos(), "select count(*) from yewuc where pcid = ?", {pc}).toInt();
+}
+} // namespace
+
+void TestPos::keyboardSaleWithReceiptAndDrawer() {
+    TestHome home;
+    setUp();
+    const QString printer = deviceFile(home, "lp0");
+    const QString drawer = deviceFile(home, "drawer");
+    IniFile& ini = dm->RzRegIniFile1;
+    ini.writeBool("pos_setting", "printpos", true);
+    ini.writeString("pos_setting", "pos", printer);
+    ini.writeString("pos_setting", "title1", "欢迎光临");
+    ini.writeString("pos_setting", "end1", "谢谢惠顾");
+    ini.writeString("CashBoxSetting", "Port", drawer);
+    ini.writeBool("CashBoxSetting", "Avaiable", true);
+    QString change;
+    payCash(home, "100", &change);
+    answerValue(home, "2");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        QCOMPARE(w->windowTitle(), QString("pos销售"));
+        QCOMPARE(w->ghshang->text(), QString("王五")); // the first member
+        QCOMPARE(w->bz->text(), QString("POS销售"));
+        for (const char* hidden :
+             {"RzBitBtn5", "RzBitBtn1", "yfjine", "sfjine", "RzEdit2", "bz", "rzlblhydj"})
+            QVERIFY2(!User::reachable(User::control(w, hidden)), hidden);
+        scan(w, "6901");
+        scan(w, "6902");
+        press(w, "n"); // the second line, the current one, to 2
+        QCOMPARE(lines(w), (QStringList{"SP10 1 45", "SP11 2 40"}));
+        press(w, "a");
+        QCOMPARE(change, QString("15"));
+        QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+        // Ready for the next bill.
+        QCOMPARE(w->ADOQc->count(), 0);
+        QCOMPARE(w->bz->text(), QString("POS销售"));
+        QCOMPARE(w->bianhao->text(), number(2));
+        QCOMPARE(w->ghshang->text(), QString("王五"));
+    });
+    QSqlQuery h =
+        dm->OpenSQL("select djh, yfjine, sfjine, qita, beizhu, djzhuangtai, zdyouhui, sfpf from yewuzhu");
+    QVERIFY(h.next());
+    QCOMPARE(h.value(0).toString(), number(1));
+    QCOMPARE(h.value(1).toDouble(), 85.0);
+    QCOMPARE(h.value(2).toDouble(), 100.0);
+    QCOMPARE(h.value(3).toDouble(), 15.0);
+    QCOMPARE(h.value(4).toString(), QString("POS销售"));
+    QCOMPARE(h.value(5).toDouble(), 85.0);
+    QCOMPARE(h.value(6).toDouble(), 0.0);
+    QCOMPARE(h.value(7).toString(), QString("销售"));
+    QVERIFY(!h.next());
+    QCOMPARE(stock("SP11", "CK2"), 3.0);
+    QCOMPARE(dm->Scalar("select sum(jine) from gsccmx where mx = '销售'").toDouble(), 85.0);
+
+    const QStringList receipt{
+        "欢迎光临",
+        "流水：" + number(1),
+        "收银:YWY1 24-03-09 10:00:00",
+        "========================",
+        "商品名称 单价 折扣 数量 总额 ",
+        "毛巾     50   0.9  1    45   ",
+        "牙刷     20   1    2    40   ",
+        "[合计]  数量3    总金额85",
+        "------------------------",
+        "  应收：85  收款：100  找零：15",
+        "",
+        "",
+        "谢谢惠顾",
+        " ",
+        " ",
+        " ",
+    };
+    QCOMPARE(readFile(printer), gbk(receipt.join("\r\n") + "\r\n") + "\n");
+    QCOMPARE(readFile(drawer), DrawerPulse);
+}
+
+void TestPos::holdTwoBillsResumeEither() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("update khinfo set yucunje = 1000");
+    QStringList chooser;
+    int choose = 1;
+    home.prompts.onDialog("hold_frm", [&](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        chooser.clear();
+        for (int r = 0; r < grid->rowCountShown(); ++r)
+            chooser << grid->value(r, "liushuihao").toString() + " " +
+                           grid->displayText("je", grid->value(r, "je"));
+        for (int i = 0; i < choose; ++i)
+            User::key(grid, Qt::Key_Down);
+        User::key(grid, Qt::Key_Return);
+        return d->result();
+    });
+    withPos(home, [&](Txs_xspos_frm* w) {
+        scan(w, "6901");
+        press(w, "g");
+        QCOMPARE(w->ADOQc->count(), 0);
+        QCOMPARE(w->bz->text(), QString("POS销售"));
+        // The second bill shows the same visible number: nothing was saved in between.
+        QCOMPARE(w->bianhao->text(), number(1));
+        scan(w, "6902");
+        scan(w, "6902");
+        press(w, "g");
+        QCOMPARE(heldRows(), 2);
+
+        press(w, "h"); // both offered; the second chosen
+        QCOMPARE(chooser, (QStringList{number(1) + " 45", number(1) + " 40"}));
+        QCOMPARE(lines(w), QStringList{"SP11 2 40"});
+        QCOMPARE(w->tiaoxingma->text(), QString()); // the letter is not typed
+        press(w, "h");
+        QCOMPARE(home.prompts.texts(), QStringList{"请先将此单据进行完成，在做接触挂单操作"});
+        home.prompts.shown.clear();
+        // Paid by card with Enter; it takes the number both held bills showed.
+        User::key(w->tiaoxingma, Qt::Key_Return);
+        QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+        home.prompts.shown.clear();
+
+        chooser.clear();
+        press(w, "h"); // one left: resumed without asking
+        QVERIFY(chooser.isEmpty());
+        QCOMPARE(lines(w), QStringList{"SP10 1 45"});
+        QCOMPARE(w->bianhao->text(), number(1));
+        QCOMPARE(heldRows(), 0);
+        User::key(w->tiaoxingma, Qt::Key_Return);
+        QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+        press(w, "h"); // nothing held: nothing happens
+        QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    });
+    // The visible number is drawn again at the save.
+    QSqlQuery h = dm->OpenSQL("select djh, zdyouhui from yewuzhu order by id");
+    QStringList saved;
+    while (h.next())
+        saved << h.value(0).toString() + " " + floatText(h.value(1).toDouble());
+    QCOMPARE(saved, (QStringList{number(1) + " 40", number(2) + " 45"}));
+    QCOMPARE(member("yucunje").toDouble(), 915.0);
+}
+
+void TestPos::resumeRestoresTheBillsHead() {
+    TestHome home;
+    setUp();
+    addMember("KH6", "8002", "赵六", CardKind3, "使用", "普通", 0, 0, 0, 0);
+    dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY2', '李四')");
+    dm->ExecSQL("update ck set sfmr = '是'"); // Down in the warehouse edit offers the other one
+    FinanceFixture::pickStaff(home, "YWY2");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        press(w, "s");
+        QCOMPARE(w->RzLabel13->text(), QString("（退货模式）"));
+        scan(w, "6902");
+        press(w, "g");
+        // The next bill: normal sales, another customer, warehouse and staff.
+        press(w, "s");
+        swipe(w, "8002");
+        User::key(w->ck, Qt::Key_Down);
+        User::key(w->tiaoxingma, Qt::Key_F4);
+        QCOMPARE(w->ghshang->text(), QString("赵六"));
+        QCOMPARE(w->ck->text(), QString("门店"));
+        QCOMPARE(w->ywy->text(), QString("李四"));
+        QCOMPARE(w->ReturnMode, 0);
+        press(w, "h");
+        QCOMPARE(w->ghshang->text(), QString("王五"));
+        QCOMPARE(w->ck->text(), QString("二号仓库"));
+        QCOMPARE(w->ywy->text(), QString("张三"));
+        QCOMPARE(w->ReturnMode, 1);
+        QCOMPARE(w->RzLabel13->text(), QString("（退货模式）"));
+        QCOMPARE(lines(w), QStringList{"SP11 -1 -20"});
+        QCOMPARE(w->ADOQc->value(0, "sfpf").toString(), QString("退货"));
+        QCOMPARE(w->ADOQc->value(0, "spmingcheng").toString(), QString("牙刷"));
+        QCOMPARE(Picker::code(w->ywy), QString("YWY1"));
+    });
+    QVERIFY(home.prompts.shown.isEmpty());
+}
+
+void TestPos::otherPcsHeldBillsStay() {
+    TestHome home;
+    setUp();
+    dm->EnsureStationNo();
+    for (const QString& pc : {MachineId, QString("other PC")})
+        Db::exec(dm->ConPos(),
+                 "insert into yewuc (liushuihao, spbianhao, shuliang, xjjine, holdno, holdline, pcid) "
+                 "values ('XS1', 'SP10', 1, 50, 1, 0, ?)",
+                 {pc});
+    withPos(home, [&](Txs_xspos_frm* w) {
+        QCOMPARE(heldRows(), 0);
+        QCOMPARE(heldRows("other PC"), 1);
+        press(w, "h"); // the other PC's bill is not offered
+        QCOMPARE(w->ADOQc->count(), 0);
+    });
+    QCOMPARE(heldRows("other PC"), 1);
+}
+
+void TestPos::olderHeldBillTableIsBroughtUpToDate() {
+    TestHome home;
+    setUp();
+    // The table as older files have it: no bill number of its own, no PC.
+    Db::exec(dm->ConPos(), "drop table yewuc");
+    Db::exec(dm->ConPos(),
+             "create table yewuc (liushuihao text, spbianhao text, ckbianhao text, danjia real, "
+             "zhekou real, shuliang real, xjjine real, ywybianhao text, khbianhao text, "
+             "sfpf text, avgPrice real, tcds real)");
+    Db::exec(dm->ConPos(), "insert into yewuc (liushuihao, spbianhao, shuliang) values ('XS1', 'SP10', 1)");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        QCOMPARE(Db::scalar(dm->ConPos(), "select count(*) from yewuc").toInt(), 0);
+        scan(w, "6901");
+        press(w, "g");
+        press(w, "h");
+        QCOMPARE(lines(w), QStringList{"SP10 1 45"});
+    });
+    QVERIFY(home.prompts.shown.isEmpty());
+}
+
+void TestPos::enterOnEmptyBarcode_data() {
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<bool>("cashDialog");
+    QTest::addColumn<double>("storedValue");
+    QTest::newRow("usable card pays at once") << "8001" << false << 45.0;
+    QTest::newRow("no card: the cash dialog") << "8002" << true << 0.0;
+}
+
+void TestPos::enterOnEmptyBarcode() {
+    QFETCH(QString, card);
+    QFETCH(bool, cashDialog);
+    QFETCH(double, storedValue);
+    TestHome home;
+    setUp();
+    dm->ExecSQL("update khinfo set yucunje = 100");
+    addMember("KH6", "8002", "赵六", CardKind3, "使用", "普通", 0, 0, 0, 0);
+    bool opened = false;
+    home.prompts.onDialog("xs_postj_frm", [&](QDialog* d) {
+        opened = true;
+        User::key(User::control(d, "RzEdit1"), Qt::Key_Return);
+        User::key(QApplication::focusWidget(), Qt::Key_Return);
+        return d->result();
+    });
+    withPos(home, [&](Txs_xspos_frm* w) {
+        swipe(w, card);
+        scan(w, "6901");
+        User::key(w->tiaoxingma, Qt::Key_F6); // Enter now would add the goods again
+        User::key(w->tiaoxingma, Qt::Key_Return);
+        QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    });
+    QCOMPARE(opened, cashDialog);
+    QCOMPARE(dm->Scalar("select zdyouhui from yewuzhu").toDouble(), storedValue);
+}
+
+void TestPos::lettersTypedOnlyOnEmptyBill() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("insert into sp (bianhao, mingcheng, lsjia, sfjkc, tiaoxingma) values ('SP20', '标签', 2, "
+                "'否', 'ab1')");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        press(w, "abcdegnp");
+        QCOMPARE(w->tiaoxingma->text(), QString("abcdegnp"));
+        scan(w, "ab1");
+        QCOMPARE(lines(w), QStringList{"SP20 1 2"});
+        press(w, "x");
+        QCOMPARE(w->tiaoxingma->text(), QString("x"));
+        press(w, "d"); // deletes, not typed
+        QCOMPARE(w->ADOQc->count(), 0);
+        QCOMPARE(w->tiaoxingma->text(), QString());
+    });
+    QVERIFY(home.prompts.shown.isEmpty());
+}
+
+void TestPos::lineKeys() {
+    TestHome home;
+    setUp();
+    QStringList seen;
+    withPos(home, [&](Txs_xspos_frm* w) {
+        scan(w, "6901");
+        scan(w, "6902");
+        scan(w, "6903");
+        User::key(w->tiaoxingma, Qt::Key_Up);
+        User::key(w->tiaoxingma, Qt::Key_Up);
+        QCOMPARE(w->ADOQc->currentRow(), 0);
+        answerValue(home, "40", &seen);
+        press(w, "p");
+        answerValue(home, "0.5", &seen);
+        press(w, "e");
+        User::key(w->tiaoxingma, Qt::Key_Down);
+        answerValue(home, "abc", &seen); // not a number: 1
+        press(w, "n");
+        QCOMPARE(lines(w), (QStringList{"SP10 1 20", "SP11 1 20", "SP12 1 15"}));
+        QCOMPARE(seen, (QStringList{"修改价格", "请输入价格：", "修改折扣", "请输入折扣：", "修改数量",
+                                    "请输入数量："}));
+        // More than in stock: asked, and No keeps the quantity.
+        answer(home, {QMessageBox::No});
+        answerValue(home, "6");
+        press(w, "n");
+        QCOMPARE(home.prompts.texts(), QStringList{"库存数量不足是否继续添加?"});
+        QCOMPARE(home.prompts.shown.last().caption, QString("库存数量：5"));
+        QCOMPARE(lines(w).value(1), QString("SP11 1 20"));
+        press(w, "d");
+        QCOMPARE(lines(w), (QStringList{"SP10 1 20", "SP12 1 15"}));
+        press(w, "c");
+        QCOMPARE(w->ADOQc->count(), 0);
+    });
+}
+
+void TestPos::refusals() {
+    TestHome home;
+    setUp();
+    addMember("KH6", "8002", "赵六", CardKind3, "使用", "普通", 0, 0, 0, 0);
+    home.prompts.onDialog("xs_postj_frm", [&](QDialog* d) {
+        User::key(User::control(d, "RzEdit1"), Qt::Key_Escape);
+        return d->result();
+    });
+    withPos(home, [&](Txs_xspos_frm* w) {
+        swipe(w, "8002");
+        scan(w, "6901");
+        press(w, "b");
+        swipe(w, "8001");
+        User::key(w->tiaoxingma, Qt::Key_F3);
+        User::key(w->tiaoxingma, Qt::Key_F2);
+        press(w, "a"); // given up in the cash dialog
+        QCOMPARE(home.prompts.texts(),
+                 (QStringList{"当前客户不能用会员卡结账，请选择现金结账方式", "此单正在销售中，不能更改客户",
+                              "此单正在销售中，不能更改客户", "此单正在销售中，不能更改客户"}));
+        QCOMPARE(lines(w), QStringList{"SP10 1 50"});
+    });
+    QCOMPARE(dm->Scalar("select count(*) from yewuzhu").toInt(), 0);
+}
+
+void TestPos::missingReceiptPrinter() {
+    TestHome home;
+    setUp();
+    dm->RzRegIniFile1.writeBool("pos_setting", "printpos", true);
+    payCash(home, "50");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        scan(w, "6902");
+        press(w, "a");
+        QCOMPARE(home.prompts.texts(),
+                 (QStringList{"添加成功", "没有选择打印机，不能打印，请选择小票打印机!"}));
+        QCOMPARE(w->ADOQc->count(), 0);
+        QCOMPARE(w->bz->text(), QString());
+    });
+    QCOMPARE(dm->Scalar("select sfjine from yewuzhu").toDouble(), 50.0);
+}
+
+void TestPos::functionKeys() {
+    TestHome home;
+    setUp();
+    const QString drawer = deviceFile(home, "drawer");
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", drawer);
+    QStringList opened;
+    for (const char* form :
+         {"frmCashBoxSetting", "pos_set_frm", "ck_jiben_frm", "kh_jiben_frm", "ywy_jiben_frm1"})
+        home.prompts.onDialog(form, [&opened, form](QDialog* d) {
+            opened << form;
+            (void)d;
+            return int(QDialog::Rejected);
+        });
+    bool closed = false;
+    QString afterF6;
+    home.prompts.onDialog("xs_xspos_frm", [&](QDialog* d) {
+        auto* w = static_cast<Txs_xspos_frm*>(d);
+        User::key(w->tiaoxingma, Qt::Key_F9);
+        User::key(w->tiaoxingma, Qt::Key_F10);
+        User::key(w->tiaoxingma, Qt::Key_F2);
+        User::key(w->tiaoxingma, Qt::Key_F3);
+        User::key(w->tiaoxingma, Qt::Key_F4);
+        User::key(w->tiaoxingma, Qt::Key_F5);
+        User::typeKeys(w->tiaoxingma, "123");
+        User::key(w->tiaoxingma, Qt::Key_F6);
+        afterF6 = w->tiaoxingma->text();
+        User::key(w->tiaoxingma, Qt::Key_Escape);
+        closed = !w->isVisible();
+        return d->result();
+    });
+    QCOMPARE(Windows::open("xs_xspos_frm"), int(QDialog::Rejected));
+    QVERIFY(closed);
+    QCOMPARE(afterF6, QString());
+    QCOMPARE(opened, (QStringList{"frmCashBoxSetting", "pos_set_frm", "ck_jiben_frm", "kh_jiben_frm",
+                                  "ywy_jiben_frm1"}));
+    QCOMPARE(readFile(drawer), DrawerPulse);
+    QVERIFY(home.prompts.shown.isEmpty());
+}
+
+QTEST_MAIN(TestPos)
+#include "tst_pos.moc"
