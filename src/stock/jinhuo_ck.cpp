@@ -3,6 +3,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/gridreport.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -11,7 +12,6 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,26 +52,18 @@ Tjinhuo_ck_frm::Tjinhuo_ck_frm(QWidget* parent, const Setup& setup) : TB_ck_frm(
     QLabel* banner = Banner(this, {}, "Image1");
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, banner);
 
-    ghshang = new QLineEdit(TopPanel);
-    ghshang->setObjectName("ghshang");
-    ghshang->setReadOnly(true);
-    SpeedButton3 = new QToolButton(TopPanel);
-    SpeedButton3->setObjectName("SpeedButton3");
-    SpeedButton3->setText("…");
-    SpeedButton1 = new QToolButton(TopPanel);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setText("×");
+    ghshang = AddChoiceFilter("供货商：", "ghshang", "SpeedButton3", "SpeedButton1",
+                              [this] { Windows::open("ghs_jiben_frm", this); });
+    SpeedButton3 = TopPanel->findChild<QToolButton*>("SpeedButton3");
+    SpeedButton1 = TopPanel->findChild<QToolButton*>("SpeedButton1");
     RzComboBox1 = new QComboBox(TopPanel);
     RzComboBox1->setObjectName("RzComboBox1");
     RzBitBtn2 = NamedButton(TopPanel, "RzBitBtn2", "打印");
     int at = TopLayout->indexOf(RzBitBtn3);
-    for (QWidget* w : QList<QWidget*>{new QLabel("供货商：", TopPanel), ghshang, SpeedButton3, SpeedButton1,
-                                      new QLabel("仓库：", TopPanel), RzComboBox1})
+    for (QWidget* w : QList<QWidget*>{new QLabel("仓库：", TopPanel), RzComboBox1})
         TopLayout->insertWidget(at++, w);
     TopLayout->insertWidget(TopLayout->indexOf(RzBitBtn1) + 1, RzBitBtn2);
 
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { Windows::open("ghs_jiben_frm", this); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Picker::clear(ghshang); });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
 
     QueryByDate();
@@ -82,17 +74,9 @@ Tjinhuo_ck_frm::Tjinhuo_ck_frm(QWidget* parent, const Setup& setup) : TB_ck_frm(
 }
 
 void Tjinhuo_ck_frm::runQuery(const QString& where, const QVariantList& params) {
-    QString error;
     const QString head = m_setup.kind->head;
-    if (!DBGridEh1->setQuery(listSql(head) + where + QString(" order by %1.riqi, %1.id").arg(head), params,
-                             &error))
-        Prompt::error(error);
-    QStringList fields;
-    for (const auto& [field, title] : m_setup.columns) {
-        fields << field;
-        DBGridEh1->setCaption(field, title);
-    }
-    DBGridEh1->setColumns(fields);
+    ShowDocuments(listSql(head) + where + QString(" order by %1.riqi, %1.id").arg(head), params,
+                  m_setup.columns);
 }
 
 void Tjinhuo_ck_frm::QueryByDate() {
@@ -140,17 +124,8 @@ void Tjinhuo_ck_frm::N2Click() {
 }
 
 Report Tjinhuo_ck_frm::PrintList() {
-    DBGridEh1->fetchAll();
-    const QStringList fields = DBGridEh1->fields();
-    ReportDataset rows(fields);
-    for (int r = 0; r < DBGridEh1->rowCountShown(); ++r) {
-        QVector<QVariant> row;
-        for (const QString& f : fields)
-            row << DBGridEh1->value(r, f);
-        rows.appendRow(row);
-    }
-    LastPrintout = SupplierDoc::listPrintout(*m_setup.kind, rows, !AllMode.isEmpty(), DateTimePicker1->date(),
-                                             DateTimePicker2->date());
+    LastPrintout = Report::listing(m_setup.kind->listTemplate, GridReport::rows(DBGridEh1),
+                                   !AllMode.isEmpty(), DateTimePicker1->date(), DateTimePicker2->date());
     LastPrintout.preview(this);
     return LastPrintout;
 }
