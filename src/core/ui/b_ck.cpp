@@ -74,12 +74,7 @@ void TB_ck_frm::ShowDocuments(const QString& sql, const QVariantList& params,
                               const QList<QPair<QString, QString>>& columns) {
     QString error;
     if (!DBGridEh1->setQuery(sql, params, &error)) Prompt::error(error);
-    QStringList fields;
-    for (const auto& [field, title] : columns) {
-        fields << field;
-        DBGridEh1->setCaption(field, title);
-    }
-    DBGridEh1->setColumns(fields);
+    DBGridEh1->setTitledColumns(columns);
 }
 
 void TB_ck_frm::FormShow() {
