@@ -5,6 +5,7 @@
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"
+#include "core/ui/gridreport.h"
 #include "core/ui/prompt.h"
 #include "core/ui/radiogroup.h"
 #include "finance/reports/reportwindow.h"
@@ -259,7 +260,7 @@ QStringList LineAnalysisWindow::datasetFields() const {
 
 Report LineAnalysisWindow::printout(const QString& templateName) {
     return ReportWindow::printout(templateName, "frxDBDataset1",
-                                  ReportWindow::gridRows(ActiveGrid(), datasetFields()),
+                                  GridReport::fieldRows(ActiveGrid(), datasetFields()),
                                   {m_from, m_to, false});
 }
 
