@@ -10,6 +10,7 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
+#include "pickerlist.h"
 #include "stock/jinhuo_xs.h"
 #include "testhome.h"
 #include "user.h"
