@@ -32,6 +32,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class QTreeWidget;
 
 // Named controls of the windows: buttons never become a dialog's default button.
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text);
@@ -40,6 +41,8 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text)
 QHBoxLayout* OkCancelButtons(QWidget* parent, QPushButton*& ok, QPushButton*& cancel,
                              const char* okName = "RzBitBtn1", const char* cancelName = "RzBitBtn2");
 QAction* NamedAction(QMenu* menu, const char* name, const QString& text);
+// A tree of one column without a header.
+QTreeWidget* NamedTree(QWidget* parent, const char* name);
 // A date picker in the short-date format with its calendar, set to today.
 QDateEdit* NamedDatePicker(QWidget* parent, const char* name);
 // The 从： and 到： pickers of the date-range windows, added to `row`.

@@ -35,13 +35,6 @@ QWidget* page(QTabWidget* tabs, QWidget* tree, DataGrid* grid) {
     return w;
 }
 
-QTreeWidget* namedTree(const char* name) {
-    auto* t = new QTreeWidget;
-    t->setObjectName(name);
-    t->setHeaderHidden(true);
-    return t;
-}
-
 // "全部", then one node per row: its name, carrying its code.
 void fillCodes(QTreeWidget* tree, const QString& table) {
     auto* root = new QTreeWidgetItem(tree, {"全部"});
@@ -93,11 +86,11 @@ LineAnalysisWindow::LineAnalysisWindow(const LineAnalysisSpec& spec, QWidget* pa
         tv->setObjectName("tv");
         goodsTree = tv;
     } else {
-        RzTreeView1 = namedTree("RzTreeView1");
+        RzTreeView1 = NamedTree(nullptr, "RzTreeView1");
         goodsTree = RzTreeView1;
     }
-    RzTreeView2 = namedTree("RzTreeView2");
-    RzTreeView3 = namedTree("RzTreeView3");
+    RzTreeView2 = NamedTree(nullptr, "RzTreeView2");
+    RzTreeView3 = NamedTree(nullptr, "RzTreeView3");
     RzPageControl1->addTab(page(RzPageControl1, goodsTree, DBGridEh1), "按商品");
     RzPageControl1->addTab(page(RzPageControl1, RzTreeView2, DBGridEh2), spec.counterpartPage);
     RzPageControl1->addTab(page(RzPageControl1, RzTreeView3, DBGridEh3), "按经办人");
