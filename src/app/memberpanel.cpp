@@ -203,28 +203,24 @@ TMemberPanel::TMemberPanel(QWidget* parent) : QWidget(parent) {
     m_linesWidth = saved > 120 ? saved : DesignedLinesWidth;
     const MemberPanelData::Query noHeads = MemberPanelData::heads({}, {}, {});
     DBGridEh1->setQuery(noHeads.sql, noHeads.params);
-    DBGridEh1->setColumns(
-        {"liushuihao", "zddanjuhao", "zshuliang", "yfjine", "jifen", "czckmc", "czkhmc", "riqi"});
-    const QList<QPair<const char*, const char*>> headTitles = {
-        {"liushuihao", "流水号"}, {"zddanjuhao", "自定单据号"},
-        {"zshuliang", "数量"},    {"yfjine", "结算金额"},
-        {"jifen", "积分"},        {"czckmc", "仓库名称"},
-        {"czkhmc", "客户名称"},   {"riqi", "日期"}};
-    for (const auto& [field, title] : headTitles)
-        DBGridEh1->setCaption(field, title);
+    DBGridEh1->setTitledColumns({{"liushuihao", "流水号"},
+                                 {"zddanjuhao", "自定单据号"},
+                                 {"zshuliang", "数量"},
+                                 {"yfjine", "结算金额"},
+                                 {"jifen", "积分"},
+                                 {"czckmc", "仓库名称"},
+                                 {"czkhmc", "客户名称"},
+                                 {"riqi", "日期"}});
     DBGridEh1->setFooter("liushuihao", DataGrid::FooterKind::Text, "合计：");
     DBGridEh1->setFooter("yfjine", DataGrid::FooterKind::Sum);
     DBGridEh1->setFooter("jifen", DataGrid::FooterKind::Sum);
     const MemberPanelData::Query noLines = MemberPanelData::lines({});
     DBGridEh2->setQuery(noLines.sql, noLines.params);
-    DBGridEh2->setColumns({"czspmc", "danjia", "shuliang", "zhekou", "xjjine"});
-    const QList<QPair<const char*, const char*>> lineTitles = {{"czspmc", "商品名称"},
-                                                               {"danjia", "单价"},
-                                                               {"shuliang", "数量"},
-                                                               {"zhekou", "折扣"},
-                                                               {"xjjine", "小计金额"}};
-    for (const auto& [field, title] : lineTitles)
-        DBGridEh2->setCaption(field, title);
+    DBGridEh2->setTitledColumns({{"czspmc", "商品名称"},
+                                 {"danjia", "单价"},
+                                 {"shuliang", "数量"},
+                                 {"zhekou", "折扣"},
+                                 {"xjjine", "小计金额"}});
     DBGridEh2->setFooter("czspmc", DataGrid::FooterKind::Text, "合计：");
     DBGridEh2->setFooter("shuliang", DataGrid::FooterKind::Sum);
     DBGridEh2->setFooter("xjjine", DataGrid::FooterKind::Sum);

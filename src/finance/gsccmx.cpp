@@ -58,14 +58,13 @@ Tgsccmx_frm::Tgsccmx_frm(QWidget* parent) : WorkWindow(parent) {
 
     // It opens on today's movements.
     RzBitBtn2Click();
-    DBGridEh1->setColumns({"kahao", "lsh", "jine", "mx", "khmc", "czywy", "rq"});
-    DBGridEh1->setCaption("kahao", "财务");
-    DBGridEh1->setCaption("lsh", "业务流水号");
-    DBGridEh1->setCaption("jine", "金额");
-    DBGridEh1->setCaption("mx", "明细");
-    DBGridEh1->setCaption("khmc", "往来单位");
-    DBGridEh1->setCaption("czywy", "经办人");
-    DBGridEh1->setCaption("rq", "日期");
+    DBGridEh1->setTitledColumns({{"kahao", "财务"},
+                                 {"lsh", "业务流水号"},
+                                 {"jine", "金额"},
+                                 {"mx", "明细"},
+                                 {"khmc", "往来单位"},
+                                 {"czywy", "经办人"},
+                                 {"rq", "日期"}});
     DBGridEh1->setFooter("kahao", DataGrid::FooterKind::Text, "合计：");
     DBGridEh1->setFooter("lsh", DataGrid::FooterKind::Count);
     DBGridEh1->setFooter("jine", DataGrid::FooterKind::Sum);

@@ -2,7 +2,6 @@
 
 #include "core/data/captions.h"
 #include "core/data/dm.h"
-#include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "masterdata/ck_jiben.h"
 #include "masterdata/masterrecord.h"
@@ -68,17 +67,8 @@ void Tckcz_caozuo_frm::RzBitBtn1Click() {
     mingchengExit();
     const WarehouseRecord r{Text("zbianhao"), Text("mingcheng"), Text("pinyin"), Text("lianxiren"),
                             Text("dianhua"),  Text("shouji"),    Text("dizhi"),  Text("sfmr")};
-    const QString refusal = Warehouses::check(r, m_id == 0);
-    if (!refusal.isEmpty()) {
-        Prompt::message(refusal);
-        return;
-    }
-    try {
+    SaveAndClose(Warehouses::check(r, m_id == 0), [&] {
         const QString code = Warehouses::save(r, m_id);
         if (ck_jiben_frm) ck_jiben_frm->Reload(code);
-    } catch (const DbError& e) {
-        Prompt::error(e.message());
-        return;
-    }
-    accept();
+    });
 }

@@ -4,7 +4,6 @@
 #include "core/data/clock.h"
 #include "core/data/dm.h"
 #include "core/ui/picker.h"
-#include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "masterdata/ghs_jiben.h"
 #include "masterdata/masterrecord.h"
@@ -136,17 +135,8 @@ void Tghs_caozuo_frm::RzBitBtn1Click() {
     r.yucunje = Currency::parse(yucunje->text());
     r.qiankuanje = Currency::parse(qiankuanje->text());
     r.jiesuanje = Currency::parse(jiesuanje->text());
-    const QString refusal = Suppliers::check(r);
-    if (!refusal.isEmpty()) {
-        Prompt::message(refusal);
-        return;
-    }
-    try {
+    SaveAndClose(Suppliers::check(r), [&] {
         const QString code = Suppliers::save(r, m_id);
         if (ghs_jiben_frm) ghs_jiben_frm->Reload(code);
-    } catch (const DbError& e) {
-        Prompt::error(e.message());
-        return;
-    }
-    accept();
+    });
 }

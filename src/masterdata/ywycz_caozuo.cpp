@@ -3,7 +3,6 @@
 #include "core/data/captions.h"
 #include "core/data/clock.h"
 #include "core/data/dm.h"
-#include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "masterdata/masterrecord.h"
 #include "masterdata/ywy_jiben.h"
@@ -104,17 +103,8 @@ void Tywycz_caozuo_frm::RzBitBtn1Click() {
     r.shouji = Text("shouji");
     r.dianhua = Text("dianhua");
     r.ljjiangjin = Currency::parse(Text("ljjiangjin"));
-    const QString refusal = Staff::check(r);
-    if (!refusal.isEmpty()) {
-        Prompt::message(refusal);
-        return;
-    }
-    try {
+    SaveAndClose(Staff::check(r), [&] {
         const QString code = Staff::save(r, m_id);
         if (ywy_jiben_frm) ywy_jiben_frm->Reload(code);
-    } catch (const DbError& e) {
-        Prompt::error(e.message());
-        return;
-    }
-    accept();
+    });
 }

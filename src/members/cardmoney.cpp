@@ -4,6 +4,7 @@
 #include "core/data/dm.h"
 #include "core/rules/fundmovement.h"
 #include "core/ui/typedfield.h"
+#include "members/cardrules.h"
 #include "members/member.h"
 
 #include <QSqlRecord>
@@ -61,8 +62,9 @@ Currency CardMoney::storedValue(Currency paid, double ratio) {
 }
 
 std::optional<double> CardMoney::commission(Currency amount) {
-    const double credit = dm->RzRegIniFile1.readFloat("ywytc", "credit", 100);
-    const double perStep = dm->RzRegIniFile1.readFloat("ywytc", "creditget", 0);
+    const Commission::Values rates = Commission::values();
+    const double credit = rates.credit;
+    const double perStep = rates.creditget;
     if (!(credit > 0) || !std::isfinite(credit)) return std::nullopt;
     return std::trunc(amount.toDouble() / credit) * perStep;
 }

@@ -60,12 +60,7 @@ void CardRulePage::finishLayout(QLayout* extra) {
 
 void CardRulePage::setTable(const QString& table, const QList<std::pair<QString, QString>>& columns) {
     m_table = table;
-    QStringList fields;
-    for (const auto& [field, caption] : columns) {
-        fields << field;
-        DBGridEh1->setCaption(field, caption);
-    }
-    DBGridEh1->setColumns(fields);
+    DBGridEh1->setTitledColumns(columns);
     reload();
 }
 

@@ -219,8 +219,21 @@ QString PointsRules::save(const Rules& r) {
 
 Commission::Rates Commission::load() {
     const IniFile& ini = dm->RzRegIniFile1;
-    return {ini.readString("ywytc", "introduce", "0"), ini.readString("ywytc", "credit", "100"),
-            ini.readString("ywytc", "creditget", "0")};
+    const Rates d;
+    return {ini.readString("ywytc", "introduce", d.introduce), ini.readString("ywytc", "credit", d.credit),
+            ini.readString("ywytc", "creditget", d.creditget)};
+}
+
+Commission::Values Commission::values() {
+    const Rates typed = load();
+    const Values d;
+    auto number = [](const QString& text, double def) {
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        return ok ? v : def;
+    };
+    return {number(typed.introduce, d.introduce), number(typed.credit, d.credit),
+            number(typed.creditget, d.creditget)};
 }
 
 QString Commission::save(const Rates& r) {

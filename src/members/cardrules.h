@@ -76,4 +76,9 @@ struct Rates {
 };
 Rates load();
 QString save(const Rates& r);
+// The rates as numbers the saves reckon with; one that is not a number takes its default.
+struct Values {
+    double introduce = 0, credit = 100, creditget = 0;
+};
+Values values();
 } // namespace Commission

@@ -6,6 +6,7 @@
 #include "core/ui/picker.h"
 #include "masterdata/masterrecord.h"
 #include "members/cardmoney.h"
+#include "members/cardrules.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -162,8 +163,7 @@ QString Members::save(const MemberRecord& in, int id, QString* code) {
                 if (r.jbywyxm.isEmpty() || kind == CardKind3) return;
                 // The adviser earns the introduction commission.
                 CardMoney::bookCommission(r.mingcheng.trimmed(), r.zbianhao, kind, "业务员介绍客户",
-                                          dm->RzRegIniFile1.readFloat("ywytc", "introduce", 0), r.jbywyxm,
-                                          Currency());
+                                          Commission::values().introduce, r.jbywyxm, Currency());
             });
     } catch (const Refused& refused) {
         return refused.text;

@@ -20,12 +20,7 @@ Txs_xz_frm::Txs_xz_frm(QWidget* parent) : Tb_xz_frm(parent) {
     setObjectName("xs_xz_frm");
     setWindowTitle("销售选择");
     Image1->setText("-----销售选择-----");
-    RzLabel7 = new QLabel(this);
-    RzLabel7->setObjectName("RzLabel7");
-    RzLabel8 = new QLabel(this);
-    RzLabel8->setObjectName("RzLabel8");
-    FieldLayout->addWidget(RzLabel7, 4, 0, 1, 2);
-    FieldLayout->addWidget(RzLabel8, 5, 0, 1, 2);
+    AddStockLabels();
     RzRapidFireButton1 = NamedButton(this, "RzRapidFireButton1", "历史价格");
     FieldLayout->addWidget(RzRapidFireButton1, 6, 1);
     auto* status = new QHBoxLayout;
@@ -44,14 +39,7 @@ void Txs_xz_frm::setGoods(Txs_xs_frm* bill, const QSqlRecord& goods) {
     if (!bill) return;
     const QString code = goods.value("bianhao").toString();
     const QString warehouse = Picker::code(bill->ck);
-    const QVariant here =
-        dm->Scalar("select kcshuliang from kc where ckbianhao = ? and spbianhao = ?", {warehouse, code});
-    RzLabel7->setText(here.isValid() ? bill->ck->text() + "数量：" + floatText(here.toDouble())
-                                     : bill->ck->text() + " 无此商品");
-    const QVariant all =
-        dm->Scalar("select sum(kcshuliang) as sl from kc where spbianhao = ? group by spbianhao", {code});
-    RzLabel8->setText(all.isValid() ? "仓库总数量：" + floatText(all.toDouble())
-                                    : QString("仓库中 无此商品"));
+    const QVariant here = ShowStock(code, warehouse, bill->ck->text(), "数量：", "仓库总数量：");
     RzEdit1->setText(floatText(Currency::fromDb(goods.value("lsjia")).toDouble()));
     if (!warehouse.isEmpty() && here.isValid())
         RzStatusPane3->setText(floatText(here.toDouble() - bill->QuantityOnBill(code)));

@@ -17,8 +17,6 @@ class Txs_xz_frm : public Tb_xz_frm {
   public:
     explicit Txs_xz_frm(QWidget* parent = nullptr);
 
-    QLabel* RzLabel7;                // stock in the sale's warehouse
-    QLabel* RzLabel8;                // stock over all warehouses
     QLabel* RzStatusPane3;           // the quantity still available
     QPushButton* RzRapidFireButton1; // 历史价格
 

@@ -3,6 +3,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/gridreport.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -11,7 +12,6 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -69,17 +69,9 @@ Tjinhuo_ck_frm::Tjinhuo_ck_frm(QWidget* parent, const Setup& setup) : TB_ck_frm(
 }
 
 void Tjinhuo_ck_frm::runQuery(const QString& where, const QVariantList& params) {
-    QString error;
     const QString head = m_setup.kind->head;
-    if (!DBGridEh1->setQuery(listSql(head) + where + QString(" order by %1.riqi, %1.id").arg(head), params,
-                             &error))
-        Prompt::error(error);
-    QStringList fields;
-    for (const auto& [field, title] : m_setup.columns) {
-        fields << field;
-        DBGridEh1->setCaption(field, title);
-    }
-    DBGridEh1->setColumns(fields);
+    ShowDocuments(listSql(head) + where + QString(" order by %1.riqi, %1.id").arg(head), params,
+                  m_setup.columns);
 }
 
 void Tjinhuo_ck_frm::QueryByDate() {
@@ -127,17 +119,8 @@ void Tjinhuo_ck_frm::N2Click() {
 }
 
 Report Tjinhuo_ck_frm::PrintList() {
-    DBGridEh1->fetchAll();
-    const QStringList fields = DBGridEh1->fields();
-    ReportDataset rows(fields);
-    for (int r = 0; r < DBGridEh1->rowCountShown(); ++r) {
-        QVector<QVariant> row;
-        for (const QString& f : fields)
-            row << DBGridEh1->value(r, f);
-        rows.appendRow(row);
-    }
-    LastPrintout = SupplierDoc::listPrintout(*m_setup.kind, rows, !AllMode.isEmpty(), DateTimePicker1->date(),
-                                             DateTimePicker2->date());
+    LastPrintout = Report::listing(m_setup.kind->listTemplate, GridReport::rows(DBGridEh1),
+                                   !AllMode.isEmpty(), DateTimePicker1->date(), DateTimePicker2->date());
     LastPrintout.preview(this);
     return LastPrintout;
 }

@@ -18,6 +18,18 @@
 
 Tjinhuo_ts_frm* jinhuo_ts_frm = nullptr;
 
+void FollowSupplierAmounts(QWidget* window, QLineEdit* zk, QLineEdit* due, QLineEdit* paid, QCheckBox* tick,
+                           const std::function<void()>& discountChanged,
+                           const std::function<void()>& amountsChanged) {
+    QObject::connect(zk, &QLineEdit::textEdited, window, discountChanged);
+    QObject::connect(zk, &QLineEdit::editingFinished, window, discountChanged);
+    for (QLineEdit* e : {due, paid}) {
+        QObject::connect(e, &QLineEdit::textEdited, window, amountsChanged);
+        QObject::connect(e, &QLineEdit::editingFinished, window, amountsChanged);
+    }
+    QObject::connect(tick, &QCheckBox::clicked, window, amountsChanged);
+}
+
 Tjinhuo_ts_frm::Tjinhuo_ts_frm(QWidget* parent)
     : Tjinhuo_ts_frm(parent, "jinhuo_ts_frm", "jinhuo_ts_pas", "应付金额：", "实付金额：") {
     setWindowTitle("进货提示");
@@ -71,14 +83,8 @@ Tjinhuo_ts_frm::Tjinhuo_ts_frm(QWidget* parent, const QString& formName, const Q
         Tdm::InstallDecimalKeys(e);
         EnterMovesFocus(e);
     }
-    // The figures follow the typing as well as the leaving of a field.
-    connect(zk, &QLineEdit::textEdited, this, [this] { zkExit(); });
-    connect(zk, &QLineEdit::editingFinished, this, [this] { zkExit(); });
-    for (QLineEdit* e : {yfjine, sfjine}) {
-        connect(e, &QLineEdit::textEdited, this, [this] { sfjineExit(); });
-        connect(e, &QLineEdit::editingFinished, this, [this] { sfjineExit(); });
-    }
-    connect(RzCheckBox1, &QCheckBox::clicked, this, [this] { sfjineExit(); });
+    FollowSupplierAmounts(
+        this, zk, yfjine, sfjine, RzCheckBox1, [this] { zkExit(); }, [this] { sfjineExit(); });
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
     connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });

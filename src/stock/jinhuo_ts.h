@@ -8,12 +8,21 @@
 
 #include "core/ui/workwindow.h"
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class RadioGroup;
+
+// The figures of a supplier document follow the typing as well as the leaving
+// of a field: `discountChanged` after the discount `zk`, `amountsChanged`
+// after the amounts due and paid and the tick "差额为优惠".
+void FollowSupplierAmounts(QWidget* window, QLineEdit* zk, QLineEdit* due, QLineEdit* paid, QCheckBox* tick,
+                           const std::function<void()>& discountChanged,
+                           const std::function<void()>& amountsChanged);
 
 class Tjinhuo_ts_frm : public WorkWindow {
     Q_OBJECT

@@ -163,14 +163,8 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent, const Setup& setup) : TB_xs_frm(
     connect(N6, &QAction::triggered, this, [this] { N6Click(); });
     connect(N7, &QAction::triggered, this, [this] { N7Click(); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
-    // The figures follow the typing as well as the leaving of a field.
-    connect(zk, &QLineEdit::textEdited, this, [this] { zkExit(); });
-    connect(zk, &QLineEdit::editingFinished, this, [this] { zkExit(); });
-    for (QLineEdit* e : {yfjine, sfjine}) {
-        connect(e, &QLineEdit::textEdited, this, [this] { sfjineExit(); });
-        connect(e, &QLineEdit::editingFinished, this, [this] { sfjineExit(); });
-    }
-    connect(RzCheckBox1, &QCheckBox::clicked, this, [this] { sfjineExit(); });
+    FollowSupplierAmounts(
+        this, zk, yfjine, sfjine, RzCheckBox1, [this] { zkExit(); }, [this] { sfjineExit(); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     DBGridEh1->installEventFilter(this);
     if (Frame11) {

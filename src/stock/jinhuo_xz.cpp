@@ -1,11 +1,8 @@
 #include "stock/jinhuo_xz.h"
 
-#include "core/data/dm.h"
 #include "core/ui/picker.h"
 #include "stock/jinhuo_xs.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 
 Tjinhuo_xz_frm* jinhuo_xz_frm = nullptr;
@@ -18,26 +15,14 @@ Tjinhuo_xz_frm::Tjinhuo_xz_frm(QWidget* parent, Tjinhuo_xs_frm* document, const 
     : Tb_xz_frm(parent), m_document(document), m_hereText(hereText), m_allText(allText) {
     setObjectName(formName);
     setWindowTitle(caption);
-    RzLabel7 = new QLabel(this);
-    RzLabel7->setObjectName("RzLabel7");
-    RzLabel8 = new QLabel(this);
-    RzLabel8->setObjectName("RzLabel8");
-    FieldLayout->addWidget(RzLabel7, 4, 0, 1, 2);
-    FieldLayout->addWidget(RzLabel8, 5, 0, 1, 2);
+    AddStockLabels();
 }
 
 void Tjinhuo_xz_frm::setGoods(const QSqlRecord& goods) {
     m_goods = goods;
     if (!m_document) return;
     const QString code = goods.value("bianhao").toString();
-    const QString warehouse = m_document->ck->text();
-    const QVariant here = dm->Scalar("select kcshuliang from kc where ckbianhao = ? and spbianhao = ?",
-                                     {Picker::code(m_document->ck), code});
-    RzLabel7->setText(here.isValid() ? warehouse + m_hereText + floatText(here.toDouble())
-                                     : warehouse + " 无此商品");
-    const QVariant all =
-        dm->Scalar("select sum(kcshuliang) as sl from kc where spbianhao = ? group by spbianhao", {code});
-    RzLabel8->setText(all.isValid() ? m_allText + floatText(all.toDouble()) : QString("仓库中 无此商品"));
+    ShowStock(code, Picker::code(m_document->ck), m_document->ck->text(), m_hereText, m_allText);
     RzEdit1->setText(floatText(Currency::fromDb(goods.value("jinjia")).toDouble()));
 }
 

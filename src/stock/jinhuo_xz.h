@@ -8,16 +8,12 @@
 
 #include <QSqlRecord>
 
-class QLabel;
 class Tjinhuo_xs_frm;
 
 class Tjinhuo_xz_frm : public Tb_xz_frm {
     Q_OBJECT
   public:
     explicit Tjinhuo_xz_frm(QWidget* parent = nullptr);
-
-    QLabel* RzLabel7; // stock in the document's warehouse
-    QLabel* RzLabel8; // stock over all warehouses
 
     // The picker's current goods: stock labels and its purchase price.
     void setGoods(const QSqlRecord& goods);

@@ -32,18 +32,18 @@ Tkcpd_frm::Tkcpd_frm(QWidget* parent) : WorkWindow(parent) {
     N1 = NamedAction(PopupMenu1, "N1", "保存布局");
 
     RzBitBtn1Click();
-    const QList<QPair<const char*, const char*>> columns = {
-        {"rq", "日期"},      {"ckmingcheng", "仓库名称"}, {"spmingcheng", "商品名称"}, {"guige", "规格"},
-        {"xinghao", "型号"}, {"yanse", "颜色"},           {"sl1", "帐面库存"},         {"sl2", "实盘数"},
-        {"slcha", "盈亏"},   {"pdjine", "金额"}};
-    QStringList fields;
-    for (const auto& [field, caption] : columns) {
-        fields << field;
-        DBGridEh1->setCaption(field, caption);
-    }
+    DBGridEh1->setTitledColumns({{"rq", "日期"},
+                                 {"ckmingcheng", "仓库名称"},
+                                 {"spmingcheng", "商品名称"},
+                                 {"guige", "规格"},
+                                 {"xinghao", "型号"},
+                                 {"yanse", "颜色"},
+                                 {"sl1", "帐面库存"},
+                                 {"sl2", "实盘数"},
+                                 {"slcha", "盈亏"},
+                                 {"pdjine", "金额"}});
     DBGridEh1->setCaptionFromIni("ckmingcheng", "ck", "仓库名称");
     DBGridEh1->setCaptionFromIni("spmingcheng", "sp", "商品名称");
-    DBGridEh1->setColumns(fields);
     DBGridEh1->setFooter("rq", DataGrid::FooterKind::Text, "合计：");
     DBGridEh1->setFooter("ckmingcheng", DataGrid::FooterKind::Count);
     for (const char* f : {"sl1", "sl2", "slcha", "pdjine"})

@@ -61,7 +61,3 @@ QString Purchase::linesSql() {
 Report Purchase::billPrintout(const QString& serial) {
     return SupplierDoc::billPrintout(PurchaseKind, serial);
 }
-
-Report Purchase::listPrintout(const ReportDataset& rows, bool allDates, const QDate& from, const QDate& to) {
-    return SupplierDoc::listPrintout(PurchaseKind, rows, allDates, from, to);
-}

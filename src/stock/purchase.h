@@ -38,8 +38,6 @@ bool remove(const QString& serial);
 // What a printout gets: its template, variables and datasets.
 // "report/进货单" of a saved purchase: head "frxDBDatasetz", lines "frxDBDatasetc".
 Report billPrintout(const QString& serial);
-// "report/进货列表": the rows of the list, its date range or 全部日期.
-Report listPrintout(const ReportDataset& rows, bool allDates, const QDate& from, const QDate& to);
 
 // The statement of the lines of a saved purchase with the goods' lookups.
 QString linesSql();

@@ -196,15 +196,3 @@ Report SupplierDoc::billPrintout(const Kind& kind, const QString& serial) {
     report.setDataset("frxDBDatasetc", ReportDataset::fromQuery(l));
     return report;
 }
-
-Report SupplierDoc::listPrintout(const Kind& kind, const ReportDataset& rows, bool allDates,
-                                 const QDate& from, const QDate& to) {
-    Report report(kind.listTemplate);
-    report.setCompanyAndStaff();
-    if (allDates)
-        report.setAllDates();
-    else
-        report.setDateRange(from, to);
-    report.setDataset("frxDBDataset1", rows);
-    return report;
-}

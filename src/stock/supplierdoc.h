@@ -103,7 +103,4 @@ void removeRows(const Kind& kind, const QString& serial);
 QString linesSql(const Kind& kind);
 // The bill's template of a saved document: head "frxDBDatasetz", lines "frxDBDatasetc".
 Report billPrintout(const Kind& kind, const QString& serial);
-// The list's template: the rows of the list, its date range or 全部日期.
-Report listPrintout(const Kind& kind, const ReportDataset& rows, bool allDates, const QDate& from,
-                    const QDate& to);
 } // namespace SupplierDoc

@@ -41,11 +41,6 @@ Report SupplierReturn::billPrintout(const QString& serial) {
     return SupplierDoc::billPrintout(ReturnKind, serial);
 }
 
-Report SupplierReturn::listPrintout(const ReportDataset& rows, bool allDates, const QDate& from,
-                                    const QDate& to) {
-    return SupplierDoc::listPrintout(ReturnKind, rows, allDates, from, to);
-}
-
 QString SupplierReturn::linesSql() {
     return SupplierDoc::linesSql(ReturnKind);
 }

@@ -27,8 +27,6 @@ bool remove(const QString& serial);
 
 // "report/进货退货单" of a saved return: head "frxDBDatasetz", lines "frxDBDatasetc".
 Report billPrintout(const QString& serial);
-// "report/公司退货列表": the rows of the list, its date range or 全部日期.
-Report listPrintout(const ReportDataset& rows, bool allDates, const QDate& from, const QDate& to);
 // The statement of the lines of a saved return with the goods' lookups.
 QString linesSql();
 } // namespace SupplierReturn

@@ -30,16 +30,6 @@ namespace {
 QString label(QDialog* d, const char* name) {
     return d->findChild<QLabel*>(name)->text();
 }
-
-QStringList listed(QDialog* picker) {
-    auto* grid = picker->findChild<DataGrid*>("DBGridEh1");
-    grid->fetchAll();
-    QStringList codes;
-    for (int r = 0; r < grid->rowCountShown(); ++r)
-        codes << grid->value(r, "bianhao").toString();
-    codes.sort();
-    return codes;
-}
 } // namespace
 
 void TestSalesLines::pickerAndLineDialog() {

@@ -10,6 +10,7 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
+#include "pickerlist.h"
 #include "stock/jinhuo_xs.h"
 #include "testhome.h"
 #include "user.h"
@@ -112,6 +113,27 @@ template <class F> void withPurchase(TestHome& home, F body) {
     });
     Windows::open("jinhuo_xs_frm");
     QVERIFY(ran);
+}
+
+// Opens the document list `form` (a W) as the launcher does, runs `body` on it
+// and closes it.
+template <class W, class F> void withList(TestHome& home, const QString& form, F body) {
+    bool ran = false;
+    home.prompts.onDialog(form, [&](QDialog* d) {
+        body(static_cast<W*>(d));
+        ran = true;
+        return int(QDialog::Rejected);
+    });
+    Windows::open(form);
+    QVERIFY(ran);
+}
+
+// The serials a document list shows, in its order.
+inline QStringList listed(DataGrid* grid) {
+    QStringList out;
+    for (int r = 0; r < grid->rowCountShown(); ++r)
+        out << grid->value(r, "liushuihao").toString();
+    return out;
 }
 
 // Scans a barcode into the document: the scanner types it and presses Enter.

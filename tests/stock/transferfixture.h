@@ -7,6 +7,7 @@
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
+#include "pickerlist.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -75,16 +76,6 @@ inline void clickRow(DataGrid* grid, int viewRow) {
     const QModelIndex idx = grid->model()->index(viewRow, column);
     grid->scrollTo(idx);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(idx).center());
-}
-
-inline QStringList listed(QDialog* picker) {
-    auto* grid = child<DataGrid>(picker, "DBGridEh1");
-    grid->fetchAll();
-    QStringList out;
-    for (int r = 0; r < grid->rowCountShown(); ++r)
-        out << grid->value(r, "bianhao").toString();
-    out.sort();
-    return out;
 }
 
 // The next opening of the picker `form` picks `code`.

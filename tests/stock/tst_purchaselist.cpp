@@ -42,24 +42,6 @@ QStringList twoPurchases() {
     b.lines = {{"SP11", cash("20"), 2, 1, cash("40"), {}}};
     return {Purchase::save(a), Purchase::save(b)};
 }
-
-QStringList listed(DataGrid* grid) {
-    QStringList out;
-    for (int r = 0; r < grid->rowCountShown(); ++r)
-        out << grid->value(r, "liushuihao").toString();
-    return out;
-}
-
-template <class F> void withList(TestHome& home, F body) {
-    bool ran = false;
-    home.prompts.onDialog("jinhuo_ck_frm", [&](QDialog* d) {
-        body(static_cast<Tjinhuo_ck_frm*>(d));
-        ran = true;
-        return int(QDialog::Rejected);
-    });
-    Windows::open("jinhuo_ck_frm");
-    QVERIFY(ran);
-}
 } // namespace
 
 class TestPurchaseList : public QObject {
@@ -78,7 +60,7 @@ void TestPurchaseList::queriesAndPrints() {
     TestHome home;
     setUp();
     const QStringList serials = twoPurchases();
-    withList(home, [&](Tjinhuo_ck_frm* w) {
+    withList<Tjinhuo_ck_frm>(home, "jinhuo_ck_frm", [&](Tjinhuo_ck_frm* w) {
         DataGrid* grid = w->DBGridEh1;
         QCOMPARE(listed(grid), QStringList{serials[0]}); // today
         QCOMPARE(grid->value(0, "czkh").toString(), QString("华联供货"));
@@ -147,7 +129,7 @@ void TestPurchaseList::viewShowsThePurchase() {
             User::click(d, "RzBitBtn2"); // 返回
         });
     });
-    withList(home, [&](Tjinhuo_ck_frm* w) {
+    withList<Tjinhuo_ck_frm>(home, "jinhuo_ck_frm", [&](Tjinhuo_ck_frm* w) {
         w->DBGridEh1->selectRow(0);
         User::trigger(w->N1);
     });
@@ -190,7 +172,7 @@ void TestPurchaseList::deleteFromTheList() {
     setUp();
     const QStringList serials = twoPurchases();
     QCOMPARE(stock("SP10"), 20.0);
-    withList(home, [&](Tjinhuo_ck_frm* w) {
+    withList<Tjinhuo_ck_frm>(home, "jinhuo_ck_frm", [&](Tjinhuo_ck_frm* w) {
         w->DBGridEh1->selectRow(0);
         home.prompts.answers.enqueue(QMessageBox::No);
         User::trigger(w->N2);
@@ -223,7 +205,7 @@ void TestPurchaseList::failedDeleteSaysSo() {
     setUp();
     const QString serial = twoPurchases().first();
     dm->ExecSQL("create trigger keep_ledger before delete on gyhk begin select raise(abort, 'locked'); end");
-    withList(home, [&](Tjinhuo_ck_frm* w) {
+    withList<Tjinhuo_ck_frm>(home, "jinhuo_ck_frm", [&](Tjinhuo_ck_frm* w) {
         w->DBGridEh1->selectRow(0);
         User::trigger(w->N2);
         QVERIFY(home.prompts.lastText().startsWith("删除失败"));

@@ -33,16 +33,6 @@ void pickRow(TestHome& home, const QString& form, const QString& code, QSize& op
     });
 }
 
-QStringList listed(QDialog* picker) {
-    auto* grid = child<DataGrid>(picker, "DBGridEh1");
-    grid->fetchAll();
-    QStringList out;
-    for (int r = 0; r < grid->rowCountShown(); ++r)
-        out << grid->value(r, "bianhao").toString();
-    out.sort();
-    return out;
-}
-
 // Clicks a category of the picker's tree with the mouse.
 void clickCategory(QDialog* picker, const QString& key) {
     auto* tv = child<TqzvDBTreeView>(picker, "tv");

@@ -31,16 +31,6 @@ void pickRow(TestHome& home, const QString& form, const QString& code) {
     });
 }
 
-QStringList listedIn(QDialog* picker) {
-    auto* grid = child<DataGrid>(picker, "DBGridEh1");
-    grid->fetchAll();
-    QStringList out;
-    for (int r = 0; r < grid->rowCountShown(); ++r)
-        out << grid->value(r, "bianhao").toString();
-    out.sort();
-    return out;
-}
-
 void verifyExampleSaved(const QString& serial) {
     QCOMPARE(serial, QString("GSTH124"));
     QSqlQuery h = dm->OpenSQL("select djh, zjine, zhekou, yfjine, sfjine, qkjine, zshuliang, qita, chae, "
@@ -497,7 +487,7 @@ void TestSupplierReturn::pickerListsAndRefuses() {
     home.prompts.onDialog("sp_jiben_frm1", [&](QDialog* d) {
         return drive(d, [&] {
             // Goods with a stock row in CK2 of any quantity, none other.
-            QCOMPARE(listedIn(d), (QStringList{"SP10", "SP11", "SP12", "SP13", "SP14", "SP15"}));
+            QCOMPARE(listed(d), (QStringList{"SP10", "SP11", "SP12", "SP13", "SP14", "SP15"}));
             QVERIFY(!child<QToolButton>(d, "RzToolButton1")->isVisibleTo(d)); // 添加 is the purchase's
             auto* lower = child<DataGrid>(d, "DBGridEh2");
             QCOMPARE(lower->fields(), (QStringList{"spmingcheng", "spguige", "spxinghao", "spyanse", "danjia",

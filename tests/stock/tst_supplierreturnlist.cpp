@@ -33,24 +33,6 @@ QStringList twoReturns() {
     b.lines = {{"SP16", cash("40"), 2, 1, cash("80"), {}, cash("40")}};
     return {SupplierReturn::save(a), SupplierReturn::save(b)};
 }
-
-QStringList listed(DataGrid* grid) {
-    QStringList out;
-    for (int r = 0; r < grid->rowCountShown(); ++r)
-        out << grid->value(r, "liushuihao").toString();
-    return out;
-}
-
-template <class F> void withList(TestHome& home, F body) {
-    bool ran = false;
-    home.prompts.onDialog("gsth_ck_frm", [&](QDialog* d) {
-        body(static_cast<Tgsth_ck_frm*>(d));
-        ran = true;
-        return int(QDialog::Rejected);
-    });
-    Windows::open("gsth_ck_frm");
-    QVERIFY(ran);
-}
 } // namespace
 
 class TestSupplierReturnList : public QObject {
@@ -69,7 +51,7 @@ void TestSupplierReturnList::queriesAndPrints() {
     TestHome home;
     setUpShop();
     const QStringList serials = twoReturns();
-    withList(home, [&](Tgsth_ck_frm* w) {
+    withList<Tgsth_ck_frm>(home, "gsth_ck_frm", [&](Tgsth_ck_frm* w) {
         QCOMPARE(w->windowTitle(), QString("公司退货列表"));
         DataGrid* grid = w->DBGridEh1;
         QCOMPARE(listed(grid), QStringList{serials[0]}); // today
@@ -158,7 +140,7 @@ void TestSupplierReturnList::viewShowsTheReturn() {
             User::click(d, "RzBitBtn2"); // 返回
         });
     });
-    withList(home, [&](Tgsth_ck_frm* w) {
+    withList<Tgsth_ck_frm>(home, "gsth_ck_frm", [&](Tgsth_ck_frm* w) {
         w->DBGridEh1->selectRow(0);
         User::trigger(w->N1);
     });
@@ -212,7 +194,7 @@ void TestSupplierReturnList::deleteFromTheList() {
     const QStringList serials = twoReturns();
     QCOMPARE(balances(), QString("280/20/0"));
     QCOMPARE(stock("SP10"), 17.0);
-    withList(home, [&](Tgsth_ck_frm* w) {
+    withList<Tgsth_ck_frm>(home, "gsth_ck_frm", [&](Tgsth_ck_frm* w) {
         w->DBGridEh1->selectRow(0);
         home.prompts.answers.enqueue(QMessageBox::No);
         User::trigger(w->N2);
@@ -244,7 +226,7 @@ void TestSupplierReturnList::failedDeleteSaysSo() {
     setUpShop();
     const QString serial = twoReturns().first();
     dm->ExecSQL("create trigger keep_ledger before delete on gyhk begin select raise(abort, 'locked'); end");
-    withList(home, [&](Tgsth_ck_frm* w) {
+    withList<Tgsth_ck_frm>(home, "gsth_ck_frm", [&](Tgsth_ck_frm* w) {
         w->DBGridEh1->selectRow(0);
         User::trigger(w->N2);
         QVERIFY2(home.prompts.lastText().startsWith("删除失败："), qPrintable(home.prompts.lastText()));

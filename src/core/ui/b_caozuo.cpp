@@ -1,5 +1,8 @@
 #include "core/ui/b_caozuo.h"
 
+#include "core/data/db.h"
+#include "core/ui/prompt.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -35,6 +38,20 @@ Tb_caozuo_frm::Tb_caozuo_frm(QWidget* parent) : WorkWindow(parent) {
 
 void Tb_caozuo_frm::RzBitBtn2Click() {
     reject();
+}
+
+void Tb_caozuo_frm::SaveAndClose(const QString& refusal, const std::function<void()>& save) {
+    if (!refusal.isEmpty()) {
+        Prompt::message(refusal);
+        return;
+    }
+    try {
+        save();
+    } catch (const DbError& e) {
+        Prompt::error(e.message());
+        return;
+    }
+    accept();
 }
 
 bool Tb_caozuo_frm::FormKeyDown(int key) {

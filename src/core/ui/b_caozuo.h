@@ -5,6 +5,8 @@
 
 #include "core/ui/workwindow.h"
 
+#include <functional>
+
 class QComboBox;
 class QSqlRecord;
 class QDateEdit;
@@ -46,4 +48,7 @@ class Tb_caozuo_frm : public WorkWindow {
     void LoadControls(const QSqlRecord& r);
     // The text of the edit or combo named `key`.
     QString Text(const QString& key) const;
+    // How 确定 ends: a refusal is shown and the dialog stays; otherwise `save`
+    // runs and the dialog closes, unless a database error stops it (shown).
+    void SaveAndClose(const QString& refusal, const std::function<void()>& save);
 };

@@ -46,20 +46,9 @@ TB_ck_frm::TB_ck_frm(QWidget* parent) : WorkWindow(parent) {
 
 QLineEdit* TB_ck_frm::AddChoiceFilter(const QString& caption, const char* editName, const char* pickName,
                                       const char* clearName, const std::function<void()>& open) {
-    auto* edit = new QLineEdit(TopPanel);
-    edit->setObjectName(editName);
-    edit->setReadOnly(true);
-    auto* pick = new QToolButton(TopPanel);
-    pick->setObjectName(pickName);
-    pick->setText("…");
-    auto* clear = new QToolButton(TopPanel);
-    clear->setObjectName(clearName);
-    clear->setText("×");
-    int at = TopLayout->indexOf(RzBitBtn3);
-    for (QWidget* w : QList<QWidget*>{new QLabel(caption, TopPanel), edit, pick, clear})
-        TopLayout->insertWidget(at++, w);
-    connect(pick, &QToolButton::clicked, this, open);
-    connect(clear, &QToolButton::clicked, this, [edit] { Picker::clear(edit); });
+    QLineEdit* edit;
+    QToolButton *pick, *clear;
+    AddFilters(ChoiceFilter(caption, editName, pickName, clearName, open, edit, pick, clear));
     return edit;
 }
 
@@ -75,28 +64,32 @@ void TB_ck_frm::ShowDocuments(const QString& sql, const QVariantList& params,
                               const QList<QPair<QString, QString>>& columns) {
     QString error;
     if (!DBGridEh1->setQuery(sql, params, &error)) Prompt::error(error);
-    QStringList fields;
-    for (const auto& [field, title] : columns) {
-        fields << field;
-        DBGridEh1->setCaption(field, title);
-    }
-    DBGridEh1->setColumns(fields);
+    DBGridEh1->setTitledColumns(columns);
 }
 
 QList<QWidget*> TB_ck_frm::ChoiceFilter(const QString& caption, const char* editName,
                                         const QString& pickerForm, QLineEdit*& edit, QToolButton*& pick,
                                         QToolButton*& clear) {
+    return ChoiceFilter(
+        caption, editName, "SpeedButton3", "SpeedButton1", [this, pickerForm] { Windows::open(pickerForm, this); },
+        edit, pick, clear);
+}
+
+QList<QWidget*> TB_ck_frm::ChoiceFilter(const QString& caption, const char* editName, const char* pickName,
+                                        const char* clearName, const std::function<void()>& open,
+                                        QLineEdit*& edit, QToolButton*& pick, QToolButton*& clear) {
     edit = new QLineEdit(TopPanel);
     edit->setObjectName(editName);
     edit->setReadOnly(true);
     pick = new QToolButton(TopPanel);
-    pick->setObjectName("SpeedButton3");
+    pick->setObjectName(pickName);
     pick->setText("…");
     clear = new QToolButton(TopPanel);
-    clear->setObjectName("SpeedButton1");
+    clear->setObjectName(clearName);
     clear->setText("×");
-    connect(pick, &QToolButton::clicked, this, [this, pickerForm] { Windows::open(pickerForm, this); });
-    connect(clear, &QToolButton::clicked, this, [edit] { Picker::clear(edit); });
+    connect(pick, &QToolButton::clicked, this, open);
+    QLineEdit* e = edit;
+    connect(clear, &QToolButton::clicked, this, [e] { Picker::clear(e); });
     return {new QLabel(caption, TopPanel), edit, pick, clear};
 }
 

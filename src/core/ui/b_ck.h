@@ -55,6 +55,11 @@ class TB_ck_frm : public WorkWindow {
     // caption, the edit and the buttons in that order for AddFilters.
     QList<QWidget*> ChoiceFilter(const QString& caption, const char* editName, const QString& pickerForm,
                                  QLineEdit*& edit, QToolButton*& pick, QToolButton*& clear);
+    // The same with the buttons named `pickName` and `clearName`, the pick
+    // button running `open`.
+    QList<QWidget*> ChoiceFilter(const QString& caption, const char* editName, const char* pickName,
+                                 const char* clearName, const std::function<void()>& open, QLineEdit*& edit,
+                                 QToolButton*& pick, QToolButton*& clear);
     // The printout of a list: its rows as the grid has them, the date range or
     // 全部日期 (as "frxDBDataset1" of `templateName`).
     Report ListPrintout(const QString& templateName, bool allDates);

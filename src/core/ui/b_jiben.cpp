@@ -65,9 +65,7 @@ TB_jiben_frm::TB_jiben_frm(QWidget* parent) : WorkWindow(parent) {
     TabSheet1->setObjectName("TabSheet1");
     auto* tabLayout = new QVBoxLayout(TabSheet1);
     tabLayout->setContentsMargins(0, 0, 0, 0);
-    RzTreeView1 = new QTreeWidget(TabSheet1);
-    RzTreeView1->setObjectName("RzTreeView1");
-    RzTreeView1->setHeaderHidden(true);
+    RzTreeView1 = NamedTree(TabSheet1, "RzTreeView1");
     tabLayout->addWidget(RzTreeView1);
     RzPageControl1->addTab(TabSheet1, "树1");
     RzPageControl1->tabBar()->hide();

@@ -50,6 +50,26 @@ double Tb_xz_frm::number(const QString& text) {
     return numberOr(text, 0);
 }
 
+void Tb_xz_frm::AddStockLabels() {
+    RzLabel7 = new QLabel(this);
+    RzLabel7->setObjectName("RzLabel7");
+    RzLabel8 = new QLabel(this);
+    RzLabel8->setObjectName("RzLabel8");
+    FieldLayout->addWidget(RzLabel7, 4, 0, 1, 2);
+    FieldLayout->addWidget(RzLabel8, 5, 0, 1, 2);
+}
+
+QVariant Tb_xz_frm::ShowStock(const QString& goods, const QString& code, const QString& name,
+                              const QString& hereText, const QString& allText) {
+    const QVariant here =
+        dm->Scalar("select kcshuliang from kc where ckbianhao = ? and spbianhao = ?", {code, goods});
+    RzLabel7->setText(here.isValid() ? name + hereText + floatText(here.toDouble()) : name + " 无此商品");
+    const QVariant all =
+        dm->Scalar("select sum(kcshuliang) as sl from kc where spbianhao = ? group by spbianhao", {goods});
+    RzLabel8->setText(all.isValid() ? allText + floatText(all.toDouble()) : QString("仓库中 无此商品"));
+    return here;
+}
+
 void Tb_xz_frm::RecomputeTotal() {
     const Currency price = Currency::parse(RzEdit1->text());
     RzEdit4->setText(floatText(number(RzEdit2->text()) * price.toDouble() * number(RzEdit3->text())));

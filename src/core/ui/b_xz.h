@@ -6,6 +6,7 @@
 #include "core/data/currency.h"
 #include "core/ui/workwindow.h"
 
+#include <QVariant>
 #include <optional>
 
 class QLabel;
@@ -18,14 +19,16 @@ class Tb_xz_frm : public WorkWindow {
   public:
     explicit Tb_xz_frm(QWidget* parent = nullptr);
 
-    QLabel* Image1;           // banner "data/image/top.jpg"
-    QGridLayout* FieldLayout; // heirs add their information labels here
-    QLineEdit* RzEdit1;       // 单价：
-    QLineEdit* RzEdit3;       // 折扣：
-    QLineEdit* RzEdit2;       // 数量：
-    QLineEdit* RzEdit4;       // 总价： (read-only)
-    QPushButton* RzBitBtn1;   // 确定
-    QPushButton* RzBitBtn2;   // 取消
+    QLabel* Image1;             // banner "data/image/top.jpg"
+    QGridLayout* FieldLayout;   // heirs add their information labels here
+    QLineEdit* RzEdit1;         // 单价：
+    QLineEdit* RzEdit3;         // 折扣：
+    QLineEdit* RzEdit2;         // 数量：
+    QLineEdit* RzEdit4;         // 总价： (read-only)
+    QPushButton* RzBitBtn1;     // 确定
+    QPushButton* RzBitBtn2;     // 取消
+    QLabel* RzLabel7 = nullptr; // stock in the document's warehouse (heirs that show stock)
+    QLabel* RzLabel8 = nullptr; // stock over all warehouses
 
     // A quantity or discount that is empty or not a number counts as 0 while typing.
     static double number(const QString& text);
@@ -49,4 +52,14 @@ class Tb_xz_frm : public WorkWindow {
     virtual void RecomputeTotal();
     virtual void RzBitBtn1Click() {}
     virtual void RzBitBtn2Click(); // close
+
+  protected:
+    // The two stock labels, under the fields.
+    void AddStockLabels();
+    // The goods' stock on them: in the warehouse `code` (its name, `hereText`
+    // and the quantity, or the name and " 无此商品") and over all warehouses
+    // (`allText` and the sum, or "仓库中 无此商品"). Returns the stock in the
+    // warehouse, invalid when it has no stock row.
+    QVariant ShowStock(const QString& goods, const QString& code, const QString& name,
+                       const QString& hereText, const QString& allText);
 };

@@ -46,22 +46,12 @@ QMenu* LoginTree::popupMenu(QWidget* window, QTreeWidget* tree) {
     return menu;
 }
 
-namespace {
-QTreeWidget* newTree(QWidget* parent, const char* name) {
-    auto* tree = new QTreeWidget(parent);
-    tree->setObjectName(name);
-    tree->setHeaderHidden(true);
-    tree->setColumnCount(1);
-    return tree;
-}
-} // namespace
-
 using LoginTree::guarded;
 
 Tlogpass_frm::Tlogpass_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("logpass_frm");
     setWindowTitle("权限管理");
-    RzTreeView1 = newTree(this, "RzTreeView1");
+    RzTreeView1 = NamedTree(this, "RzTreeView1");
     RzBitBtn2 = NamedButton(this, "RzBitBtn2", "分配权限");
     RzBitBtn1 = NamedButton(this, "RzBitBtn1", "增加用户");
     RzButton1 = NamedButton(this, "RzButton1", "退出");

@@ -39,9 +39,7 @@ int nodeDepth(const QTreeWidgetItem* node) {
 Tpermission_frm::Tpermission_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("permission_frm");
     setWindowTitle("权限");
-    RzCheckTree1 = new QTreeWidget(this);
-    RzCheckTree1->setObjectName("RzCheckTree1");
-    RzCheckTree1->setHeaderHidden(true);
+    RzCheckTree1 = NamedTree(this, "RzCheckTree1");
     RzBitBtn2 = NamedButton(this, "RzBitBtn2", "确定");
     RzBitBtn1 = NamedButton(this, "RzBitBtn1", "取消");
     PopupMenu1 = LoginTree::popupMenu(this, RzCheckTree1);

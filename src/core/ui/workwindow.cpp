@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 std::function<QRect()>& source() {
@@ -118,6 +119,13 @@ QAction* NamedAction(QMenu* menu, const char* name, const QString& text) {
     QAction* a = menu->addAction(text);
     a->setObjectName(name);
     return a;
+}
+
+QTreeWidget* NamedTree(QWidget* parent, const char* name) {
+    auto* t = new QTreeWidget(parent);
+    t->setObjectName(name);
+    t->setHeaderHidden(true);
+    return t;
 }
 
 QDateEdit* NamedDatePicker(QWidget* parent, const char* name) {

@@ -32,6 +32,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class QTreeWidget;
 
 // Named controls of the windows: buttons never become a dialog's default button.
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text);
@@ -42,6 +43,8 @@ QHBoxLayout* OkCancelButtons(QWidget* parent, QPushButton*& ok, QPushButton*& ca
 // A named line edit; `decimal` gives it the key rule of amount and quantity edits.
 QLineEdit* NamedEdit(QWidget* parent, const char* name, bool decimal = false);
 QAction* NamedAction(QMenu* menu, const char* name, const QString& text);
+// A tree of one column without a header.
+QTreeWidget* NamedTree(QWidget* parent, const char* name);
 // A date picker in the short-date format with its calendar, set to today.
 QDateEdit* NamedDatePicker(QWidget* parent, const char* name);
 // The 从： and 到： pickers of the date-range windows, added to `row`.

@@ -3,6 +3,7 @@
 #include "core/data/clock.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/gridreport.h"
 #include "core/ui/prompt.h"
 #include "finance/reports/reportwindow.h"
 
@@ -130,7 +131,7 @@ void DayRangeReport::RunQuery() {
 
 Report DayRangeReport::printout(const QString& templateName) {
     return ReportWindow::printout(templateName, "frxDBDataset1",
-                                  ReportWindow::gridRows(DBGridEh1, datasetFields()),
+                                  GridReport::fieldRows(DBGridEh1, datasetFields()),
                                   {m_from, m_to, m_singleDay});
 }
 

@@ -5,6 +5,7 @@
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"
+#include "core/ui/gridreport.h"
 #include "core/ui/prompt.h"
 #include "core/ui/radiogroup.h"
 #include "finance/reports/reportwindow.h"
@@ -32,13 +33,6 @@ QWidget* page(QTabWidget* tabs, QWidget* tree, DataGrid* grid) {
     row->addWidget(tree, 1);
     row->addWidget(grid, 4);
     return w;
-}
-
-QTreeWidget* namedTree(const char* name) {
-    auto* t = new QTreeWidget;
-    t->setObjectName(name);
-    t->setHeaderHidden(true);
-    return t;
 }
 
 // "全部", then one node per row: its name, carrying its code.
@@ -92,11 +86,11 @@ LineAnalysisWindow::LineAnalysisWindow(const LineAnalysisSpec& spec, QWidget* pa
         tv->setObjectName("tv");
         goodsTree = tv;
     } else {
-        RzTreeView1 = namedTree("RzTreeView1");
+        RzTreeView1 = NamedTree(nullptr, "RzTreeView1");
         goodsTree = RzTreeView1;
     }
-    RzTreeView2 = namedTree("RzTreeView2");
-    RzTreeView3 = namedTree("RzTreeView3");
+    RzTreeView2 = NamedTree(nullptr, "RzTreeView2");
+    RzTreeView3 = NamedTree(nullptr, "RzTreeView3");
     RzPageControl1->addTab(page(RzPageControl1, goodsTree, DBGridEh1), "按商品");
     RzPageControl1->addTab(page(RzPageControl1, RzTreeView2, DBGridEh2), spec.counterpartPage);
     RzPageControl1->addTab(page(RzPageControl1, RzTreeView3, DBGridEh3), "按经办人");
@@ -259,7 +253,7 @@ QStringList LineAnalysisWindow::datasetFields() const {
 
 Report LineAnalysisWindow::printout(const QString& templateName) {
     return ReportWindow::printout(templateName, "frxDBDataset1",
-                                  ReportWindow::gridRows(ActiveGrid(), datasetFields()),
+                                  GridReport::fieldRows(ActiveGrid(), datasetFields()),
                                   {m_from, m_to, false});
 }
 

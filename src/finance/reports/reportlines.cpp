@@ -2,6 +2,7 @@
 
 #include "core/data/clock.h"
 #include "core/ui/dbtree.h"
+#include "finance/reports/codenames.h"
 
 #include <utility>
 
@@ -47,8 +48,7 @@ struct Builder {
     }
 };
 
-// A table of names joined to the lines by code. The names are taken once per
-// code, so that a code kept twice never doubles a line.
+// A table of names joined to the lines by code (once per code, see CodeNames).
 struct Names {
     QString table;
     QString key;                                // the lines' column holding the code
@@ -61,13 +61,12 @@ QString withNames(const QString& lines, const QList<Names>& names) {
     for (int i = 0; i < names.size(); ++i) {
         const Names& n = names[i];
         const QString alias = QString("n%1").arg(i);
-        QString inner = "select bianhao";
+        QStringList columns;
         for (const auto& [column, as] : n.columns) {
-            inner += QString(", max(%1) as %1").arg(column);
+            columns << column;
             select += QString(", %1.%2 as %3").arg(alias, column, as);
         }
-        inner += " from " + n.table + " group by bianhao";
-        joins += QString(" left join (%1) %2 on %2.bianhao = l.%3").arg(inner, alias, n.key);
+        joins += CodeNames::join(n.table, alias, "l." + n.key, columns);
     }
     return select + " from (" + lines + ") l" + joins;
 }

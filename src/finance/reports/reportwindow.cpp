@@ -8,20 +8,6 @@
 
 namespace ReportWindow {
 
-ReportDataset gridRows(DataGrid* grid, const QStringList& fields) {
-    grid->fetchAll();
-    ReportDataset rows(fields);
-    const int n = grid->rowCountShown();
-    for (int r = 0; r < n; ++r) {
-        QVector<QVariant> row;
-        row.reserve(fields.size());
-        for (const QString& f : fields)
-            row << grid->value(r, f);
-        rows.appendRow(row);
-    }
-    return rows;
-}
-
 Report printout(const QString& templateName, const QString& datasetName, const ReportDataset& rows,
                 const Dates& dates) {
     Report report(templateName);

@@ -15,10 +15,6 @@ class QPushButton;
 class QWidget;
 
 namespace ReportWindow {
-// Every row the grid shows (all of them fetched, a filter in force applied),
-// with the listed fields.
-ReportDataset gridRows(DataGrid* grid, const QStringList& fields);
-
 // The dates a printout describes: a range, or one day (no end).
 struct Dates {
     QDate from, to;

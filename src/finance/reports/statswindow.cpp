@@ -3,6 +3,7 @@
 #include "core/data/clock.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/gridreport.h"
 #include "core/ui/prompt.h"
 #include "core/ui/radiogroup.h"
 
@@ -207,7 +208,7 @@ Report StatsWindow::printoutOf(int grouping) {
     const Grouping& g = groupings()[grouping];
     QStringList fields{g.column, "mingcheng", "数量", "金额", "毛利"};
     const ReportDataset rows =
-        grouping == m_shown ? ReportWindow::gridRows(DBGridEh1, fields) : ReportDataset(fields);
+        grouping == m_shown ? GridReport::fieldRows(DBGridEh1, fields) : ReportDataset(fields);
     return ReportWindow::printout(QString("report/销售统计qry%1").arg(grouping),
                                   QString("frxDBDataset%1").arg(grouping), rows, m_dates);
 }

@@ -47,13 +47,6 @@ bool FinanceAnalysis::isSupplierCode(const QString& code) {
 }
 
 namespace {
-QTreeWidget* namedTree(QWidget* parent, const char* name) {
-    auto* t = new QTreeWidget(parent);
-    t->setObjectName(name);
-    t->setHeaderHidden(true);
-    return t;
-}
-
 // A root "全部" with one node per row: text from the first column, code from
 // the second (the text itself when there is none).
 void fillTree(QTreeWidget* tree, const QList<QSqlQuery*>& sources, bool markSuppliers = false) {
@@ -98,16 +91,16 @@ Ttj_cwtj_frm::Ttj_cwtj_frm(QWidget* parent) : WorkWindow(parent) {
     RzPageControl1->setObjectName("RzPageControl1");
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName("TabSheet1");
-    RzTreeView1 = namedTree(TabSheet1, "RzTreeView1");
+    RzTreeView1 = NamedTree(TabSheet1, "RzTreeView1");
     (new QVBoxLayout(TabSheet1))->addWidget(RzTreeView1);
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName("TabSheet2");
-    RzTreeView2 = namedTree(TabSheet2, "RzTreeView2");
+    RzTreeView2 = NamedTree(TabSheet2, "RzTreeView2");
     RzTreeView2->setToolTip("黑字显示会员姓名，红字显示供货商名称");
     (new QVBoxLayout(TabSheet2))->addWidget(RzTreeView2);
     TabSheet3 = new QWidget;
     TabSheet3->setObjectName("TabSheet3");
-    RzTreeView3 = namedTree(TabSheet3, "RzTreeView3");
+    RzTreeView3 = NamedTree(TabSheet3, "RzTreeView3");
     (new QVBoxLayout(TabSheet3))->addWidget(RzTreeView3);
     RzPageControl1->addTab(TabSheet1, "帐户");
     RzPageControl1->addTab(TabSheet2, "往来单位");

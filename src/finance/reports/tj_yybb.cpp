@@ -123,14 +123,11 @@ Ttj_yybb_frm::Ttj_yybb_frm(QWidget* parent) : WorkWindow(parent) {
     RzComboBox1->setCurrentIndex(0);
 
     RzBitBtn1Click();
-    DBGridEh1->setColumns({"czspmc", "进货", "进货金额", "公司退货", "退货金额", "销售", "销售金额",
-                           "客户退货", "客户退货金额"});
     const QList<QPair<QString, QString>> captions = {
         {"czspmc", "商品名称"},       {"进货", "进货数量"},         {"进货金额", "进货总额"},
         {"公司退货", "公司退货数量"}, {"退货金额", "公司退货总额"}, {"销售", "销售数量"},
         {"销售金额", "销售总额"},     {"客户退货", "会员退货数量"}, {"客户退货金额", "会员退货总额"}};
-    for (const auto& [field, caption] : captions)
-        DBGridEh1->setCaption(field, caption);
+    DBGridEh1->setTitledColumns(captions);
     DBGridEh1->setFooter("czspmc", DataGrid::FooterKind::Text, "合计：");
     for (const auto& [field, caption] : captions.mid(1))
         DBGridEh1->setFooter(field, DataGrid::FooterKind::Sum);

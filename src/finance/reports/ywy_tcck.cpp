@@ -147,9 +147,7 @@ Tywy_tcck_frm::Tywy_tcck_frm(QWidget* parent) : WorkWindow(parent) {
     layout->addLayout(top);
 
     auto* split = new QSplitter(this);
-    RzTreeView1 = new QTreeWidget(split);
-    RzTreeView1->setObjectName("RzTreeView1");
-    RzTreeView1->setHeaderHidden(true);
+    RzTreeView1 = NamedTree(split, "RzTreeView1");
     auto* root = new QTreeWidgetItem(RzTreeView1, {"全部"});
     QSqlQuery staff = dm->OpenSQL("select bianhao, mingcheng from yewuyuan order by id");
     while (staff.next()) {
