@@ -312,7 +312,8 @@ void TestMainWindow::remindersOpenFromMainWindow() {
         caption = d->windowTitle();
         return 0;
     });
-    w.PNGButton3->click();
+    w.show();
+    User::click(w.PNGButton3);
     QCOMPARE(caption, QString("事件提醒"));
     QVERIFY(home.prompts.shown.isEmpty());
 }

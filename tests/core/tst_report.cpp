@@ -8,6 +8,7 @@
 #include "core/report/reportdesigner.h"
 #include "core/report/reportpreview.h"
 #include "testhome.h"
+#include "user.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -295,7 +296,7 @@ void TestReport::designerSaveChangesNextPrint() {
     home.prompts.onDialog("ReportDesigner", [](QDialog* d) {
         auto* edit = d->findChild<QPlainTextEdit*>("TemplateEdit");
         edit->setPlainText(edit->toPlainText().replace("库存列表", "草稿"));
-        d->findChild<QPushButton*>("CloseButton")->click();
+        User::click(d, "CloseButton");
         return d->result();
     });
     r.design();
@@ -309,9 +310,9 @@ void TestReport::designerSaveChangesNextPrint() {
         auto* edit = d->findChild<QPlainTextEdit*>("TemplateEdit");
         showsFile = edit->toPlainText().contains("库存列表");
         edit->setPlainText(edit->toPlainText().replace("库存列表", "月末盘点清单"));
-        d->findChild<QPushButton*>("SaveButton")->click();
+        User::click(d, "SaveButton");
         previewPages = d->findChild<QPrintPreviewWidget*>("PreviewWidget")->pageCount();
-        d->findChild<QPushButton*>("CloseButton")->click();
+        User::click(d, "CloseButton");
         return d->result();
     });
     home.prompts.clear();
@@ -343,7 +344,7 @@ void TestReport::previewExportsPdf() {
     home.prompts.onDialog("ReportPreview", [&](QDialog* d) {
         auto* preview = qobject_cast<TReportPreview*>(d);
         pages = preview->pageCount();
-        d->findChild<QAction*>("ExportPdf")->trigger();
+        User::trigger(d, "ExportPdf");
         return int(QDialog::Rejected);
     });
     r.preview();
