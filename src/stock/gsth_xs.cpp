@@ -91,9 +91,10 @@ QString Tgsth_xs_frm::GoodsRefusal(const QSqlRecord&) const {
     return {};
 }
 
+// The stock row is looked up per goods found, not as a list of the warehouse's stock.
 QSqlQuery Tgsth_xs_frm::BarcodeGoods(const QString& barcode) {
-    return dm->OpenSQL("select * from sp where tiaoxingma = ? and bianhao in (select spbianhao from kc where "
-                       "ckbianhao = ?) order by id limit 2",
+    return dm->OpenSQL("select * from sp where tiaoxingma = ? and exists (select 1 from kc where "
+                       "kc.spbianhao = sp.bianhao and kc.ckbianhao = ?) order by id limit 2",
                        {barcode, Picker::code(ck)});
 }
 
