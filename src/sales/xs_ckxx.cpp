@@ -71,8 +71,6 @@ Txs_ckxx_frm::Txs_ckxx_frm(QWidget* parent, const Setup& setup) : TB_xx_frm(pare
     RzStatusPane1 = new QLabel("隐藏列", this);
     RzStatusPane1->setObjectName("RzStatusPane1");
     GridLayout::hideColumnOnDoubleClick(RzStatusPane1, DBGridEh1);
-    RzBitBtn1 = NamedButton(this, "RzBitBtn1", "打印");
-    RzBitBtn3 = NamedButton(this, "RzBitBtn3", "打印设置");
     auto* exportMenu = new QMenu(this);
     exportMenu->setObjectName("PopupMenu2");
     N2 = NamedAction(exportMenu, "N2", "excel格式");
@@ -85,10 +83,8 @@ Txs_ckxx_frm::Txs_ckxx_frm(QWidget* parent, const Setup& setup) : TB_xx_frm(pare
     RzMenuButton1->setPopupMode(QToolButton::InstantPopup);
     RzMenuButton1->setVisible(setup.isSales);
     ButtonLayout->insertWidget(0, RzStatusPane1);
-    for (QWidget* w : QList<QWidget*>{RzBitBtn1, RzBitBtn3, RzMenuButton1})
-        ButtonLayout->insertWidget(ButtonLayout->indexOf(RzBitBtn2), w);
-    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
-    connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
+    AddPrintButtons("打印设置");
+    ButtonLayout->insertWidget(ButtonLayout->indexOf(RzBitBtn2), RzMenuButton1);
     connect(N2, &QAction::triggered, this, [this] { Export(Report::Format::Xlsx); });
     connect(N3, &QAction::triggered, this, [this] { Export(Report::Format::Odt); });
     connect(N4, &QAction::triggered, this, [this] { Export(Report::Format::Jpg); });
@@ -155,21 +151,10 @@ void Txs_ckxx_frm::FormShow() {
     SetColumns();
 }
 
-Report Txs_ckxx_frm::PrintBill() {
-    LastPrintout = m_setup.isSales
-                       ? SavedSales::salePrintout(DocSerial)
-                       : SavedSales::billPrintout("report/提货退货单", *m_setup.tables, DocSerial, "sfjine");
-    return LastPrintout;
-}
-
-// 打印: the preview of the bill.
-void Txs_ckxx_frm::RzBitBtn1Click() {
-    PrintBill().preview(this);
-}
-
-// 打印设置: the designer on the bill's template, with this bill as its data.
-void Txs_ckxx_frm::RzBitBtn3Click() {
-    PrintBill().design(this);
+Report Txs_ckxx_frm::BillPrintout() {
+    return m_setup.isSales
+               ? SavedSales::salePrintout(DocSerial)
+               : SavedSales::billPrintout("report/提货退货单", *m_setup.tables, DocSerial, "sfjine");
 }
 
 // 导出: the bill's report written to a file the user names.

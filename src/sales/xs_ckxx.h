@@ -14,7 +14,6 @@ class QToolButton;
 
 class Txs_ckxx_frm : public TB_xx_frm {
     Q_OBJECT
-    Q_PROPERTY(QString DocSerial MEMBER DocSerial)
   public:
     explicit Txs_ckxx_frm(QWidget* parent = nullptr);
 
@@ -22,26 +21,17 @@ class Txs_ckxx_frm : public TB_xx_frm {
     QLineEdit* jifen;           // 单据积分：
     QLabel* RzLabel13;          // "（退货模式）" for a return bill
     QLabel* RzStatusPane1;      // "隐藏列"
-    QPushButton* RzBitBtn1;     // 打印
-    QPushButton* RzBitBtn3;     // 打印设置
     QToolButton* RzMenuButton1; // 导出
     QAction* N2;                // excel格式
     QAction* N3;                // word 格式
     QAction* N4;                // jpg  格式
-    QString DocSerial;
-
-    // The bill's template with this document, for the report layer's preview,
-    // designer and export.
-    Report PrintBill();
-    Report LastPrintout;
 
   public slots:
     void FormShow() override;
-    virtual void RzBitBtn1Click(); // 打印
-    virtual void RzBitBtn3Click(); // 打印设置
     void Export(Report::Format format);
 
   protected:
+    Report BillPrintout() override; // the bill's template with this document
     // What makes the view of a customer return differ.
     struct Setup {
         const SavedSales::Tables* tables;

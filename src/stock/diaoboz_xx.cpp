@@ -37,12 +37,7 @@ Tdiaoboz_xx_frm::Tdiaoboz_xx_frm(QWidget* parent) : TB_xx_frm(parent) {
     CaptionOf(ghshang)->setText("调入仓库：");
     CaptionOf(ywy)->setText("经办业务员：");
     RzBitBtn2->setText("取消");
-    RzBitBtn1 = NamedButton(this, "RzBitBtn1", "打印");
-    RzBitBtn3 = NamedButton(this, "RzBitBtn3", "打印设计");
-    ButtonLayout->insertWidget(ButtonLayout->indexOf(RzBitBtn2), RzBitBtn1);
-    ButtonLayout->insertWidget(ButtonLayout->indexOf(RzBitBtn2), RzBitBtn3);
-    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
-    connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
+    AddPrintButtons("打印设计");
 }
 
 void Tdiaoboz_xx_frm::FormShow() {
@@ -72,15 +67,7 @@ void Tdiaoboz_xx_frm::FormShow() {
         {"spmingcheng", "shuliang", "spguige", "spxinghao", "spyanse", "zbianhao", "spdanwei"});
 }
 
-Report Tdiaoboz_xx_frm::PrintBill() {
-    LastPrintout = Transfer::billPrintout(DocSerial);
-    return LastPrintout;
+Report Tdiaoboz_xx_frm::BillPrintout() {
+    return Transfer::billPrintout(DocSerial);
 }
 
-void Tdiaoboz_xx_frm::RzBitBtn1Click() {
-    PrintBill().preview(this);
-}
-
-void Tdiaoboz_xx_frm::RzBitBtn3Click() {
-    PrintBill().design(this);
-}

@@ -42,15 +42,10 @@ Txiangxijh_frm::Txiangxijh_frm(QWidget* parent, const Setup& setup) : TB_xx_frm(
     GridLayout::hideColumnOnDoubleClick(RzStatusPane1, DBGridEh1);
     RzDBLabel1 = new QLabel(this);
     RzDBLabel1->setObjectName("RzDBLabel1");
-    RzBitBtn1 = NamedButton(this, "RzBitBtn1", "打印");
-    RzBitBtn3 = NamedButton(this, "RzBitBtn3", "打印设置");
     ButtonLayout->insertWidget(0, RzDBLabel1);
     ButtonLayout->insertWidget(0, new QLabel("此单欠款：", this));
     ButtonLayout->insertWidget(0, RzStatusPane1);
-    ButtonLayout->insertWidget(ButtonLayout->indexOf(RzBitBtn2), RzBitBtn1);
-    ButtonLayout->insertWidget(ButtonLayout->indexOf(RzBitBtn2), RzBitBtn3);
-    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
-    connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
+    AddPrintButtons("打印设置");
     SetColumns();
 }
 
@@ -92,17 +87,7 @@ void Txiangxijh_frm::FormShow() {
     SetColumns();
 }
 
-Report Txiangxijh_frm::PrintBill() {
-    LastPrintout = SupplierDoc::billPrintout(*m_setup.kind, DocSerial);
-    return LastPrintout;
+Report Txiangxijh_frm::BillPrintout() {
+    return SupplierDoc::billPrintout(*m_setup.kind, DocSerial);
 }
 
-// 打印: the preview of the bill.
-void Txiangxijh_frm::RzBitBtn1Click() {
-    PrintBill().preview(this);
-}
-
-// 打印设置: the designer on the bill's template, with this bill as its data.
-void Txiangxijh_frm::RzBitBtn3Click() {
-    PrintBill().design(this);
-}

@@ -12,26 +12,17 @@ class QLabel;
 
 class Txiangxijh_frm : public TB_xx_frm {
     Q_OBJECT
-    Q_PROPERTY(QString DocSerial MEMBER DocSerial)
   public:
     explicit Txiangxijh_frm(QWidget* parent = nullptr);
 
     QLabel* RzDBLabel1;     // 此单欠款：
     QLabel* RzStatusPane1;  // "隐藏列"
-    QPushButton* RzBitBtn1; // 打印
-    QPushButton* RzBitBtn3; // 打印设置
-    QString DocSerial;
-
-    // "report/进货单" of the purchase shown, for the report layer's preview and designer.
-    Report PrintBill();
-    Report LastPrintout;
 
   public slots:
     void FormShow() override;
-    virtual void RzBitBtn1Click(); // 打印
-    virtual void RzBitBtn3Click(); // 打印设置
 
   protected:
+    Report BillPrintout() override; // "report/进货单" of the purchase shown
     // What makes the view of a return differ.
     struct Setup {
         const SupplierDoc::Kind* kind;

@@ -84,3 +84,25 @@ void TB_xx_frm::RzBitBtn2Click() {
 void TB_xx_frm::N1Click() {
     GridLayout::save(DBGridEh1, objectName());
 }
+
+void TB_xx_frm::AddPrintButtons(const QString& designCaption) {
+    RzBitBtn1 = NamedButton(this, "RzBitBtn1", "打印");
+    RzBitBtn3 = NamedButton(this, "RzBitBtn3", designCaption);
+    ButtonLayout->insertWidget(ButtonLayout->indexOf(RzBitBtn2), RzBitBtn1);
+    ButtonLayout->insertWidget(ButtonLayout->indexOf(RzBitBtn2), RzBitBtn3);
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
+}
+
+Report TB_xx_frm::PrintBill() {
+    LastPrintout = BillPrintout();
+    return LastPrintout;
+}
+
+void TB_xx_frm::RzBitBtn1Click() {
+    PrintBill().preview(this);
+}
+
+void TB_xx_frm::RzBitBtn3Click() {
+    PrintBill().design(this);
+}

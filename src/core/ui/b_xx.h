@@ -3,7 +3,11 @@
 // lines, 返回 (closes) and the grid's pop-up 保存布局. Heirs find the document
 // (Picker::lastOpen over their callers), fill the head edits and set the line
 // statement with DBGridEh1->setQuery(...). Heirs add buttons to ButtonLayout.
+// The opener names the document by presetting the property "DocSerial" (its
+// serial `liushuihao`); a view that prints adds 打印 and its design button with
+// AddPrintButtons and says what it prints in BillPrintout.
 
+#include "core/report/report.h"
 #include "core/ui/workwindow.h"
 
 #include <QHash>
@@ -20,6 +24,7 @@ class QPushButton;
 
 class TB_xx_frm : public WorkWindow {
     Q_OBJECT
+    Q_PROPERTY(QString DocSerial MEMBER DocSerial)
   public:
     explicit TB_xx_frm(QWidget* parent = nullptr);
 
@@ -41,7 +46,15 @@ class TB_xx_frm : public WorkWindow {
     QHBoxLayout* ButtonLayout;
     QPushButton* RzBitBtn2; // 返回
     QMenu* PopupMenu1;
-    QAction* N1; // 保存布局
+    QAction* N1;                      // 保存布局
+    QPushButton* RzBitBtn1 = nullptr; // 打印
+    QPushButton* RzBitBtn3 = nullptr; // 打印设置 (打印设计)
+    QString DocSerial;
+
+    // The printout of the document shown, for the report layer's preview,
+    // designer and export; the last one is kept in LastPrintout.
+    Report PrintBill();
+    Report LastPrintout;
 
     // The caption in front of a head control ("应付金额：" and so on), for heirs
     // that name a field differently.
@@ -49,8 +62,15 @@ class TB_xx_frm : public WorkWindow {
 
   public slots:
     void FormActivate() override;
+    virtual void RzBitBtn1Click(); // 打印: the preview of the bill
     virtual void RzBitBtn2Click(); // 返回
+    virtual void RzBitBtn3Click(); // the designer on the bill's template, with this bill as its data
     virtual void N1Click();        // 保存布局
+
+  protected:
+    // 打印 and the design button (captioned `designCaption`) before 返回.
+    void AddPrintButtons(const QString& designCaption);
+    virtual Report BillPrintout() { return Report(); }
 
   private:
     QHash<QWidget*, QLabel*> m_captions;
