@@ -8,6 +8,7 @@
 #include "members/member.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -15,6 +16,9 @@ namespace {
 const char* const Stopped = "停用";
 const char* const RechargeKind = "客户充值";
 const char* const RefundKind = "客户退卡";
+const char* const BelowBalance = "冲减金额不能大于卡内余额";
+const char* const BelowUses = "冲减次数不能大于卡内可用次数";
+const char* const UsesRefusal = "请填写正常的消费次数";
 
 // An insert whose new row id the journal's cash movement refers to.
 qint64 insertRow(const QString& sql, const QVariantList& params) {
@@ -26,10 +30,16 @@ QString text(const QSqlRecord& m, const char* column) {
     return m.value(column).toString();
 }
 
+Currency balanceOf(const QSqlRecord& m) {
+    return Currency::fromDb(m.value("yucunje"));
+}
+
 // Both refunds: the staff member and the amount paid back as typed (empty is
-// 0; anything but an amount of 0 or more is refused) are checked, then `book`
-// runs on the member read inside the save with the amount and the commission.
+// 0; anything but an amount of 0 or more is refused) are checked, then on the
+// member read inside the save the amount must not be above `held`, what the
+// card holds, before `book` writes the refund with the amount and the commission.
 QString refundMember(const QString& code, const QString& staff, const QString& amountText,
+                     const std::function<Currency(const QSqlRecord&)>& held, const QString& beyondHeld,
                      const std::function<void(const QSqlRecord&, Currency, double)>& book) {
     if (staff.isEmpty()) return "请填写经办人信息";
     const std::optional<Currency> amount = typedAmount(amountText, Currency());
@@ -37,9 +47,25 @@ QString refundMember(const QString& code, const QString& staff, const QString& a
     const std::optional<double> bonus = CardMoney::commission(*amount);
     if (!bonus) return CardMoney::commissionRefusal();
     return Members::onMember(code, [&](const QSqlRecord& m) {
+        if (*amount > std::max(held(m), Currency())) return beyondHeld;
         book(m, *amount, *bonus);
         return QString();
     });
+}
+
+// What the uses left on a count card are worth: at the dearest price per use
+// among the packages of its family, so a refund never pays more than the uses
+// cost at most.
+Currency usesWorth(const QSqlRecord& m) {
+    const double left = m.value("qiankuanje").toDouble();
+    Currency worth;
+    QSqlQuery q = dm->OpenSQL("select fjine, ocount from numcountrule where rulemc = ? and ocount > 0",
+                              {m.value("numcountkind").toString()});
+    while (q.next()) {
+        const Currency value = Currency::fromDb(q.value(0)) * (left / q.value(1).toDouble());
+        if (value.fits()) worth = std::max(worth, value);
+    }
+    return worth;
 }
 } // namespace
 
@@ -61,12 +87,18 @@ Currency CardMoney::storedValue(Currency paid, double ratio) {
     return paid * ratio;
 }
 
+// Reckoned in ten-thousandths, so that 0.3 ÷ 0.1 is three whole steps, not 2.999….
 std::optional<double> CardMoney::commission(Currency amount) {
     const Commission::Values rates = Commission::values();
-    const double credit = rates.credit;
-    const double perStep = rates.creditget;
-    if (!(credit > 0) || !std::isfinite(credit)) return std::nullopt;
-    return std::trunc(amount.toDouble() / credit) * perStep;
+    const std::optional<Currency> credit = Currency::checkedFromDouble(rates.credit);
+    const std::optional<Currency> perStep = Currency::checkedFromDouble(rates.creditget);
+    if (!credit || credit->raw() <= 0 || !perStep) return std::nullopt;
+    const int64_t steps = amount.raw() / credit->raw(); // cuts toward zero
+    int64_t raw = 0;
+    if (__builtin_mul_overflow(steps, perStep->raw(), &raw)) return std::nullopt;
+    const Currency bonus = Currency::fromRaw(raw);
+    if (!bonus.fits()) return std::nullopt;
+    return bonus.toDouble();
 }
 
 QString CardMoney::commissionRefusal() {
@@ -111,6 +143,9 @@ QString CardMoney::recharge(const QString& code, const QString& amountText, cons
         const double ratio = levelRatio(level);
         const Currency stored = storedValue(*amount, ratio);
         if (!stored.fits()) return TypedField::refusalOf("储值金额");
+        // A negative amount corrects the balance down to 0 at most; the card never owes.
+        const Currency balance = balanceOf(m);
+        if (stored < Currency() && balance + stored < Currency()) return QString(BelowBalance);
         const QString name = text(m, "mingcheng");
         const qint64 id =
             insertRow("insert into hycz (mingcheng, hycard, hylx, yhfs, sfmoney, xdy, beizhu, riqi, ywybh) "
@@ -160,6 +195,9 @@ QString CardMoney::countRecharge(const QString& code, const QString& amountText,
         const double perPackage = package.next() ? package.value(0).toDouble() : 0;
         const CountPlan plan = countPlan(amountText, priceText, perPackage);
         if (!plan.refusal.isEmpty()) return plan.refusal;
+        // A negative amount takes uses back, down to the uses left and no further.
+        const Currency left = Currency::fromDb(m.value("qiankuanje"));
+        if (plan.uses < 0 && left + Currency::fromDouble(plan.uses) < Currency()) return QString(BelowUses);
         if (staff.isEmpty()) return QString("请填写经办人信息");
         const Currency amount = Currency::fromInt(wholeNumber(amountText));
         if (!amount.fits()) return QString("请填写正确的储值金额");
@@ -181,11 +219,11 @@ QString CardMoney::countRecharge(const QString& code, const QString& amountText,
 
 // --- count-card use -----------------------------------------------------------
 
+// A use takes whole uses, at least one: a negative number would give uses
+// back for nothing, and a part of a use is no use.
 QString CardMoney::use(const Use& u) {
-    bool ok = false;
-    double uses = u.usesText.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(uses)) uses = 0;
-    if (uses == 0) return "请填写正常的消费次数";
+    const double uses = typedNumber(u.usesText).value_or(0);
+    if (uses < 1 || uses != std::floor(uses)) return UsesRefusal;
     return Members::onMember(u.code, [&](const QSqlRecord& m) {
         // The uses left as they stand now: another PC may have used the card meanwhile.
         const double left = m.value("qiankuanje").toDouble();
@@ -224,34 +262,40 @@ QString CardMoney::removeUse(qint64 id) {
 
 QString CardMoney::refund(const QString& code, const QString& amountText, const QString& staff,
                           const QString& note, const QDate& day) {
-    return refundMember(code, staff, amountText, [&](const QSqlRecord& m, Currency amount, double bonus) {
-        const QString level = text(m, "zhuangtai");
-        const QString name = text(m, "mingcheng");
-        // The balance the card loses is the one read under the lock.
-        const Currency balance = Currency::fromDb(m.value("yucunje"));
-        const qint64 id = insertRow(
-            "insert into hycz (mingcheng, hycard, hylx, yhfs, sfmoney, xdy, beizhu, riqi, ywybh) "
-            "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {Db::text(name), Db::text(text(m, "zbianhao")), Db::text(level), ratioText(levelRatio(level)),
-             (-amount).toDb(), (-balance).toDb(), Db::text(note), Clock::dateText(day), staff});
-        FundMovement::cardRefund(amount, staff, name, id, day);
-        dm->ExecSQL("update khinfo set yucunje = 0, kehuly = ? where bianhao = ?", {Stopped, code});
-        bookCommission(name, text(m, "zbianhao"), CardKind1, CardKind1 + RefundKind, -bonus, staff, -amount);
-    });
+    return refundMember(
+        code, staff, amountText, balanceOf, "退还余额不能大于卡内余额",
+        [&](const QSqlRecord& m, Currency amount, double bonus) {
+            const QString level = text(m, "zhuangtai");
+            const QString name = text(m, "mingcheng");
+            // The balance the card loses is the one read under the lock.
+            const Currency balance = balanceOf(m);
+            const qint64 id = insertRow(
+                "insert into hycz (mingcheng, hycard, hylx, yhfs, sfmoney, xdy, beizhu, riqi, ywybh) "
+                "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {Db::text(name), Db::text(text(m, "zbianhao")), Db::text(level), ratioText(levelRatio(level)),
+                 (-amount).toDb(), (-balance).toDb(), Db::text(note), Clock::dateText(day), staff});
+            FundMovement::cardRefund(amount, staff, name, id, day);
+            dm->ExecSQL("update khinfo set yucunje = 0, kehuly = ? where bianhao = ?", {Stopped, code});
+            bookCommission(name, text(m, "zbianhao"), CardKind1, CardKind1 + RefundKind, -bonus, staff,
+                           -amount);
+        });
 }
 
 QString CardMoney::countRefund(const QString& code, const QString& amountText, const QString& staff,
                                const QString& note, const QDate& day) {
-    return refundMember(code, staff, amountText, [&](const QSqlRecord& m, Currency amount, double bonus) {
-        const QString name = text(m, "mingcheng");
-        const qint64 id = insertRow(
-            "insert into jchycz (mingcheng, hycard, hylx, czcs, sfmoney, xdy, czcount, beizhu, riqi, ywybh, "
-            "ckind) values (?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)",
-            {Db::text(name), Db::text(text(m, "zbianhao")), CardKind2, -m.value("qiankuanje").toDouble(),
-             (-amount).toDb(), Db::text(note), Clock::dateText(day), staff,
-             Db::text(text(m, "numcountkind"))});
-        FundMovement::countCardRefund(amount, staff, name, id, day);
-        dm->ExecSQL("update khinfo set qiankuanje = 0, kehuly = ? where bianhao = ?", {Stopped, code});
-        bookCommission(name, text(m, "zbianhao"), CardKind2, CardKind2 + RefundKind, -bonus, staff, -amount);
-    });
+    return refundMember(
+        code, staff, amountText, usesWorth, "退还余额不能大于卡内剩余次数的金额",
+        [&](const QSqlRecord& m, Currency amount, double bonus) {
+            const QString name = text(m, "mingcheng");
+            const qint64 id = insertRow("insert into jchycz (mingcheng, hycard, hylx, czcs, sfmoney, xdy, "
+                                        "czcount, beizhu, riqi, ywybh, ckind) "
+                                        "values (?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)",
+                                        {Db::text(name), Db::text(text(m, "zbianhao")), CardKind2,
+                                         -m.value("qiankuanje").toDouble(), (-amount).toDb(), Db::text(note),
+                                         Clock::dateText(day), staff, Db::text(text(m, "numcountkind"))});
+            FundMovement::countCardRefund(amount, staff, name, id, day);
+            dm->ExecSQL("update khinfo set qiankuanje = 0, kehuly = ? where bianhao = ?", {Stopped, code});
+            bookCommission(name, text(m, "zbianhao"), CardKind2, CardKind2 + RefundKind, -bonus, staff,
+                           -amount);
+        });
 }

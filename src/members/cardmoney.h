@@ -27,7 +27,8 @@ QString ratioText(double ratio);
 // The amount a recharge puts on the card: paid × ratio, to 4 decimals.
 Currency storedValue(Currency paid, double ratio);
 // The staff commission of card money by [ywytc]: Trunc(amount ÷ credit) ×
-// creditget; nothing when the step `credit` is not above 0.
+// creditget in exact decimals; nothing when the step `credit` is not above 0
+// or the commission is beyond what money holds.
 std::optional<double> commission(Currency amount);
 // The refusal shown when the commission step cannot be used.
 QString commissionRefusal();
@@ -46,7 +47,7 @@ QList<Package> packages(const QString& family);
 
 // --- stored-value recharge ---
 // The typed amount: nothing unless it is a number other than 0 (negative
-// amounts lower the balance).
+// amounts correct the balance down, to 0 at most).
 std::optional<Currency> rechargeAmount(const QString& amountText);
 QString recharge(const QString& code, const QString& amountText, const QString& staff, const QString& note,
                  const QDate& day);
@@ -66,7 +67,8 @@ struct CountPlan {
 };
 CountPlan countPlan(const QString& amountText, const QString& priceText, double usesPerPackage);
 // The package is read again by family and price, so a price changed in the
-// settings meanwhile is never sold at the old uses.
+// settings meanwhile is never sold at the old uses. A negative amount takes
+// uses back, down to the uses left at most.
 QString countRecharge(const QString& code, const QString& amountText, const QString& priceText,
                       const QString& staff, const QString& note, const QDate& day);
 
@@ -78,12 +80,15 @@ struct Use {
     QString note, staff;
     QDate day;
 };
-// The uses left as read inside the save must cover the uses.
+// The uses, a whole number of at least 1, must be covered by the uses left as
+// read inside the save.
 QString use(const Use& u);
 // Gives the uses of the use record back to its member and deletes the record.
 QString removeUse(qint64 id);
 
 // --- refunds: the card is stopped and emptied ---
+// The amount paid back is at most what the card holds as read inside the save:
+// the balance, or the uses left at the dearest price per use of its family.
 QString refund(const QString& code, const QString& amountText, const QString& staff, const QString& note,
                const QDate& day);
 QString countRefund(const QString& code, const QString& amountText, const QString& staff, const QString& note,

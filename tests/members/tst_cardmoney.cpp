@@ -43,6 +43,11 @@ class TestCardMoney : public QObject {
     void refundValueCard();
     void refundCountCard();
     void refundCommissionAndTypedAmount();
+    void cardNeverBelowZero_data();
+    void cardNeverBelowZero();
+    void refusedInTheWindows();
+    void commissionSteps_data();
+    void commissionSteps();
     void rechargeQuery();
     void transferQuery();
 };
@@ -584,6 +589,7 @@ void TestCardMoney::refundCommissionAndTypedAmount() {
     TestHome home;
     setUp();
     commission(100, 5);
+    dm->ExecSQL("update khinfo set yucunje = 300 where bianhao = 'KH1'");
     QCOMPARE(CardMoney::refund("KH1", "250", Staff, {}, Today), QString());
     QCOMPARE(dm->Scalar("select ncount from introducemember").toDouble(), -10.0);
     QCOMPARE(dm->Scalar("select contmoney from introducemember").toDouble(), -250.0);
@@ -596,6 +602,7 @@ void TestCardMoney::refundCommissionAndTypedAmount() {
     QCOMPARE(CardMoney::refund("KH1", "10", Staff, {}, Today), CardMoney::commissionRefusal());
 
     // A failed refund of either kind says so and changes nothing.
+    dm->ExecSQL("update khinfo set yucunje = 100 where bianhao = 'KH1'");
     dm->ExecSQL("drop table gsccmx");
     pickStaff(home);
     for (const char* form : {"back_card_frm", "back_cardn_frm"})
@@ -611,6 +618,121 @@ void TestCardMoney::refundCommissionAndTypedAmount() {
     QCOMPARE(home.prompts.texts(), (QStringList{"储值失败", "退卡失败"}));
     QCOMPARE(memberValue("KH2", "qiankuanje").toDouble(), 7.0);
     QCOMPARE(memberValue("KH2", "kehuly").toString(), QString("使用"));
+}
+
+// KH1: balance 20 at ratio 1; KH2: `left` uses, packages at 10 and 9 per use.
+void TestCardMoney::cardNeverBelowZero_data() {
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<double>("left");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<double>("balance");
+    QTest::addColumn<double>("uses");
+    const QString balance = "冲减金额不能大于卡内余额", uses = "冲减次数不能大于卡内可用次数",
+                  use = "请填写正常的消费次数", refund = "退还余额不能大于卡内余额",
+                  countRefund = "退还余额不能大于卡内剩余次数的金额";
+    auto row = [](const char* tag, const char* work, const char* amount, double left, const QString& refusal,
+                  double balance, double uses) {
+        QTest::newRow(tag) << QString(work) << QString(amount) << left << refusal << balance << uses;
+    };
+    row("recharge -50 on 20", "recharge", "-50", 5, balance, 20, 5);
+    row("recharge -20 on 20 empties it", "recharge", "-20", 5, "", 0, 5);
+    row("count recharge -300 on 5 uses", "countRecharge", "-300", 5, uses, 20, 5);
+    row("count recharge -100 on 5 uses", "countRecharge", "-100", 5, uses, 20, 5);
+    row("count recharge -100 on 10 uses empties it", "countRecharge", "-100", 10, "", 20, 0);
+    row("use -3", "use", "-3", 5, use, 20, 5);
+    row("use 2.5", "use", "2.5", 5, use, 20, 5);
+    row("use 0", "use", "0", 5, use, 20, 5);
+    row("use 1e-9", "use", "1e-9", 5, use, 20, 5);
+    row("use 2", "use", "2", 5, "", 20, 3);
+    row("refund 5000 from 20", "refund", "5000", 5, refund, 20, 5);
+    row("refund 20.01 from 20", "refund", "20.01", 5, refund, 20, 5);
+    row("refund all of 20", "refund", "20", 5, "", 0, 5);
+    row("count refund above 5 uses at 10", "countRefund", "50.01", 5, countRefund, 20, 5);
+    row("count refund 5 uses at 10", "countRefund", "50", 5, "", 20, 0);
+}
+
+// Each refusal leaves the card as it was, with no journal, use or fund row.
+void TestCardMoney::cardNeverBelowZero() {
+    QFETCH(QString, work);
+    QFETCH(QString, amount);
+    QFETCH(double, left);
+    QFETCH(QString, refusal);
+    QFETCH(double, balance);
+    QFETCH(double, uses);
+    TestHome home;
+    setUp();
+    dm->ExecSQL("update khinfo set yucunje = 20, zhuangtai = '' where bianhao = 'KH1'");
+    dm->ExecSQL("update khinfo set qiankuanje = ? where bianhao = 'KH2'", {left});
+    QString got;
+    if (work == "recharge") got = CardMoney::recharge("KH1", amount, Staff, {}, Today);
+    if (work == "refund") got = CardMoney::refund("KH1", amount, Staff, {}, Today);
+    if (work == "countRecharge") got = CardMoney::countRecharge("KH2", amount, "100", Staff, {}, Today);
+    if (work == "countRefund") got = CardMoney::countRefund("KH2", amount, Staff, {}, Today);
+    if (work == "use") got = CardMoney::use({"KH2", amount, {}, {}, Staff, Today});
+    QCOMPARE(got, refusal);
+    QCOMPARE(memberValue("KH1", "yucunje").toDouble(), balance);
+    QCOMPARE(memberValue("KH2", "qiankuanje").toDouble(), uses);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(rows("hycz") + rows("jchycz") + rows("numcounxs") + rows("gsccmx") + rows("introducemember"),
+                 0);
+        QCOMPARE(memberValue("KH1", "kehuly").toString() + memberValue("KH2", "kehuly").toString(),
+                 QString("使用使用"));
+    }
+}
+
+// Through the windows: a recharge of -50 on a card of 20 and a refund of 5000
+// from a card of 150 are refused, and the window stays open to correct them.
+void TestCardMoney::refusedInTheWindows() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("update khinfo set yucunje = 20, zhuangtai = '' where bianhao = 'KH1'");
+    pickStaff(home);
+    bool stayedOpen = false;
+    home.prompts.onDialog("hychongzhi_frm", [&](QDialog* d) {
+        User::click(d, "SpeedButton1");
+        User::type(d, "sfmoney", "-50");
+        User::click(d, "RzBitBtn1");
+        stayedOpen = d->isVisible();
+        return int(QDialog::Rejected);
+    });
+    fromMemberList(home, "KH1", "RzToolButton5");
+    dm->ExecSQL("update khinfo set yucunje = 150 where bianhao = 'KH1'");
+    home.prompts.onDialog("back_card_frm", [&](QDialog* d) {
+        User::click(d, "SpeedButton1");
+        User::type(d, "sfjine", "5000");
+        User::click(d, "RzBitBtn1");
+        stayedOpen = stayedOpen && d->isVisible();
+        return int(QDialog::Rejected);
+    });
+    fromMemberList(home, "KH1", "RzToolButton13");
+    QVERIFY(stayedOpen);
+    QCOMPARE(home.prompts.texts(), (QStringList{"冲减金额不能大于卡内余额", "退还余额不能大于卡内余额"}));
+    QCOMPARE(memberValue("KH1", "yucunje").toDouble(), 150.0);
+    QCOMPARE(memberValue("KH1", "kehuly").toString(), QString("使用"));
+    QCOMPARE(rows("hycz") + rows("gsccmx") + rows("introducemember"), 0);
+}
+
+void TestCardMoney::commissionSteps_data() {
+    QTest::addColumn<double>("credit");
+    QTest::addColumn<double>("perStep");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("0.3 is three steps of 0.1") << 0.1 << 2.0 << "0.3" << 6.0;
+    QTest::newRow("0.7 is seven steps of 0.1") << 0.1 << 1.0 << "0.7" << 7.0;
+    QTest::newRow("a part of a step earns nothing") << 100.0 << 5.0 << "99.99" << 0.0;
+    QTest::newRow("negative amounts cut toward zero") << 100.0 << 5.0 << "-250" << -10.0;
+    QTest::newRow("per step in cents") << 0.3 << 0.01 << "0.9" << 0.03;
+}
+
+void TestCardMoney::commissionSteps() {
+    QFETCH(double, credit);
+    QFETCH(double, perStep);
+    QFETCH(QString, amount);
+    QFETCH(double, expected);
+    TestHome home;
+    commission(credit, perStep);
+    QCOMPARE(CardMoney::commission(Currency::parse(amount)), std::optional<double>(expected));
 }
 
 void TestCardMoney::rechargeQuery() {
