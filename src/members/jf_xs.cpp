@@ -98,6 +98,7 @@ void Tjf_xs_frm::jfspClick() {
 void Tjf_xs_frm::TakeGift(int id, const QString& name, double points) {
     Picker::setChoice(jfsp, name, QString::number(id));
     RzEdit1->setText(floatText(points));
+    RzEdit1->setReadOnly(true); // the gift's points are what it costs
     RzRadioGroup1->setItemIndex(1);
     RzEdit5->setText("兑换商品");
 }

@@ -6,6 +6,8 @@
 #include "masterdata/ck_jiben.h"
 #include "members/member.h"
 
+#include <cmath>
+
 namespace {
 const char* const Add = "增加";
 const char* const Subtract = "减少";
@@ -23,23 +25,27 @@ QString Points::giftPickRefusal(double giftStock) {
 QString Points::save(const Bill& b) {
     if (b.member.isEmpty()) return "请选择客户";
     if (b.staff.isEmpty()) return "请选择经办人";
-    const double points = parsePoints(b.pointsText);
-    if (points < 0) return "积分不能为负数";
     if (b.gift != 0 && !b.subtract) return "兑换赠品只能减少积分";
+    // A gift costs its own points, whatever the edit says.
+    double points = b.gift != 0 ? 0 : parsePoints(b.pointsText);
+    if (points < 0) return "积分不能为负数";
 
     Transaction t(dm->ADOConnection1(), Transaction::Immediate);
     const QSqlRecord m = Members::find(b.member);
     if (m.isEmpty()) return "记录已不存在";
-    if (b.subtract && points > m.value("xuqiu").toDouble()) return "客户积分不足，不能进行减去积分操作";
     QString giftName, giftGoods;
     if (b.gift != 0) {
-        QSqlQuery g = dm->OpenSQL("select mingcheng, shuliang, spbianhao from jfsp where id = ?", {b.gift});
+        QSqlQuery g =
+            dm->OpenSQL("select mingcheng, shuliang, spbianhao, jifen from jfsp where id = ?", {b.gift});
         if (!g.next()) return "赠品已不存在";
         const QString refusal = giftPickRefusal(g.value(1).toDouble());
         if (!refusal.isEmpty()) return refusal;
         giftName = g.value(0).toString();
         giftGoods = g.value(2).toString();
+        points = g.value(3).toDouble();
+        if (!std::isfinite(points) || points < 0) return "赠品积分不正确";
     }
+    if (b.subtract && points > m.value("xuqiu").toDouble()) return "客户积分不足，不能进行减去积分操作";
     const double change = points == 0 ? 0.0 : (b.subtract ? -points : points);
     const QString day = Clock::dateText(b.day);
     dm->ExecSQL(

@@ -13,7 +13,7 @@ struct Bill {
     QString member;        // khinfo.bianhao
     QString staff;         // yewuyuan.bianhao
     bool subtract = false; // 减少; otherwise 增加
-    QString pointsText;    // as typed: text that is not a number counts as 0
+    QString pointsText;    // as typed: text that is not a number counts as 0; not read with a gift
     QString reason;        // 事由
     QString note;          // 备注
     QDate day;
@@ -24,7 +24,8 @@ double parsePoints(const QString& text);
 // Why a gift with that stock cannot be picked, or empty.
 QString giftPickRefusal(double giftStock);
 // Checks and writes the bill in one transaction, reading the member's points
-// and the gift's stock inside it, so a second PC cannot spend them meanwhile.
+// and the gift's stock and points inside it, so a second PC cannot spend them
+// meanwhile and a gift always costs its own points.
 // Returns the refusal (nothing written) or an empty text; DbError rolls back.
 QString save(const Bill& bill);
 

@@ -225,6 +225,9 @@ void TestPoints::refusals_data() {
     QTest::newRow("gift dearer than the points")
         << "KH2"
         << "YWY1" << true << "10" << 1 << "客户积分不足，不能进行减去积分操作";
+    QTest::newRow("a gift costs its own points, not the typed ones")
+        << "KH2"
+        << "YWY1" << true << "0" << 1 << "客户积分不足，不能进行减去积分操作";
 }
 
 void TestPoints::refusals() {
@@ -274,6 +277,7 @@ void TestPoints::giftWithoutGoods() {
         QCOMPARE(shownEmpty, 1);
         QCOMPARE(w->jfsp->text(), QString("水杯"));
         QCOMPARE(w->RzEdit1->text(), QString("5"));
+        QVERIFY(w->RzEdit1->isReadOnly()); // the gift's points are what it costs
         QCOMPARE(w->RzEdit5->text(), QString("兑换商品"));
         QCOMPARE(w->RzRadioGroup1->itemIndex(), 1);
         // Switching back to 增加 with a gift is refused.
@@ -333,8 +337,9 @@ void TestPoints::goodsGiftMakesTheGiftWarehouseOnce() {
     QCOMPARE(line.value(12).toDouble(), 0.0);
     QCOMPARE(rows("select count(*) from yewuzhu"), 0); // a line without a head
 
-    // The second redemption reuses the warehouse.
-    Points::Bill b{"KH1", "YWY2", true, "10", "兑换商品", {}, Day, 1};
+    // The second redemption reuses the warehouse; it costs the gift's 10 points
+    // whatever was typed.
+    Points::Bill b{"KH1", "YWY2", true, "0", "兑换商品", {}, Day, 1};
     QCOMPARE(Points::save(b), QString());
     QCOMPARE(rows("select count(*) from ck where mingcheng = '赠品仓库'"), 1);
     QCOMPARE(rows("select count(*) from yewuc where ckbianhao = ?", {gift}), 2);
