@@ -64,7 +64,7 @@ void Tcard_state_frm::Preset(const QString& title, const QSqlRecord& member, boo
     setWindowTitle(title);
     cardno->setText(member.value("zbianhao").toString());
     hymingcheng->setText(member.value("mingcheng").toString());
-    cardkind->setText(member.value("shuihao").toString());
+    cardkind->setText(Members::kindOf(member));
     CardPassword = member.value("yinyangzh").toString();
     if (!askPassword) {
         edtpassword->setText(CardPassword);

@@ -45,7 +45,7 @@ void Tchangecardno_frm::Preset(const QSqlRecord& member) {
     MemberCode = member.value("bianhao").toString();
     cardno->setText(member.value("zbianhao").toString());
     hymingcheng->setText(member.value("mingcheng").toString());
-    cardkind->setText(member.value("shuihao").toString());
+    cardkind->setText(Members::kindOf(member));
 }
 
 void Tchangecardno_frm::RzButton1Click() {

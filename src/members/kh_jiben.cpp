@@ -213,14 +213,13 @@ void Tkh_jiben_frm::openCardWindow(const QString& valueForm, const QString& coun
         Prompt::message("当前无会员被选择，请您选择相应的会员进行充值");
         return;
     }
-    const QString kind = m.value("shuihao").toString();
+    const QString kind = Members::kindOf(m);
     const QString code = m.value("bianhao").toString();
     if (kind == CardKind3) {
         Prompt::message(noCardText);
         return;
     }
-    const QString form = kind == CardKind1 ? valueForm : kind == CardKind2 ? countForm : QString();
-    if (form.isEmpty()) return;
+    const QString form = kind == CardKind1 ? valueForm : countForm;
     Windows::open(form, this, [&code](QDialog* w) { w->setProperty("MemberCode", code); });
     Reload(code);
 }
@@ -250,8 +249,7 @@ void Tkh_jiben_frm::stateOperation(int opIndex) {
     const auto op = Members::CardOp(opIndex);
     QSqlRecord m;
     if (!currentMember(m)) return;
-    const QString refusal =
-        Members::stateRefusal(op, m.value("shuihao").toString(), m.value("kehuly").toString());
+    const QString refusal = Members::stateRefusal(op, Members::kindOf(m), m.value("kehuly").toString());
     if (!refusal.isEmpty()) {
         Prompt::message(refusal);
         return;
@@ -286,7 +284,7 @@ void Tkh_jiben_frm::RzToolButton7Click() {
 void Tkh_jiben_frm::RzToolButton8Click() {
     QSqlRecord m;
     if (!currentMember(m)) return;
-    const QString refusal = Members::changePasswordRefusal(m.value("shuihao").toString());
+    const QString refusal = Members::changePasswordRefusal(Members::kindOf(m));
     if (!refusal.isEmpty()) {
         Prompt::message(refusal);
         return;
@@ -307,7 +305,7 @@ void Tkh_jiben_frm::RzToolButton8Click() {
 void Tkh_jiben_frm::RzToolButton12Click() {
     QSqlRecord m;
     if (!currentMember(m)) return;
-    const QString refusal = Members::changeCardRefusal(m.value("shuihao").toString());
+    const QString refusal = Members::changeCardRefusal(Members::kindOf(m));
     if (!refusal.isEmpty()) {
         Prompt::message(refusal);
         return;
@@ -331,7 +329,7 @@ void Tkh_jiben_frm::RzToolButton12Click() {
 void Tkh_jiben_frm::RzToolButton9Click() {
     QSqlRecord m;
     if (!currentMember(m)) return;
-    const QString refusal = Members::transferRefusal(m.value("shuihao").toString());
+    const QString refusal = Members::transferRefusal(Members::kindOf(m));
     if (!refusal.isEmpty()) {
         Prompt::message(refusal);
         return;

@@ -131,8 +131,10 @@ Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
         m_id = kh_jiben_frm->CurrentId();
         const QSqlRecord r = Members::find(kh_jiben_frm->DBGridEh1->currentValue("bianhao").toString());
         LoadControls(r);
-        for (QComboBox* c : {shuihao, kehuly, zhuangtai, numcountkind})
+        for (QComboBox* c : {kehuly, zhuangtai, numcountkind})
             c->setCurrentIndex(c->findText(r.value(c->objectName()).toString()));
+        shuihao->setCurrentIndex(shuihao->findText(Members::kindOf(r)));
+        m_noBirthday = !QDate::fromString(r.value("jdrq").toString().left(10), "yyyy-MM-dd").isValid();
         if (kehuly->currentIndex() < 0) kehuly->setCurrentIndex(0);
         for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
             money->setText(Currency::fromDb(r.value(money->objectName())).toString(2));
@@ -147,6 +149,7 @@ Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
                                           qiankuanje, kaihuhang})
             setReadOnly(w, true);
 
+    connect(jdrq, &QDateEdit::dateChanged, this, [this] { m_noBirthday = false; });
     connect(mingcheng, &QLineEdit::editingFinished, this, &Tkhcz_caozuo_frm::mingchengExit);
     connect(shuihao, &QComboBox::currentIndexChanged, this, &Tkhcz_caozuo_frm::shuihaoChange);
     connect(zhuangtai, &QComboBox::activated, this, &Tkhcz_caozuo_frm::zhuangtaiExit);
@@ -222,7 +225,7 @@ MemberRecord Tkhcz_caozuo_frm::record() const {
     r.dizhi = Text("dizhi");
     r.xingbie = xingbie->currentText();
     r.nianling = Text("nianling");
-    r.jdrq = jdrq->date();
+    r.jdrq = m_noBirthday ? QDate() : jdrq->date();
     r.zhulxr = zhulxr->text();
     r.zbianhao = zbianhao->text();
     r.shuihao = shuihao->currentText();

@@ -66,6 +66,11 @@ QSqlRecord Members::findByCard(const QString& cardNo) {
     return q.next() ? q.record() : QSqlRecord();
 }
 
+QString Members::kindOf(const QSqlRecord& member) {
+    const QString kind = member.value("shuihao").toString();
+    return hasCard(kind) ? kind : CardKind3;
+}
+
 bool Members::passwordMatches(const QString& stored, const QString& typed) {
     return trimmedPassword(stored) == trimmedPassword(typed);
 }
@@ -143,7 +148,7 @@ QString Members::save(const MemberRecord& in, int id, QString* code) {
             "khinfo", id, "KH", values, [&](const QString& newCode, MasterRecord::Values& v) {
                 const QSqlRecord stored = id == 0 ? QSqlRecord() : find(newCode);
                 if (id != 0 && stored.isEmpty()) throw Refused{"记录已不存在"};
-                const QString kind = id == 0 ? r.shuihao : stored.value("shuihao").toString();
+                const QString kind = id == 0 ? r.shuihao : kindOf(stored);
                 MemberRecord checked = r;
                 checked.shuihao = kind;
                 const QString refusal = check(checked, id != 0, stored.value("zbianhao").toString());
@@ -152,7 +157,9 @@ QString Members::save(const MemberRecord& in, int id, QString* code) {
                     static const QStringList locked = {"zbianhao", "shuihao",    "zhuangtai",
                                                        "xuqiu",    "jifen",      "kaihuhang",
                                                        "yucunje",  "qiankuanje", "jiesuanje"};
-                    v.removeIf([](const auto& p) { return locked.contains(p.first); });
+                    v.removeIf([&r](const auto& p) {
+                        return locked.contains(p.first) || (p.first == "jdrq" && !r.jdrq.isValid());
+                    });
                     if (kind != CardKind3) return;
                     for (auto& p : v) {
                         if (p.first == "yinyangzh" || p.first == "zhulxr") p.second = QString("");
@@ -245,7 +252,7 @@ QString Members::stateRefusal(CardOp op, const QString& kind, const QString& sta
 QString Members::changeState(const QString& code, CardOp op, const QDate& day) {
     return onMember(code, [&](const QSqlRecord& m) {
         const QString state = m.value("kehuly").toString();
-        const QString refusal = stateRefusal(op, m.value("shuihao").toString(), state);
+        const QString refusal = stateRefusal(op, kindOf(m), state);
         if (!refusal.isEmpty()) return refusal;
         audit(m, operationText(op), state, operationText(op), day);
         const QString next = op == CardOp::Stop ? Stopped : op == CardOp::Lose ? Lost : InUse;
@@ -260,7 +267,7 @@ QString Members::changePasswordRefusal(const QString& kind) {
 
 QString Members::changePassword(const QString& code, const QString& newPassword, const QDate& day) {
     return onMember(code, [&](const QSqlRecord& m) {
-        const QString refusal = changePasswordRefusal(m.value("shuihao").toString());
+        const QString refusal = changePasswordRefusal(kindOf(m));
         if (!refusal.isEmpty()) return refusal;
         const QString password = trimmedPassword(newPassword);
         audit(m, "修改会员卡密码", m.value("yinyangzh").toString(), password, day);
@@ -288,7 +295,7 @@ QString Members::newCardRefusal(const QString& code, const QString& newCard) {
 QString Members::changeCard(const QString& code, const QString& newCard, const QString& newPassword,
                             const QDate& day) {
     return onMember(code, [&](const QSqlRecord& m) {
-        QString refusal = changeCardRefusal(m.value("shuihao").toString());
+        QString refusal = changeCardRefusal(kindOf(m));
         if (refusal.isEmpty()) refusal = newCardRefusal(code, newCard);
         if (!refusal.isEmpty()) return refusal;
         const QString card = newCard.trimmed();
@@ -310,8 +317,7 @@ QString Members::transferRefusal(const QString& kind) {
 
 QString Members::transferTargetRefusal(const QSqlRecord& target) {
     if (target.isEmpty()) return "没有查找到会员卡编号，请确认会员卡是否正确";
-    if (target.value("shuihao").toString() != CardKind1)
-        return "会员卡类型不是 " + CardKind1 + "，不能进行转账操作";
+    if (kindOf(target) != CardKind1) return "会员卡类型不是 " + CardKind1 + "，不能进行转账操作";
     return {};
 }
 
@@ -326,7 +332,7 @@ QString Members::amountRefusal(const QString& amountText, Currency balance) {
 QString Members::transfer(const QString& fromCode, const QString& toCode, const QString& amountText,
                           const QString& staffCode, const QDate& day) {
     return onMember(fromCode, [&](const QSqlRecord& from) {
-        QString refusal = transferRefusal(from.value("shuihao").toString());
+        QString refusal = transferRefusal(kindOf(from));
         const QSqlRecord to = find(toCode);
         if (refusal.isEmpty()) refusal = transferTargetRefusal(to);
         if (refusal.isEmpty() && staffCode.isEmpty()) refusal = "请填写经办人";

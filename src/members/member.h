@@ -21,7 +21,7 @@ struct MemberRecord {
         zhengjianlx, zhengjianhao, shuihao, yinyangzh, kehuly, kehulx, zhuying, qitams, dizhi, zhuangtai,
         fongxuleixing, qq, numcountkind;
     QString jbywyxm; // staff code of the membership adviser
-    QDate jdrq;
+    QDate jdrq;      // none: an edited member keeps having no birthday
     double xuqiu = 0, jifen = 0, kaihuhang = 0;
     Currency yucunje, qiankuanje, jiesuanje;
 };
@@ -34,6 +34,9 @@ QSqlRecord findByCard(const QString& cardNo);
 // Runs `work` on the member `code`, read inside one transaction that holds the
 // write lock; its refusal (or "记录已不存在") comes back and nothing is written.
 QString onMember(const QString& code, const std::function<QString(const QSqlRecord&)>& work);
+// The card kind of a member as the card windows treat it: a member without
+// one of the two card kinds (an import may leave the kind empty) has no card.
+QString kindOf(const QSqlRecord& member);
 // Card passwords are kept and compared without surrounding blanks.
 bool passwordMatches(const QString& stored, const QString& typed);
 

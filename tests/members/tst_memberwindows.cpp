@@ -28,6 +28,7 @@ class TestMemberWindows : public QObject {
     void editorEditsContactDataOnly();
     void captionEditor();
     void cardOperations();
+    void importedMemberWithoutKindHasNoCard();
     void failedOperationSaysSo();
     void pointsClearingAndDelete();
     void pickerHandsMemberToCallers();
@@ -308,6 +309,42 @@ void TestMemberWindows::cardOperations() {
     QCOMPARE(t.value(2).toDouble(), 100.0);
     QCOMPARE(t.value(3).toString(), QString("YWY1"));
     QVERIFY(!t.next());
+}
+
+// A member an import left without card kind and birthday: every card button
+// refuses as for a member without a card, and editing the member saves (the
+// birthday staying empty).
+void TestMemberWindows::importedMemberWithoutKindHasNoCard() {
+    TestHome home;
+    addMember({"KH1", "", "甲", ""});
+    dm->ExecSQL("update khinfo set jdrq = null");
+    QString kindShown;
+    home.prompts.onDialog("khcz_caozuo_frm", [&](QDialog* d) {
+        kindShown = d->findChild<QComboBox*>("shuihao")->currentText();
+        User::paste(User::control(d, "mingcheng"), "甲乙"); // typed through the input method
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    home.prompts.onDialog("kh_jiben_frm", [](QDialog* d) {
+        d->findChild<DataGrid*>("DBGridEh1")->locate("bianhao", "KH1");
+        // 充值, 退卡, 停用, 启用, 挂失, 修改密码, 换卡, 转账, then 修改
+        for (const char* button :
+             {"RzToolButton5", "RzToolButton13", "RzToolButton10", "RzToolButton11", "RzToolButton6",
+              "RzToolButton8", "RzToolButton12", "RzToolButton9", "RzToolButton3"})
+            User::click(d, button);
+        return int(QDialog::Rejected);
+    });
+    Windows::open("kh_jiben_frm");
+    QVERIFY(home.prompts.unexpectedDialogs.isEmpty());
+    QCOMPARE(home.prompts.texts(),
+             (QStringList{"该客户为无卡客户不能充值", "该客户为无卡客户不能退卡",
+                          CardKind3 + "不能进行会员卡的停用操作", CardKind3 + "不能进行会员卡的启用操作",
+                          CardKind3 + "不能进行挂失", CardKind3 + "不能进修改密码",
+                          "该客户为无卡客户不能换卡", "不是" + CardKind1 + "客户不能进行转账"}));
+    QCOMPARE(kindShown, CardKind3);
+    QCOMPARE(memberValue("KH1", "mingcheng").toString(), QString("甲乙"));
+    QVERIFY(memberValue("KH1", "jdrq").isNull());
+    QCOMPARE(dm->Scalar("select count(*) from cardstate").toInt(), 0);
 }
 
 void TestMemberWindows::failedOperationSaysSo() {
