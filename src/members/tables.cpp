@@ -40,7 +40,8 @@ const SchemaDecl membersTables{
                {"jiesuanje", ColType::Currency, 0, "0"},
                {"kaihuhang", ColType::Double, 0, "0"},
                {"numcountkind", ColType::Text, 50},
-               {"id", ColType::AutoNumber}}},
+               {"id", ColType::AutoNumber}},
+              {"CREATE INDEX khinfo_bianhao ON khinfo (bianhao)"}},
     // Audit of card state changes, card changes and password changes.
     TableDecl{DbFile::Main,
               "cardstate",

@@ -1,8 +1,8 @@
 // Record codes, document numbers, the workstation number and the machine identifier.
 
-#include "core/platform/app.h"
 #include "core/data/clock.h"
 #include "core/data/dm.h"
+#include "core/platform/app.h"
 #include "core/platform/hardwareinfo.h"
 #include "testhome.h"
 
@@ -54,6 +54,7 @@ class TestCodes : public QObject {
     void cleanup() { qunsetenv("SHOP_MACHINE_ID"); }
 
     void codesShareOneCounter();
+    void codeHeldAlreadyIsPassedOver();
     void docNumber_data();
     void docNumber();
 
@@ -74,6 +75,18 @@ void TestCodes::codesShareOneCounter() {
     QCOMPARE(dm->NewSerialNo("liushuihao", "yewuzhu", "XS"), QString("XS3"));
     QCOMPARE(dm->NewCode("keyid", "spfl", "S"), QString("S4"));
     QCOMPARE(dm->Scalar("select count(*) from tceshi where t = '1'").toInt(), 4);
+}
+
+// A restored or imported table may hold codes the counter has not reached:
+// they are passed over, in their own table only.
+void TestCodes::codeHeldAlreadyIsPassedOver() {
+    TestHome home;
+    dm->ExecSQL("insert into khinfo (bianhao, mingcheng) values ('KH1', '甲'), ('kh2', '乙'), ('KH4', '丁')");
+    dm->ExecSQL("insert into sp (bianhao, mingcheng) values ('SP7', '水')");
+    QCOMPARE(dm->NewCode("bianhao", "khinfo", "KH"), QString("KH3"));
+    QCOMPARE(dm->NewCode("bianhao", "khinfo", "KH"), QString("KH5"));
+    QCOMPARE(dm->NewCode("bianhao", "gscc", "KH"), QString("KH6"));
+    QCOMPARE(dm->NewCode("bianhao", "sp", "SP"), QString("SP8"));
 }
 
 void TestCodes::docNumber_data() {

@@ -44,9 +44,16 @@ QString counterText(qint64 n) {
 }
 } // namespace
 
-// The column and table say where the code goes; only the prefix counts.
-QString Tdm::NewCode(const QString& /*column*/, const QString& /*table*/, const QString& prefix) const {
-    return nextCounter(this, prefix);
+// The column and table say where the code goes. A restored or imported table
+// may already hold codes the shared counter has not reached yet; those are
+// passed over, so a code never names two records.
+QString Tdm::NewCode(const QString& column, const QString& table, const QString& prefix) const {
+    const QString held = QString("select 1 from %2 where %1 = ? limit 1").arg(column, table);
+    QString code;
+    do
+        code = nextCounter(this, prefix);
+    while (Exists(held, {code}));
+    return code;
 }
 
 QString Tdm::NewSerialNo(const QString& /*column*/, const QString& /*table*/, const QString& prefix) const {
