@@ -5,7 +5,6 @@
 #include "core/ui/windows.h"
 
 #include <QTableWidget>
-#include <cmath>
 
 Tsp_dr_frm* sp_dr_frm = nullptr;
 static Windows::Register<Tsp_dr_frm> reg("sp_dr_frm", sp_dr_frm);
@@ -15,12 +14,6 @@ const QStringList TextFields = {"zbianhao", "mingcheng", "danwei",     "xinghao"
                                 "guige",    "miaoshu",   "tiaoxingma", "scchangjia", "candi"};
 const QStringList MoneyFields = {"jinjia", "lsjia", "pfjia", "avgprice", "pfjia2", "pfjia3", "pfjia4"};
 const QStringList NumberFields = {"jifen", "xianxian", "shangxian", "ygtc"};
-
-double number(const QString& text) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok ? v : 0;
-}
 } // namespace
 
 Tsp_dr_frm::Tsp_dr_frm(QWidget* parent) : ImportWizard(parent) {
@@ -66,15 +59,11 @@ QVariantMap Tsp_dr_frm::RecordOf(const QStringList& row) {
     rec["sfjkc"] = "是";
     for (const QString& f : TextFields)
         rec[f] = MappedCell(row, f);
-    for (const QString& f : MoneyFields) {
-        const double v = number(MappedCell(row, f));
-        // Beyond what an amount can hold: refused rather than stored wrong.
-        if (std::fabs(v) >= 1e14)
-            throw ImportRowError(FieldCaptions.value(int(FieldNames.indexOf(f))) + "不是正确的金额");
-        rec[f] = Currency::fromDouble(v).toDb();
-    }
+    // A number beyond what money holds is refused rather than stored wrong.
+    for (const QString& f : MoneyFields)
+        rec[f] = MoneyCell(row, f).toDb();
     for (const QString& f : NumberFields)
-        rec[f] = FieldColumn(f) < 0 && f == "shangxian" ? 10000.0 : number(MappedCell(row, f));
+        rec[f] = FieldColumn(f) < 0 && f == "shangxian" ? 10000.0 : NumberCell(row, f);
     rec["pinyin"] = dm->PinyinInitials(MappedCell(row, "mingcheng"));
     return rec;
 }

@@ -6,7 +6,6 @@
 #include "core/ui/windows.h"
 
 #include <QTableWidget>
-#include <cmath>
 
 Tkh_dr_frm* kh_dr_frm = nullptr;
 static Windows::Register<Tkh_dr_frm> reg("kh_dr_frm", kh_dr_frm);
@@ -71,7 +70,6 @@ void Tkh_dr_frm::BeforeImport() {
 }
 
 QVariantMap Tkh_dr_frm::RecordOf(const QStringList& row) {
-    auto caption = [this](const QString& f) { return FieldCaptions.value(int(FieldNames.indexOf(f))); };
     QVariantMap rec;
     rec["bianhao"] = dm->NewCode("bianhao", "khinfo", "KH");
     for (const QString& f : TextFields)
@@ -88,17 +86,14 @@ QVariantMap Tkh_dr_frm::RecordOf(const QStringList& row) {
     for (const QString& f : {QString("kaihuhang"), QString("xuqiu")}) {
         const QString text = MappedCell(row, f).trimmed();
         bool ok = true;
-        const double v = text.isEmpty() ? 0 : text.toDouble(&ok);
-        if (!ok) throw ImportRowError(caption(f) + "不是数字");
-        rec[f] = v;
+        if (!text.isEmpty()) text.toDouble(&ok);
+        if (!ok) throw ImportRowError(CaptionOf(f) + "不是数字");
+        rec[f] = NumberCell(row, f);
     }
-    const double points = MappedCell(row, "jifen").trimmed().toDouble();
-    rec["jifen"] = std::isfinite(points) ? points : 0.0;
-    for (const QString& f : MoneyFields) {
-        const double v = MappedCell(row, f).trimmed().toDouble(); // 0 when unreadable
-        if (std::fabs(v) >= 1e14) throw ImportRowError(caption(f) + "不是正确的金额");
-        rec[f] = Currency::fromDouble(v).toDb();
-    }
+    // Unreadable points and amounts count as 0; numbers money cannot hold are refused.
+    rec["jifen"] = NumberCell(row, "jifen");
+    for (const QString& f : MoneyFields)
+        rec[f] = MoneyCell(row, f).toDb();
     const QDate joined = dateOf(MappedCell(row, "jdrq"));
     rec["jdrq"] = (joined.isValid() ? joined : Clock::today()).toString("yyyy-MM-dd");
     return rec;

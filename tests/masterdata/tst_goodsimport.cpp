@@ -44,6 +44,7 @@ class TestGoodsImport : public QObject {
     void cellsAsText();
     void importsIntoCategory();
     void refusesFilesAndMappings();
+    void badRowWritesNothing_data();
     void badRowWritesNothing();
 };
 
@@ -105,6 +106,11 @@ void TestGoodsImport::importsIntoCategory() {
     QCOMPARE(got[1], (QStringList{QString("SP%1").arg(before + 2), "雪碧", "6901234567891", "0", "0", "",
                                   "10000", "是", "否", "否", "S1", "饮料", dm->PinyinInitials("雪碧")}));
     QCOMPARE(dm->Scalar("select count(*) from kc").toInt(), 0);
+    // Text fields no column maps to hold empty text, not Null.
+    QCOMPARE(dm->Scalar("select count(*) from sp where zbianhao = '' and danwei = '' and xinghao = '' and "
+                        "yanse = '' and guige = '' and miaoshu = '' and scchangjia = '' and candi = ''")
+                 .toInt(),
+             2);
 }
 
 void TestGoodsImport::refusesFilesAndMappings() {
@@ -137,22 +143,37 @@ void TestGoodsImport::refusesFilesAndMappings() {
     QCOMPARE(dm->Scalar("select count(*) from sp").toInt(), 0);
 }
 
-// A price beyond what an amount holds stops the import before anything is written.
+void TestGoodsImport::badRowWritesNothing_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("cell");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("purchase price of 50,000,000,000,000") << "jinjia" << QVariant(5e13) << "不是正确的金额";
+    QTest::newRow("price 1e16") << "lsjia" << QVariant(1e16) << "不是正确的金额";
+    QTest::newRow("price as text 1e20") << "pfjia" << QVariant("1e20") << "不是正确的金额";
+    QTest::newRow("points 1e308") << "jifen" << QVariant(1e308) << "不是正确的数字";
+}
+
+// A number beyond what money holds stops the import before anything is
+// written, naming the row and the field.
 void TestGoodsImport::badRowWritesNothing() {
+    QFETCH(QString, field);
+    QFETCH(QVariant, cell);
+    QFETCH(QString, refusal);
     TestHome home;
     dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('S1', null, '饮料', 1)");
     const QString file = home.path("bad.xls");
-    XlsMaker::write(file, {{"名称", "进价"}, {"水", 1}, {"茶", 1e16}});
+    XlsMaker::write(file, {{"名称", "数"}, {"水", 1}, {"茶", cell}});
     importInto(home, "S1", [&](QDialog* d) {
         openFile(d, file);
         User::click(d, "RzBitBtn1");
         map(d, 0, caption("mingcheng"));
-        map(d, 1, caption("jinjia"));
+        map(d, 1, caption(qPrintable(field)));
         User::click(d, "RzBitBtn2");
         User::click(d, "RzBitBtn7");
         User::click(d, "RzBitBtn6");
     });
-    QCOMPARE(home.prompts.lastText(), "第3行：" + caption("jinjia") + "不是正确的金额，没有导入任何数据");
+    QCOMPARE(home.prompts.lastText(),
+             "第3行：" + caption(qPrintable(field)) + refusal + "，没有导入任何数据");
     QCOMPARE(dm->Scalar("select count(*) from sp").toInt(), 0);
 }
 

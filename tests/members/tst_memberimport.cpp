@@ -130,6 +130,8 @@ void TestMemberImport::refusesRepeatedCards_data() {
         << QList<QVariantList>{title, {"甲", "C1", 1}} << "第2行：卡号不能重复，没有导入任何数据";
     QTest::newRow("points not a number") << QList<QVariantList>{title, {"甲", "C5", 1}, {"乙", "C6", "很多"}}
                                          << "第3行：%1不是数字，没有导入任何数据"; // %1: the points caption
+    QTest::newRow("points money cannot hold")
+        << QList<QVariantList>{title, {"甲", "C5", 1e308}} << "第2行：%1不是正确的数字，没有导入任何数据";
 }
 
 void TestMemberImport::refusesRepeatedCards() {

@@ -180,9 +180,31 @@ int ImportWizard::FieldColumn(int field) const {
     return field < 0 ? -1 : int(m_chosenFields.indexOf(field));
 }
 
+// Never a null text, which would be stored as Null instead of empty text.
 QString ImportWizard::MappedCell(const QStringList& row, const QString& field) const {
     const int c = FieldColumn(field);
-    return c >= 0 && c < row.size() ? row.at(c) : QString();
+    return c >= 0 && c < row.size() && !row.at(c).isNull() ? row.at(c) : QString("");
+}
+
+QString ImportWizard::CaptionOf(const QString& field) const {
+    return FieldCaptions.value(int(FieldNames.indexOf(field)));
+}
+
+double ImportWizard::checkedNumber(const QStringList& row, const QString& field,
+                                   const QString& refusal) const {
+    bool ok = false;
+    const double v = MappedCell(row, field).trimmed().toDouble(&ok);
+    if (!ok) return 0;
+    if (!Currency::checkedFromDouble(v)) throw ImportRowError(CaptionOf(field) + refusal);
+    return v;
+}
+
+double ImportWizard::NumberCell(const QStringList& row, const QString& field) const {
+    return checkedNumber(row, field, "不是正确的数字");
+}
+
+Currency ImportWizard::MoneyCell(const QStringList& row, const QString& field) const {
+    return Currency::fromDouble(checkedNumber(row, field, "不是正确的金额"));
 }
 
 void ImportWizard::RzButtonEdit1ButtonClick() {

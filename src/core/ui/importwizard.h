@@ -6,6 +6,7 @@
 // sheet row into the values of one new record; the whole import runs in one
 // transaction, so a bad row stops it before anything is written.
 
+#include "core/data/currency.h"
 #include "core/platform/workbook.h"
 #include "core/ui/workwindow.h"
 
@@ -54,6 +55,12 @@ class ImportWizard : public WorkWindow {
     int FieldColumn(const QString& name) const { return FieldColumn(int(FieldNames.indexOf(name))); }
     // The cell of a sheet row in the column mapped to that field, "" when unmapped.
     QString MappedCell(const QStringList& row, const QString& field) const;
+    // The number in the mapped cell, 0 when it holds none. A number that money
+    // cannot hold (or no finite one) stops the import at its row: the field's
+    // caption + "不是正确的数字" (NumberCell) or "不是正确的金额" (MoneyCell).
+    double NumberCell(const QStringList& row, const QString& field) const;
+    Currency MoneyCell(const QStringList& row, const QString& field) const;
+    QString CaptionOf(const QString& field) const;
     int CurrentPage() const;
 
   public slots:
@@ -81,6 +88,7 @@ class ImportWizard : public WorkWindow {
     Workbook::Sheet m_sheet;
 
   private:
+    double checkedNumber(const QStringList& row, const QString& field, const QString& refusal) const;
     void moveTo(int page);
     bool import();
     QList<int> m_chosenFields; // the field entry chosen for each sheet column, -1 for none
