@@ -1,11 +1,11 @@
 #include "masterdata/sp_jiben.h"
 
+#include "core/data/dm.h"
+#include "core/rules/stockchange.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"
-#include "core/data/dm.h"
 #include "core/ui/prompt.h"
 #include "core/ui/quickfilter.h"
-#include "core/rules/stockchange.h"
 #include "core/ui/windows.h"
 #include "masterdata/h_sp_fenlei.h"
 #include "masterdata/sp_chushikc.h"
@@ -102,11 +102,13 @@ void Categories::remove(const QString& key) {
 // --- the window ------------------------------------------------------------
 
 namespace {
-const QStringList goodsColumns = {"bianhao",    "zbianhao",   "mingcheng", "pinyin",   "danwei",    "xinghao",
-                                  "guige",      "miaoshu",    "jinjia",    "lsjia",    "pfjia",     "leixing",
-                                  "jifen",      "tiaoxingma", "avgPrice",  "xianxian", "shangxian", "ygtc",
-                                  "scchangjia", "candi",      "sfjkc",     "yanse",    "sfkb",      "mc",
-                                  "pfjia2",     "pfjia3",     "pfjia4"};
+// Model and colour stand beside the name, so that variants of one goods are
+// told apart without scrolling.
+const QStringList goodsColumns = {"bianhao", "zbianhao",   "mingcheng",  "xinghao",  "yanse",    "pinyin",
+                                  "danwei",  "guige",      "miaoshu",    "jinjia",   "lsjia",    "pfjia",
+                                  "leixing", "jifen",      "tiaoxingma", "avgPrice", "xianxian", "shangxian",
+                                  "ygtc",    "scchangjia", "candi",      "sfjkc",    "sfkb",     "mc",
+                                  "pfjia2",  "pfjia3",     "pfjia4"};
 
 // Numbers are not searched.
 const QStringList textlessColumns = {"jinjia",    "lsjia", "pfjia",  "jifen",  "avgPrice", "xianxian",
