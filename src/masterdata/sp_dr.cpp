@@ -73,6 +73,8 @@ QVariantMap Tsp_dr_frm::RecordOf(const QStringList& row) {
             throw ImportRowError(FieldCaptions.value(int(FieldNames.indexOf(f))) + "不是正确的金额");
         rec[f] = Currency::fromDouble(v).toDb();
     }
+    // No average cost given: the purchase price is the first one, as in the goods editor.
+    if (MappedCell(row, "avgprice").trimmed().isEmpty()) rec["avgprice"] = rec["jinjia"];
     for (const QString& f : NumberFields)
         rec[f] = FieldColumn(f) < 0 && f == "shangxian" ? 10000.0 : number(MappedCell(row, f));
     rec["pinyin"] = dm->PinyinInitials(MappedCell(row, "mingcheng"));
