@@ -588,7 +588,8 @@ void TestSaleWindow::wholeFenEverywhere() {
     QStringList dialog;
     home.prompts.onDialog("xs_xz_frm", [&](QDialog* d) {
         User::type(d, "RzEdit3", "0.95");
-        dialog << d->findChild<QLabel*>("GoodsLabel")->text() << text(d, "RzEdit4");
+        auto* goods = d->findChild<QLabel*>("GoodsLabel");
+        dialog << (goods->isVisible() ? goods->text() : QString()) << text(d, "RzEdit4");
         User::click(d, "RzBitBtn1");
         return d->result();
     });

@@ -21,6 +21,7 @@ Tb_xz_frm::Tb_xz_frm(QWidget* parent) : WorkWindow(parent) {
     GoodsLabel = new QLabel(this);
     GoodsLabel->setObjectName("GoodsLabel");
     GoodsLabel->setWordWrap(true);
+    GoodsLabel->hide(); // until a heir names the goods
     layout->addWidget(GoodsLabel);
 
     FieldLayout = new QGridLayout;
@@ -65,6 +66,7 @@ void Tb_xz_frm::ShowGoods(const QSqlRecord& goods) {
             parts << dm->RzRegIniFile1.readString("sp", field, caption) + "：" + value;
     }
     GoodsLabel->setText(parts.join("  "));
+    GoodsLabel->show();
 }
 
 void Tb_xz_frm::AddStockLabels() {
