@@ -1,11 +1,11 @@
 #include "masterdata/sp_jiben.h"
 
-#include "core/data/dm.h"
-#include "core/rules/stockchange.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"
+#include "core/data/dm.h"
 #include "core/ui/prompt.h"
 #include "core/ui/quickfilter.h"
+#include "core/rules/stockchange.h"
 #include "core/ui/windows.h"
 #include "masterdata/h_sp_fenlei.h"
 #include "masterdata/sp_chushikc.h"

@@ -36,6 +36,7 @@ class TestFoundation : public QObject {
     void currencyBeyondItsRange();
     void lineAmountToTheFen_data();
     void lineAmountToTheFen();
+    void noneIsNotZero();
     void typedFigures_data();
     void typedFigures();
     void moneyToChinese_data();
@@ -233,8 +234,10 @@ void TestFoundation::lineAmountToTheFen() {
     QFETCH(double, discount);
     QFETCH(QString, amount);
     QCOMPARE(lineAmount(Currency::parse(price), quantity, discount).toString(4), amount);
-    QVERIFY(!lineAmount(Currency::fromRaw(Currency::MaxRaw), 2, 1).fits());
-    // Null is "none", not 0, and back.
+}
+
+// An amount that may be missing (an average cost): Null is none, not 0, and back.
+void TestFoundation::noneIsNotZero() {
     QCOMPARE(Currency::fromDbOrNull(QVariant()), std::nullopt);
     QCOMPARE(Currency::fromDbOrNull(QVariant(0.0)), std::optional<Currency>(Currency()));
     QVERIFY(Currency::toDbOrNull(std::nullopt).isNull());
@@ -244,6 +247,7 @@ void TestFoundation::lineAmountToTheFen() {
 void TestFoundation::currencyBeyondItsRange() {
     const Currency largest = Currency::fromRaw(Currency::MaxRaw);
     QVERIFY(largest.fits());
+    QVERIFY(!lineAmount(largest, 2, 1).fits());
     QVERIFY(!Currency::tryParse("1e15"));
     // Sums and products that grow beyond it stay beyond, whatever comes after.
     QVERIFY(!(largest + Currency::fromInt(1)).fits());
