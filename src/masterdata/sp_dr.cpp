@@ -62,6 +62,8 @@ QVariantMap Tsp_dr_frm::RecordOf(const QStringList& row) {
     // A number beyond what money holds is refused rather than stored wrong.
     for (const QString& f : MoneyFields)
         rec[f] = MoneyCell(row, f).toDb();
+    // No average cost given: the purchase price is the first one, as in the goods editor.
+    if (MappedCell(row, "avgprice").trimmed().isEmpty()) rec["avgprice"] = rec["jinjia"];
     for (const QString& f : NumberFields)
         rec[f] = FieldColumn(f) < 0 && f == "shangxian" ? 10000.0 : NumberCell(row, f);
     rec["pinyin"] = dm->PinyinInitials(MappedCell(row, "mingcheng"));

@@ -102,11 +102,13 @@ void Categories::remove(const QString& key) {
 // --- the window ------------------------------------------------------------
 
 namespace {
-const QStringList goodsColumns = {"bianhao",    "zbianhao",   "mingcheng", "pinyin",   "danwei",    "xinghao",
-                                  "guige",      "miaoshu",    "jinjia",    "lsjia",    "pfjia",     "leixing",
-                                  "jifen",      "tiaoxingma", "avgPrice",  "xianxian", "shangxian", "ygtc",
-                                  "scchangjia", "candi",      "sfjkc",     "yanse",    "sfkb",      "mc",
-                                  "pfjia2",     "pfjia3",     "pfjia4"};
+// Model and colour stand beside the name, so that variants of one goods are
+// told apart without scrolling.
+const QStringList goodsColumns = {"bianhao", "zbianhao",   "mingcheng",  "xinghao",  "yanse",    "pinyin",
+                                  "danwei",  "guige",      "miaoshu",    "jinjia",   "lsjia",    "pfjia",
+                                  "leixing", "jifen",      "tiaoxingma", "avgPrice", "xianxian", "shangxian",
+                                  "ygtc",    "scchangjia", "candi",      "sfjkc",    "sfkb",     "mc",
+                                  "pfjia2",  "pfjia3",     "pfjia4"};
 
 // Numbers are not searched.
 const QStringList textlessColumns = {"jinjia",    "lsjia", "pfjia",  "jifen",  "avgPrice", "xianxian",

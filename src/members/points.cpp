@@ -67,7 +67,8 @@ QString Points::save(const Bill& b) {
                 "ywybianhao, khbianhao, avgprice, sfpf, xh, xsrq, ch1, zdyms, tcds) "
                 "values (?, ?, ?, ?, 1, 1, ?, ?, ?, ?, ?, '', ?, '', '', 0)",
                 {dm->NewSerialNo("liushuihao", "yewuc", "ZS"), giftGoods, warehouse, Currency().toDb(),
-                 Currency().toDb(), b.staff, b.member, Currency::fromDb(avg).toDb(), Redemption, day});
+                 Currency().toDb(), b.staff, b.member, Currency::toDbOrNull(Currency::fromDbOrNull(avg)),
+                 Redemption, day});
         }
     }
     t.commit();

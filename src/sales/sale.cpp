@@ -40,10 +40,6 @@ Currency Sale::change(const Bill& bill) {
     return bill.received - bill.due;
 }
 
-Currency Sale::amountOf(Currency price, double quantity, double factor) {
-    return price * (quantity * factor);
-}
-
 Sale::Line Sale::lineOf(const QSqlRecord& goods, const QString& warehouse, double quantity, double factor,
                         bool returnMode) {
     Line l;
@@ -52,11 +48,11 @@ Sale::Line Sale::lineOf(const QSqlRecord& goods, const QString& warehouse, doubl
     l.price = Currency::fromDb(goods.value("lsjia"));
     l.quantity = quantity;
     l.discount = factor;
-    l.amount = amountOf(l.price, quantity, factor);
+    l.amount = lineAmount(l.price, quantity, factor);
     l.kind = returnMode ? KindReturn : KindSale;
     const double commission = goods.value("ygtc").toDouble();
     l.commission = returnMode ? -commission : commission;
-    l.avgPrice = Currency::fromDb(goods.value("avgPrice"));
+    l.avgPrice = Currency::fromDbOrNull(goods.value("avgPrice"));
     l.goodsPoints = goods.value("jifen").toDouble();
     return l;
 }
@@ -212,8 +208,8 @@ QString Sale::save(const Bill& bill, QString* number) {
                     "ywybianhao, khbianhao, avgprice, sfpf, xh, xsrq, zdyms, tcds) "
                     "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                     {serial, l.goods, l.warehouse, l.price.toDb(), l.quantity, l.discount, l.amount.toDb(),
-                     bill.staff, bill.customer, l.avgPrice.toDb(), l.kind, Db::text(l.xh), date,
-                     Db::text(l.note), l.commission});
+                     bill.staff, bill.customer, Currency::toDbOrNull(l.avgPrice), l.kind, Db::text(l.xh),
+                     date, Db::text(l.note), l.commission});
         // Return lines carry negative quantities and so add stock.
         StockChange::apply(l.goods, l.warehouse, -l.quantity);
     }

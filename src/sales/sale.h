@@ -26,8 +26,10 @@ struct Line {
     double discount = 1; // zhekou
     Currency amount;     // xjjine
     QString kind = KindSale;
-    double commission = 0;  // tcds: the goods' ygtc, negated on return lines
-    Currency avgPrice;      // the goods' moving-average cost when the line was added
+    double commission = 0; // tcds: the goods' ygtc, negated on return lines
+    // The goods' moving-average cost when the line was added; none (Null) for
+    // goods without one, so that no gross profit is made up for the line.
+    std::optional<Currency> avgPrice;
     double goodsPoints = 0; // sp.jifen, earned per piece under points by goods
     QString note;           // zdyms
     QString xh;
@@ -60,11 +62,10 @@ Currency difference(const Bill& bill);
 Currency change(const Bill& bill);
 
 // A new line of the goods row `goods` (a full `sp` row) on the bill: price
-// lsjia, the factor given, kind, commission and average cost by the mode.
+// lsjia, the factor given, the line amount (lineAmount), kind, commission and
+// average cost by the mode.
 Line lineOf(const QSqlRecord& goods, const QString& warehouse, double quantity, double factor,
             bool returnMode);
-// line amount = price × quantity × factor.
-Currency amountOf(Currency price, double quantity, double factor);
 
 // The discount factor of a new line of `goods` for the customer: the level
 // discount of a card member, then the category discount ([sp_zk_frm]; the

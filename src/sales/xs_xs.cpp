@@ -324,7 +324,7 @@ Sale::Bill Txs_xs_frm::Bill() const {
         l.amount = Currency::fromDb(ADOQc->value(r, "xjjine"));
         l.kind = ADOQc->value(r, "sfpf").toString();
         l.commission = ADOQc->value(r, "tcds").toDouble();
-        l.avgPrice = Currency::fromDb(ADOQc->value(r, "avgprice"));
+        l.avgPrice = Currency::fromDbOrNull(ADOQc->value(r, "avgprice"));
         l.goodsPoints = ADOQc->value(r, "spjifen").toDouble();
         l.note = ADOQc->value(r, "zdyms").toString();
         l.xh = ADOQc->value(r, "xh").toString();
@@ -344,7 +344,7 @@ int Txs_xs_frm::AppendLine(const QSqlRecord& goods, const Sale::Line& l) {
                           {"xjjine", l.amount.toDouble()},
                           {"ywybianhao", Picker::code(ywy)},
                           {"khbianhao", Picker::code(ghshang)},
-                          {"avgprice", l.avgPrice.toDouble()},
+                          {"avgprice", Currency::toDbOrNull(l.avgPrice)},
                           {"sfpf", l.kind},
                           {"zdyms", l.note},
                           {"tcds", l.commission},
@@ -364,7 +364,7 @@ void Txs_xs_frm::SetLine(int row, Currency price, double quantity, double discou
     ADOQc->setValue(row, "danjia", price.toDouble());
     ADOQc->setValue(row, "shuliang", quantity);
     ADOQc->setValue(row, "zhekou", discount);
-    ADOQc->setValue(row, "xjjine", Sale::amountOf(price, quantity, discount).toDouble());
+    ADOQc->setValue(row, "xjjine", lineAmount(price, quantity, discount).toDouble());
     ADOQc->setValue(row, "xjjf", ADOQc->value(row, "spjifen").toDouble() * quantity);
 }
 

@@ -36,6 +36,7 @@ Txs_xz_frm::Txs_xz_frm(QWidget* parent) : Tb_xz_frm(parent) {
 void Txs_xz_frm::setGoods(Txs_xs_frm* bill, const QSqlRecord& goods) {
     m_bill = bill;
     m_goods = goods;
+    ShowGoods(goods);
     if (!bill) return;
     const QString code = goods.value("bianhao").toString();
     const QString warehouse = Picker::code(bill->ck);

@@ -279,8 +279,8 @@ bool Tjinhuo_xs_frm::AddOrRaise(const QSqlRecord& goods) {
         const double qty = ADOQc->value(row, "shuliang").toDouble() + 1;
         ADOQc->setValue(row, "shuliang", qty);
         ADOQc->setValue(row, "xjjine",
-                        (Currency::fromDb(ADOQc->value(row, DocKind().price)) *
-                         (qty * ADOQc->value(row, "zhekou").toDouble()))
+                        lineAmount(Currency::fromDb(ADOQc->value(row, DocKind().price)), qty,
+                                   ADOQc->value(row, "zhekou").toDouble())
                             .toDouble());
         ADOQc->setCurrentRow(row);
     } else {

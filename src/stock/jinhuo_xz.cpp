@@ -20,6 +20,7 @@ Tjinhuo_xz_frm::Tjinhuo_xz_frm(QWidget* parent, Tjinhuo_xs_frm* document, const 
 
 void Tjinhuo_xz_frm::setGoods(const QSqlRecord& goods) {
     m_goods = goods;
+    ShowGoods(goods);
     if (!m_document) return;
     const QString code = goods.value("bianhao").toString();
     ShowStock(code, Picker::code(m_document->ck), m_document->ck->text(), m_hereText, m_allText);

@@ -73,7 +73,7 @@ double SupplierDoc::discountFactor(const QString& text) {
 }
 
 QString SupplierDoc::dueText(Currency total, const QString& discount) {
-    return floatText(total.toDouble() * discountFactor(discount));
+    return floatText(Currency::fenOf(total.toDouble() * discountFactor(discount)).toDouble());
 }
 
 QString SupplierDoc::differenceText(const QString& due, const QString& paid, bool differenceIsDiscount) {

@@ -65,8 +65,8 @@ double quantity(const Bill& bill); // sum of the line quantities
 // What is still open on this bill (due − paid); 0 when the difference is
 // taken as a discount.
 Currency difference(const Bill& bill);
-// The texts of the amount fields: due := total × discount factor (a factor
-// that is not a number counts as 1), and the difference due − paid shown as
+// The texts of the amount fields: due := total × discount factor rounded to
+// the fen (a factor that is not a number counts as 1), and the difference due − paid shown as
 // "此单欠款" ("0" when it is taken as a discount); amounts that are not numbers count as 0.
 QString dueText(Currency total, const QString& discount);
 QString differenceText(const QString& due, const QString& paid, bool differenceIsDiscount);

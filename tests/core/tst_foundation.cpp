@@ -34,6 +34,9 @@ class TestFoundation : public QObject {
     void currencyText_data();
     void currencyText();
     void currencyBeyondItsRange();
+    void lineAmountToTheFen_data();
+    void lineAmountToTheFen();
+    void noneIsNotZero();
     void typedFigures_data();
     void typedFigures();
     void moneyToChinese_data();
@@ -209,9 +212,42 @@ void TestFoundation::currencyText() {
     QCOMPARE((Currency::parse("19.99") * 3.0).toString(4), QString("59.9700"));
 }
 
+void TestFoundation::lineAmountToTheFen_data() {
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("3.1635 down") << "3.33" << 1.0 << 0.95 << "3.1600";
+    QTest::newRow("half up") << "2.675" << 1.0 << 1.0 << "2.6800";
+    QTest::newRow("half of a fen") << "0.05" << 1.0 << 0.1 << "0.0100";
+    QTest::newRow("return line, half away from zero") << "0.05" << -1.0 << 0.1 << "-0.0100";
+    QTest::newRow("four-decimal price") << "29.5512" << 3.0 << 1.0 << "88.6500";
+    QTest::newRow("whole") << "12.5" << 3.0 << 0.9 << "33.7500";
+    QTest::newRow("67.925") << "13.585" << 5.0 << 1.0 << "67.9300";
+}
+
+// A line's amount is money the customer pays: whole fen, however many
+// decimals the unit price keeps.
+void TestFoundation::lineAmountToTheFen() {
+    QFETCH(QString, price);
+    QFETCH(double, quantity);
+    QFETCH(double, discount);
+    QFETCH(QString, amount);
+    QCOMPARE(lineAmount(Currency::parse(price), quantity, discount).toString(4), amount);
+}
+
+// An amount that may be missing (an average cost): Null is none, not 0, and back.
+void TestFoundation::noneIsNotZero() {
+    QCOMPARE(Currency::fromDbOrNull(QVariant()), std::nullopt);
+    QCOMPARE(Currency::fromDbOrNull(QVariant(0.0)), std::optional<Currency>(Currency()));
+    QVERIFY(Currency::toDbOrNull(std::nullopt).isNull());
+    QCOMPARE(Currency::toDbOrNull(Currency::parse("1.5")).toDouble(), 1.5);
+}
+
 void TestFoundation::currencyBeyondItsRange() {
     const Currency largest = Currency::fromRaw(Currency::MaxRaw);
     QVERIFY(largest.fits());
+    QVERIFY(!lineAmount(largest, 2, 1).fits());
     QVERIFY(!Currency::tryParse("1e15"));
     // Sums and products that grow beyond it stay beyond, whatever comes after.
     QVERIFY(!(largest + Currency::fromInt(1)).fits());

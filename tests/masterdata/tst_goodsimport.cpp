@@ -43,6 +43,8 @@ class TestGoodsImport : public QObject {
   private slots:
     void cellsAsText();
     void importsIntoCategory();
+    void firstAverageCost_data();
+    void firstAverageCost();
     void refusesFilesAndMappings();
     void badRowWritesNothing_data();
     void badRowWritesNothing();
@@ -111,6 +113,38 @@ void TestGoodsImport::importsIntoCategory() {
                         "yanse = '' and guige = '' and miaoshu = '' and scchangjia = '' and candi = ''")
                  .toInt(),
              2);
+}
+
+void TestGoodsImport::firstAverageCost_data() {
+    QTest::addColumn<bool>("mapped");
+    QTest::addColumn<QStringList>("costs");
+    QTest::newRow("no column") << false << QStringList{"12.5", "8"};
+    QTest::newRow("mapped, one cell empty") << true << QStringList{"10", "8"};
+}
+
+// Without an average cost the purchase price is the first one, as in the goods editor.
+void TestGoodsImport::firstAverageCost() {
+    QFETCH(bool, mapped);
+    QFETCH(QStringList, costs);
+    TestHome home;
+    dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('S1', null, '饮料', 1)");
+    const QString file = home.path("costs.xls");
+    XlsMaker::write(file, {{"名称", "进价", "均价"}, {"可乐", 12.5, 10}, {"雪碧", 8, QVariant()}});
+    importInto(home, "S1", [&](QDialog* d) {
+        openFile(d, file);
+        User::click(d, "RzBitBtn1");
+        map(d, 0, caption("mingcheng"));
+        map(d, 1, caption("jinjia"));
+        if (mapped) map(d, 2, caption("avgprice"));
+        User::click(d, "RzBitBtn2");
+        User::click(d, "RzBitBtn7");
+        User::click(d, "RzBitBtn6");
+    });
+    QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    QStringList got;
+    for (const QStringList& r : rows("select avgPrice from sp order by id"))
+        got << r.value(0);
+    QCOMPARE(got, costs);
 }
 
 void TestGoodsImport::refusesFilesAndMappings() {

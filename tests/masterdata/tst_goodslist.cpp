@@ -61,6 +61,8 @@ class TestGoodsList : public QObject {
     Q_OBJECT
   private slots:
     void gridTreeAndSearch();
+    void variantsToldApart_data();
+    void variantsToldApart();
     void deleteRefusedWhenInUse_data();
     void deleteRefusedWhenInUse();
     void deleteAsksAndMovesToTheNextRow();
@@ -83,7 +85,8 @@ void TestGoodsList::gridTreeAndSearch() {
         DataGrid* g = grid(d);
         QCOMPARE(d->windowTitle(), QString("商品信息"));
         QCOMPARE(g->fields().size(), 27);
-        QCOMPARE(g->fields().mid(0, 4), (QStringList{"bianhao", "zbianhao", "mingcheng", "pinyin"}));
+        QCOMPARE(g->fields().mid(0, 6),
+                 (QStringList{"bianhao", "zbianhao", "mingcheng", "xinghao", "yanse", "pinyin"}));
         QCOMPARE(g->caption("mingcheng"), QString("商品名称"));
         QCOMPARE(g->caption("pfjia2"), QString("批发价2"));
         QVERIFY(!g->isFieldVisible("bianhao"));
@@ -118,6 +121,44 @@ void TestGoodsList::gridTreeAndSearch() {
         User::click(d, "RzBitBtn5"); // 未期初建帐商品
         QCOMPARE(shownCodes(d), (QStringList{"SP1", "SP3"}));
     });
+}
+
+void TestGoodsList::variantsToldApart_data() {
+    QTest::addColumn<QString>("form");
+    QTest::newRow("goods list") << "sp_jiben_frm";
+    QTest::newRow("goods picker") << "sp_jiben_frm1";
+}
+
+// Two colours of one T-shirt are two rows told apart without scrolling: model
+// and colour stand in view beside the name.
+void TestGoodsList::variantsToldApart() {
+    QFETCH(QString, form);
+    TestHome home;
+    categories();
+    GoodsFixture::goods("SP1", "圆领短袖T恤", "S2", "上衣");
+    GoodsFixture::goods("SP2", "圆领短袖T恤", "S2", "上衣");
+    dm->ExecSQL(
+        "update sp set xinghao = 'XL', yanse = case bianhao when 'SP1' then '红色' else '藏青色' end");
+    QStringList shown;
+    home.prompts.onDialog(form, [&](QDialog* d) {
+        DataGrid* g = grid(d);
+        g->fetchAll();
+        for (int r = 0; r < g->rowCountShown(); ++r) {
+            QStringList row;
+            for (const char* f : {"mingcheng", "xinghao", "yanse"}) {
+                const QModelIndex cell = g->model()->index(r, g->viewColumn(f));
+                const bool inView = g->viewport()->rect().contains(g->visualRect(cell));
+                row << (inView ? cell.data().toString() : "(out of view)");
+            }
+            shown << row.join(" ");
+        }
+        return int(QDialog::Rejected);
+    });
+    Windows::open(form);
+    QStringList expected{"圆领短袖T恤 XL 红色", "圆领短袖T恤 XL 藏青色"};
+    expected.sort();
+    shown.sort();
+    QCOMPARE(shown, expected);
 }
 
 void TestGoodsList::deleteRefusedWhenInUse_data() {

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 using namespace SaleFixture;
@@ -22,6 +23,7 @@ class TestPos : public QObject {
     Q_OBJECT
   private slots:
     void keyboardSaleWithReceiptAndDrawer();
+    void wholeFenOnTheReceipt();
     void holdTwoBillsResumeEither();
     void resumeRestoresTheBillsHead();
     void otherPcsHeldBillsStay();
@@ -187,6 +189,39 @@ void TestPos::keyboardSaleWithReceiptAndDrawer() {
     };
     QCOMPARE(readFile(printer), gbk(receipt.join("\r\n") + "\r\n") + "\n");
     QCOMPARE(readFile(drawer), DrawerPulse);
+}
+
+// 3.33 at a discount of 0.95: 3.16 on the line, the receipt, the bill and
+// the fund movement. Goods without an average cost keep none through a held bill.
+void TestPos::wholeFenOnTheReceipt() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL(
+        "insert into sp (bianhao, mingcheng, lsjia, avgPrice, mc, sfjkc, sfkb, tiaoxingma, danwei, spfl) "
+        "values ('SP20', '杯垫', 3.33, null, '', '否', '否', '6920', '个', '')");
+    const QString printer = deviceFile(home, "lp0");
+    dm->RzRegIniFile1.writeBool("pos_setting", "printpos", true);
+    dm->RzRegIniFile1.writeString("pos_setting", "pos", printer);
+    payCash(home, "10");
+    answerValue(home, "0.95");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        scan(w, "6920");
+        press(w, "e");
+        QCOMPARE(lines(w), QStringList{"SP20 1 3.16"});
+        press(w, "g");
+        press(w, "h");
+        QCOMPARE(lines(w), QStringList{"SP20 1 3.16"});
+        press(w, "a");
+    });
+    QStringList receipt;
+    for (const QString& line : QString(QStringDecoder("GBK").decode(readFile(printer))).split("\r\n"))
+        if (line.contains("3.16") || line.contains("找零")) receipt << line;
+    QCOMPARE(receipt, (QStringList{"杯垫     3.33 0.95 1    3.16 ", "[合计]  数量1    总金额3.16",
+                                   "  应收：3.16  收款：10  找零：6.84"}));
+    QCOMPARE(money(dm->Scalar("select xjjine from yewuc")), cash("3.16"));
+    QVERIFY(dm->Scalar("select avgprice from yewuc").isNull());
+    QCOMPARE(money(dm->Scalar("select yfjine from yewuzhu")), cash("3.16"));
+    QCOMPARE(money(dm->Scalar("select sum(jine) from gsccmx where mx = '销售'")), cash("3.16"));
 }
 
 void TestPos::holdTwoBillsResumeEither() {

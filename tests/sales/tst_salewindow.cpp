@@ -5,10 +5,13 @@
 // password, and the printout.
 
 #include "app/mainformhy.h"
+#include "core/report/reportflow.h"
 #include "core/report/reportpreview.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
 #include "salefixture.h"
+#include "sales/xs_ck.h"
+#include "sales/xs_ckxx.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -34,6 +37,8 @@ class TestSaleWindow : public QObject {
     void cardStateAndPassword();
     void failedSaveSaysSoAndRetries();
     void printsAfterSave();
+    void wholeFenEverywhere();
+    void costOfGoodsNeverBought();
     void mainWindowButtonOpensTheSale();
 };
 
@@ -560,6 +565,102 @@ void TestSaleWindow::printsAfterSave() {
         QCOMPARE(QFileInfo(w->LastPrintout.templateFile()).fileName(), QString("退货提货单.html"));
     });
     QCOMPARE(previews, 2);
+}
+
+// 3.33 at a discount of 0.95 is 3.16 in the line dialog, the bill, the
+// database, the printout, the sales list and the sales view; the dialog and
+// the printout tell the goods' colour and model.
+void TestSaleWindow::wholeFenEverywhere() {
+    TestHome home;
+    setUp();
+    dm->RzRegIniFile1.writeInteger("printshow", "xs_xs_pas", 0);
+    dm->ExecSQL(
+        "insert into sp (bianhao, mingcheng, xinghao, yanse, lsjia, jinjia, avgPrice, mc, sfjkc, sfkb, "
+        "tiaoxingma, danwei, spfl) values ('SP20', 'T恤', 'XL', '红', 3.33, 2, 2, '', '是', '否', "
+        "'6920', '件', '')");
+    dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP20', 5, 'CK2')");
+    home.prompts.onDialog("ReportPreview", [](QDialog*) { return int(QDialog::Rejected); });
+    home.prompts.onDialog("sp_jiben_frm1", [&](QDialog* d) {
+        PurchaseFixture::chooseInPicker(d, "SP20");
+        User::click(d, "RzBitBtn3");
+        return d->result();
+    });
+    QStringList dialog;
+    home.prompts.onDialog("xs_xz_frm", [&](QDialog* d) {
+        User::type(d, "RzEdit3", "0.95");
+        auto* goods = d->findChild<QLabel*>("GoodsLabel");
+        dialog << (goods->isVisible() ? goods->text() : QString()) << text(d, "RzEdit4");
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    QStringList printed;
+    withSale(home, [&](Txs_xs_frm* w) {
+        swipe(w, "8001");
+        User::click(w, "RzBitBtn3");
+        QCOMPARE(w->ADOQc->value(0, "xjjine").toDouble(), 3.16);
+        QCOMPARE(w->yfjine->text(), QString("3.16"));
+        User::click(w, "RzBitBtn5");
+        for (const ReportFlow::Part& part : w->LastPrintout.flow().parts)
+            for (const ReportFlow::Row& row : part.rows) {
+                QStringList cells;
+                for (const ReportFlow::Cell& c : row)
+                    cells << c.text;
+                if (cells.contains("T恤") || cells.contains("颜色") || cells.contains("合计："))
+                    printed << cells.join("|");
+            }
+    });
+    QCOMPARE(dialog, (QStringList{"产品名称：T恤  商品型号：XL  商品颜色：红", "3.16"}));
+    QCOMPARE(printed, (QStringList{"产品名称|条形码|商品规格|商品型号|颜色|单位|单价|折扣|数量|小计金额",
+                                   "T恤|6920||XL|红|件|3.33|0.95|1|3.16", "合计：||||||||1|3.16"}));
+    QCOMPARE(money(dm->Scalar("select xjjine from yewuc")), cash("3.16"));
+    const QString serial = dm->Scalar("select liushuihao from yewuzhu").toString();
+    QCOMPARE(money(dm->Scalar("select zjine from yewuzhu")), cash("3.16"));
+    QCOMPARE(money(dm->Scalar("select yfjine from yewuzhu")), cash("3.16"));
+
+    QStringList listed, viewed;
+    home.prompts.onDialog("xs_ckxx_frm", [&](QDialog* d) {
+        auto* v = static_cast<Txs_ckxx_frm*>(d);
+        viewed << v->yfjine->text() << v->DBGridEh1->footerText("xjjine");
+        return int(QDialog::Rejected);
+    });
+    home.prompts.onDialog("xs_ck_frm", [&](QDialog* d) {
+        auto* w = static_cast<Txs_ck_frm*>(d);
+        DataGrid* grid = w->DBGridEh1;
+        grid->fetchAll();
+        for (int r = 0; r < grid->rowCountShown(); ++r)
+            for (const char* f : {"liushuihao", "zjine", "yfjine"})
+                listed << grid->displayText(f, grid->value(r, f));
+        grid->selectViewRow(0);
+        User::trigger(w->N1);
+        return int(QDialog::Rejected);
+    });
+    Windows::open("xs_ck_frm");
+    QCOMPARE(listed, (QStringList{serial, "3.16", "3.16"}));
+    QCOMPARE(viewed, (QStringList{"3.16", "3.16"}));
+}
+
+// A line of goods without an average cost stores none, so that no gross
+// profit is made up for it; goods with one keep theirs.
+void TestSaleWindow::costOfGoodsNeverBought() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("update sp set avgPrice = null where bianhao = 'SP11'");
+    withSale(home, [&](Txs_xs_frm* w) {
+        swipe(w, "8001");
+        scan(w, "6901");
+        scan(w, "6902");
+        QVERIFY(w->ADOQc->value(1, "avgprice").isNull());
+        User::click(w, "RzBitBtn5");
+        QCOMPARE(home.prompts.lastText(), QString("添加成功"));
+    });
+    QSqlQuery l = dm->OpenSQL("select spbianhao, avgprice, xjjine, shuliang from yewuc order by id");
+    QVERIFY(l.next());
+    QCOMPARE(money(l.value(1)), cash("30"));
+    QCOMPARE(GrossProfit::line(l.value(2), l.value(1), l.value(3)).toDouble(), 15.0);
+    QVERIFY(l.next());
+    QCOMPARE(l.value(0).toString(), QString("SP11"));
+    QVERIFY(l.value(1).isNull());
+    QVERIFY(GrossProfit::line(l.value(2), l.value(1), l.value(3)).isNull());
 }
 
 void TestSaleWindow::mainWindowButtonOpensTheSale() {

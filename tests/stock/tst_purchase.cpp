@@ -165,6 +165,8 @@ class TestPurchase : public QObject {
     void promptRule_data();
     void promptRule();
     void promptCancelWritesNothing();
+    void dueToTheFen_data();
+    void dueToTheFen();
     void differenceCases_data();
     void differenceCases();
     void failedSaveSaysSoAndKeepsTheBill();
@@ -361,6 +363,32 @@ void TestPurchase::promptCancelWritesNothing() {
     for (const char* table : {"jh", "jhc", "gsccmx", "gyhk", "tceshi"})
         QCOMPARE(rows(table), 0);
     QCOMPARE(stock("SP10"), 10.0);
+}
+
+void TestPurchase::dueToTheFen_data() {
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("due");
+    QTest::newRow("no bill discount") << "410"
+                                      << "1"
+                                      << "410";
+    QTest::newRow("9.5095 up") << "10.01"
+                               << "0.95"
+                               << "9.51";
+    QTest::newRow("9.50475 down") << "10.005"
+                                 << "0.95"
+                                 << "9.5";
+    QTest::newRow("not a number counts as 1") << "3.16"
+                                              << "abc"
+                                              << "3.16";
+}
+
+// The amount due after the bill's discount is money paid: whole fen.
+void TestPurchase::dueToTheFen() {
+    QFETCH(QString, total);
+    QFETCH(QString, discount);
+    QFETCH(QString, due);
+    QCOMPARE(SupplierDoc::dueText(Currency::parse(total), discount), due);
 }
 
 void TestPurchase::differenceCases_data() {

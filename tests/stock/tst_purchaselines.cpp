@@ -273,6 +273,14 @@ void TestPurchaseLines::lineItemTotal_data() {
                                << "3"
                                << "0.9"
                                << "33.75";
+    QTest::newRow("to the fen") << "3.33"
+                                << "1"
+                                << "0.95"
+                                << "3.16";
+    QTest::newRow("half a fen up") << "0.05"
+                                   << "1"
+                                   << "0.1"
+                                   << "0.01";
     QTest::newRow("empty quantity") << "8"
                                     << ""
                                     << "0.5"
@@ -320,11 +328,13 @@ void TestPurchaseLines::lineDialogsSaveWhatTheyShow() {
     setUp();
     dm->RzRegIniFile1.writeInteger("jinhuo_ts_pas", "ts", 2);
     dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 2);
-    QStringList refusals;
+    dm->ExecSQL("update sp set xinghao = 'L', yanse = '白' where bianhao = 'SP10'");
+    QStringList refusals, goodsShown;
     int chosen = 0;
     home.prompts.onDialog("jinhuo_xz_frm", [&](QDialog* d) {
         return drive(d, [&] {
             auto* w = static_cast<Tjinhuo_xz_frm*>(d);
+            goodsShown << w->GoodsLabel->text();
             const auto refused = [&] {
                 User::click(d, "RzBitBtn1");
                 refusals << home.prompts.lastText();
@@ -398,6 +408,9 @@ void TestPurchaseLines::lineDialogsSaveWhatTheyShow() {
         User::click(w, "RzBitBtn1");
         QCOMPARE(home.prompts.lastText(), QString("添加成功"));
     });
+    // The dialog names the goods it enters, variants told apart.
+    QCOMPARE(goodsShown,
+             (QStringList{"产品名称：毛巾  商品型号：L  商品颜色：白", "产品名称：牙刷", "产品名称：红杯"}));
     QCOMPARE(refusals, (QStringList{"请输入正确的数量", "请输入正确的折扣", "请输入正确的单价",
                                     "请输入正确的数量", "请输入正确的数量", "请输入正确的数量"}));
 
@@ -408,7 +421,7 @@ void TestPurchaseLines::lineDialogsSaveWhatTheyShow() {
     while (l.next()) {
         const Currency price = money(l.value(1)), amount = money(l.value(4));
         const double quantity = l.value(2).toDouble(), discount = l.value(3).toDouble();
-        QCOMPARE(amount, price * (quantity * discount));
+        QCOMPARE(amount, lineAmount(price, quantity, discount));
         QCOMPARE(stock(l.value(0).toString()), l.value(0).toString() == "SP10" ? 10 + quantity : quantity);
         saved << l.value(0).toString() + " " + floatText(quantity) + " = " + amount.toString();
         sum += amount;

@@ -21,31 +21,45 @@ int64_t pow10(int n) {
         p *= 10;
     return p;
 }
-} // namespace
 
 // Goes through the decimal text of the value at 15 significant digits, the
 // precision a double holds, so that 2.675 (stored as 2.67499...) rounds as typed.
-Currency Currency::fromDouble(double value) {
+// Rounds half away from zero to `decimals` places (0..4).
+Currency roundedFromDouble(double value, int decimals) {
     // Beyond the largest amount (NaN too) gives an amount that does not fit().
-    constexpr double Limit = double(MaxRaw) / Scale;
-    if (!(std::fabs(value) <= Limit + 0.5 / Scale)) return beyond(value < 0);
+    constexpr double Limit = double(Currency::MaxRaw) / Currency::Scale;
+    if (!(std::fabs(value) <= Limit + 0.5 / Currency::Scale)) return beyond(value < 0);
     const double a = std::fabs(value);
     const int intDigits = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
-    const int decimals = std::max(5, 15 - intDigits);
+    const int shown = std::max(5, 15 - intDigits);
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, a);
+    std::snprintf(buf, sizeof buf, "%.*f", shown, a);
     const char* p = buf;
     int64_t units = 0;
     while (*p && *p != '.')
         units = units * 10 + (*p++ - '0');
     int64_t frac = 0;
-    int n = 0;
     if (*p == '.') ++p;
-    for (; n < 4; ++n)
+    for (int n = 0; n < decimals; ++n)
         frac = frac * 10 + (*p ? *p++ - '0' : 0);
-    int64_t raw = units * Scale + frac;
-    if (*p && *p >= '5') ++raw; // half away from zero
-    return fromRaw(value < 0 ? -raw : raw);
+    const int64_t step = pow10(decimals);
+    int64_t count = units * step + frac;
+    if (*p && *p >= '5') ++count; // half away from zero
+    const int64_t raw = count * pow10(4 - decimals);
+    return Currency::fromRaw(value < 0 ? -raw : raw);
+}
+} // namespace
+
+Currency Currency::fromDouble(double value) {
+    return roundedFromDouble(value, 4);
+}
+
+Currency Currency::fenOf(double value) {
+    return roundedFromDouble(value, 2);
+}
+
+Currency lineAmount(Currency price, double quantity, double discount) {
+    return Currency::fenOf(price.toDouble() * quantity * discount);
 }
 
 std::optional<Currency> Currency::checkedFromDouble(double value) {
@@ -85,6 +99,15 @@ Currency Currency::fromDb(const QVariant& value) {
     bool good = false;
     double d = value.toDouble(&good);
     return good ? fromDouble(d) : Currency();
+}
+
+std::optional<Currency> Currency::fromDbOrNull(const QVariant& value) {
+    if (value.isNull() || !value.isValid()) return std::nullopt;
+    return fromDb(value);
+}
+
+QVariant Currency::toDbOrNull(const std::optional<Currency>& value) {
+    return value ? value->toDb() : QVariant();
 }
 
 Currency Currency::rounded(int decimals) const {

@@ -20,6 +20,8 @@ class Currency {
     // Rounds half away from zero to 4 decimals. A value beyond MaxRaw (or not
     // finite) gives an amount that does not fit(), so that it is never taken for another.
     static Currency fromDouble(double value);
+    // Rounds half away from zero to the fen: money a customer or supplier pays.
+    static Currency fenOf(double value);
     // The amount when the value fits, else nothing.
     static std::optional<Currency> checkedFromDouble(double value);
     static Currency fromInt(int64_t units) { return fromRaw(units * Scale); }
@@ -31,6 +33,10 @@ class Currency {
     static Currency parse(const QString& text, bool* ok = nullptr) { return parse(text, fromRaw(0), ok); }
     // A database value: Null and anything unreadable count as 0.
     static Currency fromDb(const QVariant& value);
+    // A database value where Null means "none" (the average cost of goods never
+    // bought): nothing for Null, else as fromDb; and back, nothing as Null.
+    static std::optional<Currency> fromDbOrNull(const QVariant& value);
+    static QVariant toDbOrNull(const std::optional<Currency>& value);
 
     int64_t raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / Scale; }
@@ -60,6 +66,11 @@ class Currency {
 };
 
 Q_DECLARE_METATYPE(Currency)
+
+// The amount of a document line (sale, point of sale, purchase, return to
+// supplier): price × quantity × discount, rounded to the fen. Every window,
+// save and printout takes it from here, and a bill's sums add these up.
+Currency lineAmount(Currency price, double quantity, double discount);
 
 // A typed amount field: an empty one gives `empty` (nothing when there is no
 // default); nothing when the text is not a number, is negative or is beyond

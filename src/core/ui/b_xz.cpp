@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
 Tb_xz_frm::Tb_xz_frm(QWidget* parent) : WorkWindow(parent) {
@@ -17,6 +18,11 @@ Tb_xz_frm::Tb_xz_frm(QWidget* parent) : WorkWindow(parent) {
     auto* layout = new QVBoxLayout(this);
     Image1 = Banner(this, {}, "Image1");
     layout->addWidget(Image1);
+    GoodsLabel = new QLabel(this);
+    GoodsLabel->setObjectName("GoodsLabel");
+    GoodsLabel->setWordWrap(true);
+    GoodsLabel->hide(); // until a heir names the goods
+    layout->addWidget(GoodsLabel);
 
     FieldLayout = new QGridLayout;
     auto edit = [&](const char* name, const QString& caption, const QString& text, int row) {
@@ -50,6 +56,19 @@ double Tb_xz_frm::number(const QString& text) {
     return numberOr(text, 0);
 }
 
+void Tb_xz_frm::ShowGoods(const QSqlRecord& goods) {
+    QStringList parts;
+    for (const auto& [field, caption] :
+         {std::pair{"mingcheng", "商品名称"}, {"xinghao", "商品型号"}, {"yanse", "商品颜色"}}) {
+        const QString value = goods.value(field).toString();
+        // The name always; model and colour where the goods has them.
+        if (parts.isEmpty() || !value.isEmpty())
+            parts << dm->RzRegIniFile1.readString("sp", field, caption) + "：" + value;
+    }
+    GoodsLabel->setText(parts.join("  "));
+    GoodsLabel->show();
+}
+
 void Tb_xz_frm::AddStockLabels() {
     RzLabel7 = new QLabel(this);
     RzLabel7->setObjectName("RzLabel7");
@@ -72,7 +91,10 @@ QVariant Tb_xz_frm::ShowStock(const QString& goods, const QString& code, const Q
 
 void Tb_xz_frm::RecomputeTotal() {
     const Currency price = Currency::parse(RzEdit1->text());
-    RzEdit4->setText(floatText(number(RzEdit2->text()) * price.toDouble() * number(RzEdit3->text())));
+    const double quantity = number(RzEdit2->text()), discount = number(RzEdit3->text());
+    const Currency total = lineAmount(price, quantity, discount);
+    // A total beyond what money holds shows as it is, so that the user sees why 确定 refuses it.
+    RzEdit4->setText(floatText(total.fits() ? total.toDouble() : quantity * price.toDouble() * discount));
 }
 
 std::optional<Tb_xz_frm::Line> Tb_xz_frm::ReadLine() const {
@@ -93,7 +115,7 @@ std::optional<Tb_xz_frm::Line> Tb_xz_frm::ReadLine(const QLineEdit* price, const
     l.price = *Currency::tryParse(price->text());
     l.discount = *typedNumber(discount->text());
     l.quantity = *typedNumber(quantity->text());
-    l.amount = l.price * (l.quantity * l.discount);
+    l.amount = lineAmount(l.price, l.quantity, l.discount);
     if (!l.amount.fits()) {
         Prompt::message("请输入正确的金额");
         return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 // The line-item base dialog: price, discount factor and quantity of one line,
-// with the total kept equal to quantity × price × discount as the user types.
+// with the total kept equal to the line amount (lineAmount) as the user types.
 // Amount keys only; Enter moves to the next control.
 
 #include "core/data/currency.h"
@@ -11,6 +11,7 @@
 
 class QLabel;
 class QLineEdit;
+class QSqlRecord;
 class QPushButton;
 class QGridLayout;
 
@@ -20,6 +21,7 @@ class Tb_xz_frm : public WorkWindow {
     explicit Tb_xz_frm(QWidget* parent = nullptr);
 
     QLabel* Image1;             // banner "data/image/top.jpg"
+    QLabel* GoodsLabel;         // the goods of the line: name, model, colour (ShowGoods)
     QGridLayout* FieldLayout;   // heirs add their information labels here
     QLineEdit* RzEdit1;         // 单价：
     QLineEdit* RzEdit3;         // 折扣：
@@ -37,7 +39,7 @@ class Tb_xz_frm : public WorkWindow {
         Currency price;
         double quantity = 0;
         double discount = 1;
-        Currency amount; // price × quantity × discount, as the total shows it
+        Currency amount; // lineAmount of the three, as the total shows it
     };
     // The line as the dialog shows it, for 确定. An edit that is empty, not a
     // number or negative, or a total beyond what money holds, is named in a
@@ -48,12 +50,15 @@ class Tb_xz_frm : public WorkWindow {
                                         const QLineEdit* discount, const QLineEdit* quantity);
 
   public slots:
-    // Total := quantity × price × discount, unrounded.
+    // Total := the line amount, rounded to the fen.
     virtual void RecomputeTotal();
     virtual void RzBitBtn1Click() {}
     virtual void RzBitBtn2Click(); // close
 
   protected:
+    // Names the goods the line is entered for, so that variants of one goods
+    // (model, colour) are told apart: `goods` is its `sp` row.
+    void ShowGoods(const QSqlRecord& goods);
     // The two stock labels, under the fields.
     void AddStockLabels();
     // The goods' stock on them: in the warehouse `code` (its name, `hereText`

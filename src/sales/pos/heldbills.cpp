@@ -45,8 +45,8 @@ int HeldBills::hold(const Bill& bill) {
                  "ywybianhao, khbianhao, sfpf, avgPrice, tcds, holdno, holdline, pcid) "
                  "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                  {Db::text(bill.number), l.goods, l.warehouse, l.price.toDb(), l.discount, l.quantity,
-                  l.amount.toDb(), Db::text(bill.staff), Db::text(bill.customer), l.kind, l.avgPrice.toDb(),
-                  l.commission, holdNo, i, pc});
+                  l.amount.toDb(), Db::text(bill.staff), Db::text(bill.customer), l.kind,
+                  Currency::toDbOrNull(l.avgPrice), l.commission, holdNo, i, pc});
     }
     tr.commit();
     return holdNo;
@@ -82,7 +82,7 @@ HeldBills::Bill HeldBills::read(int holdNo) {
         l.quantity = q.value(5).toDouble();
         l.amount = Currency::fromDb(q.value(6));
         l.kind = q.value(9).toString();
-        l.avgPrice = Currency::fromDb(q.value(10));
+        l.avgPrice = Currency::fromDbOrNull(q.value(10));
         l.commission = q.value(11).toDouble();
         b.lines.append(l);
     }
