@@ -39,6 +39,8 @@ class Txs_xspos_frm : public Txs_xs_frm {
     void FormShow() override;
     void SpeedButton1Click() override;
     void PopupMenu1Popup() override;
+    // Esc or closing: a bill with lines is given up only when the cashier says so.
+    void reject() override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
