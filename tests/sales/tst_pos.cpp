@@ -690,8 +690,9 @@ void TestPos::cardSpentElsewhere() {
     });
     withPos(home, [&](Txs_xspos_frm* w) {
         swipe(w, "8001");
-        scan(w, "6902");
-        press(w, "b");
+        QVERIFY(scannerHasFocus(w)); // the goods come next
+        scanKeys("6902");
+        User::keyboard("b");
         QCOMPARE(home.prompts.texts(), QStringList{"会员卡余额不足"});
         QCOMPARE(lines(w), QStringList{"SP11 1 20"}); // the bill stays
         QVERIFY(scannerHasFocus(w));

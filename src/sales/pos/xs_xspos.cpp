@@ -95,6 +95,12 @@ void Txs_xspos_frm::FormShow() {
     tiaoxingma->setFocus();
 }
 
+void Txs_xspos_frm::RzEdit1KeyPress() {
+    Txs_xs_frm::RzEdit1KeyPress();
+    // A customer found by the card: the goods come next.
+    if (RzEdit1->text().isEmpty()) tiaoxingma->setFocus();
+}
+
 void Txs_xspos_frm::SpeedButton1Click() {
     if (ADOQc->count() > 0) return Prompt::message(BillInSale);
     OpenPicker("kh_jiben_frm", this);
