@@ -119,7 +119,8 @@ bool Txs_xspos_frm::eventFilter(QObject* watched, QEvent* e) {
         if (tiaoxingmaKeyDown(k) || tiaoxingmaKeyPress(k)) {
             // Back to the scanner after whatever dialog or message the key opened.
             if (isVisible()) {
-                activateWindow(); // not every desktop gives it back when a dialog closes
+                // Not every desktop gives the window back when a dialog closes.
+                if (!isActiveWindow()) activateWindow();
                 tiaoxingma->setFocus();
             }
             return true;
