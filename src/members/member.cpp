@@ -181,7 +181,12 @@ QString Members::save(const MemberRecord& in, int id, QString* code) {
 
 // --- delete -----------------------------------------------------------------
 
+QString Members::defaultCustomer() {
+    return dm->Scalar("select bianhao from khinfo order by id limit 1").toString();
+}
+
 QString Members::deleteRefusal(const QString& code) {
+    if (code == defaultCustomer()) return "pos销售以此客户为默认客户，不能删除";
     if (!dm->NotUsedInSales("khbianhao", code)) return "此客户有相关连接，不能删除";
     // The money or uses on the card are owed to the customer: a refund empties it first.
     const QSqlRecord m = find(code);

@@ -50,6 +50,10 @@ QString check(const MemberRecord& r, bool editing, const QString& storedCard);
 // balances to the card business. Writes the code to *code.
 QString save(const MemberRecord& r, int id, QString* code);
 
+// The point of sale's default customer: the first member row (the walk-in
+// customer "散客" of a new database); empty when there is no member.
+QString defaultCustomer();
+
 // --- delete ---
 QString deleteRefusal(const QString& code);
 void remove(int id); // throws DbError with the refusal when one arises meanwhile

@@ -2,6 +2,8 @@
 
 #include "core/data/schema.h"
 
+#include <QDate>
+
 namespace {
 const SchemaDecl membersTables{
     // Members with their cards, balances and points; the amounts start at 0,
@@ -41,7 +43,14 @@ const SchemaDecl membersTables{
                {"kaihuhang", ColType::Double, 0, "0"},
                {"numcountkind", ColType::Text, 50},
                {"id", ColType::AutoNumber}},
-              {"CREATE INDEX khinfo_bianhao ON khinfo (bianhao)"}},
+              {"CREATE INDEX khinfo_bianhao ON khinfo (bianhao)"},
+              // The first member row is the point of sale's default customer: the
+              // walk-in customer, without a card (the third card kind as a new
+              // installation names it), so that no anonymous sale is booked to a member.
+              {{"insert into khinfo (zbianhao, mingcheng, pinyin, shuihao, kehuly, zhuangtai, jdrq, yucunje, "
+                "qiankuanje, jifen, xuqiu, jiesuanje, kaihuhang, bianhao) "
+                "values ('', ?, ?, ?, ?, '', ?, 0, 0, 0, 0, 0, 0, ?)",
+                {"散客", "sk", "无卡客户", "使用", QDate::currentDate().toString("yyyy-MM-dd"), "KH0"}}}},
     // Audit of card state changes, card changes and password changes.
     TableDecl{DbFile::Main,
               "cardstate",

@@ -50,8 +50,15 @@ Thypaid_frm::Thypaid_frm(QWidget* parent) : WorkWindow(parent) {
     layout->addLayout(form);
     layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
     OnExit(edtpay, [this] { edtpayExit(); });
+    EnterGoesTo(edtpay, RzBitBtn1); // the cash part, Enter, Enter
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
+}
+
+// The cashier types the cash part straight away; the card part follows it.
+void Thypaid_frm::FormShow() {
+    edtpay->setFocus();
+    edtpay->selectAll();
 }
 
 bool Thypaid_frm::Ask(QWidget* parent, Currency due, Currency balance, Payment* out) {

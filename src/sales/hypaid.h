@@ -31,6 +31,7 @@ class Thypaid_frm : public WorkWindow {
     static bool Ask(QWidget* parent, Currency due, Currency balance, Payment* out);
 
   public slots:
+    void FormShow() override;
     void edtpayExit();
     void RzBitBtn1Click();
     void RzBitBtn2Click();

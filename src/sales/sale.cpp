@@ -58,10 +58,9 @@ Sale::Line Sale::lineOf(const QSqlRecord& goods, const QString& warehouse, doubl
 }
 
 double Sale::lineFactor(const QSqlRecord& goods, bool cardMember, const QString& memberLevel) {
-    Discounts::Options o = Discounts::options();
-    // The sale takes the category discount unless it was switched off.
-    o.spzk = dm->RzRegIniFile1.readBool("sp_zk_frm", "spzk", true);
-    return Discounts::lineFactor(o, cardMember, memberLevel, goods.value("mc").toString(),
+    // The options as the discount settings page shows them: a category
+    // discount never switched on there is off here too.
+    return Discounts::lineFactor(cardMember, memberLevel, goods.value("mc").toString(),
                                  goods.value("spfl").toString());
 }
 
@@ -108,7 +107,8 @@ double pointsBy(const Sale::Bill& bill, const PointsRules::Rules& rules, bool* j
     const int dh = rules.dh.trimmed().toInt(&ok);
     // A rate of 0 or less earns nothing rather than failing every card sale.
     if (!ok || dh <= 0) return 0;
-    const double p = bill.received.toDouble() / dh;
+    // Points for what was paid for the goods: the money handed over less the change.
+    const double p = (bill.received - change(bill)).toDouble() / dh;
     switch (rules.jfgz) {
     case 0:
         return std::ceil(p);
@@ -138,6 +138,12 @@ QString Sale::levelFor(const QString& level, double points) {
 
 QString Sale::save(const Bill& bill, QString* number) {
     Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
+    if (bill.storedValuePart > Currency()) {
+        // The balance under the save's lock: another counter may have spent it since the checkout read it.
+        const Currency balance =
+            Currency::fromDb(dm->Scalar("select yucunje from khinfo where bianhao = ?", {bill.customer}));
+        if (bill.storedValuePart > balance) throw Refused("会员卡余额不足");
+    }
     const QString serial = dm->NewSerialNo("liushuihao", "yewuzhu", "XS");
     const QString djh = dm->TakeDocNumber("djh", "yewuzhu", "XS" + QString::number(StationNo), bill.number);
     const QString date = Clock::dateText(bill.date);

@@ -7,6 +7,7 @@
 // and the point of sale both save through here.
 
 #include "core/data/currency.h"
+#include "core/data/db.h"
 #include "core/report/report.h"
 
 #include <QDate>
@@ -68,8 +69,8 @@ Line lineOf(const QSqlRecord& goods, const QString& warehouse, double quantity, 
             bool returnMode);
 
 // The discount factor of a new line of `goods` for the customer: the level
-// discount of a card member, then the category discount ([sp_zk_frm]; the
-// category discount is on unless switched off).
+// discount of a card member, then the category discount ([sp_zk_frm], as the
+// discount settings page shows them).
 double lineFactor(const QSqlRecord& goods, bool cardMember, const QString& memberLevel);
 
 // The checks before checkout in their order, and the amounts as the save
@@ -79,16 +80,24 @@ QString check(const Bill& bill);
 QString storedValueRefusal(const QString& kind, const QString& state);
 
 // The points a bill earns, by [xtbl] khjf: "sp" goods points × quantity,
-// "ze" amount received ÷ dh rounded by jfgz; nothing for other modes or a
-// customer without a card (*journal then false: no journal row).
+// "ze" what was paid for the goods (received less change) ÷ dh rounded by
+// jfgz; nothing for other modes or a customer without a card (*journal then
+// false: no journal row).
 double points(const Bill& bill, bool* journal = nullptr);
 // The level a member with `level` reaches at `points` accumulated points:
 // unchanged while the level's upper bound is not below them, else the first
 // level (by lower bound) whose range holds them strictly.
 QString levelFor(const QString& level, double points);
 
+// A save refused by what it read inside its transaction; nothing was written.
+class Refused : public DbError {
+  public:
+    using DbError::DbError;
+};
+
 // Saves the bill in one transaction and returns its serial; a database error
-// rolls everything back and propagates as DbError. Every call draws a new
+// rolls everything back and propagates as DbError. A card part above the
+// card's balance at that moment is refused ("会员卡余额不足"). Every call draws a new
 // serial and writes everything again. The visible number is the bill's unless
 // another save took it meanwhile; *number gets the one saved.
 QString save(const Bill& bill, QString* number = nullptr);

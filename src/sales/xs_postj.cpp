@@ -65,7 +65,6 @@ Txs_postj_frm::Txs_postj_frm(QWidget* parent) : WorkWindow(parent) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     RzBitBtn1 = NamedButton(this, "RzBitBtn1", "确定 [Enter]");
-    RzBitBtn1->setAutoDefault(true); // Enter on the focused button confirms
     RzBitBtn2 = NamedButton(this, "RzBitBtn2", "放弃[Esc]");
     row->addWidget(RzBitBtn1);
     row->addWidget(RzBitBtn2);
@@ -74,10 +73,15 @@ Txs_postj_frm::Txs_postj_frm(QWidget* parent) : WorkWindow(parent) {
     OnExit(RzEdit1, [this] { RzEdit1Exit(); });
     for (QLineEdit* e : {edtRealPay, RzEdit1})
         connect(e, &QLineEdit::textEdited, this, [this] { m_told.clear(); });
-    // Enter, Enter: the paid amount, then 确定.
-    connect(RzEdit1, &QLineEdit::returnPressed, this, [this] { RzBitBtn1->setFocus(Qt::TabFocusReason); });
+    EnterGoesTo(RzEdit1, RzBitBtn1); // the paid amount, Enter, Enter
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
+}
+
+// The cashier types the money handed over straight away.
+void Txs_postj_frm::FormShow() {
+    RzEdit1->setFocus();
+    RzEdit1->selectAll();
 }
 
 bool Txs_postj_frm::Ask(QWidget* parent, const QString& linesTotal, Payment* out) {

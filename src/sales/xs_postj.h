@@ -36,6 +36,7 @@ class Txs_postj_frm : public WorkWindow {
     static void OpenDrawer();
 
   public slots:
+    void FormShow() override;
     void RzEdit1Exit();
     void RzBitBtn1Click();
     void RzBitBtn2Click();

@@ -569,7 +569,8 @@ bool Txs_xs_frm::Checkout(int tag) {
             CheckoutStopped();
             return false;
         }
-        const Currency balance = Currency::fromDb(member.value("yucunje"));
+        // Read after the password: the card may have been spent elsewhere while it was typed.
+        const Currency balance = Currency::fromDb(Members::find(bill.customer).value("yucunje"));
         if (balance >= bill.due) {
             stored = bill.due;
             cash = Currency();
@@ -595,6 +596,11 @@ bool Txs_xs_frm::Checkout(int tag) {
         QString number;
         SerialNo = Sale::save(bill, &number);
         bianhao->setText(number);
+    } catch (const Sale::Refused& e) {
+        StoredValuePart = CashPart = Currency();
+        Prompt::message(e.message());
+        CheckoutStopped();
+        return false;
     } catch (const DbError& e) {
         StoredValuePart = CashPart = Currency();
         Prompt::error("保存失败：" + e.message());

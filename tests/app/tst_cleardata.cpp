@@ -89,9 +89,13 @@ void TestClearData::keepBasicData() {
         if (Db::tableExists(dm->ADOConnection1(), t)) QVERIFY2(count(t) == 0, qPrintable(t));
     QCOMPARE(dm->Scalar("select kcshuliang from kc where spbianhao = 'SP1'").toDouble(), 0.0);
     QCOMPARE(dm->Scalar("select qiankuanje + yucunje + jiesuanje from gy").toDouble(), 6.0);
-    QCOMPARE(dm->Scalar("select qiankuanje + yucunje + jiesuanje from khinfo").toDouble(), 15.0);
-    for (const char* t : {"sp", "ck", "gy", "yewuyuan", "khinfo", "company"})
+    QCOMPARE(
+        dm->Scalar("select qiankuanje + yucunje + jiesuanje from khinfo where bianhao = 'KH1'").toDouble(),
+        15.0);
+    for (const char* t : {"sp", "ck", "gy", "yewuyuan", "company"})
         QVERIFY2(count(t) == 1, t);
+    QCOMPARE(count("khinfo"), 2); // the member and the walk-in customer
+    QCOMPARE(count("khinfo where mingcheng = '散客'"), 1);
     QCOMPARE(count("log"), 3);
     QVERIFY(dm->HasRight(4, 1)); // no refusals left: every login holds every right
 
@@ -107,8 +111,9 @@ void TestClearData::keepBasicData() {
     QCOMPARE(count("kc"), 0);
     QCOMPARE(dm->Scalar("select yucunje from gy").toDouble(), 0.0);
     QCOMPARE(dm->Scalar("select qiankuanje from gy").toDouble(), 1.0);
-    QCOMPARE(dm->Scalar("select qiankuanje from khinfo").toDouble(), 0.0);
-    QCOMPARE(dm->Scalar("select yucunje from khinfo").toDouble(), 5.0);
+    QCOMPARE(dm->Scalar("select qiankuanje from khinfo where bianhao = 'KH1'").toDouble(), 0.0);
+    QCOMPARE(dm->Scalar("select yucunje from khinfo where bianhao = 'KH1'").toDouble(), 5.0);
+    QCOMPARE(count("khinfo where mingcheng = '散客'"), 1);
 }
 
 // The dialog comes first, then the refusal; nothing is cleared.
@@ -140,6 +145,7 @@ void TestClearData::keepBasicDataRefused() {
 void TestClearData::clearAll() {
     TestHome home;
     someData();
+    dm->ExecSQL("update khinfo set jiesuanje = 80 where mingcheng = '散客'"); // walk-in sales
     const QMap<QString, int> keptBefore = {{"pass", count("pass")},
                                            {"tceshi", count("tceshi")},
                                            {"indication", count("indication")},
@@ -148,7 +154,7 @@ void TestClearData::clearAll() {
     User::trigger(&w, "N7");
     QCOMPARE(home.prompts.texts(), (QStringList{"是否清除所有数据", "清除完成"}));
     for (const QString& t : ClearData::allTables())
-        if (t != "log" && t != "gscc" && Db::tableExists(dm->ADOConnection1(), t))
+        if (t != "log" && t != "gscc" && t != "khinfo" && Db::tableExists(dm->ADOConnection1(), t))
             QVERIFY2(count(t) == 0, qPrintable(t));
     // Only the protected logins stay, all without a password.
     QCOMPARE(count("log where qx is null"), 0);
@@ -157,6 +163,11 @@ void TestClearData::clearAll() {
     for (auto it = keptBefore.begin(); it != keptBefore.end(); ++it)
         QCOMPARE(count(it.key()), it.value());
     QCOMPARE(count("gscc where bianhao = 'FD000001KH000000'"), 1);
+    // The point of sale's walk-in customer stays, alone and with nothing spent.
+    QCOMPARE(count("khinfo"), 1);
+    QCOMPARE(count("khinfo where mingcheng = '散客' and shuihao = '无卡客户' and kehuly = '使用' and "
+                   "zbianhao = '' and yucunje = 0 and jifen = 0 and jiesuanje = 0"),
+             1);
     QCOMPARE(count("company"), 0); // the next start asks for the company name
 }
 

@@ -228,10 +228,10 @@ void TestMemberPanel::severalMatchesListed() {
     dm->RzRegIniFile1.writeString("sjk", "zbianhao", "卡号");
     DataGrid* list = p->kh_frame_frm1->DBGridEh1;
 
-    // An empty search lists every member.
+    // An empty search lists every member, the walk-in customer too.
     User::click(p, "RzBitBtn1");
     QVERIFY(p->kh_frame_frm1->isVisible());
-    QCOMPARE(list->rowCountShown(), 3);
+    QCOMPARE(list->rowCountShown(), 4);
     QCOMPARE(list->fields(), (QStringList{"bianhao", "zbianhao", "mingcheng", "shuihao", "kehuly"}));
     QCOMPARE(list->caption("zbianhao"), QString("卡号"));
     QVERIFY(p->kh_frame_frm1->geometry().top() > p->RzGroupBox1->geometry().bottom());

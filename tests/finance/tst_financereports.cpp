@@ -124,8 +124,9 @@ void TestFinanceReports::analysisByTree() {
         QCOMPARE(grid->footerText("kahao"), QString("合计："));
         QCOMPARE(grid->caption("czywymc"), QString("经办人"));
 
-        // Members first, then suppliers; suppliers red whatever the case of their code.
-        QCOMPARE(childTexts(w->RzTreeView2), (QStringList{"王五", "赵六", "王五", "新华纸品"}));
+        // Members first (the walk-in customer among them), then suppliers; suppliers red whatever the case of
+        // their code.
+        QCOMPARE(childTexts(w->RzTreeView2), (QStringList{"散客", "王五", "赵六", "王五", "新华纸品"}));
         QTreeWidgetItem* member = nodeOf(w->RzTreeView2, "王五", "KH1");
         QTreeWidgetItem* supplier = nodeOf(w->RzTreeView2, "王五", "GHS1");
         QCOMPARE(supplier->foreground(0).color(), QColor(Qt::red));

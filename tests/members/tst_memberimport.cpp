@@ -53,8 +53,9 @@ void importFile(TestHome& home, const QString& file, const QStringList& fields) 
 
 QList<QStringList> members() {
     QList<QStringList> out;
+    // The members besides the walk-in customer of every database.
     QSqlQuery q = dm->OpenSQL("select bianhao, mingcheng, zbianhao, jdrq, yucunje, xuqiu, kaihuhang, pinyin "
-                              "from khinfo order by id");
+                              "from khinfo where mingcheng <> '散客' order by id");
     while (q.next()) {
         QStringList r;
         for (int i = 0; i < q.record().count(); ++i)
@@ -100,7 +101,7 @@ void TestMemberImport::importsMembers() {
         User::click(d, "RzBitBtn6");
     });
     QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
-    QCOMPARE(g_listRowsAfter, 2); // the list reloaded
+    QCOMPARE(g_listRowsAfter, 3); // the list reloaded, with the walk-in customer
     const auto got = members();
     QCOMPARE(got.size(), 2);
     QCOMPARE(got[0], (QStringList{QString("KH%1").arg(before + 1), "张三", "C001", "1990-05-17", "150.5", "0",
@@ -115,7 +116,7 @@ void TestMemberImport::titleRowOnly() {
     XlsMaker::write(file, {{"姓名", "卡号"}});
     importFile(home, file, {"mingcheng", "zbianhao"});
     QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
-    QCOMPARE(dm->Scalar("select count(*) from khinfo").toInt(), 0);
+    QCOMPARE(dm->Scalar("select count(*) from khinfo").toInt(), 1); // the walk-in customer
 }
 
 // A card number met twice in the sheet or already held, or points that are
@@ -145,7 +146,7 @@ void TestMemberImport::refusesRepeatedCards() {
     XlsMaker::write(file, sheet);
     importFile(home, file, {"mingcheng", "zbianhao", "xuqiu"});
     QCOMPARE(home.prompts.lastText(), message.contains("%1") ? message.arg(caption("xuqiu")) : message);
-    QCOMPARE(dm->Scalar("select count(*) from khinfo").toInt(), 1);
+    QCOMPARE(dm->Scalar("select count(*) from khinfo").toInt(), 2); // with the walk-in customer
 }
 
 QTEST_MAIN(TestMemberImport)

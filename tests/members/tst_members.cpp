@@ -4,9 +4,12 @@
 // sales windows.
 
 #include "core/data/clock.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/windows.h"
 #include "memberfixture.h"
 #include "members/member.h"
 #include "testhome.h"
+#include "user.h"
 
 #include <QTest>
 
@@ -21,6 +24,7 @@ class TestMembers : public QObject {
     void editKeepsCardAndBalances();
     void deleteGuards_data();
     void deleteGuards();
+    void walkInCustomerIsKept();
     void stateMachine_data();
     void stateMachine();
     void passwordChangeKeepsMemberEditable();
@@ -142,7 +146,7 @@ void TestMembers::editorChecks() {
     r.zhulxr = confirmation;
     QCOMPARE(Members::check(r, false, {}), refusal);
     const QString result = saved(r);
-    QCOMPARE(rows("khinfo"), refusal.isEmpty() ? 3 : 2);
+    QCOMPARE(rows("khinfo"), refusal.isEmpty() ? 4 : 3); // with the walk-in customer
     if (!refusal.isEmpty()) {
         QCOMPARE(result, "refused: " + refusal);
         return;
@@ -241,14 +245,34 @@ void TestMembers::deleteGuards() {
     addMember({"KH1", "C1", "甲", CardKind1, "使用", "", balance, uses});
     if (!use.isEmpty()) dm->ExecSQL(use);
     QCOMPARE(Members::deleteRefusal("KH1"), refusal);
-    const int id = dm->Scalar("select id from khinfo").toInt();
+    const int id = dm->Scalar("select id from khinfo where bianhao = 'KH1'").toInt();
     if (refusal.isEmpty()) {
         Members::remove(id);
-        QCOMPARE(rows("khinfo"), 0);
+        QCOMPARE(rows("khinfo where bianhao = 'KH1'"), 0);
     } else {
         QVERIFY_THROWS_EXCEPTION(DbError, Members::remove(id));
-        QCOMPARE(rows("khinfo"), 1);
+        QCOMPARE(rows("khinfo where bianhao = 'KH1'"), 1);
     }
+}
+
+void TestMembers::walkInCustomerIsKept() {
+    TestHome home;
+    const QString walkIn = Members::defaultCustomer();
+    QCOMPARE(dm->Scalar("select mingcheng from khinfo where bianhao = ?", {walkIn}).toString(),
+             QString("散客"));
+    bool located = false;
+    home.prompts.onDialog("kh_jiben_frm", [&](QDialog* d) {
+        located = d->findChild<DataGrid*>("DBGridEh1")->locate("bianhao", walkIn);
+        User::click(d, "RzToolButton2");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("kh_jiben_frm");
+    QVERIFY(located);
+    QCOMPARE(home.prompts.texts(), QStringList{"pos销售以此客户为默认客户，不能删除"});
+    QCOMPARE(rows("khinfo"), 1);
+    const int id = dm->Scalar("select id from khinfo").toInt();
+    QVERIFY_THROWS_EXCEPTION(DbError, Members::remove(id));
+    QCOMPARE(rows("khinfo"), 1);
 }
 
 void TestMembers::stateMachine_data() {

@@ -93,9 +93,11 @@ void TestMemberWindows::listFooterMasksGroupsAndSms() {
         return int(QDialog::Rejected);
     });
     Windows::open("kh_jiben_frm");
-    QCOMPARE(seen, (QStringList{"合计：", "3", "170.00", "7", "90", "*", "", "C1", "会员卡号", "32", "0"}));
+    // Counted with the walk-in customer, who has nothing on a card.
+    QCOMPARE(seen, (QStringList{"合计：", "4", "170.00", "7", "90", "*", "", "C1", "会员卡号", "32", "0"}));
     QCOMPARE(groupPhones, (QStringList{"1391", "1392"}));
-    QCOMPARE(emptyGroup, (QStringList{"1391", "1392"}));
+    // The walk-in customer has no alias either (and no phone).
+    QCOMPARE(emptyGroup, (QStringList{"", "1391", "1392"}));
 }
 
 void TestMemberWindows::editorAddsMember() {
@@ -178,6 +180,7 @@ void TestMemberWindows::editorEditsContactDataOnly() {
         return d->result();
     });
     home.prompts.onDialog("kh_jiben_frm", [](QDialog* d) {
+        d->findChild<DataGrid*>("DBGridEh1")->locate("bianhao", "KH1");
         User::click(d, "RzToolButton3");
         return int(QDialog::Rejected);
     });
@@ -391,7 +394,7 @@ void TestMemberWindows::pointsClearingAndDelete() {
     QCOMPARE(home.prompts.texts(),
              (QStringList{"是否确认？", "是否确认？", "是否确认？", "该会员卡内还有余额或次数，请先退卡",
                           "确实要删除所选中的数据么?"}));
-    QCOMPARE(dm->Scalar("select count(*) from khinfo").toInt(), 2);
+    QCOMPARE(dm->Scalar("select count(*) from khinfo").toInt(), 3); // with the walk-in customer
     QVERIFY(memberValue("KH3", "bianhao").isNull());
 }
 
@@ -400,7 +403,7 @@ void TestMemberWindows::pickerHandsMemberToCallers() {
     addMember({"KH1", "C1", "甲", CardKind1, "挂失", "", 0, 0, 12, 0, "金卡"});
     int management = -1;
     home.prompts.onDialog("kh_jiben_frm", [&](QDialog* d) {
-        chooseRow(d->findChild<DataGrid*>("DBGridEh1"), 0);
+        chooseRow(d->findChild<DataGrid*>("DBGridEh1"), 1); // the row after the walk-in customer
         management = d->result();
         return management;
     });

@@ -2,7 +2,11 @@
 // sale with the receipt on a device file and the drawer on a file port, held
 // bills (two held one after the other stay two, each PC clears only its own),
 // the card checkout on Enter, the letters on an empty bill, the line changes,
-// the refusals and the function keys.
+// the refusals and the function keys; the walk-in customer, a sale from the
+// keyboard alone (the grid's cursor on the current line, the focus back in
+// the barcode edit after each dialog), Esc on a bill with lines, return
+// quantities, a card spent at another counter meanwhile, points by amount and
+// the level discount on a new installation.
 
 #include "../finance/financefixture.h"
 #include "core/data/db.h"
@@ -12,7 +16,9 @@
 #include "salefixture.h"
 #include "sales/pos/xs_xspos.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -35,6 +41,13 @@ class TestPos : public QObject {
     void refusals();
     void missingReceiptPrinter();
     void functionKeys();
+    void walkInCustomer();
+    void keyboardAlone();
+    void escapeWithLinesAsks();
+    void returnModeQuantity();
+    void cardSpentElsewhere();
+    void pointsForWhatWasPaid();
+    void levelDiscountOnNewInstallation();
 };
 
 namespace {
@@ -114,6 +127,25 @@ QStringList lines(const Txs_xs_frm* w) {
     return out;
 }
 
+// The line the grid's cursor and highlight stand on; -1 when there is none or they part.
+int highlighted(const Txs_xs_frm* w) {
+    const QModelIndex i = w->DBGridEh1->currentIndex();
+    if (!i.isValid() || !w->DBGridEh1->selectionModel()->isRowSelected(i.row(), {})) return -1;
+    return i.row();
+}
+
+// The barcode edit takes the next key (once the window is active again after a dialog).
+bool scannerHasFocus(const Txs_xspos_frm* w) {
+    QCoreApplication::processEvents();
+    return QApplication::focusWidget() == w->tiaoxingma;
+}
+
+// The scanner types the barcode and Enter into whatever has the focus.
+void scanKeys(const QString& barcode) {
+    User::keyboard(barcode);
+    User::keyboard(Qt::Key_Return);
+}
+
 int heldRows(const QString& pc = MachineId) {
     return Db::scalar(dm->ConPos(), "select count(*) from yewuc where pcid = ?", {pc}).toInt();
 }
@@ -136,11 +168,12 @@ void TestPos::keyboardSaleWithReceiptAndDrawer() {
     answerValue(home, "2");
     withPos(home, [&](Txs_xspos_frm* w) {
         QCOMPARE(w->windowTitle(), QString("pos销售"));
-        QCOMPARE(w->ghshang->text(), QString("王五")); // the first member
+        QCOMPARE(w->ghshang->text(), QString("散客")); // the walk-in customer
         QCOMPARE(w->bz->text(), QString("POS销售"));
         for (const char* hidden :
              {"RzBitBtn5", "RzBitBtn1", "yfjine", "sfjine", "RzEdit2", "bz", "rzlblhydj"})
             QVERIFY2(!User::reachable(User::control(w, hidden)), hidden);
+        swipe(w, "8001");
         scan(w, "6901");
         scan(w, "6902");
         press(w, "n"); // the second line, the current one, to 2
@@ -242,6 +275,7 @@ void TestPos::holdTwoBillsResumeEither() {
         return d->result();
     });
     withPos(home, [&](Txs_xspos_frm* w) {
+        swipe(w, "8001");
         scan(w, "6901");
         press(w, "g");
         QCOMPARE(w->ADOQc->count(), 0);
@@ -293,6 +327,7 @@ void TestPos::resumeRestoresTheBillsHead() {
     dm->ExecSQL("update ck set sfmr = '是'"); // Down in the warehouse edit offers the other one
     FinanceFixture::pickStaff(home, "YWY2");
     withPos(home, [&](Txs_xspos_frm* w) {
+        swipe(w, "8001");
         press(w, "s");
         QCOMPARE(w->RzLabel13->text(), QString("（退货模式）"));
         scan(w, "6902");
@@ -350,6 +385,7 @@ void TestPos::olderHeldBillTableIsBroughtUpToDate() {
     Db::exec(dm->ConPos(), "insert into yewuc (liushuihao, spbianhao, shuliang) values ('XS1', 'SP10', 1)");
     withPos(home, [&](Txs_xspos_frm* w) {
         QCOMPARE(Db::scalar(dm->ConPos(), "select count(*) from yewuc").toInt(), 0);
+        swipe(w, "8001");
         scan(w, "6901");
         press(w, "g");
         press(w, "h");
@@ -523,6 +559,243 @@ void TestPos::functionKeys() {
                                   "ywy_jiben_frm1"}));
     QCOMPARE(readFile(drawer), DrawerPulse);
     QVERIFY(home.prompts.shown.isEmpty());
+}
+
+void TestPos::walkInCustomer() {
+    TestHome home;
+    // A new database starts with the walk-in customer as its first member.
+    QSqlQuery m = dm->OpenSQL("select bianhao, zbianhao, mingcheng, shuihao, kehuly, yucunje, qiankuanje, "
+                              "jifen, xuqiu, jiesuanje from khinfo order by id");
+    QVERIFY(m.next());
+    const QString walkIn = m.value(0).toString();
+    QCOMPARE(m.value(1).toString(), QString());
+    QCOMPARE(m.value(2).toString(), QString("散客"));
+    QCOMPARE(m.value(3).toString(), CardKind3);
+    QCOMPARE(m.value(4).toString(), QString("使用"));
+    for (int c = 5; c <= 9; ++c)
+        QCOMPARE(m.value(c).toDouble(), 0.0);
+    QVERIFY(!m.next());
+    m.finish();
+    setUp(); // the card member 王五 comes after it
+    payCash(home, "50");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        QCOMPARE(w->ghshang->text(), QString("散客"));
+        QCOMPARE(Picker::code(w->ghshang), walkIn);
+        QVERIFY(!w->IsCardMember);
+        scan(w, "6901"); // no member discount
+        QCOMPARE(lines(w), QStringList{"SP10 1 50"});
+        press(w, "a");
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    QCOMPARE(dm->Scalar("select khbianhao from yewuzhu").toString(), walkIn);
+    QCOMPARE(dm->Scalar("select jifen from yewuzhu").toDouble(), 0.0);
+    QCOMPARE(dm->Scalar("select count(*) from jfmx").toInt(), 0);
+    QCOMPARE(member("jiesuanje", walkIn).toDouble(), 50.0);
+    // The member stays as they were.
+    QCOMPARE(member("jiesuanje").toDouble(), 1000.0);
+    QCOMPARE(member("jifen").toDouble(), 95.0);
+}
+
+void TestPos::keyboardAlone() {
+    TestHome home;
+    setUp();
+    bool paidReady = false;
+    QString paid, change;
+    home.prompts.onDialog("xs_postj_frm", [&](QDialog* d) {
+        auto* edit = d->findChild<QLineEdit*>("RzEdit1");
+        // The cursor in 实付 with its text selected: the amount typed replaces it.
+        paidReady = QApplication::focusWidget() == edit && edit->selectedText() == edit->text();
+        User::keyboard("100");
+        paid = edit->text();
+        User::keyboard(Qt::Key_Return);
+        change = d->findChild<QLineEdit*>("RzEdit2")->text();
+        User::keyboard(Qt::Key_Return);
+        return d->result();
+    });
+    withPos(home, [&](Txs_xspos_frm* w) {
+        for (const char* barcode : {"6903", "6902", "6911"})
+            scanKeys(barcode);
+        QCOMPARE(highlighted(w), 2); // the line just scanned
+        User::keyboard(Qt::Key_Up);
+        User::keyboard("d"); // the middle line
+        QCOMPARE(lines(w), (QStringList{"SP12 1 15", "SP1 1 5"}));
+        QCOMPARE(highlighted(w), 1);
+        QCOMPARE(w->ADOQc->currentRow(), 1);
+        User::keyboard("a");
+        QVERIFY(paidReady);
+        QCOMPARE(paid, QString("100"));
+        QCOMPARE(change, QString("80"));
+        QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+        QVERIFY(scannerHasFocus(w));
+
+        // A repeated scan stands on its line; a resumed bill on its last line.
+        scanKeys("6903");
+        scanKeys("6902");
+        scanKeys("6903");
+        QCOMPARE(highlighted(w), 0);
+        User::keyboard(Qt::Key_Down);
+        User::keyboard("g");
+        QVERIFY(scannerHasFocus(w));
+        User::keyboard("h");
+        QCOMPARE(lines(w), (QStringList{"SP12 2 30", "SP11 1 20"}));
+        QCOMPARE(highlighted(w), 1);
+        User::keyboard(Qt::Key_Up);
+        User::keyboard("d");
+        QCOMPARE(lines(w), QStringList{"SP11 1 20"});
+        QCOMPARE(highlighted(w), 0);
+        QVERIFY(scannerHasFocus(w));
+    });
+    QCOMPARE(dm->Scalar("select qita from yewuzhu").toDouble(), 80.0);
+    QCOMPARE(dm->Scalar("select sum(xjjine) from yewuc").toDouble(), 20.0);
+}
+
+void TestPos::escapeWithLinesAsks() {
+    TestHome home;
+    setUp();
+    const QString question = "此单尚未结账，是否放弃此单并退出?";
+    withPos(home, [&](Txs_xspos_frm* w) {
+        scan(w, "6902");
+        answer(home, {QMessageBox::No});
+        User::keyboard(Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QCOMPARE(lines(w), QStringList{"SP11 1 20"});
+        QVERIFY(scannerHasFocus(w));
+        answer(home, {QMessageBox::Yes});
+        User::keyboard(Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+    });
+    QCOMPARE(home.prompts.texts(), (QStringList{question, question}));
+    QCOMPARE(home.prompts.shown.first().caption, QString("提示"));
+    QCOMPARE(dm->Scalar("select count(*) from yewuzhu").toInt(), 0);
+}
+
+void TestPos::returnModeQuantity() {
+    TestHome home;
+    setUp();
+    QString offered;
+    home.prompts.onDialog("xs_xspos_modify_frm", [&](QDialog* d) {
+        offered = d->findChild<QLineEdit*>("RzEdit1")->text();
+        User::keyboard("2");
+        User::keyboard(Qt::Key_Return);
+        return d->result();
+    });
+    home.prompts.onDialog("xs_postj_frm", [](QDialog* d) {
+        User::keyboard(Qt::Key_Return);
+        User::keyboard(Qt::Key_Return);
+        return d->result();
+    });
+    withPos(home, [&](Txs_xspos_frm* w) {
+        press(w, "s");
+        scan(w, "6902");
+        press(w, "n");
+        QCOMPARE(offered, QString("1")); // the count returned, without sign
+        QCOMPARE(lines(w), QStringList{"SP11 -2 -40"});
+        press(w, "a");
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    QCOMPARE(dm->Scalar("select yfjine from yewuzhu where sfpf = '退货'").toDouble(), -40.0);
+    QCOMPARE(dm->Scalar("select shuliang from yewuc").toDouble(), -2.0);
+    QCOMPARE(stock("SP11", "CK2"), 7.0);
+}
+
+void TestPos::cardSpentElsewhere() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("update khinfo set yucunje = 500, yinyangzh = '123' where bianhao = 'KH5'");
+    int attempt = 0;
+    QStringList offered;
+    home.prompts.onDialog("cardPassword_frm", [&](QDialog* d) {
+        // While the password is typed another counter spends the card down to 5.
+        if (attempt == 0) dm->ExecSQL("update khinfo set yucunje = 5 where bianhao = 'KH5'");
+        User::keyboard("123");
+        User::keyboard(Qt::Key_Return);
+        return d->result();
+    });
+    home.prompts.onDialog("hypaid_frm", [&](QDialog* d) {
+        auto* cash = d->findChild<QLineEdit*>("edtpay");
+        offered << d->findChild<QLineEdit*>("card")->text() + "+" + cash->text() +
+                       (QApplication::focusWidget() == cash && cash->selectedText() == cash->text() ? " ready"
+                                                                                                    : "");
+        // The first time the rest is spent too while the cashier confirms.
+        if (attempt++ == 0) dm->ExecSQL("update khinfo set yucunje = 0 where bianhao = 'KH5'");
+        User::keyboard("15");
+        User::keyboard(Qt::Key_Return);
+        User::keyboard(Qt::Key_Return);
+        return d->result();
+    });
+    withPos(home, [&](Txs_xspos_frm* w) {
+        swipe(w, "8001");
+        QVERIFY(scannerHasFocus(w)); // the goods come next
+        scanKeys("6902");
+        User::keyboard("b");
+        QCOMPARE(home.prompts.texts(), QStringList{"会员卡余额不足"});
+        QCOMPARE(lines(w), QStringList{"SP11 1 20"}); // the bill stays
+        QVERIFY(scannerHasFocus(w));
+        QCOMPARE(dm->Scalar("select count(*) from yewuzhu").toInt(), 0);
+        QCOMPARE(member("yucunje").toDouble(), 0.0);
+        QCOMPARE(stock("SP11", "CK2"), 5.0);
+        // Recharged to 5: the card pays 5 and cash the rest.
+        home.prompts.shown.clear();
+        dm->ExecSQL("update khinfo set yucunje = 5 where bianhao = 'KH5'");
+        press(w, "b");
+        QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    });
+    QCOMPARE(offered, (QStringList{"5+15 ready", "5+15 ready"}));
+    QCOMPARE(member("yucunje").toDouble(), 0.0);
+    QCOMPARE(dm->Scalar("select zdyouhui from yewuzhu").toDouble(), 5.0);
+    QCOMPARE(dm->Scalar("select djzhuangtai from yewuzhu").toDouble(), 15.0);
+}
+
+void TestPos::pointsForWhatWasPaid() {
+    TestHome home;
+    setUp();
+    IniFile& ini = dm->RzRegIniFile1;
+    ini.writeString("xtbl", "khjf", "ze");
+    ini.writeString("xtbl", "dh", "10");
+    ini.writeInteger("xtbl", "jfgz", 2);
+    payCash(home, "250");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        swipe(w, "8001");
+        for (int i = 0; i < 4; ++i)
+            scan(w, "6902");
+        QCOMPARE(lines(w), QStringList{"SP11 4 80"});
+        press(w, "a");
+    });
+    // 80 for the goods, 170 back as change: points for 80.
+    QCOMPARE(dm->Scalar("select qita from yewuzhu").toDouble(), 170.0);
+    QCOMPARE(dm->Scalar("select jifen from yewuzhu").toDouble(), 8.0);
+    QCOMPARE(dm->Scalar("select jf from jfmx").toDouble(), 8.0);
+    QCOMPARE(member("jifen").toDouble(), 103.0);
+}
+
+void TestPos::levelDiscountOnNewInstallation() {
+    TestHome home;
+    setUp();
+    dm->RzRegIniFile1.deleteKey("sp_zk_frm", "spzk"); // never set, as on a new installation
+    // The goods' category has a factor of 1, which would replace the level discount if it applied.
+    dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('F1', '', '毛巾类', 1)");
+    dm->ExecSQL("update sp set spfl = 'F1' where bianhao = 'SP10'");
+    QList<double> factors;
+    const auto sell = [&] {
+        withPos(home, [&](Txs_xspos_frm* w) {
+            swipe(w, "8001");
+            scan(w, "6901");
+            factors << w->ADOQc->value(0, "zhekou").toDouble();
+        });
+    };
+    sell();
+    bool categoryTicked = true;
+    home.prompts.onDialog("hycard_frm", [&](QDialog* d) {
+        User::chooseTab(d, "RzTabControl1", "折扣设置");
+        QWidget* page = User::control(d, "sp_zk_frm");
+        categoryTicked = page->findChild<QCheckBox*>("spzk")->isChecked();
+        User::click(page, "RzBitBtn1");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("hycard_frm");
+    sell();
+    QVERIFY(!categoryTicked);
+    QCOMPARE(factors, (QList<double>{0.9, 0.9}));
 }
 
 QTEST_MAIN(TestPos)

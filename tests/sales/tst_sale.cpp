@@ -72,29 +72,42 @@ void TestSale::lineFactor() {
     dm->RzRegIniFile1.writeInteger("sp_zk_frm", "dzfa", dzfa);
     dm->RzRegIniFile1.writeBool("sp_zk_frm", "spzk", true);
     QCOMPARE(Sale::lineFactor(goods("SP10"), cardMember, "普通"), factor);
-    // The category discount is on for sales unless switched off.
-    dm->RzRegIniFile1.deleteKey("sp_zk_frm", "spzk");
-    QCOMPARE(Sale::lineFactor(goods("SP10"), cardMember, "普通"), factor);
-    dm->RzRegIniFile1.writeBool("sp_zk_frm", "spzk", false);
-    QCOMPARE(Sale::lineFactor(goods("SP10"), cardMember, "普通"), cardMember ? 0.9 : 1.0);
+    // Never switched on (a new installation) is off, as the discount settings page shows it.
+    for (bool missing : {true, false}) {
+        if (missing)
+            dm->RzRegIniFile1.deleteKey("sp_zk_frm", "spzk");
+        else
+            dm->RzRegIniFile1.writeBool("sp_zk_frm", "spzk", false);
+        QCOMPARE(Sale::lineFactor(goods("SP10"), cardMember, "普通"), cardMember ? 0.9 : 1.0);
+    }
 }
 
 void TestSale::pointsByAmount_data() {
     QTest::addColumn<QString>("dh");
     QTest::addColumn<int>("jfgz");
+    QTest::addColumn<QString>("due");
     QTest::addColumn<QString>("received");
     QTest::addColumn<double>("points");
-    QTest::newRow("ceil") << "100" << 0 << "250" << 3.0;
-    QTest::newRow("truncate") << "100" << 1 << "250" << 2.0;
-    QTest::newRow("fraction") << "100" << 2 << "250" << 2.5;
-    QTest::newRow("rate 0 earns nothing") << "0" << 2 << "250" << 0.0;
-    QTest::newRow("negative rate earns nothing") << "-5" << 0 << "250" << 0.0;
-    QTest::newRow("return truncates toward zero") << "100" << 1 << "-250" << -2.0;
+    QTest::newRow("ceil") << "100" << 0 << "250"
+                          << "250" << 3.0;
+    QTest::newRow("truncate") << "100" << 1 << "250"
+                              << "250" << 2.0;
+    QTest::newRow("fraction") << "100" << 2 << "250"
+                              << "250" << 2.5;
+    QTest::newRow("the change earns nothing") << "10" << 2 << "80"
+                                              << "250" << 8.0;
+    QTest::newRow("rate 0 earns nothing") << "0" << 2 << "250"
+                                          << "250" << 0.0;
+    QTest::newRow("negative rate earns nothing") << "-5" << 0 << "250"
+                                                 << "250" << 0.0;
+    QTest::newRow("return truncates toward zero") << "100" << 1 << "-250"
+                                                  << "-250" << -2.0;
 }
 
 void TestSale::pointsByAmount() {
     QFETCH(QString, dh);
     QFETCH(int, jfgz);
+    QFETCH(QString, due);
     QFETCH(QString, received);
     QFETCH(double, points);
     TestHome home;
@@ -103,13 +116,13 @@ void TestSale::pointsByAmount() {
     dm->RzRegIniFile1.writeString("xtbl", "dh", dh);
     dm->RzRegIniFile1.writeInteger("xtbl", "jfgz", jfgz);
     Sale::Bill b = exampleBill();
+    b.due = b.cashPart = Currency::parse(due);
     b.received = Currency::parse(received);
     bool journal = false;
     QCOMPARE(Sale::points(b, &journal), points);
     QVERIFY(journal);
 
     // The sale still saves; the journal holds the full points.
-    b.due = b.cashPart = b.received;
     const QString serial = Sale::save(b);
     QCOMPARE(dm->Scalar("select jf from jfmx where djh = ?", {serial}).toDouble(), points);
     QCOMPARE(dm->Scalar("select bz from jfmx").toString(), QString("销售单据按销售金额积分"));
@@ -190,12 +203,18 @@ void TestSale::nullBalancesCountAsZero() {
     setUp();
     dm->ExecSQL("update khinfo set jifen = null, xuqiu = null, yucunje = null, jiesuanje = null");
     Sale::Bill b = exampleBill();
+    // An empty card pays nothing, and nothing is written.
     b.storedValuePart = cash("10");
     b.cashPart = cash("80");
+    QVERIFY_THROWS_EXCEPTION(Sale::Refused, Sale::save(b));
+    QVERIFY(member("yucunje").isNull());
+    QCOMPARE(dm->Scalar("select count(*) from yewuzhu").toInt(), 0);
+    b.storedValuePart = cash("0");
+    b.cashPart = cash("90");
     Sale::save(b);
     QCOMPARE(member("jifen").toDouble(), 6.0);
     QCOMPARE(member("xuqiu").toDouble(), 6.0);
-    QCOMPARE(money(member("yucunje")), cash("-10"));
+    QCOMPARE(money(member("yucunje")), cash("0"));
     QCOMPARE(money(member("jiesuanje")), cash("90"));
 }
 

@@ -151,6 +151,24 @@ void User::key(QWidget* control, int k, int modifiers) {
     QTest::keyClick(keyTarget(control), Qt::Key(k), Qt::KeyboardModifiers(modifiers));
 }
 
+namespace {
+QWidget* focused() {
+    // A key arrives after what the window system has sent before it (a window activated again).
+    QCoreApplication::processEvents();
+    QWidget* w = QApplication::focusWidget();
+    if (!w) qFatal("nothing has the focus to take the keys");
+    return w;
+}
+} // namespace
+
+void User::keyboard(const QString& text) {
+    typeText(focused(), text);
+}
+
+void User::keyboard(int k) {
+    QTest::keyClick(focused(), Qt::Key(k));
+}
+
 void User::click(QWidget* control) {
     requireReachable(control, "click");
     QTest::mouseClick(control, Qt::LeftButton, {}, clickPoint(control));

@@ -27,6 +27,11 @@ void typeKeys(QWidget* control, const QString& text);
 void paste(QWidget* control, const QString& text);
 // Presses a key on a shown, enabled control.
 void key(QWidget* control, int key, int modifiers = 0);
+// The keyboard alone: types ASCII text, or presses a key, into whatever has
+// the focus now, as a cashier does without the mouse; ends the test when
+// nothing has the focus.
+void keyboard(const QString& text);
+void keyboard(int key);
 
 // Clicks a button (or any shown, enabled control) with the mouse.
 void click(QWidget* root, const QString& name);

@@ -57,11 +57,14 @@ void ClearData::all() {
     Transaction tr(dm->ADOConnection1());
     ClearTables(allTables());
     dm->ExecSQL("update log set password = ''");
-    // The fund accounts no window can create (the member-card account among them).
-    if (const TableDecl* gscc = Schema::find("gscc"))
-        for (const SeedRow& s : gscc->seeds)
-            if (!dm->Exists("select 1 from gscc where bianhao = ?", {s.params.last()}))
-                dm->ExecSQL(s.sql, s.params);
+    // The rows no window can create: the fund accounts (the member-card account
+    // among them) and the walk-in customer of the point of sale. Their seeds
+    // give the code last.
+    for (const QString& table : {"gscc", "khinfo"})
+        if (const TableDecl* decl = Schema::find(table))
+            for (const SeedRow& s : decl->seeds)
+                if (!dm->Exists(QString("select 1 from %1 where bianhao = ?").arg(table), {s.params.last()}))
+                    dm->ExecSQL(s.sql, s.params);
     tr.commit();
     dm->RefreshLookups();
 }

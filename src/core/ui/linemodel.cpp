@@ -61,10 +61,13 @@ int LineModel::append(const QVariantMap& values) {
 
 void LineModel::remove(int row) {
     if (row < 0 || row >= count()) return;
+    // The line that was after the deleted one (or the new last) becomes current,
+    // whatever the grids did with their cursor meanwhile.
+    const int next = row < m_current ? m_current - 1 : m_current;
     beginRemoveRows({}, row, row);
     m_rows.remove(row);
     endRemoveRows();
-    setCurrentRow(qMin(m_current, count() - 1));
+    setCurrentRow(qMin(next, count() - 1));
 }
 
 void LineModel::clear() {
@@ -74,10 +77,11 @@ void LineModel::clear() {
 void LineModel::truncate(int rows) {
     rows = qMax(0, rows);
     if (rows >= count()) return;
+    const int current = m_current;
     beginRemoveRows({}, rows, count() - 1);
     m_rows.resize(rows);
     endRemoveRows();
-    setCurrentRow(qMin(m_current, count() - 1));
+    setCurrentRow(qMin(current, count() - 1));
 }
 
 int LineModel::find(const QString& field, const QVariant& v) const {
@@ -103,16 +107,28 @@ Currency LineModel::sumMoney(const QString& field) const {
     return total;
 }
 
+int LineModel::clamped(int row) const {
+    return row < 0 || row >= count() ? (count() > 0 ? 0 : -1) : row;
+}
+
 void LineModel::setCurrentRow(int row) {
-    m_current = row < 0 || row >= count() ? (count() > 0 ? 0 : -1) : row;
+    m_current = clamped(row);
+    emit currentRowSet(m_current);
 }
 
 void LineModel::bindGrid(DataGrid* grid) {
     grid->setSourceModel(this);
     auto* proxy = qobject_cast<QSortFilterProxyModel*>(grid->model());
+    // The user's choice in the grid; the grid itself needs no telling.
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, proxy](const QModelIndex& current) {
                 if (!current.isValid()) return;
-                setCurrentRow(proxy ? proxy->mapToSource(current).row() : current.row());
+                m_current = clamped(proxy ? proxy->mapToSource(current).row() : current.row());
             });
+    connect(this, &LineModel::currentRowSet, grid, [this, grid, proxy](int row) {
+        if (row < 0) return;
+        const int viewRow = proxy ? proxy->mapFromSource(index(row, 0)).row() : row;
+        if (viewRow < 0 || (grid->currentIndex().isValid() && grid->currentIndex().row() == viewRow)) return;
+        grid->selectViewRow(viewRow);
+    });
 }

@@ -4,7 +4,9 @@
 // picker's lower grid, the line dialogs and the same-barcode choice all work
 // on the one model of the open document, found as its child "ADOQc". The
 // current line is shared too, so that a menu acting on "the current line"
-// means the row last chosen in whichever grid shows the lines.
+// means the row last chosen in whichever grid shows the lines; a line made
+// current by the program (added, raised, the one after a deleted line) is
+// where the grids' cursor stands, so the arrow keys move on from it.
 
 #include "core/data/currency.h"
 
@@ -47,7 +49,12 @@ class LineModel : public QAbstractTableModel {
     // The grid shows this model and follows (and sets) the current line.
     void bindGrid(DataGrid* grid);
 
+  signals:
+    // The program made this line current (-1: none); the grids move their cursor to it.
+    void currentRowSet(int row);
+
   private:
+    int clamped(int row) const;
     int column(const QString& field) const;
     QStringList m_fields;
     QVector<QVector<QVariant>> m_rows;

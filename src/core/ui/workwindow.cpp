@@ -209,6 +209,12 @@ void EnterMovesFocus(QWidget* control) {
     control->installEventFilter(new EnterMovesFocusFilter(control));
 }
 
+void EnterGoesTo(QLineEdit* edit, QPushButton* button) {
+    button->setAutoDefault(true); // Enter on the focused button presses it
+    QObject::connect(edit, &QLineEdit::returnPressed, button,
+                     [button] { button->setFocus(Qt::TabFocusReason); });
+}
+
 namespace {
 class ExitFilter : public QObject {
   public:

@@ -60,6 +60,9 @@ QHBoxLayout* ChoiceRow(QWidget* parent, const char* name, QLineEdit*& edit, cons
                        QToolButton*& button);
 // Enter in this control moves the focus to the next control of its window.
 void EnterMovesFocus(QWidget* control);
+// Enter in the edit moves the focus to the button, where Enter presses it:
+// a dialog taken from the keyboard with the amount, Enter, Enter.
+void EnterGoesTo(QLineEdit* edit, QPushButton* button);
 // Runs `handler` each time the focus leaves the control for another control
 // (not when the whole window loses the focus): the exit handler of an edit,
 // run once per leaving even where a check in it shows a message.

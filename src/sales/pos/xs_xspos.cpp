@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 Txs_xspos_frm* xs_xspos_frm = nullptr;
 static Windows::Register<Txs_xspos_frm> reg("xs_xspos_frm", xs_xspos_frm);
 
@@ -72,10 +74,8 @@ Txs_xspos_frm::Txs_xspos_frm(QWidget* parent) : Txs_xs_frm(parent) {
 
     tiaoxingma->installEventFilter(this);
 
-    // The first member is the customer until another is chosen.
-    QSqlQuery first = dm->OpenSQL("select bianhao from khinfo order by id limit 1");
-    const QSqlRecord member = first.next() ? Members::find(first.value(0).toString()) : QSqlRecord();
-    first.finish();
+    // The walk-in customer until another is chosen.
+    const QSqlRecord member = Members::find(Members::defaultCustomer());
     if (member.isEmpty()) {
         Picker::clear(ghshang);
         Prompt::message("未找到相关记录");
@@ -95,6 +95,12 @@ void Txs_xspos_frm::FormShow() {
     tiaoxingma->setFocus();
 }
 
+void Txs_xspos_frm::RzEdit1KeyPress() {
+    Txs_xs_frm::RzEdit1KeyPress();
+    // A customer found by the card: the goods come next.
+    if (RzEdit1->text().isEmpty()) tiaoxingma->setFocus();
+}
+
 void Txs_xspos_frm::SpeedButton1Click() {
     if (ADOQc->count() > 0) return Prompt::message(BillInSale);
     OpenPicker("kh_jiben_frm", this);
@@ -110,7 +116,15 @@ void Txs_xspos_frm::PopupMenu1Popup() {
 bool Txs_xspos_frm::eventFilter(QObject* watched, QEvent* e) {
     if (watched == tiaoxingma && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (tiaoxingmaKeyDown(k) || tiaoxingmaKeyPress(k)) return true;
+        if (tiaoxingmaKeyDown(k) || tiaoxingmaKeyPress(k)) {
+            // Back to the scanner after whatever dialog or message the key opened.
+            if (isVisible()) {
+                // Not every desktop gives the window back when a dialog closes.
+                if (!isActiveWindow()) activateWindow();
+                tiaoxingma->setFocus();
+            }
+            return true;
+        }
     }
     return Txs_xs_frm::eventFilter(watched, e);
 }
@@ -201,13 +215,21 @@ bool Txs_xspos_frm::tiaoxingmaKeyPress(QKeyEvent* e) {
     }
 }
 
+void Txs_xspos_frm::reject() {
+    // The lines of an unsettled bill are lost with the window.
+    if (ADOQc->count() > 0 && !Prompt::confirm("此单尚未结账，是否放弃此单并退出?", "提示")) return;
+    Txs_xs_frm::reject();
+}
+
 // --- the current line -------------------------------------------------------------
 
 bool Txs_xspos_frm::askValue(const QString& field, const QString& caption, const QString& label,
                              double* value) {
     const int row = ADOQc->currentRow();
     if (row < 0) return false;
-    QString text = floatText(ADOQc->value(row, field).toDouble());
+    double current = ADOQc->value(row, field).toDouble();
+    if (field == "shuliang" && ReturnMode == 1) current = std::abs(current); // the count returned
+    QString text = floatText(current);
     if (!Txs_xspos_modify_frm::Ask(this, caption, label, text)) return false;
     bool ok = false;
     *value = text.trimmed().toDouble(&ok);
@@ -227,6 +249,8 @@ void Txs_xspos_frm::ChangePrice() {
 void Txs_xspos_frm::ChangeQuantity() {
     double quantity = 0;
     if (!askValue("shuliang", "修改数量", "请输入数量：", &quantity)) return;
+    // A return line goes back whatever sign was typed, as in the sales line dialog.
+    if (ReturnMode == 1) quantity = -std::abs(quantity);
     const int row = ADOQc->currentRow();
     const QString goods = ADOQc->value(row, "spbianhao").toString();
     const QString sfjkc = ADOQc->value(row, "sfjkc").toString();

@@ -37,8 +37,11 @@ class Txs_xspos_frm : public Txs_xs_frm {
 
   public slots:
     void FormShow() override;
+    void RzEdit1KeyPress() override;
     void SpeedButton1Click() override;
     void PopupMenu1Popup() override;
+    // Esc or closing: a bill with lines is given up only when the cashier says so.
+    void reject() override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
