@@ -67,13 +67,12 @@ Currency SupplierDoc::difference(const Bill& bill) {
 }
 
 double SupplierDoc::discountFactor(const QString& text) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok ? v : 1.0;
+    return numberOr(text, 1.0);
 }
 
 QString SupplierDoc::dueText(Currency total, const QString& discount) {
-    return floatText(total.toDouble() * discountFactor(discount));
+    // What the supplier is paid is whole fen.
+    return floatText((total * discountFactor(discount)).rounded(2).toDouble());
 }
 
 QString SupplierDoc::differenceText(const QString& due, const QString& paid, bool differenceIsDiscount) {

@@ -204,20 +204,16 @@ bool Txs_xspos_frm::tiaoxingmaKeyPress(QKeyEvent* e) {
 // --- the current line -------------------------------------------------------------
 
 bool Txs_xspos_frm::askValue(const QString& field, const QString& caption, const QString& label,
-                             double* value) {
+                             NumberRule rule, double* value) {
     const int row = ADOQc->currentRow();
     if (row < 0) return false;
-    QString text = floatText(ADOQc->value(row, field).toDouble());
-    if (!Txs_xspos_modify_frm::Ask(this, caption, label, text)) return false;
-    bool ok = false;
-    *value = text.trimmed().toDouble(&ok);
-    if (!ok) *value = 1; // text that is not a number counts as 1
-    return true;
+    *value = ADOQc->value(row, field).toDouble();
+    return Txs_xspos_modify_frm::Ask(this, caption, label, rule, value);
 }
 
 void Txs_xspos_frm::ChangePrice() {
     double price = 0;
-    if (!askValue("danjia", "修改价格", "请输入价格：", &price)) return;
+    if (!askValue("danjia", "修改价格", "请输入价格：", MeasureRule, &price)) return;
     const int row = ADOQc->currentRow();
     SetLine(row, Currency::fromDouble(price), ADOQc->value(row, "shuliang").toDouble(),
             ADOQc->value(row, "zhekou").toDouble());
@@ -226,7 +222,7 @@ void Txs_xspos_frm::ChangePrice() {
 
 void Txs_xspos_frm::ChangeQuantity() {
     double quantity = 0;
-    if (!askValue("shuliang", "修改数量", "请输入数量：", &quantity)) return;
+    if (!askValue("shuliang", "修改数量", "请输入数量：", MeasureRule.signedToo(), &quantity)) return;
     const int row = ADOQc->currentRow();
     const QString goods = ADOQc->value(row, "spbianhao").toString();
     const QString sfjkc = ADOQc->value(row, "sfjkc").toString();
@@ -244,7 +240,7 @@ void Txs_xspos_frm::ChangeQuantity() {
 
 void Txs_xspos_frm::ChangeDiscount() {
     double discount = 1;
-    if (!askValue("zhekou", "修改折扣", "请输入折扣：", &discount)) return;
+    if (!askValue("zhekou", "修改折扣", "请输入折扣：", MeasureRule, &discount)) return;
     const int row = ADOQc->currentRow();
     SetLine(row, Currency::fromDb(ADOQc->value(row, "danjia")), ADOQc->value(row, "shuliang").toDouble(),
             discount);
