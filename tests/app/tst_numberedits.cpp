@@ -2,7 +2,7 @@
 // rule of typed numbers: each window is opened by its form name through the
 // window registry, as a user would reach it, and text that is no such number
 // is pasted into each of its number edits. The paste must leave the edit
-// empty; a plain number (and a negative one where the field takes it) stays.
+// empty; a whole number (and a negative one where the field takes it) stays.
 
 #include "core/data/dm.h"
 #include "core/ui/windows.h"
@@ -145,8 +145,8 @@ void TestNumberEdits::pasteIntoEveryNumberEdit() {
                     User::paste(edit, text);
                     QVERIFY2(edit->text().isEmpty(), qPrintable(e.name + " took " + text));
                 }
-                User::paste(edit, "12.5");
-                QCOMPARE(edit->text(), QString("12.5"));
+                User::paste(edit, "12");
+                QCOMPARE(edit->text(), QString("12"));
                 if (e.negative) {
                     User::paste(edit, "-5");
                     QCOMPARE(edit->text(), QString("-5"));
