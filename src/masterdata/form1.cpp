@@ -1,7 +1,7 @@
 #include "masterdata/form1.h"
 
-#include "core/ui/datagrid.h"
 #include "core/data/dm.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 
@@ -25,7 +25,7 @@ TForm1::TForm1(QWidget* parent) : Tb_caozuo_frm(parent) {
     auto* form = new QFormLayout(TabSheet1);
     RzEdit1 = new QLineEdit(TabSheet1);
     RzEdit1->setObjectName("RzEdit1");
-    Tdm::InstallDecimalKeys(RzEdit1);
+    Tdm::InstallDecimalKeys(RzEdit1, MeasureRule);
     form->addRow("修改零售价：", RzEdit1);
 }
 

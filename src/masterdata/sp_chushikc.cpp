@@ -1,16 +1,15 @@
 #include "masterdata/sp_chushikc.h"
 
-#include "core/platform/app.h"
 #include "core/data/dm.h"
-#include "core/ui/prompt.h"
+#include "core/platform/app.h"
 #include "core/rules/stockchange.h"
+#include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QRegularExpressionValidator>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -23,14 +22,13 @@ QList<QLineEdit*> WarehouseEntries::build(QWidget* page) {
     QList<QLineEdit*> out;
     // Every warehouse, the gift warehouse too: its gifts may have opening stock.
     QSqlQuery q = dm->OpenSQL("select bianhao, mingcheng from ck order by id");
-    auto* validator = new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), page);
     int top = 10;
     while (q.next()) {
         auto* label = new QLabel(q.value(1).toString(), page);
         label->setGeometry(10, top, 120, 24);
         auto* edit = new QLineEdit(page);
         edit->setObjectName(q.value(0).toString());
-        edit->setValidator(validator);
+        Tdm::InstallDecimalKeys(edit); // opening stock keeps two decimals
         edit->setGeometry(140, top, 120, 24);
         label->setBuddy(edit);
         // Made while the page may already be shown: children added then stay hidden unless shown.
@@ -55,7 +53,7 @@ int OpeningStock::write(const QString& goods, const QList<QPair<QString, QString
     int written = 0;
     for (const auto& [warehouse, text] : quantities) {
         if (text.trimmed().isEmpty()) continue;
-        const double qty = std::round(text.trimmed().toDouble() * 100.0) / 100.0;
+        const double qty = std::round(numberOr(text, 0) * 100.0) / 100.0;
         if (StockChange::apply(goods, warehouse, qty)) ++written;
     }
     tr.commit();

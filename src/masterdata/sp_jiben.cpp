@@ -1,11 +1,11 @@
 #include "masterdata/sp_jiben.h"
 
+#include "core/data/dm.h"
+#include "core/rules/stockchange.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"
-#include "core/data/dm.h"
 #include "core/ui/prompt.h"
 #include "core/ui/quickfilter.h"
-#include "core/rules/stockchange.h"
 #include "core/ui/windows.h"
 #include "masterdata/h_sp_fenlei.h"
 #include "masterdata/sp_chushikc.h"
@@ -69,9 +69,7 @@ void GoodsList::changeCategory(const QString& goods, const QString& key, const Q
 // --- categories ------------------------------------------------------------
 
 double Categories::discount(const QString& text) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok ? v : 1.0;
+    return numberOr(text, 1.0);
 }
 
 bool Categories::hasGoods(const QString& key) {

@@ -68,9 +68,7 @@ const QList<Col>& saveColumns() {
 }
 
 QVariant number(const QString& text, double fallback) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok ? v : fallback;
+    return numberOr(text, fallback);
 }
 
 // The stored value of one column from the typed texts.
@@ -391,7 +389,7 @@ Tspcz_caozuo_frm::Tspcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
 
     for (QLineEdit* e :
          {jinjia, lsjia, pfjia, pfjia2, pfjia3, pfjia4, avgPrice, xianxian, shangxian, ygtc, jifen})
-        Tdm::InstallDecimalKeys(e);
+        Tdm::InstallDecimalKeys(e, MeasureRule);
 
     connect(mingcheng, &QLineEdit::editingFinished, this, [this] { mingchengExit(); });
     connect(RzButton1, &QPushButton::clicked, this, [this] { RzButton1Click(); });
@@ -522,7 +520,7 @@ void Tspcz_caozuo_frm::handOverBundle(const QString& code) {
             warehouse = e->objectName();
             warehouseName = dm->Scalar("select mingcheng from ck where bianhao = ?", {warehouse}).toString();
         }
-        quantity += e->text().trimmed().toDouble();
+        quantity += numberOr(e->text(), 0);
     }
     const QString name = mingcheng->text();
     Windows::open("kbsp_frm", this, [&](QDialog* d) {

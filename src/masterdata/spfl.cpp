@@ -28,6 +28,7 @@ Tspfl_frm::Tspfl_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     Label4->setObjectName("Label4");
     RzEdit2 = new QLineEdit("1", TabSheet1);
     RzEdit2->setObjectName("RzEdit2");
+    Tdm::InstallDecimalKeys(RzEdit2, MeasureRule);
     form->addRow(Label4, RzEdit2);
     Label5 = new QLabel("例如 ：0.9为打九折", TabSheet1);
     Label5->setObjectName("Label5");

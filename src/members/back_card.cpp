@@ -25,7 +25,7 @@ RefundWindow::RefundWindow(QWidget* parent, const char* formName, const QString&
 
 void RefundWindow::addRefundFields() {
     QGroupBox* refund = addGroup({}, "RzGroupBox2");
-    sfjine = typedField(refund, "sfjine", "退还余额：");
+    sfjine = numberField(refund, "sfjine", "退还余额：", PaidRule);
     sfjine->setText("0");
     addStaff(refund);
     addNote(refund);

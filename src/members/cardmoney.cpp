@@ -164,9 +164,8 @@ QString CardMoney::recharge(const QString& code, const QString& amountText, cons
 // --- count-card recharge ------------------------------------------------------
 
 qint64 CardMoney::wholeNumber(const QString& text) {
-    bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    return ok ? n : 0;
+    const std::optional<Currency> v = typedValue(text, MeasureRule.signedToo());
+    return v && v->raw() % Currency::Scale == 0 ? v->raw() / Currency::Scale : 0;
 }
 
 CardMoney::CountPlan CardMoney::countPlan(const QString& amountText, const QString& priceText,

@@ -1,6 +1,7 @@
 #include "members/cardmoneywindow.h"
 
 #include "core/data/db.h"
+#include "core/data/dm.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -38,6 +39,13 @@ QLineEdit* CardMoneyWindow::typedField(QGroupBox* group, const char* name, const
     auto* e = new QLineEdit(group);
     e->setObjectName(name);
     form(group)->addRow(caption, e);
+    return e;
+}
+
+QLineEdit* CardMoneyWindow::numberField(QGroupBox* group, const char* name, const QString& caption,
+                                        NumberRule rule) {
+    QLineEdit* e = typedField(group, name, caption);
+    Tdm::InstallDecimalKeys(e, rule);
     return e;
 }
 
@@ -95,7 +103,10 @@ QSqlRecord CardMoneyWindow::member() const {
     return Members::find(MemberCode);
 }
 
-void CardMoneyWindow::save(const std::function<QString()>& work, const QString& failure) {
+void CardMoneyWindow::save(const std::function<QString()>& work, const QString& failure,
+                           std::initializer_list<TypedField::Field> figures) {
+    const QString wrong = TypedField::refusal(figures);
+    if (!wrong.isEmpty()) return Prompt::message(wrong);
     QString refusal;
     try {
         refusal = work();

@@ -5,6 +5,7 @@
 // date, 确定 and 取消, and how a save ends: a refusal is shown and the window
 // stays, a database failure is told and the window closes, success closes it.
 
+#include "core/ui/typedfield.h"
 #include "core/ui/workwindow.h"
 
 #include <QSqlRecord>
@@ -39,6 +40,8 @@ class CardMoneyWindow : public WorkWindow {
     QGroupBox* addGroup(const QString& title, const char* name);
     QLineEdit* shownField(QGroupBox* group, const char* name, const QString& caption);
     QLineEdit* typedField(QGroupBox* group, const char* name, const QString& caption);
+    // A typed field that takes a number by that rule.
+    QLineEdit* numberField(QGroupBox* group, const char* name, const QString& caption, NumberRule rule);
     // A row of the group's form: caption, then the widgets side by side.
     void addRow(QGroupBox* group, const QString& caption, const QList<QWidget*>& widgets);
     void addStaff(QGroupBox* group);
@@ -48,9 +51,11 @@ class CardMoneyWindow : public WorkWindow {
 
     // The member of MemberCode as it stands; an empty record when gone.
     QSqlRecord member() const;
-    // Runs the save. A refusal is shown and the window stays open; a database
-    // failure shows `failure` and closes the window as cancelled; success closes it.
-    void save(const std::function<QString()>& work, const QString& failure);
+    // Runs the save once every one of `figures` holds a number it takes. A
+    // refusal is shown and the window stays open; a database failure shows
+    // `failure` and closes the window as cancelled; success closes it.
+    void save(const std::function<QString()>& work, const QString& failure,
+              std::initializer_list<TypedField::Field> figures = {});
     QString staffCode() const;
     // The stored-value card of the member in its fields; returns the recharge
     // ratio of the member's level, whose text goes into `ratioText`.

@@ -8,12 +8,10 @@
 namespace {
 const char* const Gone = "记录已不存在";
 
-// A bound as typed: a finite number, else nothing.
+// A bound as typed: a number (-1 for no upper bound), else nothing.
 std::optional<double> bound(const QString& text) {
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return std::nullopt;
-    return d;
+    const std::optional<Currency> v = typedValue(text, MeasureRule.signedToo());
+    return v ? std::optional(v->toDouble()) : std::nullopt;
 }
 
 bool rowExists(const char* table, int id) {

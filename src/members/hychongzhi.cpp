@@ -20,7 +20,7 @@ Thychongzhi_frm::Thychongzhi_frm(QWidget* parent) : CardMoneyWindow(parent, "hyc
     RzEdit4 = shownField(card, "RzEdit4", "卡内余额：");
     QGroupBox* entry = addGroup("充值信息", "RzGroupBox2");
     addStaff(entry);
-    sfmoney = typedField(entry, "sfmoney", "储值金额：");
+    sfmoney = numberField(entry, "sfmoney", "储值金额：", PaidRule.signedToo());
     xdy = shownField(entry, "xdy", "实际储值：");
     addNote(entry);
     addDate(entry);
@@ -45,5 +45,5 @@ void Thychongzhi_frm::RzBitBtn1Click() {
             return CardMoney::recharge(MemberCode, sfmoney->text(), staffCode(), beizhu->text(),
                                        DateTimePicker1->date());
         },
-        "储值失败");
+        "储值失败", {{sfmoney, "储值金额", PaidRule.signedToo(), 0}});
 }

@@ -6,6 +6,7 @@
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/radiogroup.h"
+#include "core/ui/typedfield.h"
 #include "core/ui/windows.h"
 #include "members/member.h"
 #include "members/points.h"
@@ -44,7 +45,7 @@ Tjf_xs_frm::Tjf_xs_frm(QWidget* parent) : WorkWindow(parent) {
     RzRadioGroup1->setObjectName("RzRadioGroup1");
     RzRadioGroup1->setItemIndex(0);
     form->addRow(RzRadioGroup1);
-    RzEdit1 = NamedEdit(this, "RzEdit1", true);
+    RzEdit1 = NamedEdit(this, "RzEdit1", MeasureRule);
     form->addRow("积分：", RzEdit1);
     RzEdit5 = NamedEdit(this, "RzEdit5");
     form->addRow("事由：", RzEdit5);
@@ -104,6 +105,9 @@ void Tjf_xs_frm::TakeGift(int id, const QString& name, double points) {
 }
 
 void Tjf_xs_frm::RzBitBtn1Click() {
+    // Empty points book 0; any other text must be a number of points.
+    const QString wrong = TypedField::refusal({{RzEdit1, "积分", MeasureRule, 0}});
+    if (!wrong.isEmpty()) return Prompt::message(wrong);
     Points::Bill b;
     b.member = Picker::code(kh);
     b.staff = Picker::code(ywybh);

@@ -6,6 +6,7 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
+#include "core/ui/typedfield.h"
 #include "core/ui/windows.h"
 #include "members/kh_jiben.h"
 #include "members/member.h"
@@ -39,7 +40,7 @@ void setReadOnly(QWidget* w, bool readOnly) {
 }
 
 double number(const QLineEdit* e) {
-    return e->text().trimmed().toDouble(); // unreadable: 0
+    return numberOr(e->text(), 0); // empty: 0
 }
 } // namespace
 
@@ -108,8 +109,10 @@ Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     static_cast<QVBoxLayout*>(layout())->addWidget(RzStatusPane1);
     static_cast<QVBoxLayout*>(layout())->addWidget(RzStatusPane2);
 
-    for (QLineEdit* e : {yucunje, jifen, qiankuanje, jiesuanje})
+    for (QLineEdit* e : {yucunje, jiesuanje})
         Tdm::InstallDecimalKeys(e);
+    for (QLineEdit* e : {xuqiu, jifen, qiankuanje, kaihuhang})
+        Tdm::InstallDecimalKeys(e, MeasureRule);
     Captions::applyToLabels(this, "sjk");
     jdrq->setDate(Clock::today());
     dm->FillRzComboDistinct(zhengjianlx, "khinfo");
@@ -241,6 +244,16 @@ MemberRecord Tkhcz_caozuo_frm::record() const {
 
 void Tkhcz_caozuo_frm::RzBitBtn1Click() {
     mingchengExit();
+    // The figures are written for a new member only: an empty one counts as 0,
+    // any other text must be a number the field takes.
+    const QString wrong = m_id != 0 ? QString()
+                                    : TypedField::refusal({{xuqiu, "可用积分", MeasureRule, 0},
+                                                           {jifen, "累计积分", MeasureRule, 0},
+                                                           {yucunje, "储值金额", PaidRule, 0},
+                                                           {jiesuanje, "累计消费", PaidRule, 0},
+                                                           {qiankuanje, "剩余次数", MeasureRule, 0},
+                                                           {kaihuhang, "累计次数", MeasureRule, 0}});
+    if (!wrong.isEmpty()) return Prompt::message(wrong);
     QString code;
     try {
         const QString refusal = Members::save(record(), m_id, &code);

@@ -21,7 +21,7 @@ Tncount_xs_frm::Tncount_xs_frm(QWidget* parent) : CardMoneyWindow(parent, "ncoun
     totalcount = shownField(info, "totalcount", "累计消费：");
     hylx = shownField(info, "hylx", "计次类型：");
     QGroupBox* use = addGroup("会员消费", "RzGroupBox2");
-    xfcount = typedField(use, "xfcount", "消费次数：");
+    xfcount = numberField(use, "xfcount", "消费次数：", MeasureRule);
     xfcount->setText("1");
     addNote(use);
     addDate(use);
@@ -49,7 +49,8 @@ void Tncount_xs_frm::FormShow() {
 void Tncount_xs_frm::RzBitBtn1Click() {
     CardMoney::Use u{Picker::code(hymc), xfcount->text(), djh->text(),
                      beizhu->text(),     staffCode(),     DateTimePicker1->date()};
-    save([&u] { return CardMoney::use(u); }, "消费失败");
+    save([&u] { return CardMoney::use(u); }, "消费失败",
+         {{xfcount, "消费次数", MeasureRule, 0, "请填写正常的消费次数"}});
     // A refusal found in the save: the card as it stands now.
     if (isVisible() && !MemberCode.isEmpty()) Preset(member());
 }

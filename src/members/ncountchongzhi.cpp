@@ -24,7 +24,7 @@ Tncountchongzhi_frm::Tncountchongzhi_frm(QWidget* parent)
     RzEdit7 = shownField(card, "RzEdit7", "计次类型：");
     QGroupBox* entry = addGroup("充值信息", "RzGroupBox2");
     addStaff(entry);
-    sfmoney = typedField(entry, "sfmoney", "储值金额：");
+    sfmoney = numberField(entry, "sfmoney", "储值金额：", PaidRule.signedToo());
     QGroupBox* rule = addGroup("储值规则", "RzGroupBox3");
     RzComboBox1 = new QComboBox;
     RzComboBox1->setObjectName("RzComboBox1");
@@ -81,5 +81,5 @@ void Tncountchongzhi_frm::RzBitBtn1Click() {
             return CardMoney::countRecharge(MemberCode, sfmoney->text(), RzComboBox1->currentText(),
                                             staffCode(), beizhu->text(), DateTimePicker1->date());
         },
-        "储值失败");
+        "储值失败", {{sfmoney, "储值金额", PaidRule.signedToo(), 0}});
 }

@@ -20,7 +20,7 @@ QLineEdit* withUnit(QFormLayout* form, QWidget* parent, const char* name, const 
                     const QString& unit) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    Tdm::InstallDecimalKeys(e);
+    Tdm::InstallDecimalKeys(e, MeasureRule);
     auto* row = new QHBoxLayout;
     row->addWidget(e);
     row->addWidget(new QLabel(unit, parent));

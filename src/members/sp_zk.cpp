@@ -2,6 +2,7 @@
 
 #include "core/ui/prompt.h"
 #include "core/ui/radiogroup.h"
+#include "core/ui/windows.h"
 #include "members/cardrules.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 
 Tsp_zk_frm* sp_zk_frm = nullptr;
+static Windows::Register<Tsp_zk_frm> reg("sp_zk_frm", sp_zk_frm);
 
 Tsp_zk_frm::Tsp_zk_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("sp_zk_frm");

@@ -17,7 +17,7 @@ namespace {
 QLineEdit* amountEdit(QWidget* parent, const char* name, const QString& text) {
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(name);
-    Tdm::InstallDecimalKeys(e);
+    Tdm::InstallDecimalKeys(e, MeasureRule);
     return e;
 }
 } // namespace

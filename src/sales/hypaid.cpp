@@ -1,5 +1,6 @@
 #include "sales/hypaid.h"
 
+#include "core/data/dm.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 
@@ -45,6 +46,9 @@ Thypaid_frm::Thypaid_frm(QWidget* parent) : WorkWindow(parent) {
     };
     card = edit("card", "会员卡支付：");
     edtpay = edit("edtpay", "现金支付：");
+    // The parts are worked out from a card balance, which keeps four decimals.
+    for (QLineEdit* e : {card, edtpay})
+        Tdm::InstallDecimalKeys(e, MeasureRule);
     sfjine = edit("sfjine", "应收金额：");
     sfjine->setReadOnly(true);
     layout->addLayout(form);

@@ -3,6 +3,7 @@
 #include "core/data/dm.h"
 #include "core/ui/b_xz.h"
 #include "core/ui/linemodel.h"
+#include "core/ui/windows.h"
 #include "sales/xs_xs.h"
 
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <cmath>
 
 Txiaoshouxg_frm* xiaoshouxg_frm = nullptr;
+static Windows::Register<Txiaoshouxg_frm> reg("xiaoshouxg_frm", xiaoshouxg_frm);
 
 Txiaoshouxg_frm::Txiaoshouxg_frm(QWidget* parent) : Tb_xg_frm("单价：", parent) {
     setObjectName("xiaoshouxg_frm");

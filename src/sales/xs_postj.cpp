@@ -51,6 +51,7 @@ Txs_postj_frm::Txs_postj_frm(QWidget* parent) : WorkWindow(parent) {
     };
     edtRealPay = edit("edtRealPay", "应付：", 0);
     RzEdit1 = edit("RzEdit1", "实付：", 1);
+    Tdm::InstallDecimalKeys(RzEdit1, PaidRule.signedToo()); // a return pays back
     RzEdit2 = edit("RzEdit2", "找零：", 2);
     RzEdit2->setReadOnly(true);
     RzEdit2->setStyleSheet("QLineEdit:focus { background: yellow; }");

@@ -1,7 +1,8 @@
 #pragma once
 // The one-value dialog "pos销售修改" of the point of sale's keys: a caption,
 // one edit (focused, its text selected), 确定 and 取消; Enter confirms, Esc
-// cancels. The caller sets label and caption and reads the edit after OK.
+// cancels. The caller sets label and caption and reads the edit after OK; the
+// edit takes a number by the rule the caller gives, and 确定 refuses any other.
 
 #include "core/ui/workwindow.h"
 
@@ -19,12 +20,19 @@ class Txs_xspos_modify_frm : public WorkWindow {
     QPushButton* RzBitBtn1; // 确定
     QPushButton* RzBitBtn2; // 取消
 
-    // Asks for one value: `caption` on the window, `label` before the edit,
-    // `value` preset and read back; false when cancelled.
-    static bool Ask(QWidget* parent, const QString& caption, const QString& label, QString& value);
+    // Asks for one number: `caption` on the window, `label` ("请输入价格：")
+    // before the edit, `value` preset and read back (an empty edit gives 1);
+    // false when cancelled.
+    static bool Ask(QWidget* parent, const QString& caption, const QString& label, NumberRule rule,
+                    double* value);
 
   public slots:
     void FormShow() override;
+    void RzBitBtn1Click();
+
+  private:
+    NumberRule m_rule = MeasureRule;
+    QString m_field; // the label's name of the value, named in the refusal
 };
 
 extern Txs_xspos_modify_frm* xs_xspos_modify_frm;

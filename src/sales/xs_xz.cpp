@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 Txs_xz_frm* xs_xz_frm = nullptr;
+static Windows::Register<Txs_xz_frm> reg("xs_xz_frm", xs_xz_frm);
 
 Txs_xz_frm::Txs_xz_frm(QWidget* parent) : Tb_xz_frm(parent) {
     setObjectName("xs_xz_frm");

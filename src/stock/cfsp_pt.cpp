@@ -7,6 +7,7 @@
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
+#include "core/ui/typedfield.h"
 #include "core/ui/windows.h"
 #include "masterdata/sp_jiben1.h"
 #include "stock/cfsp_tj.h"
@@ -22,6 +23,7 @@
 #include <QSqlRecord>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 Tcfsp_pt_frm* cfsp_pt_frm = nullptr;
 static Windows::Register<Tcfsp_pt_frm> reg("cfsp_pt_frm", cfsp_pt_frm);
@@ -39,9 +41,7 @@ const QList<QPair<QString, QString>> Columns = {
 
 // The detail quantity typed before the first split: 0 when empty.
 double typedDetailQuantity(const QString& text) {
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    return text.trimmed().isEmpty() ? 0 : ok ? d : 1;
+    return text.trimmed().isEmpty() ? 0 : numberOr(text, 1);
 }
 
 // What the goods picker does for the split window.
@@ -91,8 +91,9 @@ Tcfsp_pt_frm::Tcfsp_pt_frm(QWidget* parent) : WorkWindow(parent) {
     mxsl->setObjectName("mxsl");
     form->addRow("明细数量：1X", mxsl);
     layout->addLayout(form);
-    for (QLineEdit* e : {spshuliang, mxsl})
-        Tdm::InstallDecimalKeys(e);
+    // A negative split quantity puts split-off goods back together.
+    Tdm::InstallDecimalKeys(spshuliang, MeasureRule.signedToo());
+    Tdm::InstallDecimalKeys(mxsl, MeasureRule);
 
     QStringList fields;
     for (const auto& c : Columns)
@@ -216,16 +217,12 @@ void Tcfsp_pt_frm::N2Click() {
 }
 
 void Tcfsp_pt_frm::RzBitBtn1Click() {
-    auto number = [](const QString& text, double fallback) {
-        bool ok = false;
-        const double v = text.trimmed().toDouble(&ok);
-        return ok ? v : fallback;
-    };
     SplitGoods::Split s;
     s.warehouse = ck->text().trimmed().isEmpty() ? QString() : Picker::code(ck);
     s.source = spbh->text().trimmed().isEmpty() ? QString() : Picker::code(spbh);
-    s.n = number(spshuliang->text(), 0);
-    s.d = number(mxsl->text(), -1);
+    // A quantity that is no number is refused by the check, as 0 is.
+    s.n = TypedField::value({spshuliang, "拆分数量", MeasureRule.signedToo(), 0}).value_or(std::nan(""));
+    s.d = numberOr(mxsl->text(), -1);
     s.hasRelation = m_hasRelation;
     s.detail = qry1->count() ? qry1->value(0, "bianhao").toString() : QString();
     if (m_hasRelation && s.detail.isEmpty()) {

@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 
 Tcfsp_tj_frm* cfsp_tj_frm = nullptr;
+static Windows::Register<Tcfsp_tj_frm> reg("cfsp_tj_frm", cfsp_tj_frm);
 
 Tcfsp_tj_frm::Tcfsp_tj_frm(QWidget* parent) : Tspcz_caozuo_frm(parent) {
     setObjectName("cfsp_tj_frm");

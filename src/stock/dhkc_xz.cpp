@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 Tdhkc_xz_frm* dhkc_xz_frm = nullptr;
+static Windows::Register<Tdhkc_xz_frm> reg("dhkc_xz_frm", dhkc_xz_frm);
 
 namespace {
 QLabel* shownLabel(QWidget* parent, const char* name) {
@@ -28,8 +29,8 @@ Tdhkc_xz_frm::Tdhkc_xz_frm(QWidget* parent) : WorkWindow(parent) {
     spmc = shownLabel(this, "spmc");
     spguige = shownLabel(this, "spguige");
     kcsl = shownLabel(this, "kcsl");
-    sl = NamedEdit(this, "sl", true);
-    jf = NamedEdit(this, "jf", true);
+    sl = NamedEdit(this, "sl", MeasureRule);
+    jf = NamedEdit(this, "jf", MeasureRule);
     form->addRow("商品名称：", spmc);
     form->addRow("规格：", spguige);
     form->addRow("赠品数量：", kcsl);

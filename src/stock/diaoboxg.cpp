@@ -3,6 +3,7 @@
 #include "core/data/dm.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/prompt.h"
+#include "core/ui/typedfield.h"
 #include "core/ui/windows.h"
 #include "stock/diaoboz.h"
 
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 Tdiaoboxg_frm* diaoboxg_frm = nullptr;
+static Windows::Register<Tdiaoboxg_frm> reg("diaoboxg_frm", diaoboxg_frm);
 
 Tdiaoboxg_frm::Tdiaoboxg_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("diaoboxg_frm");
@@ -22,7 +24,7 @@ Tdiaoboxg_frm::Tdiaoboxg_frm(QWidget* parent) : WorkWindow(parent) {
     auto* form = new QFormLayout;
     shuliang = new QLineEdit("1", this);
     shuliang->setObjectName("shuliang");
-    Tdm::InstallDecimalKeys(shuliang);
+    Tdm::InstallDecimalKeys(shuliang, MeasureRule);
     form->addRow("调拨数量：", shuliang);
     layout->addLayout(form);
     layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
@@ -31,11 +33,10 @@ Tdiaoboxg_frm::Tdiaoboxg_frm(QWidget* parent) : WorkWindow(parent) {
 }
 
 void Tdiaoboxg_frm::RzBitBtn1Click() {
-    bool ok = false;
-    double q = shuliang->text().trimmed().toDouble(&ok);
-    if (!ok) q = 0;
-    // A negative quantity would move the goods the other way.
-    if (q < 0) return Prompt::message("请填写正确的调拨数量");
+    // An empty quantity counts as 0; a negative one would move the goods the other way.
+    const std::optional<double> typed = TypedField::value({shuliang, "调拨数量", MeasureRule, 0});
+    if (!typed) return Prompt::message("请填写正确的调拨数量");
+    const double q = *typed;
     Tdiaoboz_frm* bill = diaoboz_frm;
     if (!bill) return reject();
     LineModel* lines = bill->ADOQc;

@@ -1,10 +1,12 @@
 #include "stock/gsthxg.h"
 
+#include "core/ui/windows.h"
 #include "stock/gsth_xs.h"
 
 #include <QKeyEvent>
 
 Tgsthxg_frm* gsthxg_frm = nullptr;
+static Windows::Register<Tgsthxg_frm> reg("gsthxg_frm", gsthxg_frm);
 
 Tgsthxg_frm::Tgsthxg_frm(QWidget* parent)
     : Tjinhuoxg_frm(parent, gsth_xs_frm, "gsthxg_frm", "公司退货单修改", false) {}

@@ -4,6 +4,7 @@
 #include "core/ui/prompt.h"
 #include "core/ui/radiogroup.h"
 #include "core/ui/typedfield.h"
+#include "core/ui/windows.h"
 #include "stock/purchase.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 Tjinhuo_ts_frm* jinhuo_ts_frm = nullptr;
+static Windows::Register<Tjinhuo_ts_frm> reg("jinhuo_ts_frm", jinhuo_ts_frm);
 
 void FollowSupplierAmounts(QWidget* window, QLineEdit* zk, QLineEdit* due, QLineEdit* paid, QCheckBox* tick,
                            const std::function<void()>& discountChanged,
@@ -80,7 +82,7 @@ Tjinhuo_ts_frm::Tjinhuo_ts_frm(QWidget* parent, const QString& formName, const Q
     RzPageControl1->addTab(page1, "");
 
     for (QLineEdit* e : {zk, yfjine, sfjine}) {
-        Tdm::InstallDecimalKeys(e);
+        Tdm::InstallDecimalKeys(e, e == zk ? MeasureRule : PaidRule);
         EnterMovesFocus(e);
     }
     FollowSupplierAmounts(
@@ -119,10 +121,9 @@ void Tjinhuo_ts_frm::sfjineExit() {
 
 void Tjinhuo_ts_frm::RzBitBtn1Click() {
     // What the save goes on with must be right: empty counts as 0, the discount as 1.
-    using TypedField::Kind;
-    const QString wrong = TypedField::refusal({{zk, "折扣", Kind::Number, 1},
-                                               {yfjine, m_dueCaption, Kind::Amount, 0},
-                                               {sfjine, m_paidCaption, Kind::Amount, 0}});
+    const QString wrong = TypedField::refusal({{zk, "折扣", MeasureRule, 1},
+                                               {yfjine, m_dueCaption, PaidRule, 0},
+                                               {sfjine, m_paidCaption, PaidRule, 0}});
     if (!wrong.isEmpty()) return Prompt::message(wrong);
     accept();
 }

@@ -116,14 +116,14 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent, const Setup& setup) : TB_xs_frm(
         ghshang->setReadOnly(true); // filled by the supplier list alone
     }
 
-    auto amount = [this](const char* name, const QString& text) {
+    auto amount = [this](const char* name, const QString& text, NumberRule rule = PaidRule) {
         auto* e = new QLineEdit(text, RzPanel5);
         e->setObjectName(name);
-        Tdm::InstallDecimalKeys(e);
+        Tdm::InstallDecimalKeys(e, rule);
         return e;
     };
     yfjine = amount("yfjine", "0");
-    zk = amount("zk", "1");
+    zk = amount("zk", "1", MeasureRule);
     sfjine = amount("sfjine", "0");
     qita = amount("qita", "0");
     RzLabel14 = new QLabel("0", RzPanel5);
@@ -425,12 +425,11 @@ void Tjinhuo_xs_frm::RzLabel20Click() {
 }
 
 QString Tjinhuo_xs_frm::FiguresRefusal() const {
-    using TypedField::Kind;
     // The discount first: the amount due follows from it.
-    return TypedField::refusal({{zk, "折扣", Kind::Number, 1},
-                                {yfjine, DocKind().due, Kind::Amount, 0},
-                                {sfjine, DocKind().paid, Kind::Amount, 0},
-                                {qita, "其它费用", Kind::Amount, 0}});
+    return TypedField::refusal({{zk, "折扣", MeasureRule, 1},
+                                {yfjine, DocKind().due, PaidRule, 0},
+                                {sfjine, DocKind().paid, PaidRule, 0},
+                                {qita, "其它费用", PaidRule, 0}});
 }
 
 void Tjinhuo_xs_frm::RzBitBtn1Click() {

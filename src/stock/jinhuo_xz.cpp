@@ -1,11 +1,13 @@
 #include "stock/jinhuo_xz.h"
 
 #include "core/ui/picker.h"
+#include "core/ui/windows.h"
 #include "stock/jinhuo_xs.h"
 
 #include <QLineEdit>
 
 Tjinhuo_xz_frm* jinhuo_xz_frm = nullptr;
+static Windows::Register<Tjinhuo_xz_frm> reg("jinhuo_xz_frm", jinhuo_xz_frm);
 
 Tjinhuo_xz_frm::Tjinhuo_xz_frm(QWidget* parent)
     : Tjinhuo_xz_frm(parent, jinhuo_xs_frm, "jinhuo_xz_frm", "进货选择：", "数量：", "仓库总数量：") {}

@@ -3,11 +3,13 @@
 #include "core/data/dm.h"
 #include "core/ui/b_xz.h"
 #include "core/ui/linemodel.h"
+#include "core/ui/windows.h"
 #include "stock/jinhuo_xs.h"
 
 #include <QLineEdit>
 
 Tjinhuoxg_frm* jinhuoxg_frm = nullptr;
+static Windows::Register<Tjinhuoxg_frm> reg("jinhuoxg_frm", jinhuoxg_frm);
 
 Tjinhuoxg_frm::Tjinhuoxg_frm(QWidget* parent)
     : Tjinhuoxg_frm(parent, jinhuo_xs_frm, "jinhuoxg_frm", "进货修改", true) {}

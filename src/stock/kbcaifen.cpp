@@ -6,6 +6,7 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
+#include "core/ui/typedfield.h"
 #include "core/ui/windows.h"
 #include "masterdata/sp_jiben1.h"
 #include "stock/bundle.h"
@@ -58,7 +59,7 @@ Tkbcaifen_frm::Tkbcaifen_frm(QWidget* parent) : WorkWindow(parent) {
     form->addRow("打包商品：", ChoiceRow(this, "spbh", spbh, "SpeedButton1", SpeedButton1));
     spshuliang = new QLineEdit("1", this);
     spshuliang->setObjectName("spshuliang");
-    Tdm::InstallDecimalKeys(spshuliang);
+    Tdm::InstallDecimalKeys(spshuliang, MeasureRule);
     form->addRow("商品数量：", spshuliang);
     form->addRow("仓库：", ChoiceRow(this, "ck", ck, "SpeedButton2", SpeedButton2));
     layout->addLayout(form);
@@ -105,15 +106,14 @@ bool Tkbcaifen_frm::readInput(const QString& missing, const QString& notBundle, 
                               QString* warehouse, double* n) {
     *bundle = spbh->text().isEmpty() ? QString() : Picker::code(spbh);
     *warehouse = ck->text().isEmpty() ? QString() : Picker::code(ck);
-    bool ok = false;
-    *n = spshuliang->text().trimmed().toDouble(&ok);
-    if (!ok) *n = 0;
+    // An empty quantity counts as 0; a negative one would move the goods the other way.
+    const std::optional<double> typed = TypedField::value({spshuliang, "商品数量", MeasureRule, 0});
+    *n = typed.value_or(0);
     if (bundle->isEmpty() || warehouse->isEmpty()) {
         Prompt::message(missing);
         return false;
     }
-    // A negative number would move the goods the other way.
-    if (*n < 0) {
+    if (!typed) {
         Prompt::message("请填写正确的商品数量");
         return false;
     }

@@ -54,11 +54,6 @@ const QStringList PartFields = {"bianhao",  "sp",        "spbianhao", "spshulian
                                 "avgprice", "kbchangku", "chushi",    "spmingcheng", "spxinghao", "spguige",
                                 "spyanse",  "spmiaoshu", "spdanwei",  "splsjia"};
 
-double number(const QString& text, double fallback) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok ? v : fallback;
-}
 } // namespace
 
 Tkbsp_frm::Tkbsp_frm(QWidget* parent) : WorkWindow(parent) {
@@ -183,7 +178,7 @@ void Tkbsp_frm::AppendPart(const QSqlRecord& goods, double quantity, Currency pr
                        {"zhekou", discount},
                        {"avgprice", goods.value("avgPrice")},
                        {"kbchangku", Picker::code(ck)},
-                       {"chushi", number(spshuliang->text(), 0)},
+                       {"chushi", numberOr(spshuliang->text(), 0)},
                        {"spmingcheng", goods.value("mingcheng")},
                        {"spxinghao", goods.value("xinghao")},
                        {"spguige", goods.value("guige")},
@@ -218,7 +213,7 @@ void Tkbsp_frm::RzBitBtn1Click() {
     const QString warehouse = ShowParts ? QString() : Picker::code(ck);
     try {
         Bundle::confirm(GoodsCode, ShowParts ? QList<Bundle::Part>() : parts, parts, warehouse,
-                        number(spshuliang->text(), 0));
+                        numberOr(spshuliang->text(), 0));
     } catch (const DbError& e) {
         Prompt::error("保存失败：" + e.message());
         return;

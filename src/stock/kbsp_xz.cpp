@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 Tkbsp_xz_frm* kbsp_xz_frm = nullptr;
+static Windows::Register<Tkbsp_xz_frm> reg("kbsp_xz_frm", kbsp_xz_frm);
 
 Tkbsp_xz_frm::Tkbsp_xz_frm(QWidget* parent) : Tb_xz_frm(parent) {
     setObjectName("kbsp_xz_frm");
@@ -29,22 +30,21 @@ Tkbsp_xz_frm::Tkbsp_xz_frm(QWidget* parent) : Tb_xz_frm(parent) {
     connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
 }
 
-void Tkbsp_xz_frm::addPart() {
+bool Tkbsp_xz_frm::addPart() {
+    const std::optional<Line> line = ReadLine();
+    if (!line) return false;
     if (kbsp_frm && !Goods.isEmpty())
-        kbsp_frm->AppendPart(Goods, number(RzEdit2->text()), Currency::parse(RzEdit1->text()), [this] {
-            bool ok = false;
-            const double d = RzEdit3->text().trimmed().toDouble(&ok);
-            return ok ? d : 1.0;
-        }());
+        kbsp_frm->AppendPart(Goods, line->quantity, line->price, line->discount);
+    return true;
 }
 
 void Tkbsp_xz_frm::RzBitBtn3Click() {
-    addPart();
+    if (!addPart()) return;
     accept();
 }
 
 void Tkbsp_xz_frm::RzBitBtn1Click() {
-    addPart();
+    if (!addPart()) return;
     accept();
     if (sp_jiben_frm1) sp_jiben_frm1->accept();
 }

@@ -21,7 +21,8 @@ class Tkbsp_xz_frm : public Tb_xz_frm {
     virtual void RzBitBtn3Click();
 
   private:
-    void addPart();
+    // False when a figure is refused.
+    bool addPart();
 };
 
 extern Tkbsp_xz_frm* kbsp_xz_frm;

@@ -1,6 +1,7 @@
 #include "stock/kcdh_xz.h"
 
 #include "core/ui/prompt.h"
+#include "core/ui/windows.h"
 #include "stock/giftconversion.h"
 
 #include <QFormLayout>
@@ -9,13 +10,14 @@
 #include <QVBoxLayout>
 
 Tkcdh_xz_frm* kcdh_xz_frm = nullptr;
+static Windows::Register<Tkcdh_xz_frm> reg("kcdh_xz_frm", kcdh_xz_frm);
 
 Tkcdh_xz_frm::Tkcdh_xz_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("kcdh_xz_frm");
     setWindowTitle("赠品转商品");
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    sl = NamedEdit(this, "sl", true);
+    sl = NamedEdit(this, "sl", MeasureRule);
     form->addRow("转换数量：", sl);
     layout->addLayout(form);
     layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));

@@ -43,7 +43,7 @@ Tkcpandian_frm::Tkcpandian_frm(QWidget* parent) : WorkWindow(parent) {
     auto* form = new QFormLayout;
     RzEdit1 = new QLineEdit(book, this);
     RzEdit1->setObjectName("RzEdit1");
-    Tdm::InstallDecimalKeys(RzEdit1);
+    Tdm::InstallDecimalKeys(RzEdit1, MeasureRule);
     DateTimePicker1 = NamedDatePicker(this, "DateTimePicker1");
     form->addRow("实际库存：", RzEdit1);
     form->addRow("盘点日期：", DateTimePicker1);

@@ -16,6 +16,7 @@ bool SplitGoods::relation(const QString& source, Relation* r) {
 
 QString SplitGoods::check(const Split& s) {
     if (s.source.isEmpty() || s.warehouse.isEmpty()) return "请先选择商品";
+    if (s.n == 0 || !std::isfinite(s.n)) return "请填写正确的拆分数量";
     const bool detailStored =
         !s.detail.isEmpty() && dm->Exists("select 1 from sp where bianhao = ?", {s.detail});
     double stock = 0;

@@ -72,10 +72,9 @@ void StockList::fillWarehouses(QComboBox* combo, QStringList& codes) {
 // --- stocktaking ------------------------------------------------------------
 
 bool Stocktaking::parseCount(const QString& text, double* value) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return false;
-    *value = v;
+    const std::optional<double> v = typedNumber(text, std::nullopt, MeasureRule);
+    if (!v) return false;
+    *value = *v;
     return true;
 }
 

@@ -67,12 +67,11 @@ Currency SupplierDoc::difference(const Bill& bill) {
 }
 
 double SupplierDoc::discountFactor(const QString& text) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok ? v : 1.0;
+    return numberOr(text, 1.0);
 }
 
 QString SupplierDoc::dueText(Currency total, const QString& discount) {
+    // What the supplier is paid is whole fen.
     return floatText(Currency::fenOf(total.toDouble() * discountFactor(discount)).toDouble());
 }
 

@@ -39,6 +39,8 @@ class TestFoundation : public QObject {
     void noneIsNotZero();
     void typedFigures_data();
     void typedFigures();
+    void numberRule_data();
+    void numberRule();
     void moneyToChinese_data();
     void moneyToChinese();
 
@@ -277,7 +279,49 @@ void TestFoundation::typedFigures_data() {
     QTest::newRow("pasted letters") << "abc" << true << ""
                                     << "";
     QTest::newRow("beyond money") << "1000000000000000" << true << ""
-                                  << "1e+15";
+                                  << "";
+    QTest::newRow("four decimals") << "0.1234" << false << "0.1234"
+                                   << "0.1234";
+    QTest::newRow("five decimals") << "0.00001" << true << ""
+                                   << "";
+    for (const char* t : {"nan", "inf", "1e3", "1,000", "１２", "+5", "1.2.3", "0x10"})
+        QTest::newRow(t) << t << true << ""
+                         << "";
+}
+
+void TestFoundation::numberRule_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<bool>("negative");
+    QTest::addColumn<bool>("beginning"); // typing may still make a number of it
+    QTest::addColumn<QString>("value");  // the number it is; empty: none
+    QTest::newRow("empty") << "" << 2 << false << true << "";
+    QTest::newRow("a minus alone") << "-" << 2 << true << true << "";
+    QTest::newRow("a minus not taken") << "-5" << 2 << false << false << "";
+    QTest::newRow("a negative") << "-5" << 4 << true << true << "-5.0000";
+    QTest::newRow("a point at the end") << "12." << 2 << false << true << "12.0000";
+    QTest::newRow("a point first") << ".5" << 2 << false << true << "0.5000";
+    QTest::newRow("two decimals") << "1.23" << 2 << false << true << "1.2300";
+    QTest::newRow("three decimals, two taken") << "1.234" << 2 << false << false << "";
+    QTest::newRow("four decimals") << "1.2345" << 4 << false << true << "1.2345";
+    QTest::newRow("the largest") << "9999999999999.9999" << 4 << false << true << "9999999999999.9999";
+    QTest::newRow("one more digit") << "10000000000000" << 4 << false << false << "";
+    QTest::newRow("leading zeros") << "00000000000000012" << 4 << false << true << "12.0000";
+    QTest::newRow("blank inside") << "1 2" << 4 << false << false << "";
+    QTest::newRow("exponent") << "1e3" << 4 << true << false << "";
+    QTest::newRow("full-width digits") << "１２" << 4 << true << false << "";
+}
+
+void TestFoundation::numberRule() {
+    QFETCH(QString, text);
+    QFETCH(int, decimals);
+    QFETCH(bool, negative);
+    QFETCH(bool, beginning);
+    QFETCH(QString, value);
+    const NumberRule rule{decimals, negative};
+    QCOMPARE(numberBeginning(text, rule), beginning);
+    const std::optional<Currency> v = typedValue(text, rule);
+    QCOMPARE(v ? v->toString(4) : QString(), value);
 }
 
 void TestFoundation::typedFigures() {
@@ -494,6 +538,19 @@ void TestFoundation::decimalKeys() {
     QCOMPARE(edit.text(), QString("91.2"));
     User::key(&edit, Qt::Key_7);
     QCOMPARE(edit.text(), QString("91.27"));
+    // Paste is checked as keys are: what is no number leaves the text as it was.
+    for (const char* pasted : {"nan", "1e3", "-5", "1,000", "12.345"}) {
+        User::paste(&edit, pasted);
+        QCOMPARE(edit.text(), QString());
+    }
+    User::paste(&edit, "12.34");
+    QCOMPARE(edit.text(), QString("12.34"));
+    // Four decimals and a minus where the field takes them.
+    QLineEdit quantity;
+    Tdm::InstallDecimalKeys(&quantity, MeasureRule.signedToo());
+    quantity.show();
+    User::typeKeys(&quantity, "-1.23456");
+    QCOMPARE(quantity.text(), QString("-1.2345"));
 }
 
 void TestFoundation::transactionRollsBackUnlessCommitted() {

@@ -356,7 +356,7 @@ void TestFundWindows::settlementCheckOrder_data() {
     QTest::newRow("member-card account first") << true << "" << false << "不能选择会员卡帐号";
     QTest::newRow("amount before staff") << false << "" << false << "请填写本次打款金额";
     QTest::newRow("zero amount") << false << "0" << true << "请填写本次打款金额";
-    // Never "打款成功" for what money cannot hold.
+    // Never "打款成功" for what money cannot hold: the paste of it is refused.
     QTest::newRow("beyond money") << false << "99999999999999999999" << true << "请填写本次打款金额";
     QTest::newRow("no staff") << false << "20" << false << "请填写经办人";
 }
@@ -374,7 +374,10 @@ void TestFundWindows::settlementCheckOrder() {
         dm->ExecSQL("update gscc set sfmr = case when bianhao = 'FD000001KH000000' then '是' else '否' end");
 
     payThroughWindow(home, [&](QDialog* d) {
-        User::type(d, "hkje", amount);
+        if (amount.size() > 13)
+            User::paste(User::control(d, "hkje"), amount);
+        else
+            User::type(d, "hkje", amount);
         if (withStaff) User::click(d, "SpeedButton1");
     });
     QCOMPARE(home.prompts.texts(), QStringList{message});

@@ -173,26 +173,39 @@ void TestOtherMoney::entryPrintsVoucher() {
 
 void TestOtherMoney::badAmountRefused_data() {
     QTest::addColumn<QString>("amount");
-    QTest::newRow("letters") << "abc";
-    QTest::newRow("two points") << "1.2.3";
-    QTest::newRow("negative") << "-5";
-    QTest::newRow("empty") << "";
+    QTest::addColumn<QString>("kept"); // what the edit holds after the paste
+    QTest::newRow("letters") << "abc"
+                             << "";
+    QTest::newRow("two points") << "1.2.3"
+                                << "";
+    QTest::newRow("negative") << "-5"
+                              << "";
+    QTest::newRow("exponent") << "1e3"
+                              << "";
+    QTest::newRow("not a number") << "nan"
+                                  << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("a point alone") << "."
+                                   << ".";
 }
 
 void TestOtherMoney::badAmountRefused() {
     QFETCH(QString, amount);
+    QFETCH(QString, kept);
     TestHome home;
     setUp();
     pickStaff(home, "YWY7");
     withWindow<TOtherMoneyEntry>(home, "gsqtsr_frm", [&](TOtherMoneyEntry* w) {
         User::type(w, "srxm", "利息");
         User::click(w, "SpeedButton1");
-        User::paste(w->RzEdit2, amount); // past the key rule
+        User::paste(w->RzEdit2, amount); // checked as keys are
+        QCOMPARE(w->RzEdit2->text(), kept);
         User::click(w, "RzBitBtn1");
         QCOMPARE(home.prompts.texts(), QStringList{"请输入正确的金额"});
         QCOMPARE(rows("gsqtsr"), 0);
         QCOMPARE(rows("gsccmx"), 0);
-        QCOMPARE(w->RzEdit2->text(), amount); // kept for correcting
+        QCOMPARE(w->RzEdit2->text(), kept); // kept for correcting
     });
 }
 

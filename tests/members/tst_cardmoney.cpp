@@ -39,6 +39,7 @@ class TestCardMoney : public QObject {
     void countUse();
     void countUseChecksUsesLeftInsideSave();
     void countUseFailureSaysSo();
+    void typedFiguresKeepToTheNumberRule();
     void useListDeleteAndPrint();
     void refundValueCard();
     void refundCountCard();
@@ -317,6 +318,9 @@ void TestCardMoney::countPlan_data() {
                                            << "100" << 10.0 << 0.0 << amount << multiple;
     QTest::newRow("nothing typed") << ""
                                    << "100" << 10.0 << 0.0 << amount << "";
+    QTest::newRow("whole, with decimals typed") << "300.00"
+                                                << "100" << 10.0 << 30.0 << ""
+                                                << "";
     QTest::newRow("not a whole amount") << "300.5"
                                         << "100" << 10.0 << 0.0 << amount << "";
     QTest::newRow("price below 1") << "300"
@@ -803,6 +807,42 @@ void TestCardMoney::transferQuery() {
     });
     Windows::open("change_cardmoney_frm");
     QCOMPARE(seen, (QStringList{"合计：", "42.00", "甲", "丁", "小张", "35.00", "135.00"}));
+}
+
+// What is no number never reaches the card: a paste of it is refused, and at
+// 确定 a field holding no number is refused with its own message.
+void TestCardMoney::typedFiguresKeepToTheNumberRule() {
+    TestHome home;
+    setUp();
+    dm->LoginStaffCode = Staff;
+    home.prompts.onDialog("hychongzhi_frm", [&](QDialog* d) {
+        auto* amount = d->findChild<QLineEdit*>("sfmoney");
+        for (const char* pasted : {"nan", "1e3", "1,000", "0.001"}) {
+            User::paste(amount, pasted);
+            [&] { QCOMPARE(amount->text(), QString()); }();
+        }
+        User::click(d, "SpeedButton1");
+        User::type(d, "sfmoney", "-"); // the beginning of a correction, no amount
+        User::click(d, "RzBitBtn1");
+        return int(QDialog::Rejected);
+    });
+    pickStaff(home);
+    Windows::open("hychongzhi_frm", nullptr,
+                  [](QDialog* w) { w->setProperty("MemberCode", QString("KH1")); });
+    home.prompts.onDialog("ncount_xs_frm", [&](QDialog* d) {
+        auto* uses = d->findChild<QLineEdit*>("xfcount");
+        User::paste(uses, "1e-9");
+        [&] { QCOMPARE(uses->text(), QString()); }();
+        User::typeKeys(uses, "0.00001"); // the fifth decimal is not taken
+        [&] { QCOMPARE(uses->text(), QString("0.0000")); }();
+        User::click(d, "RzBitBtn1");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("ncount_xs_frm", nullptr, [](QDialog* w) { w->setProperty("MemberCode", QString("KH2")); });
+    QCOMPARE(home.prompts.texts(), (QStringList{"请输入正确的储值金额", "请填写正常的消费次数"}));
+    QCOMPARE(rows("hycz") + rows("numcounxs") + rows("gsccmx"), 0);
+    QCOMPARE(memberValue("KH1", "yucunje").toDouble(), 100.0);
+    QCOMPARE(memberValue("KH2", "qiankuanje").toDouble(), 7.0);
 }
 
 QTEST_MAIN(TestCardMoney)

@@ -121,7 +121,7 @@ void TestCardSettings::levelsPage() {
         add("金卡", "200", "-1", "100");
         add("银卡", "100", "200", "100"); // ends where the open top level starts
         add("银卡", "50", "50", "100");
-        add("银卡", "100", "150", "12O");
+        add("银卡", "100", "150", "."); // a point alone is no ratio
         add("银卡", "100", "150", "120");
         add("普通", "0", "90", "");
         QCOMPARE(grid(p)->rowCountShown(), 3);

@@ -125,8 +125,16 @@ void TestMemberWindows::editorAddsMember() {
         User::type(d, "zhulxr", " 12");
         User::choose(d, "zhuangtai", "金卡");
         points = d->findChild<QLineEdit*>("jifen")->text();
-        User::type(d, "yucunje", "50");
+        // No stored value from a paste that is no amount; a lone point is refused at 确定.
+        auto* stored = d->findChild<QLineEdit*>("yucunje");
+        for (const char* pasted : {"-80", "1e3"}) {
+            User::paste(stored, pasted);
+            [&] { QCOMPARE(stored->text(), QString()); }();
+        }
+        User::type(d, "yucunje", ".");
         User::click(d, "SpeedButton1");
+        User::click(d, "RzBitBtn1");
+        User::type(d, "yucunje", "50");
         User::click(d, "RzBitBtn1");
         return d->result();
     });
@@ -137,7 +145,7 @@ void TestMemberWindows::editorAddsMember() {
     Windows::open("kh_jiben_frm");
     QCOMPARE(home.prompts.texts(),
              (QStringList{"会员姓名为必填项", "有卡客户，必须输入卡号", "卡号不能重复，请重新填写",
-                          "两次输入密码不相同，请重新输入"}));
+                          "两次输入密码不相同，请重新输入", "请输入正确的储值金额"}));
     QCOMPARE(points, QString("100"));
     QSqlQuery q =
         dm->OpenSQL("select bianhao, pinyin, shuihao, kehuly, yinyangzh, zhuangtai, jifen, yucunje, jbywyxm, "

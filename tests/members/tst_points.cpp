@@ -181,6 +181,14 @@ void TestPoints::addingPoints() {
         QCOMPARE(static_cast<Tjf_xs_frm*>(d)->RzLabel2->text(), QString("剩余积分：8"));
         User::click(d, "SpeedButton2");
         QCOMPARE(static_cast<Tjf_xs_frm*>(d)->ywybh->text(), QString("李四"));
+        // Points that are no number: a paste is refused, a lone point is refused at 确定.
+        for (const char* pasted : {"1e15", "99999999999999999999", "1e308"}) {
+            User::paste(User::control(d, "RzEdit1"), pasted);
+            QCOMPARE(static_cast<Tjf_xs_frm*>(d)->RzEdit1->text(), QString());
+        }
+        User::type(d, "RzEdit1", ".");
+        User::click(d, "RzBitBtn1");
+        QCOMPARE(home.prompts.lastText(), QString("请输入正确的积分"));
         User::type(d, "RzEdit1", "12.5");
         User::click(d, "RzBitBtn1");
         QCOMPARE(home.prompts.lastText(), QString("添加成功"));

@@ -124,21 +124,14 @@ void TestCheckout::combinedPaymentRefusals_data() {
                                                     << "20"
                                                     << "80"
                                                     << "会员卡金额不足，请重新填写会员卡支付金额";
-    QTest::newRow("negative card part") << "-10"
-                                        << ""
-                                        << "-10"
-                                        << "会员卡支付金额不能为负数";
-    QTest::newRow("negative cash part") << ""
-                                        << "-10"
-                                        << "110"
-                                        << "现金支付金额不能为负数";
+    // The edits take no letter and no minus; a point alone is no amount.
     QTest::newRow("cash not a number") << ""
-                                       << "abc"
+                                       << "."
                                        << "100"
                                        << "现金支付金额不是有效的金额";
-    QTest::newRow("card not a number") << "x1"
+    QTest::newRow("card not a number") << "."
                                        << ""
-                                       << "x1"
+                                       << "."
                                        << "会员卡支付金额不是有效的金额";
 }
 
@@ -220,7 +213,7 @@ void TestCheckout::cashCheckoutRefusals_data() {
                                        << "10" << QStringList{"实收金额小于应收金额，不能结账"};
     // Told on leaving the edit; 确定 refuses the same text without telling it twice.
     QTest::newRow("paid not a number") << "37"
-                                       << "abc"
+                                       << "."
                                        << "0" << QStringList{"实付金额不是有效的金额"};
 }
 

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <cmath>
 
 using namespace SaleFixture;
 
@@ -24,6 +25,7 @@ class TestSalesLines : public QObject {
     void lineEdit();
     void lineNote();
     void oneValueDialog();
+    void oneValueDialogRefusesWhatIsNoNumber();
 };
 
 namespace {
@@ -261,12 +263,37 @@ void TestSalesLines::oneValueDialog() {
         User::key(edit, seen.size() == 3 ? Qt::Key_Return : Qt::Key_Escape);
         return d->result();
     });
-    QString value = "1";
-    QVERIFY(Txs_xspos_modify_frm::Ask(nullptr, "修改数量", "数量：", value));
-    QCOMPARE(value, QString("3"));
-    QVERIFY(!Txs_xspos_modify_frm::Ask(nullptr, "修改数量", "数量：", value));
-    QCOMPARE(value, QString("3"));
+    double value = 1;
+    QVERIFY(Txs_xspos_modify_frm::Ask(nullptr, "修改数量", "数量：", MeasureRule, &value));
+    QCOMPARE(value, 3.0);
+    QVERIFY(!Txs_xspos_modify_frm::Ask(nullptr, "修改数量", "数量：", MeasureRule, &value));
+    QCOMPARE(value, 3.0);
     QCOMPARE(seen, (QStringList{"修改数量", "数量：", "1", "修改数量", "数量：", "3"}));
+}
+
+// 确定 takes only a number the value takes: text that is none (here what the
+// line held) is refused with the value's name, and the dialog stays open.
+void TestSalesLines::oneValueDialogRefusesWhatIsNoNumber() {
+    TestHome home;
+    int shown = 0;
+    home.prompts.onDialog("xs_xspos_modify_frm", [&](QDialog* d) {
+        ++shown;
+        auto* edit = d->findChild<QLineEdit*>("RzEdit1");
+        User::click(d, "RzBitBtn1");
+        [&] { QVERIFY(d->isVisible()); }();
+        for (const char* pasted : {"-5", "inf", "1e20"}) {
+            User::paste(edit, pasted);
+            [&] { QCOMPARE(edit->text(), QString()); }();
+        }
+        User::typeKeys(edit, "2.5");
+        User::key(edit, Qt::Key_Return);
+        return d->result();
+    });
+    double price = std::nan("");
+    QVERIFY(Txs_xspos_modify_frm::Ask(nullptr, "修改价格", "请输入价格：", MeasureRule, &price));
+    QCOMPARE(price, 2.5);
+    QCOMPARE(home.prompts.texts(), QStringList{"请输入正确的价格"});
+    QCOMPARE(shown, 1);
 }
 
 QTEST_MAIN(TestSalesLines)

@@ -231,7 +231,7 @@ void TestSaleWindow::checksInOrder_data() {
     QTest::newRow("lines") << 3 << "请添加商品信息";
     QTest::newRow("received below due") << 4 << "实收金额小于应收金额，不能结账";
     QTest::newRow("due not an amount") << 5 << "请输入正确的应收金额";
-    QTest::newRow("received negative in a sale") << 6 << "请输入正确的实收金额";
+    QTest::newRow("received not an amount") << 6 << "请输入正确的实收金额";
 }
 
 // Each check stops the road before anything is written, whichever button.
@@ -246,8 +246,11 @@ void TestSaleWindow::checksInOrder() {
         if (step >= 2) swipe(w, "8001");
         if (step >= 4) scan(w, "6901");
         if (step == 4) User::type(w->sfjine, "40");
+        // Pasted letters or a minus are refused as keys are; a point alone is no amount.
         if (step == 5) User::paste(w->yfjine, "四十");
         if (step == 6) User::paste(w->sfjine, "-45");
+        if (step >= 5) QCOMPARE((step == 5 ? w->yfjine : w->sfjine)->text(), QString());
+        if (step >= 5) User::typeKeys(step == 5 ? w->yfjine : w->sfjine, ".");
         for (const char* button : {"RzBitBtn5", "RzBitBtn1"}) {
             home.prompts.clear();
             if (User::reachable(User::control(w, button)))

@@ -208,11 +208,12 @@ void TestBundles::refusals() {
         User::click(w, "RzBitBtn1");
         QCOMPARE(home.prompts.lastText(), QString("请填写拆分仓库和商品"));
     });
-    // A negative number would reverse the move: refused, the window stays open.
+    // A negative number would reverse the move, "nan" would wipe the stock rows:
+    // the paste of either is refused.
     withAssembly(home, "kbzengjia_frm", "-1", [&](Tkbcaifen_frm* w) {
-        User::click(w, "RzBitBtn1");
-        QCOMPARE(home.prompts.lastText(), QString("请填写正确的商品数量"));
-        QVERIFY(w->isVisible());
+        QCOMPARE(w->spshuliang->text(), QString());
+        User::paste(w->spshuliang, "nan");
+        QCOMPARE(w->spshuliang->text(), QString());
         // No to the shortfall: nothing happens.
         User::type(w, "spshuliang", "3");
         home.prompts.answers.enqueue(QMessageBox::No);
@@ -225,8 +226,9 @@ void TestBundles::refusals() {
         dm->ExecSQL("update sp set sfkb = '是' where bianhao = 'SP30'");
     });
     withAssembly(home, "kbcaifen_frm", "-2", [&](Tkbcaifen_frm* w) {
-        User::click(w, "RzBitBtn1");
-        QCOMPARE(home.prompts.lastText(), QString("请填写正确的商品数量"));
+        QCOMPARE(w->spshuliang->text(), QString());
+        User::paste(w->spshuliang, "nan");
+        QCOMPARE(w->spshuliang->text(), QString());
         User::type(w, "spshuliang", "5");
         home.prompts.answers.enqueue(QMessageBox::No);
         User::click(w, "RzBitBtn1");

@@ -538,31 +538,38 @@ void TestPurchase::printsAfterSaveByOption() {
 
 void TestPurchase::figuresThatCannotBeRight_data() {
     QTest::addColumn<QString>("field");
-    QTest::addColumn<bool>("pasted"); // past the key filter
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("text"); // pasted: refused as keys are
     QTest::addColumn<QString>("message");
-    QTest::newRow("paid beyond money") << "sfjine" << false << "1000000000000000"
+    QTest::newRow("paid beyond money") << "sfjine"
+                                       << "1000000000000000"
                                        << "请输入正确的实付金额";
-    QTest::newRow("paid negative") << "sfjine" << true << "-500"
+    QTest::newRow("paid negative") << "sfjine"
+                                   << "-500"
                                    << "请输入正确的实付金额";
-    QTest::newRow("paid letters") << "sfjine" << true << "abc"
+    QTest::newRow("paid letters") << "sfjine"
+                                  << "abc"
                                   << "请输入正确的实付金额";
-    QTest::newRow("other costs negative") << "qita" << true << "-1000"
+    QTest::newRow("other costs negative") << "qita"
+                                          << "-1000"
                                           << "请输入正确的其它费用";
-    QTest::newRow("other costs beyond money") << "qita" << false << "99999999999999999999"
+    QTest::newRow("other costs beyond money") << "qita"
+                                              << "99999999999999999999"
                                               << "请输入正确的其它费用";
-    QTest::newRow("due not a number") << "yfjine" << true << "32元"
+    QTest::newRow("due not a number") << "yfjine"
+                                      << "32元"
                                       << "请输入正确的应付金额";
-    QTest::newRow("discount negative") << "zk" << true << "-1"
+    QTest::newRow("discount negative") << "zk"
+                                       << "-1"
                                        << "请输入正确的折扣";
-    QTest::newRow("discount letters") << "zk" << true << "九折"
+    QTest::newRow("discount letters") << "zk"
+                                      << "九折"
                                       << "请输入正确的折扣";
 }
 
-// Refused at 确定 with the field named, nothing written, and the bill kept to be put right.
+// A paste of what is no number is refused; what is left is refused at 确定 with
+// the field named, nothing written, and the bill kept to be put right.
 void TestPurchase::figuresThatCannotBeRight() {
     QFETCH(QString, field);
-    QFETCH(bool, pasted);
     QFETCH(QString, text);
     QFETCH(QString, message);
     TestHome home;
@@ -576,11 +583,10 @@ void TestPurchase::figuresThatCannotBeRight() {
     });
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
         scan(w, "6901");
-        QWidget* edit = User::control(w, field);
-        if (pasted)
-            User::paste(edit, text);
-        else
-            User::type(edit, text);
+        auto* edit = qobject_cast<QLineEdit*>(User::control(w, field));
+        User::paste(edit, text);
+        QCOMPARE(edit->text(), QString());
+        User::typeKeys(edit, "."); // all of it that gets in: no number
         home.prompts.clear();
         User::click(w, "RzBitBtn1");
         QCOMPARE(home.prompts.texts(), QStringList{message});
@@ -607,7 +613,8 @@ void TestPurchase::figuresThatCannotBeRight() {
     QCOMPARE(stock("SP10"), 11.0);
 }
 
-// The check prompt's figures can be pasted too: 确定 refuses them and the prompt stays.
+// The check prompt's figures refuse a paste of what is no number as keys do;
+// what is left that is no number 确定 refuses, and the prompt stays.
 void TestPurchase::checkPromptRefusesFigures() {
     TestHome home;
     setUp();
@@ -618,9 +625,11 @@ void TestPurchase::checkPromptRefusesFigures() {
         return drive(d, [&] {
             for (const auto& [field, text] :
                  QList<QPair<QString, QString>>{{"sfjine", "-5"}, {"yfjine", "1e16"}, {"zk", "abc"}}) {
-                QWidget* edit = User::control(d, field);
-                const QString before = static_cast<QLineEdit*>(edit)->text();
+                auto* edit = qobject_cast<QLineEdit*>(User::control(d, field));
+                const QString before = edit->text();
                 User::paste(edit, text);
+                [&] { QCOMPARE(edit->text(), QString()); }();
+                User::typeKeys(edit, ".");
                 User::click(d, "RzBitBtn1");
                 refusals << home.prompts.lastText();
                 User::type(edit, before);

@@ -1,6 +1,6 @@
 // Splitting ordinary goods: the first split prepares and writes the detail
 // goods, later splits and recombining reuse it; the refusals, including a
-// detail quantity of 0 and a detail goods deleted meanwhile; a failed split.
+// split or detail quantity of 0 and a detail goods deleted meanwhile; a failed split.
 
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
@@ -102,7 +102,7 @@ void TestSplitGoods::firstSplitThenRecombine() {
         QCOMPARE(w->mxsl->text(), QString("12"));
         QVERIFY(w->mxsl->isReadOnly());
         QCOMPARE(w->qry1->value(0, "bianhao").toString(), detail);
-        User::paste(w->spshuliang, "-1");
+        User::type(w, "spshuliang", "-1"); // the minus key is taken here
         User::click(w, "RzBitBtn1");
         QCOMPARE(home.prompts.lastText(), QString("拆分成功"));
     });
@@ -133,7 +133,15 @@ void TestSplitGoods::refusals() {
         User::type(w, "spshuliang", "6");
         User::click(w, "RzBitBtn1");
         QCOMPARE(home.prompts.lastText(), QString("库存数量小于拆分数量"));
-        User::paste(w->spshuliang, "-1");
+        // Nothing to split: 0, and what is left of a pasted "nan" (the paste is refused).
+        User::type(w, "spshuliang", "0");
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.lastText(), QString("请填写正确的拆分数量"));
+        User::paste(w->spshuliang, "nan");
+        QCOMPARE(w->spshuliang->text(), QString());
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.lastText(), QString("请填写正确的拆分数量"));
+        User::type(w, "spshuliang", "-1");
         User::click(w, "RzBitBtn1");
         QCOMPARE(home.prompts.lastText(), QString("此商品尚未有拆分记录，不能重新组合"));
         // The prepared detail goods can be discarded and prepared again.

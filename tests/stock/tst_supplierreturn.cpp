@@ -119,7 +119,7 @@ class TestSupplierReturn : public QObject {
     void barcodes();
     void sameBarcodeChoice();
     void pickerListsAndRefuses();
-    void lineEditTakesAnyKeyAndEnterMovesOn();
+    void lineEditTakesNumbersAndEnterMovesOn();
     void printsAfterSaveByOption();
     void optionButtons();
 };
@@ -397,7 +397,8 @@ void TestSupplierReturn::failedSaveSaysSoAndKeepsTheReturn() {
     QCOMPARE(stock("SP10"), 19.0);
 }
 
-// Pasted figures past the key filter are refused by the return's own captions.
+// A pasted minus is refused as keys are; a figure that is no number is refused
+// at 确定 by the return's own captions.
 void TestSupplierReturn::figuresNamedByTheirReturnCaptions() {
     TestHome home;
     setUpShop();
@@ -407,6 +408,8 @@ void TestSupplierReturn::figuresNamedByTheirReturnCaptions() {
                  {w->sfjine, "请输入正确的实收金额"}, {w->yfjine, "请输入正确的应收金额"}}) {
             const QString before = edit->text();
             User::paste(edit, "-5");
+            QCOMPARE(edit->text(), QString());
+            User::typeKeys(edit, ".");
             home.prompts.clear();
             User::click(w, "RzBitBtn1");
             QCOMPARE(home.prompts.texts(), QStringList{message});
@@ -522,7 +525,7 @@ void TestSupplierReturn::pickerListsAndRefuses() {
     });
 }
 
-void TestSupplierReturn::lineEditTakesAnyKeyAndEnterMovesOn() {
+void TestSupplierReturn::lineEditTakesNumbersAndEnterMovesOn() {
     TestHome home;
     setUpShop();
     int step = 0;
@@ -534,9 +537,10 @@ void TestSupplierReturn::lineEditTakesAnyKeyAndEnterMovesOn() {
                 QVERIFY(w->danjia->isVisibleTo(d));
                 QVERIFY(!w->shuliang->isVisibleTo(d));
                 QCOMPARE(w->danjia->text(), QString("32"));
-                // No key filter: letters arrive, and 确定 names the field.
-                User::typeKeys(w->danjia, "3a");
-                QCOMPARE(w->danjia->text(), QString("3a"));
+                // Letters do not arrive; what is no number is refused at 确定, naming the field.
+                User::typeKeys(w->danjia, "3a.");
+                QCOMPARE(w->danjia->text(), QString("3."));
+                User::typeKeys(w->danjia, ".");
                 User::click(d, "RzBitBtn1");
                 QCOMPARE(home.prompts.lastText(), QString("请输入正确的进价"));
                 User::type(w->danjia, "30");

@@ -280,10 +280,12 @@ void TestTransfer::quantityDialog() {
         // A second line of the same goods through the picker: 9 + 2 on the lines > 10 asks.
         home.prompts.onDialog("diaoboxg_frm", [&](QDialog* d) {
             [&] { QCOMPARE(d->windowTitle(), QString("调拨单修改")); }();
-            User::paste(User::control(d, "shuliang"), "-1"); // past the key filter
-            User::click(d, "RzBitBtn1");
-            [&] { QCOMPARE(home.prompts.lastText(), QString("请填写正确的调拨数量")); }();
-            [&] { QVERIFY(d->isVisible()); }();
+            // Paste is refused as keys are: no minus, nothing that is no number.
+            auto* quantity = qobject_cast<QLineEdit*>(User::control(d, "shuliang"));
+            for (const char* pasted : {"-1", "nan"}) {
+                User::paste(quantity, pasted);
+                [&] { QCOMPARE(quantity->text(), QString()); }();
+            }
             home.prompts.answers.enqueue(QMessageBox::No);
             User::type(d, "shuliang", "9");
             User::click(d, "RzBitBtn1");

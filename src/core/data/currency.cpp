@@ -67,31 +67,89 @@ std::optional<Currency> Currency::checkedFromDouble(double value) {
     return c.fits() ? std::optional<Currency>(c) : std::nullopt;
 }
 
-std::optional<Currency> Currency::tryParse(const QString& text) {
-    bool good = false;
-    const double d = text.trimmed().toDouble(&good);
-    return good ? checkedFromDouble(d) : std::nullopt;
-}
-
 Currency Currency::parse(const QString& text, Currency fallback, bool* ok) {
     const std::optional<Currency> c = tryParse(text);
     if (ok) *ok = c.has_value();
     return c.value_or(fallback);
 }
 
-std::optional<Currency> typedAmount(const QString& text, std::optional<Currency> empty) {
-    if (text.trimmed().isEmpty()) return empty;
-    const std::optional<Currency> c = Currency::tryParse(text);
-    if (!c || *c < Currency()) return std::nullopt;
-    return c;
+namespace {
+// Plain decimal text cut into its parts; false when it is anything else.
+struct Figures {
+    bool minus = false;
+    QStringView whole, fraction;
+    bool point = false;
+};
+
+bool isDigit(QChar c) {
+    return c >= QChar('0') && c <= QChar('9'); // ASCII only: no full-width digits
 }
 
-std::optional<double> typedNumber(const QString& text, std::optional<double> empty) {
+bool cut(QStringView text, Figures& f) {
+    if (text.startsWith(QChar('-'))) {
+        f.minus = true;
+        text = text.mid(1);
+    }
+    const qsizetype point = text.indexOf(QChar('.'));
+    f.point = point >= 0;
+    f.whole = f.point ? text.left(point) : text;
+    f.fraction = f.point ? text.mid(point + 1) : QStringView();
+    for (QStringView part : {f.whole, f.fraction})
+        for (QChar c : part)
+            if (!isDigit(c)) return false;
+    return true;
+}
+
+// Whole digits beyond the largest amount's thirteen, leading zeros aside.
+bool tooLarge(QStringView whole) {
+    qsizetype i = 0;
+    while (i < whole.size() && whole[i] == QChar('0'))
+        ++i;
+    return whole.size() - i > 13;
+}
+
+// The amount of plain decimal text; decimals beyond the fourth round half away from zero.
+std::optional<Currency> plainValue(QStringView text, bool negative) {
+    Figures f;
+    if (!cut(text, f) || (f.minus && !negative) || tooLarge(f.whole)) return std::nullopt;
+    if (f.whole.isEmpty() && f.fraction.isEmpty()) return std::nullopt;
+    int64_t raw = 0;
+    for (QChar c : f.whole)
+        raw = raw * 10 + (c.unicode() - '0');
+    for (int i = 0; i < 4; ++i)
+        raw = raw * 10 + (i < f.fraction.size() ? f.fraction[i].unicode() - '0' : 0);
+    if (f.fraction.size() > 4 && f.fraction[4] >= QChar('5')) ++raw;
+    if (raw > Currency::MaxRaw) return std::nullopt;
+    return Currency::fromRaw(f.minus ? -raw : raw);
+}
+} // namespace
+
+std::optional<Currency> Currency::tryParse(const QString& text) {
+    return plainValue(text.trimmed(), true);
+}
+
+bool numberBeginning(QStringView text, NumberRule rule) {
+    Figures f;
+    if (!cut(text, f)) return false;
+    if (f.minus && !rule.negative) return false;
+    if (f.point && rule.decimals == 0) return false;
+    return f.fraction.size() <= rule.decimals && !tooLarge(f.whole);
+}
+
+std::optional<Currency> typedValue(const QString& text, NumberRule rule) {
+    const QString t = text.trimmed();
+    return numberBeginning(t, rule) ? plainValue(t, rule.negative) : std::nullopt;
+}
+
+std::optional<Currency> typedAmount(const QString& text, std::optional<Currency> empty, NumberRule rule) {
     if (text.trimmed().isEmpty()) return empty;
-    bool good = false;
-    const double d = text.trimmed().toDouble(&good);
-    if (!good || !std::isfinite(d) || d < 0) return std::nullopt;
-    return d;
+    return typedValue(text, rule);
+}
+
+std::optional<double> typedNumber(const QString& text, std::optional<double> empty, NumberRule rule) {
+    if (text.trimmed().isEmpty()) return empty;
+    const std::optional<Currency> v = typedValue(text, rule);
+    return v ? std::optional(v->toDouble()) : std::nullopt;
 }
 
 Currency Currency::fromDb(const QVariant& value) {
@@ -148,7 +206,6 @@ Currency Currency::operator*(double factor) const {
 }
 
 double numberOr(const QString& text, double fallback) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : fallback;
+    const std::optional<Currency> v = Currency::tryParse(text);
+    return v ? v->toDouble() : fallback;
 }

@@ -25,8 +25,9 @@ class Currency {
     // The amount when the value fits, else nothing.
     static std::optional<Currency> checkedFromDouble(double value);
     static Currency fromInt(int64_t units) { return fromRaw(units * Scale); }
-    // Parses typed or stored text ("12.5", " -3 "); nothing when it is empty,
-    // not a number, or an amount beyond what money holds.
+    // Parses typed or stored text in plain decimal notation ("12.5", " -3 "),
+    // decimals beyond the fourth rounded; nothing when it is empty, anything
+    // else (an exponent, NaN, a separator) or an amount beyond what money holds.
     static std::optional<Currency> tryParse(const QString& text);
     // As tryParse, but a text that gives nothing gives `fallback` and clears *ok.
     static Currency parse(const QString& text, Currency fallback, bool* ok = nullptr);
@@ -72,15 +73,36 @@ Q_DECLARE_METATYPE(Currency)
 // save and printout takes it from here, and a bill's sums add these up.
 Currency lineAmount(Currency price, double quantity, double discount);
 
-// A typed amount field: an empty one gives `empty` (nothing when there is no
-// default); nothing when the text is not a number, is negative or is beyond
-// what money holds.
-std::optional<Currency> typedAmount(const QString& text, std::optional<Currency> empty = std::nullopt);
-// A typed quantity or factor, which these fields never take negative: as typedAmount.
-std::optional<double> typedNumber(const QString& text, std::optional<double> empty = std::nullopt);
+// The rule of a number a person types or pastes: plain decimal notation
+// (ASCII digits, at most one point, a leading minus only where the field
+// takes negatives), no exponent, no thousands separator, no NaN or infinity,
+// at most `decimals` decimals and within what money holds.
+struct NumberRule {
+    int decimals = 4;
+    bool negative = false;
+    constexpr NumberRule signedToo() const { return {decimals, true}; }
+};
+// An amount of money paid or received.
+inline constexpr NumberRule PaidRule{2, false};
+// A price, rate, quantity or points value.
+inline constexpr NumberRule MeasureRule{4, false};
 
-// A typed quantity or points value as the windows read it: `fallback` when the
-// text is not a (finite) number; negative values pass.
+// Whether typing can still make the text such a number: "", "-" and "12." pass.
+bool numberBeginning(QStringView text, NumberRule rule);
+// The value of text that is such a number (blanks around it aside); nothing
+// for anything else, empty text included.
+std::optional<Currency> typedValue(const QString& text, NumberRule rule);
+
+// A typed amount field: an empty one gives `empty` (nothing when there is no
+// default); nothing when the text is not such a number or is negative.
+std::optional<Currency> typedAmount(const QString& text, std::optional<Currency> empty = std::nullopt,
+                                    NumberRule rule = MeasureRule);
+// A typed quantity or factor, which these fields never take negative: as typedAmount.
+std::optional<double> typedNumber(const QString& text, std::optional<double> empty = std::nullopt,
+                                  NumberRule rule = MeasureRule);
+
+// A quantity or points value as the windows read it: `fallback` when the text
+// is not one in plain decimal notation (as Currency::tryParse); negatives pass.
 double numberOr(const QString& text, double fallback);
 
 // The general floating-point text of a quantity, factor or unrounded total (33.75, 410).

@@ -76,10 +76,11 @@ class Tdm : public QObject {
 
     // The quick search of the lists.
     static void QuickFilter(QuickFilterModel* model, const QString& text);
-    // The key rule of amount and quantity edits; a swallowed key becomes QChar().
-    static void DecimalKeyPress(const QLineEdit* edit, QChar& key);
-    // Installs DecimalKeyPress on an edit.
-    static void InstallDecimalKeys(QLineEdit* edit);
+    // Gives an edit that takes a number the rule of typed numbers: a key or a
+    // paste that would leave anything but (the beginning of) such a number is
+    // refused. Amounts paid or received take two decimals, prices, rates,
+    // quantities and points four.
+    static void InstallDecimalKeys(QLineEdit* edit, NumberRule rule = PaidRule);
 
     // Delete guards: true when no row of the listed tables holds the value.
     bool NotUsedInGoodsDocs(const QString& column, const QVariant& value) const;

@@ -16,10 +16,8 @@ Tb_xg_frm::Tb_xg_frm(const QString& priceCaption, QWidget* parent, bool amountKe
         l->setObjectName(label);
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
-        if (amountKeys) {
-            Tdm::InstallDecimalKeys(e);
-            EnterMovesFocus(e);
-        }
+        Tdm::InstallDecimalKeys(e, MeasureRule);
+        if (amountKeys) EnterMovesFocus(e);
         grid->addWidget(l, row, 0, Qt::AlignRight);
         grid->addWidget(e, row, 1);
         return e;

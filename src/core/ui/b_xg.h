@@ -15,8 +15,9 @@ class QVBoxLayout;
 class Tb_xg_frm : public WorkWindow {
     Q_OBJECT
   public:
-    // `priceCaption` labels the price edit ("进价：", "单价："). Without
-    // `amountKeys` the edits take any key and Enter is left to the dialog.
+    // `priceCaption` labels the price edit ("进价：", "单价："). The edits
+    // take numbers by the rule of typed numbers; without `amountKeys` Enter is
+    // left to the dialog.
     explicit Tb_xg_frm(const QString& priceCaption, QWidget* parent = nullptr, bool amountKeys = true);
 
     QVBoxLayout* MainLayout; // heirs put a banner above the edits

@@ -44,7 +44,7 @@ Tb_xz_frm::Tb_xz_frm(QWidget* parent) : WorkWindow(parent) {
     layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
 
     for (QLineEdit* e : {RzEdit1, RzEdit2, RzEdit3}) {
-        Tdm::InstallDecimalKeys(e);
+        Tdm::InstallDecimalKeys(e, MeasureRule);
         EnterMovesFocus(e);
         connect(e, &QLineEdit::textChanged, this, [this] { RecomputeTotal(); });
     }
@@ -103,10 +103,9 @@ std::optional<Tb_xz_frm::Line> Tb_xz_frm::ReadLine() const {
 
 std::optional<Tb_xz_frm::Line> Tb_xz_frm::ReadLine(const QLineEdit* price, const QString& priceCaption,
                                                    const QLineEdit* discount, const QLineEdit* quantity) {
-    using TypedField::Kind;
-    const QString wrong = TypedField::refusal({{price, priceCaption, Kind::Amount},
-                                               {discount, "折扣", Kind::Number},
-                                               {quantity, "数量", Kind::Number}});
+    const QString wrong = TypedField::refusal({{price, priceCaption, MeasureRule},
+                                               {discount, "折扣", MeasureRule},
+                                               {quantity, "数量", MeasureRule}});
     if (!wrong.isEmpty()) {
         Prompt::message(wrong);
         return std::nullopt;

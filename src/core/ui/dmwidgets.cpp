@@ -1,12 +1,12 @@
 // The data module's helpers that work on controls: combos, the quick search
-// and the key rule of amount edits.
+// and the rule of edits that take a number.
 
 #include "core/data/dm.h"
 #include "core/ui/quickfilter.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
+#include <QValidator>
 
 namespace {
 const char* const GiftWarehouse = "赠品仓库";
@@ -59,40 +59,21 @@ void Tdm::QuickFilter(QuickFilterModel* model, const QString& text) {
     if (model->rowCount() == 0) model->setSearchText({}); // nothing found: show all rows
 }
 
-void Tdm::DecimalKeyPress(const QLineEdit* edit, QChar& key) {
-    const QString text = edit->text();
-    const int p = text.indexOf('.') + 1; // 1-based position of the point, 0 when none
-    const bool backspace = key == QChar('\b');
-    const bool digit = key >= QChar('0') && key <= QChar('9');
-    if (p == 0) {
-        if (!(backspace || digit || key == QChar('.'))) key = QChar();
-        return;
-    }
-    const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-    if (text.size() - p >= 2 && caret >= p) {
-        if (!backspace) key = QChar();
-        return;
-    }
-    if (!(backspace || digit)) key = QChar();
-}
-
 namespace {
-class DecimalKeyFilter : public QObject {
+// Checks keys, paste, drops and input-method text alike: an edit that would
+// leave the text no beginning of a number is undone by the edit itself.
+class NumberValidator : public QValidator {
   public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        auto* ke = static_cast<QKeyEvent*>(event);
-        auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (!edit || ke->text().isEmpty() || (ke->modifiers() & Qt::ControlModifier)) return false;
-        QChar key = ke->key() == Qt::Key_Backspace ? QChar('\b') : ke->text().at(0);
-        if (!key.isPrint() && key != QChar('\b')) return false; // Enter, Esc, Tab go on
-        Tdm::DecimalKeyPress(edit, key);
-        return key.isNull();
+    NumberValidator(NumberRule rule, QObject* parent) : QValidator(parent), m_rule(rule) {}
+    State validate(QString& input, int&) const override {
+        return numberBeginning(input, m_rule) ? Acceptable : Invalid;
     }
+
+  private:
+    NumberRule m_rule;
 };
 } // namespace
 
-void Tdm::InstallDecimalKeys(QLineEdit* edit) {
-    edit->installEventFilter(new DecimalKeyFilter(edit));
+void Tdm::InstallDecimalKeys(QLineEdit* edit, NumberRule rule) {
+    edit->setValidator(new NumberValidator(rule, edit));
 }

@@ -6,15 +6,12 @@ QString TypedField::refusalOf(const QString& caption) {
     return "请输入正确的" + caption;
 }
 
+std::optional<double> TypedField::value(const Field& f) {
+    return typedNumber(f.edit->text(), f.empty, f.rule);
+}
+
 QString TypedField::refusal(std::initializer_list<Field> fields) {
-    for (const Field& f : fields) {
-        const QString text = f.edit->text();
-        const bool good =
-            f.kind == Kind::Amount
-                ? typedAmount(text, f.empty ? std::optional(Currency::fromDouble(*f.empty)) : std::nullopt)
-                      .has_value()
-                : typedNumber(text, f.empty).has_value();
-        if (!good) return refusalOf(f.caption);
-    }
+    for (const Field& f : fields)
+        if (!value(f)) return f.message.isEmpty() ? refusalOf(f.caption) : f.message;
     return {};
 }

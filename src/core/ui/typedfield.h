@@ -1,7 +1,7 @@
 #pragma once
-// The check at 确定 of the amount, quantity and factor edits. Their key filter
-// lets no letter or minus sign through, but pasted text gets past it, so a
-// window reads each edit once more before it writes anything.
+// The check at 确定 of the edits that take a number. Their rule refuses keys
+// and paste that make no number, but a window may still hold text it set
+// itself, so a window reads each edit once more before it writes anything.
 
 #include "core/data/currency.h"
 
@@ -12,18 +12,20 @@
 class QLineEdit;
 
 namespace TypedField {
-enum class Kind { Amount, Number };
-
 struct Field {
     const QLineEdit* edit;
     QString caption;             // the field's label without "：", named in the refusal
-    Kind kind = Kind::Amount;    // an amount must also fit in money
+    NumberRule rule = PaidRule;  // decimals, and whether a minus may lead
     std::optional<double> empty; // what an empty edit counts as; none: an empty edit is refused
+    QString message = {};        // the field's own refusal, else "请输入正确的" + the caption
 };
 
 // "请输入正确的" + the caption.
 QString refusalOf(const QString& caption);
-// The refusal of the first field that is not a number, is negative or is beyond
-// what money holds; empty when every field can be right.
+// The field's value: `empty` for an empty edit, else the number it holds;
+// nothing when it holds no such number.
+std::optional<double> value(const Field& field);
+// The refusal of the first field that does not hold such a number; empty
+// when every field is right.
 QString refusal(std::initializer_list<Field> fields);
 } // namespace TypedField

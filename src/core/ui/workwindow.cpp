@@ -97,10 +97,10 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text)
     return b;
 }
 
-QLineEdit* NamedEdit(QWidget* parent, const char* name, bool decimal) {
+QLineEdit* NamedEdit(QWidget* parent, const char* name, std::optional<NumberRule> number) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    if (decimal) Tdm::InstallDecimalKeys(e);
+    if (number) Tdm::InstallDecimalKeys(e, *number);
     return e;
 }
 

@@ -4,9 +4,12 @@
 // pressing a button by accident, and the size-and-centre rule of the list
 // windows over the screen's work area.
 
+#include "core/data/currency.h"
+
 #include <QDialog>
 #include <QRect>
 #include <functional>
+#include <optional>
 
 namespace WorkArea {
 // The work area of the screen (the screen without task bars).
@@ -40,8 +43,8 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text)
 // RzBitBtn2 unless told otherwise), to the right of a row.
 QHBoxLayout* OkCancelButtons(QWidget* parent, QPushButton*& ok, QPushButton*& cancel,
                              const char* okName = "RzBitBtn1", const char* cancelName = "RzBitBtn2");
-// A named line edit; `decimal` gives it the key rule of amount and quantity edits.
-QLineEdit* NamedEdit(QWidget* parent, const char* name, bool decimal = false);
+// A named line edit; `number` gives it that rule of typed numbers.
+QLineEdit* NamedEdit(QWidget* parent, const char* name, std::optional<NumberRule> number = std::nullopt);
 QAction* NamedAction(QMenu* menu, const char* name, const QString& text);
 // A tree of one column without a header.
 QTreeWidget* NamedTree(QWidget* parent, const char* name);

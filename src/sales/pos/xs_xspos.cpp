@@ -224,22 +224,18 @@ void Txs_xspos_frm::reject() {
 // --- the current line -------------------------------------------------------------
 
 bool Txs_xspos_frm::askValue(const QString& field, const QString& caption, const QString& label,
-                             double* value) {
+                             NumberRule rule, double* value) {
     const int row = ADOQc->currentRow();
     if (row < 0) return false;
     double current = ADOQc->value(row, field).toDouble();
     if (field == "shuliang" && ReturnMode == 1) current = std::abs(current); // the count returned
-    QString text = floatText(current);
-    if (!Txs_xspos_modify_frm::Ask(this, caption, label, text)) return false;
-    bool ok = false;
-    *value = text.trimmed().toDouble(&ok);
-    if (!ok) *value = 1; // text that is not a number counts as 1
-    return true;
+    *value = current;
+    return Txs_xspos_modify_frm::Ask(this, caption, label, rule, value);
 }
 
 void Txs_xspos_frm::ChangePrice() {
     double price = 0;
-    if (!askValue("danjia", "修改价格", "请输入价格：", &price)) return;
+    if (!askValue("danjia", "修改价格", "请输入价格：", MeasureRule, &price)) return;
     const int row = ADOQc->currentRow();
     SetLine(row, Currency::fromDouble(price), ADOQc->value(row, "shuliang").toDouble(),
             ADOQc->value(row, "zhekou").toDouble());
@@ -248,8 +244,9 @@ void Txs_xspos_frm::ChangePrice() {
 
 void Txs_xspos_frm::ChangeQuantity() {
     double quantity = 0;
-    if (!askValue("shuliang", "修改数量", "请输入数量：", &quantity)) return;
     // A return line goes back whatever sign was typed, as in the sales line dialog.
+    const NumberRule rule = ReturnMode == 1 ? MeasureRule : MeasureRule.signedToo();
+    if (!askValue("shuliang", "修改数量", "请输入数量：", rule, &quantity)) return;
     if (ReturnMode == 1) quantity = -std::abs(quantity);
     const int row = ADOQc->currentRow();
     const QString goods = ADOQc->value(row, "spbianhao").toString();
@@ -268,7 +265,7 @@ void Txs_xspos_frm::ChangeQuantity() {
 
 void Txs_xspos_frm::ChangeDiscount() {
     double discount = 1;
-    if (!askValue("zhekou", "修改折扣", "请输入折扣：", &discount)) return;
+    if (!askValue("zhekou", "修改折扣", "请输入折扣：", MeasureRule, &discount)) return;
     const int row = ADOQc->currentRow();
     SetLine(row, Currency::fromDb(ADOQc->value(row, "danjia")), ADOQc->value(row, "shuliang").toDouble(),
             discount);

@@ -52,7 +52,8 @@ class Txs_xspos_frm : public Txs_xs_frm {
     bool tiaoxingmaKeyDown(QKeyEvent* e);
     bool tiaoxingmaKeyPress(QKeyEvent* e);
     // Asks for a new value of `field` on the current line; false when cancelled.
-    bool askValue(const QString& field, const QString& caption, const QString& label, double* value);
+    bool askValue(const QString& field, const QString& caption, const QString& label, NumberRule rule,
+                  double* value);
     // Puts a held bill back on screen: number, customer, mode, warehouse, staff, lines.
     void restore(const HeldBills::Bill& held);
 };
