@@ -2,10 +2,10 @@
 
 #include "core/data/clock.h"
 #include "core/data/dm.h"
+#include "core/data/notice.h"
 #include "core/report/reportdesigner.h"
 #include "core/report/reportpreview.h"
 #include "core/report/reporttemplate.h"
-#include "core/ui/windows.h"
 
 #include <QAbstractItemModel>
 
@@ -149,15 +149,15 @@ Report Report::fromGrid(const QAbstractItemModel* model, const QList<int>& colum
 }
 
 int Report::preview(QWidget* parent) {
-    return Windows::showModal<TReportPreview>(ReportPreview, parent,
-                                              [this](TReportPreview* w) { w->setReport(this); });
+    return Notice::showModal<TReportPreview>(ReportPreview, parent,
+                                             [this](TReportPreview* w) { w->setReport(this); });
 }
 
 int Report::design(QWidget* parent) {
     // The designer previews its text through this report; the caller's text comes back afterwards.
     const QString kept = m_text;
-    const int result = Windows::showModal<TReportDesigner>(
-        ReportDesigner, parent, [this](TReportDesigner* w) { w->setReport(this); });
+    const int result = Notice::showModal<TReportDesigner>(ReportDesigner, parent,
+                                                          [this](TReportDesigner* w) { w->setReport(this); });
     m_text = kept;
     return result;
 }

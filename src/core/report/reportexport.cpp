@@ -2,10 +2,10 @@
 // and asking the user for the file. Plain functions of the report, so that the
 // preview and the list windows write the same files.
 
+#include "core/data/notice.h"
 #include "core/platform/app.h"
 #include "core/report/report.h"
 #include "core/report/reportflow.h"
-#include "core/ui/prompt.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -350,7 +350,7 @@ bool Report::exportAsked(Format format) const {
     };
     const Kind& k = kinds[int(format)];
     const QString caption = QString::fromUtf8(k.caption);
-    QString file = Prompt::saveFile(caption, App::home(), QString::fromUtf8(k.filter));
+    QString file = Notice::saveFile(caption, App::home(), QString::fromUtf8(k.filter));
     if (file.isEmpty()) return false;
     const QString suffix = QFileInfo(file).suffix().toLower();
     const bool image = format == Format::Png || format == Format::Jpg;
@@ -360,19 +360,19 @@ bool Report::exportAsked(Format format) const {
     int dpi = 150;
     if (image) {
         QString value = QString::number(dpi);
-        if (!Prompt::input(caption, QString("图片分辨率（每英寸点数，%1 到 %2）：").arg(MinDpi).arg(MaxDpi),
+        if (!Notice::input(caption, QString("图片分辨率（每英寸点数，%1 到 %2）：").arg(MinDpi).arg(MaxDpi),
                            value))
             return false;
         bool ok = false;
         dpi = value.trimmed().toInt(&ok);
         if (!ok || dpi < MinDpi || dpi > MaxDpi) {
-            Prompt::warning(QString("分辨率应是 %1 到 %2 之间的整数").arg(MinDpi).arg(MaxDpi));
+            Notice::warning(QString("分辨率应是 %1 到 %2 之间的整数").arg(MinDpi).arg(MaxDpi));
             return false;
         }
     }
     QString error;
     if (!exportTo(file, format, dpi, &error)) {
-        Prompt::error(error);
+        Notice::error(error);
         return false;
     }
     return true;
