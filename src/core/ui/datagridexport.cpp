@@ -1,5 +1,6 @@
 #include "core/ui/datagrid.h"
 
+#include "core/report/xlsxbook.h"
 #include "core/ui/datagridproxy.h"
 #include "core/ui/datagridvalues.h"
 #include "core/ui/prompt.h"
@@ -50,40 +51,65 @@ bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error
     const bool withFooter = hasFooter();
 
     if (format == ExportFormat::Xlsx) {
-        lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
-        if (!wb) {
-            if (error) *error = "不能创建文件 " + path;
-            return false;
-        }
-        lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-        for (int c = 0; c < titles.size(); ++c)
-            worksheet_write_string(ws, 0, c, titles[c].toUtf8().constData(), nullptr);
-        fetchAll();
-        const int n = m_proxy->rowCount();
-        QList<int> sc;
-        for (const QString& f : cols)
-            sc << sourceColumn(f);
-        for (int r = 0; r < n; ++r) {
-            for (int c = 0; c < cols.size(); ++c) {
-                const QVariant v = rawValue(r, sc[c]);
-                if (v.isNull()) continue;
-                if (isNumber(v))
-                    worksheet_write_number(ws, r + 1, c, v.toDouble(), nullptr);
-                else
-                    worksheet_write_string(ws, r + 1, c, displayText(cols[c], v).toUtf8().constData(),
-                                           nullptr);
-            }
-        }
-        if (withFooter)
-            for (int c = 0; c < footer.size(); ++c)
-                if (!footer[c].isEmpty())
-                    worksheet_write_string(ws, n + 1, c, footer[c].toUtf8().constData(), nullptr);
-        const lxw_error rc = workbook_close(wb);
-        if (rc != LXW_NO_ERROR) {
-            if (error) *error = QString::fromUtf8(lxw_strerror(rc));
-            return false;
-        }
-        return true;
+        return XlsxBook::write(
+            path,
+            [&](lxw_workbook* wb, QString*) {
+                // The sheet is named after the window the grid shows in.
+                const QByteArray name = XlsxBook::sheetName(window()->windowTitle()).toUtf8();
+                lxw_worksheet* ws = workbook_add_worksheet(wb, name.isEmpty() ? nullptr : name.constData());
+                for (int c = 0; c < titles.size(); ++c)
+                    worksheet_write_string(ws, 0, c, titles[c].toUtf8().constData(), nullptr);
+                // A field shown with fixed places keeps them in the sheet.
+                QHash<int, lxw_format*> places;
+                auto formatOf = [&](const QString& field) -> lxw_format* {
+                    const int decimals = m_decimals.value(key(field), -1);
+                    if (decimals <= 0) return nullptr;
+                    lxw_format*& fmt = places[decimals];
+                    if (!fmt) {
+                        fmt = workbook_add_format(wb);
+                        format_set_num_format(fmt, ("0." + QByteArray(decimals, '0')).constData());
+                    }
+                    return fmt;
+                };
+                fetchAll();
+                const int n = m_proxy->rowCount();
+                QList<int> sc;
+                for (const QString& f : cols)
+                    sc << sourceColumn(f);
+                for (int r = 0; r < n; ++r) {
+                    for (int c = 0; c < cols.size(); ++c) {
+                        const QVariant v = rawValue(r, sc[c]);
+                        if (v.isNull()) continue;
+                        // A figure as the grid shows it: the places shown, nothing more.
+                        const QString shown = displayText(cols[c], v);
+                        bool figure = false;
+                        const double number = isNumber(v) ? shown.toDouble(&figure) : 0;
+                        if (figure)
+                            worksheet_write_number(ws, r + 1, c, XlsxBook::figure(number), formatOf(cols[c]));
+                        else
+                            worksheet_write_string(ws, r + 1, c, shown.toUtf8().constData(), nullptr);
+                    }
+                }
+                // Sums and counts are figures; a footer's own text stays text.
+                auto footerFigure = [this](const QString& field) {
+                    for (const Footer& f : m_footers)
+                        if (f.field.compare(field, Qt::CaseInsensitive) == 0)
+                            return f.kind != FooterKind::Text;
+                    return false;
+                };
+                if (withFooter)
+                    for (int c = 0; c < footer.size(); ++c) {
+                        if (footer[c].isEmpty()) continue;
+                        bool figure = false;
+                        const double number = footerFigure(cols[c]) ? footer[c].toDouble(&figure) : 0;
+                        if (figure)
+                            worksheet_write_number(ws, n + 1, c, XlsxBook::figure(number), formatOf(cols[c]));
+                        else
+                            worksheet_write_string(ws, n + 1, c, footer[c].toUtf8().constData(), nullptr);
+                    }
+                return true;
+            },
+            error);
     }
 
     const QList<QStringList> rows = exportRows(cols);
