@@ -275,7 +275,7 @@ void TestReportPreview::exportsFromThePreview() {
     const QStringList parts = zipEntries(xlsx);
     QVERIFY2(parts.contains("xl/worksheets/sheet1.xml"), qPrintable(parts.join(' ')));
     QVERIFY(!parts.contains("xl/worksheets/sheet2.xml"));
-    QCOMPARE(sheetNames(xlsx), QStringList{"进货单"});
+    QCOMPARE(sheetNames(xlsx), QStringList{"进货单 JH-20240301-001"}); // named after the bill
     const QString strings = QString::fromUtf8(zipEntry(xlsx, "xl/sharedStrings.xml"));
     for (const char* text : {"好运来商店", "进货单", "华联供货", "毛巾1", "毛巾3", "合计：", "签收："})
         QVERIFY2(strings.contains(text), text);

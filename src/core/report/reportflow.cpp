@@ -75,7 +75,8 @@ ReportFlow Report::flow() const {
     flow.font = reportFont();
     if (!p.fontFamily.isEmpty()) flow.font.setFamily(p.fontFamily);
     flow.font.setPointSizeF(p.fontPt);
-    flow.title = QFileInfo(templateFile()).completeBaseName();
+    flow.title = titleOf(p, *this);
+    if (flow.title.isEmpty() && !m_name.isEmpty()) flow.title = QFileInfo(templateFile()).completeBaseName();
     int images = 0;
     auto imageUrl = [&](const QImage& img) {
         if (img.isNull()) return QString();

@@ -102,8 +102,8 @@ void TReportPreview::setReport(const Report* report) {
     m_hits.clear();
     if (report) {
         report->applyPaper(printer());
-        setWindowTitle("打印预览 - " +
-                       (report->templateName().isEmpty() ? QString("列表") : report->templateName()));
+        const QString title = report->title();
+        setWindowTitle("打印预览 - " + (title.isEmpty() ? QString("列表") : title));
     }
     if (auto* w = previewWidget()) w->updatePreview();
 }

@@ -150,6 +150,9 @@ Band parseBand(const QString& openTag, const QString& inner, const Report& repor
             b.widths[i] = widthOf(w[i], bodyMm * b.widthFraction);
         break;
     }
+    b.sized.resize(cols);
+    for (int i = 0; i < cols; ++i)
+        b.sized[i] = b.widths[i] > 0;
     double given = 0;
     int open = 0;
     for (double w : b.widths)
@@ -189,6 +192,7 @@ Parsed parse(const QString& source, const Report& report) {
         }
         if (a.value("font-size").toDouble() > 0) p.fontPt = a.value("font-size").toDouble();
         p.fontFamily = a.value("font");
+        p.title = a.value("title");
         text.remove(rm.capturedStart(), rm.capturedLength());
     }
     text.remove(QRegularExpression("</report\\s*>", QRegularExpression::CaseInsensitiveOption));
@@ -196,6 +200,9 @@ Parsed parse(const QString& source, const Report& report) {
     p.style = takeElement(text, "style");
     p.header = takeElement(text, "pageheader");
     p.footer = takeElement(text, "pagefooter");
+    // Without a title of its own, a printout is called by its heading.
+    static const QRegularExpression heading("<h3\\b[^>]*>(.*?)</h3\\s*>", RxOpts);
+    if (p.title.isEmpty()) p.title = heading.match(text).captured(1).remove(QRegularExpression("<[^>]*>"));
 
     QSizeF paper = p.pageSize.size(QPageSize::Millimeter);
     if (p.orientation == QPageLayout::Landscape) paper.transpose();
@@ -291,9 +298,21 @@ QString escapedCaption(const QString& s) {
     return e.replace("{{", "{ {");
 }
 
+QString titleOf(const Parsed& parsed, const Report& report) {
+    Context c;
+    c.report = &report;
+    c.page = c.pages = 1;
+    return expand(compile(parsed.title, nullptr, true), c, false).simplified();
+}
 } // namespace ReportTemplate
 
 using namespace ReportTemplate;
+
+QString Report::title() const {
+    const QString t = titleOf(parse(text(), *this), *this);
+    if (!t.isEmpty() || m_name.isEmpty()) return t;
+    return QFileInfo(templateFile()).completeBaseName();
+}
 
 QString Report::templatePath(const QString& templateName) {
     QString name = templateName;

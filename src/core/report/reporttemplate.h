@@ -24,6 +24,7 @@ struct Band {
     QString dataset, groupBy;
     QVector<Row> head, groupHead, detail, groupFoot, foot;
     QVector<double> widths; // fractions of the table's width, one per column
+    QVector<bool> sized;    // the template gives the column's width
     double widthFraction = 1.0;
     bool border = true;
     int columns = 1;
@@ -48,10 +49,13 @@ struct Parsed {
     double fontPt = 10;
     QString fontFamily;
     QString header, footer, style;
+    QString title; // what the printout calls itself, placeholders unfilled
     QVector<Segment> segments;
 };
 
 Parsed parse(const QString& source, const Report& report);
+// The parsed template's title filled in, as plain text.
+QString titleOf(const Parsed& parsed, const Report& report);
 
 // The font family for Chinese text, empty when none is installed.
 QString cjkFamily();
