@@ -2,6 +2,7 @@
 // reversal.
 
 #include "core/ui/linemodel.h"
+#include "filereaders.h"
 #include "returnfixture.h"
 #include "stock/gsth_ck.h"
 #include "stock/gsth_xx.h"
@@ -128,6 +129,11 @@ void TestSupplierReturnList::viewShowsTheReturn() {
             QCOMPARE(v->LastPrintout.templateName(), QString("report/进货退货单"));
             QCOMPARE(v->LastPrintout.dataset("frxDBDatasetc")->rowCount(), 2);
             QCOMPARE(v->LastPrintout.variable("兑付金额大写").toString(), Tdm::MoneyToChinese(cash("150")));
+            // The printed bill's text layer reads as its page: the number whole, the sheet named after it.
+            const QString pdf = home.path("return.pdf"), xlsx = home.path("return.xlsx");
+            QVERIFY(v->LastPrintout.exportPdf(pdf) && v->LastPrintout.exportXlsx(xlsx));
+            QVERIFY2(FileReaders::pdfText(pdf).contains(v->bianhao->text()), qPrintable(v->bianhao->text()));
+            QCOMPARE(FileReaders::sheetNames(xlsx), QStringList{"进货退货单 " + v->bianhao->text()});
             viewed = true;
             User::click(d, "RzBitBtn2"); // 返回
         });

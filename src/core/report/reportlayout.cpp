@@ -68,6 +68,10 @@ class Layout {
         const QString family = parsed.fontFamily.isEmpty() ? cjkFamily() : parsed.fontFamily;
         if (!family.isEmpty()) m_font.setFamily(family);
         m_font.setPointSizeF(parsed.fontPt);
+        // A PDF's text layer maps glyphs back through the font's character map;
+        // glyphs that shaping puts in (the CJK fonts' digits after Latin
+        // letters) would copy and search as nothing. Report text needs none.
+        m_font.setStyleStrategy(QFont::PreferNoShaping);
         m_bold = m_font;
         m_bold.setBold(true);
         m_fm = std::make_unique<QFontMetricsF>(m_font, device);
@@ -299,7 +303,7 @@ class Layout {
         for (const Cell& cell : row) {
             double w = 0;
             for (int k = 0; k < cell.colspan && col + k < b.columns; ++k)
-                w += b.widths[col + k] * tableWidth;
+                w += m_widths[col + k] * tableWidth;
             col += cell.colspan;
             const QRectF inner(x + m_padX, m_padY, qMax(1.0, w - 2 * m_padX), 0);
             Op box;
@@ -365,6 +369,7 @@ class Layout {
         Context c;
         c.report = &m_report;
         c.band = ds;
+        m_widths = columnWidths(b, c);
         QVector<Op> ops;
         ops.reserve(32);
 
@@ -403,6 +408,121 @@ class Layout {
         if (!headPlaced) place(Row());
     }
 
+    // The widths of a table's columns, as fractions of the table: those the
+    // template gives as given; the others take what their texts need (an empty
+    // column no more than its head, a code its whole length), and when they do
+    // not all fit, the narrow ones keep their width and the wide ones share
+    // the rest, none narrower than its longest word.
+    QVector<double> columnWidths(const Band& b, Context& c) {
+        QVector<double> widths = b.widths;
+        QVector<double> natural(b.columns, 0), least(b.columns, 0);
+        double room = 0;
+        for (int i = 0; i < b.columns; ++i)
+            if (!b.sized[i]) room += b.widths[i];
+        if (room <= 0) return widths;
+        auto measure = [&](const Row& r) {
+            int col = 0;
+            for (const Cell& cell : r) {
+                if (cell.colspan == 1 && col < b.columns && !b.sized[col]) {
+                    const QFontMetricsF& fm = cell.bold ? *m_fmBold : *m_fm;
+                    double whole = 0, word = 0;
+                    if (cell.image) {
+                        whole = word = mm(25);
+                    } else {
+                        const QString text = expand(cell.content, c, false);
+                        for (const QString& line : text.split('\n'))
+                            whole = qMax(whole, fm.horizontalAdvance(line));
+                        for (const QString& w : words(text))
+                            word = qMax(word, fm.horizontalAdvance(w));
+                    }
+                    natural[col] = qMax(natural[col], whole + 2 * m_padX);
+                    least[col] = qMax(least[col], word + 2 * m_padX);
+                }
+                col += cell.colspan;
+            }
+        };
+        for (const Row& r : b.head)
+            measure(r);
+        eachRow(b, c, measure);
+        c.row = -1;
+        c.line = 0;
+
+        const double tableWidth = m_width * b.widthFraction;
+        const double available = room * tableWidth;
+        QList<int> open;
+        double wanted = 0;
+        for (int i = 0; i < b.columns; ++i)
+            if (!b.sized[i]) {
+                open << i;
+                wanted += natural[i];
+            }
+        QVector<double> w(b.columns, 0);
+        if (wanted <= available) {
+            // Room to spare: each as wide as its texts, the rest shared in proportion.
+            for (int i : open)
+                w[i] = wanted > 0 ? natural[i] * available / wanted : available / open.size();
+        } else {
+            double left = available;
+            // The narrow ones first, each as wide as its texts ...
+            for (bool fixed = true; fixed && !open.isEmpty();) {
+                fixed = false;
+                const double share = left / open.size();
+                for (int k = 0; k < open.size(); ++k) {
+                    const int i = open[k];
+                    if (natural[i] > share) continue;
+                    w[i] = natural[i];
+                    left -= natural[i];
+                    open.removeAt(k--);
+                    fixed = true;
+                }
+            }
+            // ... then the wide ones share the rest, none narrower than its longest word.
+            for (bool fixed = true; fixed && !open.isEmpty();) {
+                fixed = false;
+                const double share = left / open.size();
+                for (int k = 0; k < open.size(); ++k) {
+                    const int i = open[k];
+                    if (least[i] <= share) continue;
+                    w[i] = least[i];
+                    left -= least[i];
+                    open.removeAt(k--);
+                    fixed = true;
+                }
+            }
+            for (int i : open)
+                w[i] = qMax(0.0, left / open.size());
+            // Words longer than the table is wide: all in proportion.
+            double total = 0;
+            for (int i = 0; i < b.columns; ++i)
+                if (!b.sized[i]) total += w[i];
+            if (total > available)
+                for (int i = 0; i < b.columns; ++i)
+                    if (!b.sized[i]) w[i] *= available / total;
+        }
+        for (int i = 0; i < b.columns; ++i)
+            if (!b.sized[i]) widths[i] = w[i] / tableWidth;
+        return widths;
+    }
+
+    // The pieces of a text a line does not break inside: runs of letters,
+    // digits and signs; each Chinese character on its own.
+    static QStringList words(const QString& text) {
+        QStringList out;
+        QString word;
+        for (QChar ch : text) {
+            const bool cjk = ch.unicode() >= 0x2E80;
+            if (ch.isSpace() || cjk) {
+                if (!word.isEmpty()) out << word;
+                word.clear();
+                if (cjk) out << QString(ch);
+                continue;
+            }
+            word += ch;
+        }
+        if (!word.isEmpty()) out << word;
+        return out;
+    }
+
     void placeChart(const ChartSpec& spec) {
         if (!m_report.dataset(spec.dataset)) return;
         const double h = mm(spec.heightMm);
@@ -424,6 +544,7 @@ class Layout {
     std::unique_ptr<QFontMetricsF> m_fm, m_fmBold;
     double m_width = 0, m_pageHeight = 0, m_padX = 0, m_padY = 0, m_pen = 0;
     double m_headerHeight = 0, m_footerHeight = 0, m_top = 0, m_bottom = 0, m_y = 0;
+    QVector<double> m_widths; // of the table being placed
     std::vector<QVector<Op>> m_pages;
     std::vector<std::unique_ptr<QTextDocument>> m_docs;
 };
