@@ -10,12 +10,14 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -415,37 +417,42 @@ class Layout {
     // the rest, none narrower than its longest word.
     QVector<double> columnWidths(const Band& b, Context& c) {
         QVector<double> widths = b.widths;
-        QVector<double> natural(b.columns, 0), least(b.columns, 0);
         double room = 0;
         for (int i = 0; i < b.columns; ++i)
             if (!b.sized[i]) room += b.widths[i];
         if (room <= 0) return widths;
-        auto measure = [&](const Row& r) {
+        // The distinct texts of each open column (plain and bold), measured once each.
+        QVector<QSet<QString>> texts(b.columns), boldTexts(b.columns);
+        QVector<double> natural(b.columns, 0), least(b.columns, 0);
+        auto collect = [&](const Row& r) {
             int col = 0;
             for (const Cell& cell : r) {
                 if (cell.colspan == 1 && col < b.columns && !b.sized[col]) {
-                    const QFontMetricsF& fm = cell.bold ? *m_fmBold : *m_fm;
-                    double whole = 0, word = 0;
-                    if (cell.image) {
-                        whole = word = mm(25);
-                    } else {
-                        const QString text = expand(cell.content, c, false);
-                        for (const QString& line : text.split('\n'))
-                            whole = qMax(whole, fm.horizontalAdvance(line));
-                        for (const QString& w : words(text))
-                            word = qMax(word, fm.horizontalAdvance(w));
-                    }
-                    natural[col] = qMax(natural[col], whole + 2 * m_padX);
-                    least[col] = qMax(least[col], word + 2 * m_padX);
+                    if (cell.image)
+                        natural[col] = least[col] = qMax(natural[col], mm(25) + 2 * m_padX);
+                    else
+                        (cell.bold ? boldTexts : texts)[col].insert(expand(cell.content, c, false));
                 }
                 col += cell.colspan;
             }
         };
         for (const Row& r : b.head)
-            measure(r);
-        eachRow(b, c, measure);
+            collect(r);
+        eachRow(b, c, collect);
         c.row = -1;
         c.line = 0;
+        auto widest = [&](int col, const std::function<QStringList(const QString&)>& pieces) {
+            double w = 0;
+            for (const auto& [set, fm] :
+                 {std::pair{&texts[col], m_fm.get()}, {&boldTexts[col], m_fmBold.get()}})
+                for (const QString& t : *set)
+                    for (const QString& piece : pieces(t))
+                        w = qMax(w, fm->horizontalAdvance(piece));
+            return w + 2 * m_padX;
+        };
+        for (int i = 0; i < b.columns; ++i)
+            if (!b.sized[i])
+                natural[i] = qMax(natural[i], widest(i, [](const QString& t) { return t.split('\n'); }));
 
         const double tableWidth = m_width * b.widthFraction;
         const double available = room * tableWidth;
@@ -462,6 +469,8 @@ class Layout {
             for (int i : open)
                 w[i] = wanted > 0 ? natural[i] * available / wanted : available / open.size();
         } else {
+            for (int i : open)
+                least[i] = qMax(least[i], widest(i, words));
             double left = available;
             // The narrow ones first, each as wide as its texts ...
             for (bool fixed = true; fixed && !open.isEmpty();) {
