@@ -325,6 +325,7 @@ void TestDataGrid::displayTexts() {
     QCOMPARE(grid.displayText("x", -0.00001), QString("0"));
     grid.setDecimals("x", 2);
     QCOMPARE(grid.displayText("x", 3.0), QString("3.00"));
+    QCOMPARE(grid.displayText("x", -0.001), QString("0.00"));
     QCOMPARE(grid.displayText("x", QVariant()), QString());
 }
 

@@ -155,6 +155,17 @@ void TestReportFiles::workbookOfABill() {
     const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     QCOMPARE(QFileInfo(xlsx).permissions() & readable, readable);
     QCOMPARE(QFileInfo(xlsx).permissions(), QFileInfo(pdf).permissions());
+
+    // A figure that rounds to nought reads 0.00 on paper and 0 in the sheet, never -0.
+    Report nought;
+    nought.setText("<report><table rows=\"t\"><tr><td>{{a|number:2}}</td></tr></table></report>");
+    ReportDataset t({"a"});
+    t.appendRow({-0.001});
+    nought.setDataset("t", t);
+    QVERIFY(nought.exportPdf(pdf) && nought.exportXlsx(xlsx));
+    const QString printed = pdfText(pdf);
+    QVERIFY2(printed.contains("0.00") && !printed.contains("-0"), qPrintable(printed));
+    QCOMPARE(sheetRows(xlsx).value(0).value(0).text, QString("0"));
 }
 
 void TestReportFiles::previewNamesTheDocument() {

@@ -129,3 +129,11 @@ double numberOr(const QString& text, double fallback) {
     const double v = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(v) ? v : fallback;
 }
+
+QString fixedText(double value, int decimals) {
+    QString s = QString::number(value, 'f', decimals);
+    if (s.startsWith('-') &&
+        std::all_of(s.cbegin() + 1, s.cend(), [](QChar c) { return c == '0' || c == '.'; }))
+        s.remove(0, 1);
+    return s;
+}

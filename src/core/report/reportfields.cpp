@@ -149,7 +149,7 @@ QString format(const QVariant& v, const Piece& p) {
     if (p.filter == "money")
         return Currency::fromDouble(number(v)).toString(p.arg >= 0 ? qBound(0, p.arg, 4) : 2);
     if (p.filter == "number" || p.filter == "fixed") {
-        if (p.arg >= 0) return QString::number(number(v), 'f', qBound(0, p.arg, 6));
+        if (p.arg >= 0) return fixedText(number(v), qBound(0, p.arg, 6));
         return plainValue(number(v));
     }
     if (p.filter == "date") return plainValue(v).left(10);

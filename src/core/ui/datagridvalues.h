@@ -2,6 +2,8 @@
 // How the data grid keys its fields and shows its figures; shared by the
 // grid's parts (view, proxy, footer, filter row, layout, export).
 
+#include "core/data/currency.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -26,7 +28,7 @@ inline bool isNumber(const QVariant& v) {
 
 // Up to four places, no trailing zeros, never an exponent.
 inline QString plainNumber(double v, int decimals) {
-    if (decimals >= 0) return QString::number(v, 'f', decimals);
+    if (decimals >= 0) return fixedText(v, decimals);
     QString s = QString::number(v, 'f', 4);
     if (s.contains('.')) {
         while (s.endsWith('0'))
