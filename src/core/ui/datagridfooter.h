@@ -1,5 +1,5 @@
 #pragma once
-// Private to the data grid.
+// A part of the data grid, included only by the grid's own files.
 
 #include "core/ui/datagrid.h"
 
