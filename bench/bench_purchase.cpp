@@ -2,72 +2,18 @@
 // goods and 1,000,000 purchase lines (20,000 purchases of 50 lines, with their
 // fund movements and ledger rows). Prints the time of each save and delete.
 // Build with `cmake --build build --target bench_purchase`, run it headless.
+// Smaller databases for a quick look: bench_purchase GOODS PURCHASES
 
 #include "benchdata.h"
-#include "core/data/clock.h"
-#include "core/data/db.h"
-#include "core/data/dm.h"
 #include "stock/purchase.h"
 #include "testhome.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QSqlQuery>
-#include <algorithm>
-#include <cstdio>
-
-using BenchData::goodsCode;
-using BenchData::insertMany;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TestHome home;
-    // Smaller databases for a quick look: bench_purchase GOODS PURCHASES
-    const int goodsCount = argc > 1 ? QString(argv[1]).toInt() : 100000;
-    const int heads = argc > 2 ? QString(argv[2]).toInt() : 20000;
-    const int linesPerHead = 50;
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-
-    QElapsedTimer t;
-    t.start();
-    {
-        Transaction tr(dm->ADOConnection1());
-        BenchData::supplierShop(goodsCount);
-        insertMany(
-            "insert into jh (liushuihao, khbianhao, ckbianhao, jbywybianhao, zjine, sfjine, yfjine, qkjine, "
-            "zshuliang, riqi, djh) values (?, 'GHS1', 'CK1', 'YWY1', 500, 500, 500, 0, 50, ?, ?)",
-            heads, [](QSqlQuery& q, int i) {
-                q.addBindValue("JHB" + QString::number(i));
-                q.addBindValue(Clock::dateText(QDate(2020, 1, 1).addDays(i / 20)));
-                q.addBindValue("JH1" + QDate(2020, 1, 1).addDays(i / 20).toString("yyMMdd") +
-                               QString::number(i % 20 + 1).rightJustified(4, '0'));
-            });
-        insertMany(
-            "insert into jhc (liushuihao, spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, jhrq) "
-            "values (?, ?, 'CK1', 10, 1, 1, 10, '2020-01-01')",
-            heads * linesPerHead, [&](QSqlQuery& q, int i) {
-                q.addBindValue("JHB" + QString::number(i / 50));
-                q.addBindValue(goodsCode(int((i * 7919LL) % goodsCount)));
-            });
-        insertMany(
-            "insert into gsccmx (kahao, jine, mx, gl, lsh, rq) values ('现金流', -500, '进货', 'jh', ?, "
-            "'2020-01-01')",
-            heads, [](QSqlQuery& q, int i) { q.addBindValue("JHB" + QString::number(i)); });
-        insertMany("insert into gyhk (riqi, khbianhao, leixing, jine, caozuo, beizhu) values ('2020-01-01', "
-                   "'GHS1', '加应付，减欠款', 5, ?, '进货')",
-                   heads, [](QSqlQuery& q, int i) { q.addBindValue("JHB" + QString::number(i)); });
-        tr.commit();
-    }
-    std::printf("data: %d goods, %d purchase lines: %lld ms\n", goodsCount, heads * linesPerHead,
-                t.restart());
-    dm->ExecSQL("analyze");
-    dm->EnsureStationNo();
-
-    BenchData::timeSaveAndDelete(
-        [&](int round) {
-            return Purchase::save(BenchData::supplierBill(SupplierDoc::PurchaseKind, round, goodsCount, 3,
-                                                          Currency::fromInt(25)));
-        },
-        Purchase::remove);
-    return 0;
+    return BenchData::supplierDocBench(
+        argc, argv, SupplierDoc::PurchaseKind, 3, Currency::fromInt(25),
+        [](const SupplierDoc::Bill& b) { return Purchase::save(b); }, Purchase::remove);
 }

@@ -6,10 +6,12 @@
 #include "core/data/inifile.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/quickfilter.h"
+#include "filereaders.h"
 #include "testhome.h"
 #include "user.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -32,6 +34,7 @@ class TestDataGrid : public QObject {
     void failingStatementLeavesGridEmpty();
     void exportWritesWhatIsShown_data();
     void exportWritesWhatIsShown();
+    void workbookHoldsFiguresAsShown();
 
   private:
     static void addSuppliers(int n);
@@ -322,6 +325,7 @@ void TestDataGrid::displayTexts() {
     QCOMPARE(grid.displayText("x", -0.00001), QString("0"));
     grid.setDecimals("x", 2);
     QCOMPARE(grid.displayText("x", 3.0), QString("3.00"));
+    QCOMPARE(grid.displayText("x", -0.001), QString("0.00"));
     QCOMPARE(grid.displayText("x", QVariant()), QString());
 }
 
@@ -390,6 +394,43 @@ void TestDataGrid::exportWritesWhatIsShown() {
         QVERIFY(!html.contains("dianhua"));
         QCOMPARE(html.count("<tr>"), 302);
     }
+}
+
+void TestDataGrid::workbookHoldsFiguresAsShown() {
+    TestHome home;
+    addSuppliers(3); // yucunje 0.1 each, qiankuanje 1, 2, 3
+    QWidget window;
+    window.setWindowTitle("供货商列表");
+    auto* grid = new DataGrid(&window);
+    // Figures a double does not hold exactly, a negative nought, and two places kept.
+    grid->setQuery("select bianhao, mingcheng, yucunje * 3 as sanbei, 67.9 + 0.03 as jine, -0.0 as ling, "
+                   "qiankuanje from gy order by bianhao");
+    grid->setDecimals("qiankuanje", 2);
+    grid->setFooter("bianhao", DataGrid::FooterKind::Text, "合计：");
+    grid->setFooter("mingcheng", DataGrid::FooterKind::Count);
+    grid->setFooter("jine", DataGrid::FooterKind::Sum);
+    grid->setFooter("qiankuanje", DataGrid::FooterKind::Sum);
+    const QString xlsx = home.path("gy.xlsx");
+    QString error;
+    QVERIFY2(grid->exportTo(xlsx, DataGrid::ExportFormat::Xlsx, &error), qPrintable(error));
+
+    using namespace FileReaders;
+    QCOMPARE(sheetNames(xlsx), QStringList{"供货商列表"});
+    const auto rows = sheetRows(xlsx);
+    QCOMPARE(rows.size(), 1 + 3 + 1);
+    auto texts = [](const QList<SheetCell>& row) {
+        QStringList out;
+        for (const SheetCell& c : row)
+            out << (c.number ? "=" : "") + c.text;
+        return out;
+    };
+    QCOMPARE(texts(rows[1]), QStringList({"G0001", "供货商1", "=0.3", "=67.93", "=0", "=1"}));
+    QCOMPARE(texts(rows[4]), QStringList({"合计：", "=3", "=203.79", "=6"}));
+    QVERIFY(!zipEntry(xlsx, "xl/worksheets/sheet1.xml").contains("00000"));
+    // Two places kept on the figures of a field shown with two.
+    QVERIFY(zipEntry(xlsx, "xl/styles.xml").contains("formatCode=\"0.00\""));
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    QCOMPARE(QFileInfo(xlsx).permissions() & readable, readable);
 }
 
 QTEST_MAIN(TestDataGrid)

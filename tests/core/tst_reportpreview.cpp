@@ -5,6 +5,7 @@
 #include "core/data/dm.h"
 #include "core/report/report.h"
 #include "core/report/reportpreview.h"
+#include "filereaders.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -16,10 +17,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QTest>
 #include <QTreeWidget>
-#include <QXmlStreamReader>
+
+using namespace FileReaders;
 
 namespace {
 // A purchase bill as the purchase window prints it: its head and `lines` goods
@@ -62,46 +63,6 @@ int darkPixels(const QImage& img, const QRect& area) {
         for (int x = area.left(); x <= area.right(); ++x)
             if (qGray(img.pixel(x, y)) < 100) ++n;
     return n;
-}
-
-QStringList zipEntries(const QString& zip) {
-    QProcess p;
-    p.start("unzip", {"-Z1", zip});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
-QByteArray zipEntry(const QString& zip, const QString& entry) {
-    QProcess p;
-    p.start("unzip", {"-p", zip, entry});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    return p.readAllStandardOutput();
-}
-
-// The cells of the first sheet of a workbook, row by row: text, or the number as written.
-struct SheetCell {
-    QString text;
-    bool number = false;
-};
-QList<QList<SheetCell>> sheetRows(const QString& xlsx) {
-    QStringList shared;
-    QXmlStreamReader ss(zipEntry(xlsx, "xl/sharedStrings.xml"));
-    while (!ss.atEnd())
-        if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == u"t")
-            shared << ss.readElementText();
-    QList<QList<SheetCell>> rows;
-    QXmlStreamReader sh(zipEntry(xlsx, "xl/worksheets/sheet1.xml"));
-    QString type;
-    while (!sh.atEnd()) {
-        if (sh.readNext() != QXmlStreamReader::StartElement) continue;
-        if (sh.name() == u"row") rows.append(QList<SheetCell>());
-        if (sh.name() == u"c") type = sh.attributes().value("t").toString();
-        if (sh.name() == u"v" && !rows.isEmpty()) {
-            const QString v = sh.readElementText();
-            rows.last().append(type == "s" ? SheetCell{shared.value(v.toInt()), false} : SheetCell{v, true});
-        }
-    }
-    return rows;
 }
 
 int rowWith(const QList<QList<SheetCell>>& rows, const QString& text) {
@@ -314,7 +275,7 @@ void TestReportPreview::exportsFromThePreview() {
     const QStringList parts = zipEntries(xlsx);
     QVERIFY2(parts.contains("xl/worksheets/sheet1.xml"), qPrintable(parts.join(' ')));
     QVERIFY(!parts.contains("xl/worksheets/sheet2.xml"));
-    QVERIFY(zipEntry(xlsx, "xl/workbook.xml").contains("name=\"进货单\""));
+    QCOMPARE(sheetNames(xlsx), QStringList{"进货单 JH-20240301-001"}); // named after the bill
     const QString strings = QString::fromUtf8(zipEntry(xlsx, "xl/sharedStrings.xml"));
     for (const char* text : {"好运来商店", "进货单", "华联供货", "毛巾1", "毛巾3", "合计：", "签收："})
         QVERIFY2(strings.contains(text), text);

@@ -12,6 +12,7 @@
 #include "core/ui/windows.h"
 #include "pickerlist.h"
 #include "stock/jinhuo_xs.h"
+#include "stock/supplierdoc.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <functional>
 
 namespace PurchaseFixture {
 inline const QDate Day(2024, 3, 9);
@@ -98,21 +100,57 @@ inline void chooseInPicker(QDialog* picker, const QString& code) {
     QFAIL(qPrintable("not listed: " + code));
 }
 
-// Opens the purchase window as the launcher does, with warehouse CK2, supplier
-// GHS3 and handler YWY1 chosen, runs `body` on it and closes it.
-template <class F> void withPurchase(TestHome& home, F body) {
+// Opens the document window `form` (a W) as the launcher does, with warehouse
+// CK2 (named `warehouse`), supplier GHS3 and handler YWY1 chosen, runs `body`
+// on it and closes it.
+template <class W, class F>
+void withDocument(TestHome& home, const QString& form, const QString& warehouse, F body) {
     bool ran = false;
-    home.prompts.onDialog("jinhuo_xs_frm", [&](QDialog* d) {
-        auto* w = static_cast<Tjinhuo_xs_frm*>(d);
-        Picker::setChoice(w->ck, "二号仓库", "CK2");
+    home.prompts.onDialog(form, [&](QDialog* d) {
+        auto* w = static_cast<W*>(d);
+        Picker::setChoice(w->ck, warehouse, "CK2");
         Picker::setChoice(w->ghshang, "华联供货", "GHS3");
         Picker::setChoice(w->ywy, "张三", "YWY1");
         body(w);
         ran = true;
         return int(QDialog::Rejected);
     });
-    Windows::open("jinhuo_xs_frm");
+    Windows::open(form);
     QVERIFY(ran);
+}
+
+// The purchase window so opened.
+template <class F> void withPurchase(TestHome& home, F body) {
+    withDocument<Tjinhuo_xs_frm>(home, "jinhuo_xs_frm", "二号仓库", body);
+}
+
+// Two documents of a list's tests, saved by `save`: `a` as given, and a copy
+// of it to GHS4 "远方商行" and warehouse CK1 the day before, of the one line
+// `other`, settled in full and without other costs. Their serials.
+inline QStringList twoDocuments(const SupplierDoc::Kind& kind, const SupplierDoc::Bill& a,
+                                const SupplierDoc::Line& other,
+                                const std::function<QString(const SupplierDoc::Bill&)>& save) {
+    SupplierDoc::Bill b = a;
+    b.number = kind.prefix + "1" + Day.addDays(-1).toString("yyMMdd") + "0001";
+    b.supplier = "GHS4";
+    b.supplierName = "远方商行";
+    b.warehouse = "CK1";
+    b.due = b.paid = other.amount;
+    b.otherCosts = Currency();
+    b.date = Day.addDays(-1);
+    b.lines = {other};
+    return {save(a), save(b)};
+}
+
+// A document written by an older program, `serial` of GHS3 into CK2 on
+// 2024-01-02: SP10 4 × 30, amounts, costs and discount left Null.
+inline void oldDocument(const SupplierDoc::Kind& kind, const QString& serial) {
+    dm->ExecSQL("insert into " + kind.head +
+                    " (liushuihao, khbianhao, ckbianhao, riqi) values (?, 'GHS3', 'CK2', '2024-01-02')",
+                {serial});
+    dm->ExecSQL("insert into " + kind.lines + " (liushuihao, spbianhao, ckbianhao, " + kind.price +
+                    ", shuliang) values (?, 'SP10', 'CK2', 30, 4)",
+                {serial});
 }
 
 // Opens the document list `form` (a W) as the launcher does, runs `body` on it

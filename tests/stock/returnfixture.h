@@ -68,21 +68,9 @@ inline void otherDocumentRows() {
                 "'GHS3', '加欠款，减应付', 5, 'GSTH999', '公司退货')");
 }
 
-// Opens the return window as the launcher does, with warehouse CK2, supplier
-// GHS3 and handler YWY1 chosen, runs `body` on it and closes it.
+// The return window, opened as the purchase window is.
 template <class F> void withReturn(TestHome& home, F body) {
-    bool ran = false;
-    home.prompts.onDialog("gsth_xs_frm", [&](QDialog* d) {
-        auto* w = static_cast<Tgsth_xs_frm*>(d);
-        Picker::setChoice(w->ck, "二号仓", "CK2");
-        Picker::setChoice(w->ghshang, "华联供货", "GHS3");
-        Picker::setChoice(w->ywy, "张三", "YWY1");
-        body(w);
-        ran = true;
-        return int(QDialog::Rejected);
-    });
-    Windows::open("gsth_xs_frm");
-    QVERIFY(ran);
+    withDocument<Tgsth_xs_frm>(home, "gsth_xs_frm", "二号仓", body);
 }
 
 // "SP10 x3 = 96 (32)": goods, quantity, amount and the average kept.

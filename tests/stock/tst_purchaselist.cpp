@@ -32,15 +32,8 @@ QStringList twoPurchases() {
     a.paid = cash("300");
     a.date = Day;
     a.lines = {{"SP10", cash("32"), 10, 1, cash("320"), {}}};
-    Purchase::Bill b = a;
-    b.number = "JH1" + QString("2403080001");
-    b.supplier = "GHS4";
-    b.supplierName = "远方商行";
-    b.warehouse = "CK1";
-    b.due = b.paid = cash("40");
-    b.date = Day.addDays(-1);
-    b.lines = {{"SP11", cash("20"), 2, 1, cash("40"), {}}};
-    return {Purchase::save(a), Purchase::save(b)};
+    return twoDocuments(SupplierDoc::PurchaseKind, a, {"SP11", cash("20"), 2, 1, cash("40"), {}},
+                        [](const Purchase::Bill& bill) { return Purchase::save(bill); });
 }
 } // namespace
 
@@ -221,10 +214,7 @@ void TestPurchaseList::oldRowsWithNullAmounts() {
     TestHome home;
     setUp();
     // A purchase written by an older program: amounts, costs and discount left Null.
-    dm->ExecSQL("insert into jh (liushuihao, khbianhao, ckbianhao, riqi) values ('JH77', 'GHS3', 'CK2', "
-                "'2024-01-02')");
-    dm->ExecSQL("insert into jhc (liushuihao, spbianhao, ckbianhao, jinjia, shuliang) values "
-                "('JH77', 'SP10', 'CK2', 30, 4)");
+    oldDocument(SupplierDoc::PurchaseKind, "JH77");
     QVERIFY(Purchase::remove("JH77"));
     QCOMPARE(rows("jh"), 0);
     QCOMPARE(stock("SP10"), 6.0);

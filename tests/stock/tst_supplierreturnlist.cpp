@@ -2,6 +2,7 @@
 // reversal.
 
 #include "core/ui/linemodel.h"
+#include "filereaders.h"
 #include "returnfixture.h"
 #include "stock/gsth_ck.h"
 #include "stock/gsth_xx.h"
@@ -22,16 +23,8 @@ QStringList twoReturns() {
     dm->EnsureStationNo();
     SupplierReturn::Bill a = exampleBill();
     a.ownNumber = "R-7";
-    SupplierReturn::Bill b = a;
-    b.number = "GSTH1" + QString("2403080001");
-    b.supplier = "GHS4";
-    b.supplierName = "远方商行";
-    b.warehouse = "CK1";
-    b.due = b.paid = cash("80");
-    b.otherCosts = Currency();
-    b.date = Day.addDays(-1);
-    b.lines = {{"SP16", cash("40"), 2, 1, cash("80"), {}, cash("40")}};
-    return {SupplierReturn::save(a), SupplierReturn::save(b)};
+    return twoDocuments(SupplierDoc::ReturnKind, a, {"SP16", cash("40"), 2, 1, cash("80"), {}, cash("40")},
+                        [](const SupplierReturn::Bill& bill) { return SupplierReturn::save(bill); });
 }
 } // namespace
 
@@ -136,6 +129,11 @@ void TestSupplierReturnList::viewShowsTheReturn() {
             QCOMPARE(v->LastPrintout.templateName(), QString("report/进货退货单"));
             QCOMPARE(v->LastPrintout.dataset("frxDBDatasetc")->rowCount(), 2);
             QCOMPARE(v->LastPrintout.variable("兑付金额大写").toString(), Tdm::MoneyToChinese(cash("150")));
+            // The printed bill's text layer reads as its page: the number whole, the sheet named after it.
+            const QString pdf = home.path("return.pdf"), xlsx = home.path("return.xlsx");
+            QVERIFY(v->LastPrintout.exportPdf(pdf) && v->LastPrintout.exportXlsx(xlsx));
+            QVERIFY2(FileReaders::pdfText(pdf).contains(v->bianhao->text()), qPrintable(v->bianhao->text()));
+            QCOMPARE(FileReaders::sheetNames(xlsx), QStringList{"进货退货单 " + v->bianhao->text()});
             viewed = true;
             User::click(d, "RzBitBtn2"); // 返回
         });
@@ -242,10 +240,7 @@ void TestSupplierReturnList::oldRowsWithNullAmounts() {
     TestHome home;
     setUpShop();
     // A return written by an older program: amounts and discount left Null.
-    dm->ExecSQL("insert into gsth (liushuihao, khbianhao, ckbianhao, riqi) values ('GSTH77', 'GHS3', 'CK2', "
-                "'2024-01-02')");
-    dm->ExecSQL("insert into gsthc (liushuihao, spbianhao, ckbianhao, danjia, shuliang) values "
-                "('GSTH77', 'SP10', 'CK2', 30, 4)");
+    oldDocument(SupplierDoc::ReturnKind, "GSTH77");
     QVERIFY(SupplierReturn::remove("GSTH77"));
     QCOMPARE(rows("gsth") + rows("gsthc"), 0);
     QCOMPARE(stock("SP10"), 24.0);

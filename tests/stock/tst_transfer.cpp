@@ -5,6 +5,7 @@
 #include "core/report/reportpreview.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
+#include "filereaders.h"
 #include "masterdata/sp_jiben1.h"
 #include "stock/diaoboz.h"
 #include "stock/diaoboz_ck.h"
@@ -444,6 +445,12 @@ void TestTransfer::printoutsAndView() {
             QVERIFY(!User::reachable(v->yfjine));
         }();
         User::click(d, "RzBitBtn1");
+        [&] {
+            // The printed bill's text layer reads as its page: the serial whole.
+            const QString pdf = home.path("transfer.pdf");
+            QVERIFY(v->LastPrintout.exportPdf(pdf));
+            QVERIFY2(FileReaders::pdfText(pdf).contains(serial), qPrintable(serial));
+        }();
         User::click(d, "RzBitBtn2");
         return d->result();
     });
@@ -458,6 +465,12 @@ void TestTransfer::printoutsAndView() {
         QCOMPARE(w->LastPrintout.variable("开始日期").toString(), QString("全部日期"));
         QCOMPARE(w->LastPrintout.dataset("frxDBDataset1")->value(0, "ckmingcheng0").toString(),
                  QString("一号仓"));
+        // The list's printout names its title once, its serials whole.
+        const QString pdf = home.path("transfers.pdf");
+        QVERIFY(w->LastPrintout.exportPdf(pdf));
+        const QString text = FileReaders::pdfText(pdf);
+        QCOMPARE(text.count("调拨单列表"), 1);
+        QVERIFY2(text.contains(serial), qPrintable(text));
     });
     QCOMPARE(home.prompts.unexpectedDialogs, QStringList());
 }

@@ -49,7 +49,6 @@ QSqlDatabase BenchData::mainConnection() {
 QString BenchData::goodsCode(int i) {
     return "SP" + QString::number(i + 1);
 }
-
 void BenchData::supplierShop(int goods) {
     dm->ExecSQL("insert into ck (bianhao, mingcheng, sfmr) values ('CK1', '主仓库', '是')");
     dm->ExecSQL("insert into gy (bianhao, mingcheng, yucunje, qiankuanje, jiesuanje) values "
@@ -124,4 +123,73 @@ void BenchData::timeSaveAndDelete(const std::function<QString(int)>& save,
     std::sort(deletes.begin(), deletes.end());
     std::printf("median of 5: save %lld ms, delete %lld ms (target: well under 100 ms each)\n", saves[2],
                 deletes[2]);
+}
+
+void BenchData::supplierHistory(const SupplierDoc::Kind& kind, int heads, int linesPerHead, int goods) {
+    const QString serial = kind.prefix + "B";
+    // A return is received 5 short; its money comes in, a purchase's goes out.
+    const int paid = kind.isReturn ? 495 : 500;
+    insertMany("insert into " + kind.head +
+                   " (liushuihao, khbianhao, ckbianhao, jbywybianhao, zjine, sfjine, yfjine, qkjine, "
+                   "zshuliang, riqi, djh) values (?, 'GHS1', 'CK1', 'YWY1', 500, ?, 500, ?, 50, ?, ?)",
+               heads, [&](QSqlQuery& q, int i) {
+                   const QDate day = QDate(2020, 1, 1).addDays(i / 20);
+                   q.addBindValue(serial + QString::number(i));
+                   q.addBindValue(paid);
+                   q.addBindValue(500 - paid);
+                   q.addBindValue(Clock::dateText(day));
+                   q.addBindValue(kind.prefix + "1" + day.toString("yyMMdd") +
+                                  QString::number(i % 20 + 1).rightJustified(4, '0'));
+               });
+    const QString lineColumns = kind.isReturn ? "avgprice, rq" : "jhrq";
+    const QString lineValues = kind.isReturn ? "10, '2020-01-01'" : "'2020-01-01'";
+    insertMany("insert into " + kind.lines + " (liushuihao, spbianhao, ckbianhao, " + kind.price +
+                   ", shuliang, zhekou, xjjine, " + lineColumns + ") values (?, ?, 'CK1', 10, 1, 1, 10, " +
+                   lineValues + ")",
+               heads * linesPerHead, [&](QSqlQuery& q, int i) {
+                   q.addBindValue(serial + QString::number(i / 50));
+                   q.addBindValue(goodsCode(int((i * 7919LL) % goods)));
+               });
+    insertMany(
+        "insert into gsccmx (kahao, jine, mx, gl, lsh, rq) values ('现金流', ?, ?, ?, ?, '2020-01-01')",
+        heads, [&](QSqlQuery& q, int i) {
+            q.addBindValue(kind.isReturn ? paid : -paid);
+            q.addBindValue(kind.isReturn ? "供货商欠款退货" : "进货");
+            q.addBindValue(kind.source);
+            q.addBindValue(serial + QString::number(i));
+        });
+    insertMany("insert into gyhk (riqi, khbianhao, leixing, jine, caozuo, beizhu) values ('2020-01-01', "
+               "'GHS1', ?, 5, ?, ?)",
+               heads, [&](QSqlQuery& q, int i) {
+                   q.addBindValue(kind.isReturn ? "加欠款，减应付" : "加应付，减欠款");
+                   q.addBindValue(serial + QString::number(i));
+                   q.addBindValue(kind.isReturn ? "公司退货" : "进货");
+               });
+}
+
+int BenchData::supplierDocBench(int argc, char** argv, const SupplierDoc::Kind& kind, double quantity,
+                                Currency otherCosts,
+                                const std::function<QString(const SupplierDoc::Bill&)>& save,
+                                const std::function<bool(const QString& serial)>& remove) {
+    const int goodsCount = argc > 1 ? QString(argv[1]).toInt() : 100000;
+    const int heads = argc > 2 ? QString(argv[2]).toInt() : 20000;
+    const int linesPerHead = 50;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    QElapsedTimer t;
+    t.start();
+    {
+        Transaction tr(dm->ADOConnection1());
+        supplierShop(goodsCount);
+        supplierHistory(kind, heads, linesPerHead, goodsCount);
+        tr.commit();
+    }
+    std::printf("data: %d goods, %d %s lines: %lld ms\n", goodsCount, heads * linesPerHead,
+                kind.isReturn ? "return" : "purchase", t.restart());
+    dm->ExecSQL("analyze");
+    dm->EnsureStationNo();
+
+    timeSaveAndDelete(
+        [&](int round) { return save(supplierBill(kind, round, goodsCount, quantity, otherCosts)); }, remove);
+    return 0;
 }

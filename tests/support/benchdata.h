@@ -42,6 +42,20 @@ void cardMembers(int members);
 SupplierDoc::Bill supplierBill(const SupplierDoc::Kind& kind, int round, int goods, double quantity,
                                Currency otherCosts);
 
+// `heads` documents of `kind` of `linesPerHead` lines of 1 × 10, the goods
+// spread over the shop's `goods`, with their fund movements and ledger rows,
+// 20 a day from 2020-01-01 (serials kind.prefix + "B0", "B1", ...; a purchase
+// paid in full, a return received 5 short). Runs in the caller's transaction.
+void supplierHistory(const SupplierDoc::Kind& kind, int heads, int linesPerHead, int goods);
+
+// The save-and-delete benchmark of a supplier document: the supplier shop and
+// its history (sizes from the command line: GOODS DOCUMENTS, by default
+// 100,000 and 20,000 of 50 lines), then five rounds of a bill of `quantity`
+// per line with `otherCosts`, saved by `save` and deleted by `remove`.
+int supplierDocBench(int argc, char** argv, const SupplierDoc::Kind& kind, double quantity,
+                     Currency otherCosts, const std::function<QString(const SupplierDoc::Bill&)>& save,
+                     const std::function<bool(const QString& serial)>& remove);
+
 // Five rounds of a save and the delete of what it saved (`save` gets the
 // round and returns the serial): prints each round's times and the medians.
 void timeSaveAndDelete(const std::function<QString(int round)>& save,

@@ -209,3 +209,11 @@ double numberOr(const QString& text, double fallback) {
     const std::optional<Currency> v = Currency::tryParse(text);
     return v ? v->toDouble() : fallback;
 }
+
+QString fixedText(double value, int decimals) {
+    QString s = QString::number(value, 'f', decimals);
+    if (s.startsWith('-') &&
+        std::all_of(s.cbegin() + 1, s.cend(), [](QChar c) { return c == '0' || c == '.'; }))
+        s.remove(0, 1);
+    return s;
+}

@@ -109,3 +109,7 @@ double numberOr(const QString& text, double fallback);
 inline QString floatText(double value) {
     return QString::number(value, 'g', 15);
 }
+
+// A quantity or amount with exactly `decimals` places; what rounds to nought
+// is "0.00", never "-0.00".
+QString fixedText(double value, int decimals);

@@ -110,6 +110,10 @@ class Report {
     // else the grid layout, else a plain layout of every dataset.
     QString text() const;
     void setText(const QString& text) { m_text = text; }
+    // What the printout is called, for the preview's title and a spreadsheet's
+    // sheet: the template's `title` (placeholders filled), else its heading
+    // (<h3>), else the template's name.
+    QString title() const;
     // Writes the template file; false with the reason in *error.
     bool saveTemplate(const QString& text, QString* error = nullptr) const;
 

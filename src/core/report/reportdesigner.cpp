@@ -1,6 +1,6 @@
 #include "core/report/reportdesigner.h"
 
-#include "core/ui/prompt.h"
+#include "core/data/notice.h"
 #include "core/report/report.h"
 
 #include <QDialogButtonBox>
@@ -95,7 +95,7 @@ void TReportDesigner::SaveButtonClick() {
     if (!m_report) return;
     QString error;
     if (!m_report->saveTemplate(m_edit->toPlainText(), &error)) {
-        Prompt::error("模板保存失败：" + error);
+        Notice::error("模板保存失败：" + error);
         return;
     }
     m_modified = false;
@@ -104,10 +104,9 @@ void TReportDesigner::SaveButtonClick() {
 
 void TReportDesigner::reject() {
     if (m_modified) {
-        const Prompt::Button b = Prompt::question("模板已修改，是否保存？", "提示",
-                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (b == QMessageBox::Cancel) return;
-        if (b == QMessageBox::Yes) {
+        const Notice::Answer b = Notice::question("模板已修改，是否保存？", "提示", true);
+        if (b == Notice::Answer::Cancel) return;
+        if (b == Notice::Answer::Yes) {
             SaveButtonClick();
             if (m_modified) return;
         }

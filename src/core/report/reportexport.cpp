@@ -2,10 +2,11 @@
 // and asking the user for the file. Plain functions of the report, so that the
 // preview and the list windows write the same files.
 
+#include "core/data/notice.h"
 #include "core/platform/app.h"
 #include "core/report/report.h"
 #include "core/report/reportflow.h"
-#include "core/ui/prompt.h"
+#include "core/report/xlsxbook.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
@@ -105,13 +105,6 @@ QVector<int> columnWidths(const QVector<ReportFlow::Row>& rows) {
     return widths;
 }
 
-QString sheetName(QString title) {
-    static const QString forbidden = "[]:*?/\\";
-    for (QChar c : forbidden)
-        title.remove(c);
-    return title.left(31).trimmed();
-}
-
 QString htmlOf(const ReportFlow::Part& part) {
     if (!part.isBand()) return part.html;
     QString t = QString("<table border=\"%1\" cellspacing=\"0\" cellpadding=\"3\" width=\"%2%\">\n")
@@ -172,77 +165,60 @@ bool Report::exportXlsx(const QString& file, QString* error) const {
         bordered.resize(rows.size(), part.isBand() && part.border);
     }
 
-    // Written beside the file and put in its place only when complete.
-    QTemporaryFile tmp(QFileInfo(file).absoluteDir().filePath("~report-XXXXXX.xlsx"));
-    if (!tmp.open()) {
-        if (error) *error = cannotWrite(file);
-        return false;
-    }
-    tmp.close();
-    lxw_workbook* wb = workbook_new(QFile::encodeName(tmp.fileName()).constData());
-    if (!wb) {
-        if (error) *error = cannotWrite(file);
-        return false;
-    }
-    const QByteArray name = sheetName(f.title).toUtf8();
-    lxw_worksheet* ws = workbook_add_worksheet(wb, name.isEmpty() ? nullptr : name.constData());
+    return XlsxBook::write(
+        file,
+        [&](lxw_workbook* wb, QString*) {
+            const QByteArray name = XlsxBook::sheetName(f.title).toUtf8();
+            lxw_worksheet* ws = workbook_add_worksheet(wb, name.isEmpty() ? nullptr : name.constData());
 
-    QHash<QString, lxw_format*> formats;
-    auto formatOf = [&](const ReportFlow::Cell& cell, bool border) {
-        const QString key = QString("%1/%2/%3/%4/%5")
-                                .arg(cell.bold)
-                                .arg(int(cell.align & Qt::AlignHorizontal_Mask))
-                                .arg(cell.number.isValid() ? cell.decimals : -1)
-                                .arg(border)
-                                .arg(cell.text.contains('\n'));
-        lxw_format*& fmt = formats[key];
-        if (fmt) return fmt;
-        fmt = workbook_add_format(wb);
-        if (cell.bold) format_set_bold(fmt);
-        if (cell.align & Qt::AlignRight)
-            format_set_align(fmt, LXW_ALIGN_RIGHT);
-        else if (cell.align & Qt::AlignHCenter)
-            format_set_align(fmt, LXW_ALIGN_CENTER);
-        if (cell.number.isValid()) {
-            const QByteArray num = cell.decimals > 0 ? "0." + QByteArray(cell.decimals, '0') : "0";
-            format_set_num_format(fmt, num.constData());
-        }
-        if (border) format_set_border(fmt, LXW_BORDER_THIN);
-        if (cell.text.contains('\n')) format_set_text_wrap(fmt);
-        return fmt;
-    };
+            QHash<QString, lxw_format*> formats;
+            auto formatOf = [&](const ReportFlow::Cell& cell, bool border) {
+                const QString key = QString("%1/%2/%3/%4/%5")
+                                        .arg(cell.bold)
+                                        .arg(int(cell.align & Qt::AlignHorizontal_Mask))
+                                        .arg(cell.number.isValid() ? cell.decimals : -1)
+                                        .arg(border)
+                                        .arg(cell.text.contains('\n'));
+                lxw_format*& fmt = formats[key];
+                if (fmt) return fmt;
+                fmt = workbook_add_format(wb);
+                if (cell.bold) format_set_bold(fmt);
+                if (cell.align & Qt::AlignRight)
+                    format_set_align(fmt, LXW_ALIGN_RIGHT);
+                else if (cell.align & Qt::AlignHCenter)
+                    format_set_align(fmt, LXW_ALIGN_CENTER);
+                if (cell.number.isValid()) {
+                    const QByteArray num = cell.decimals > 0 ? "0." + QByteArray(cell.decimals, '0') : "0";
+                    format_set_num_format(fmt, num.constData());
+                }
+                if (border) format_set_border(fmt, LXW_BORDER_THIN);
+                if (cell.text.contains('\n')) format_set_text_wrap(fmt);
+                return fmt;
+            };
 
-    for (int r = 0; r < rows.size(); ++r) {
-        int col = 0;
-        for (const ReportFlow::Cell& cell : rows[r]) {
-            lxw_format* fmt = formatOf(cell, bordered[r]);
-            const QByteArray text = cell.text.toUtf8();
-            if (cell.span > 1)
-                worksheet_merge_range(ws, lxw_row_t(r), lxw_col_t(col), lxw_row_t(r),
-                                      lxw_col_t(col + cell.span - 1),
-                                      cell.number.isValid() ? "" : text.constData(), fmt);
-            if (cell.number.isValid())
-                worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(col), cell.number.toDouble(), fmt);
-            else if (cell.span == 1 && (!text.isEmpty() || bordered[r]))
-                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(col), text.constData(), fmt);
-            col += cell.span;
-        }
-    }
-    const QVector<int> widths = columnWidths(rows);
-    for (int c = 0; c < widths.size(); ++c)
-        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), qBound(6, widths[c] + 2, 60), nullptr);
-
-    const lxw_error rc = workbook_close(wb);
-    if (rc != LXW_NO_ERROR) {
-        if (error) *error = cannotWrite(file) + "：" + QString::fromUtf8(lxw_strerror(rc));
-        return false;
-    }
-    if ((QFile::exists(file) && !QFile::remove(file)) || !QFile::rename(tmp.fileName(), file)) {
-        if (error) *error = cannotWrite(file);
-        return false;
-    }
-    tmp.setAutoRemove(false);
-    return true;
+            for (int r = 0; r < rows.size(); ++r) {
+                int col = 0;
+                for (const ReportFlow::Cell& cell : rows[r]) {
+                    lxw_format* fmt = formatOf(cell, bordered[r]);
+                    const QByteArray text = cell.text.toUtf8();
+                    if (cell.span > 1)
+                        worksheet_merge_range(ws, lxw_row_t(r), lxw_col_t(col), lxw_row_t(r),
+                                              lxw_col_t(col + cell.span - 1),
+                                              cell.number.isValid() ? "" : text.constData(), fmt);
+                    if (cell.number.isValid())
+                        worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(col),
+                                               XlsxBook::figure(cell.number.toDouble()), fmt);
+                    else if (cell.span == 1 && (!text.isEmpty() || bordered[r]))
+                        worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(col), text.constData(), fmt);
+                    col += cell.span;
+                }
+            }
+            const QVector<int> widths = columnWidths(rows);
+            for (int c = 0; c < widths.size(); ++c)
+                worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), qBound(6, widths[c] + 2, 60), nullptr);
+            return true;
+        },
+        error);
 }
 
 bool Report::exportOdt(const QString& file, QString* error) const {
@@ -350,7 +326,7 @@ bool Report::exportAsked(Format format) const {
     };
     const Kind& k = kinds[int(format)];
     const QString caption = QString::fromUtf8(k.caption);
-    QString file = Prompt::saveFile(caption, App::home(), QString::fromUtf8(k.filter));
+    QString file = Notice::saveFile(caption, App::home(), QString::fromUtf8(k.filter));
     if (file.isEmpty()) return false;
     const QString suffix = QFileInfo(file).suffix().toLower();
     const bool image = format == Format::Png || format == Format::Jpg;
@@ -360,19 +336,19 @@ bool Report::exportAsked(Format format) const {
     int dpi = 150;
     if (image) {
         QString value = QString::number(dpi);
-        if (!Prompt::input(caption, QString("图片分辨率（每英寸点数，%1 到 %2）：").arg(MinDpi).arg(MaxDpi),
+        if (!Notice::input(caption, QString("图片分辨率（每英寸点数，%1 到 %2）：").arg(MinDpi).arg(MaxDpi),
                            value))
             return false;
         bool ok = false;
         dpi = value.trimmed().toInt(&ok);
         if (!ok || dpi < MinDpi || dpi > MaxDpi) {
-            Prompt::warning(QString("分辨率应是 %1 到 %2 之间的整数").arg(MinDpi).arg(MaxDpi));
+            Notice::warning(QString("分辨率应是 %1 到 %2 之间的整数").arg(MinDpi).arg(MaxDpi));
             return false;
         }
     }
     QString error;
     if (!exportTo(file, format, dpi, &error)) {
-        Prompt::error(error);
+        Notice::error(error);
         return false;
     }
     return true;

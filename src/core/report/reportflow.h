@@ -36,5 +36,5 @@ struct ReportFlow {
     QHash<QString, QImage> images; // "report-image:n" named in the HTML and the cells
     QString style;                 // the template's style sheet
     QFont font;                    // the template's text font
-    QString title;                 // the template's name, for a sheet
+    QString title;                 // the report's title, for a sheet
 };

@@ -1,6 +1,6 @@
 #include "core/report/reportpreview.h"
 
-#include "core/ui/prompt.h"
+#include "core/data/notice.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -102,8 +102,8 @@ void TReportPreview::setReport(const Report* report) {
     m_hits.clear();
     if (report) {
         report->applyPaper(printer());
-        setWindowTitle("打印预览 - " +
-                       (report->templateName().isEmpty() ? QString("列表") : report->templateName()));
+        const QString title = report->title();
+        setWindowTitle("打印预览 - " + (title.isEmpty() ? QString("列表") : title));
     }
     if (auto* w = previewWidget()) w->updatePreview();
 }
@@ -143,7 +143,7 @@ void TReportPreview::paintReport(QPrinter* printer) {
 void TReportPreview::find(int step) {
     const QString text = m_findEdit->text();
     if (text.trimmed().isEmpty()) {
-        Prompt::message("请输入要查找的内容");
+        Notice::message("请输入要查找的内容");
         return;
     }
     if (text != m_findText) {
@@ -155,7 +155,7 @@ void TReportPreview::find(int step) {
     previewWidget()->updatePreview();
     if (m_hits.isEmpty()) {
         m_findText.clear();
-        Prompt::message("没有找到“" + text + "”");
+        Notice::message("没有找到“" + text + "”");
         return;
     }
     previewWidget()->setCurrentPage(foundPage());

@@ -1,6 +1,7 @@
 #include "core/ui/prompt.h"
 
 #include "core/data/notice.h"
+#include "core/ui/windows.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -56,12 +57,38 @@ class DialogHandler : public Prompt::Handler {
 DialogHandler g_dialogs;
 Prompt::Handler* g_handler = &g_dialogs;
 
-// The data layer's notices reach the user as message boxes.
+// The notices and questions of the layers below the windows reach the user
+// through the prompts, and their windows open like every other.
 const bool g_noticeInstalled = [] {
     Notice::setHandler([](Notice::Kind kind, const QString& text, const QString& caption) {
-        if (kind == Notice::Kind::Error) Prompt::error(text, caption);
-        else Prompt::message(text, caption);
+        if (kind == Notice::Kind::Error)
+            Prompt::error(text, caption);
+        else if (kind == Notice::Kind::Warning)
+            Prompt::warning(text, caption);
+        else
+            Prompt::message(text, caption);
     });
+    Notice::Asker asker;
+    asker.question = [](const QString& text, const QString& caption, bool withCancel) {
+        const Prompt::Buttons buttons =
+            QMessageBox::Yes | QMessageBox::No | (withCancel ? QMessageBox::Cancel : QMessageBox::NoButton);
+        const Prompt::Button b = Prompt::question(text, caption, buttons);
+        return b == QMessageBox::Yes  ? Notice::Answer::Yes
+               : b == QMessageBox::No ? Notice::Answer::No
+                                      : Notice::Answer::Cancel;
+    };
+    asker.input = Prompt::input;
+    asker.saveFile = [](const QString& caption, const QString& dir, const QString& filter) {
+        return Prompt::saveFile(caption, dir, filter);
+    };
+    asker.exec = [](QDialog* window) {
+        const QString name = window->objectName();
+        Windows::enter(name, window);
+        const int result = Prompt::exec(window);
+        Windows::leave(name, window);
+        return result;
+    };
+    Notice::setAsker(asker);
     return true;
 }();
 

@@ -1,0 +1,71 @@
+#include "core/report/reporttemplate.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPieSeries>
+#include <QValueAxis>
+
+QImage ReportTemplate::chartImage(const Report& report, const ChartSpec& spec, const QSize& px,
+                                  const QFont& font, const QFont& titleFont) {
+    const ReportDataset* ds = report.dataset(spec.dataset);
+    if (!ds) return {};
+    const int lf = ds->fieldIndex(spec.label), vf = ds->fieldIndex(spec.value);
+    auto* chart = new QChart;
+    chart->setTitle(spec.title);
+    chart->legend()->setVisible(spec.type == "pie");
+    chart->setAnimationOptions(QChart::NoAnimation);
+    QStringList labels;
+    if (spec.type == "pie") {
+        auto* series = new QPieSeries;
+        for (int r = 0; r < ds->rowCount(); ++r)
+            series->append(plainValue(ds->value(r, lf)), number(ds->value(r, vf)));
+        chart->addSeries(series);
+    } else {
+        QAbstractSeries* series;
+        double lo = 0, hi = 0;
+        if (spec.type == "line") {
+            auto* s = new QLineSeries;
+            for (int r = 0; r < ds->rowCount(); ++r)
+                s->append(r, number(ds->value(r, vf)));
+            series = s;
+        } else {
+            auto* set = new QBarSet(spec.value);
+            for (int r = 0; r < ds->rowCount(); ++r)
+                *set << number(ds->value(r, vf));
+            auto* s = new QBarSeries;
+            s->append(set);
+            series = s;
+        }
+        for (int r = 0; r < ds->rowCount(); ++r) {
+            labels << plainValue(ds->value(r, lf));
+            lo = qMin(lo, number(ds->value(r, vf)));
+            hi = qMax(hi, number(ds->value(r, vf)));
+        }
+        chart->addSeries(series);
+        auto* x = new QBarCategoryAxis;
+        x->append(labels);
+        auto* y = new QValueAxis;
+        y->setRange(lo, hi > lo ? hi * 1.1 : lo + 1);
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    QFont f = font;
+    f.setPointSizeF(8);
+    chart->setTitleFont(titleFont);
+    for (QAbstractAxis* a : chart->axes())
+        a->setLabelsFont(f);
+    QChartView view(chart);
+    view.resize(px);
+    QImage img(px, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter ip(&img);
+    view.render(&ip);
+    return img;
+}

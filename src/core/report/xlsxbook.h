@@ -1,0 +1,24 @@
+#pragma once
+// Every spreadsheet the program writes (a report's, a grid's) is written the
+// same way: beside the file and put in its place only when complete, readable
+// by others like the other exports, and each figure held as the shortest text
+// that reads back as the same number (67.93, never 67.93000000000001 or -0).
+
+#include <QString>
+#include <functional>
+
+struct lxw_workbook;
+
+namespace XlsxBook {
+// `fill` writes the sheets of the workbook; when it returns false (with
+// *error set) nothing is written.
+bool write(const QString& file, const std::function<bool(lxw_workbook* workbook, QString* error)>& fill,
+           QString* error = nullptr);
+// A sheet's name for a title: without the characters a sheet name refuses, at
+// most 31 long; empty when nothing is left (the sheet keeps its default name).
+QString sheetName(QString title);
+// A figure as a cell holds it: -0 as 0.
+inline double figure(double v) {
+    return v == 0 ? 0.0 : v;
+}
+} // namespace XlsxBook

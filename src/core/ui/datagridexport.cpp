@@ -1,0 +1,182 @@
+#include "core/ui/datagrid.h"
+
+#include "core/report/xlsxbook.h"
+#include "core/ui/datagridproxy.h"
+#include "core/ui/datagridvalues.h"
+#include "core/ui/prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTextStream>
+#include <xlsxwriter.h>
+
+using namespace DataGridValues;
+
+// --- export ---------------------------------------------------------------
+
+QStringList DataGrid::exportFields() const {
+    QStringList out;
+    for (const QString& f : fields())
+        if (isFieldVisible(f)) out << f;
+    return out;
+}
+
+QList<QStringList> DataGrid::exportRows(const QStringList& cols) {
+    fetchAll();
+    QList<QStringList> rows;
+    const int n = m_proxy->rowCount();
+    rows.reserve(n);
+    QList<int> sc;
+    for (const QString& f : cols)
+        sc << sourceColumn(f);
+    for (int r = 0; r < n; ++r) {
+        QStringList row;
+        for (int i = 0; i < cols.size(); ++i)
+            row << displayText(cols[i], rawValue(r, sc[i]));
+        rows << row;
+    }
+    return rows;
+}
+
+bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error) {
+    const QStringList cols = exportFields();
+    QStringList titles;
+    QStringList footer;
+    for (const QString& f : cols) {
+        titles << caption(f);
+        footer << footerText(f);
+    }
+    const bool withFooter = hasFooter();
+
+    if (format == ExportFormat::Xlsx) {
+        return XlsxBook::write(
+            path,
+            [&](lxw_workbook* wb, QString*) {
+                // The sheet is named after the window the grid shows in.
+                const QByteArray name = XlsxBook::sheetName(window()->windowTitle()).toUtf8();
+                lxw_worksheet* ws = workbook_add_worksheet(wb, name.isEmpty() ? nullptr : name.constData());
+                for (int c = 0; c < titles.size(); ++c)
+                    worksheet_write_string(ws, 0, c, titles[c].toUtf8().constData(), nullptr);
+                // A field shown with fixed places keeps them in the sheet.
+                QHash<int, lxw_format*> places;
+                auto formatOf = [&](const QString& field) -> lxw_format* {
+                    const int decimals = m_decimals.value(key(field), -1);
+                    if (decimals <= 0) return nullptr;
+                    lxw_format*& fmt = places[decimals];
+                    if (!fmt) {
+                        fmt = workbook_add_format(wb);
+                        format_set_num_format(fmt, ("0." + QByteArray(decimals, '0')).constData());
+                    }
+                    return fmt;
+                };
+                fetchAll();
+                const int n = m_proxy->rowCount();
+                QList<int> sc;
+                for (const QString& f : cols)
+                    sc << sourceColumn(f);
+                for (int r = 0; r < n; ++r) {
+                    for (int c = 0; c < cols.size(); ++c) {
+                        const QVariant v = rawValue(r, sc[c]);
+                        if (v.isNull()) continue;
+                        // A figure as the grid shows it: the places shown, nothing more.
+                        const QString shown = displayText(cols[c], v);
+                        bool figure = false;
+                        const double number = isNumber(v) ? shown.toDouble(&figure) : 0;
+                        if (figure)
+                            worksheet_write_number(ws, r + 1, c, XlsxBook::figure(number), formatOf(cols[c]));
+                        else
+                            worksheet_write_string(ws, r + 1, c, shown.toUtf8().constData(), nullptr);
+                    }
+                }
+                // Sums and counts are figures; a footer's own text stays text.
+                auto footerFigure = [this](const QString& field) {
+                    for (const Footer& f : m_footers)
+                        if (f.field.compare(field, Qt::CaseInsensitive) == 0)
+                            return f.kind != FooterKind::Text;
+                    return false;
+                };
+                if (withFooter)
+                    for (int c = 0; c < footer.size(); ++c) {
+                        if (footer[c].isEmpty()) continue;
+                        bool figure = false;
+                        const double number = footerFigure(cols[c]) ? footer[c].toDouble(&figure) : 0;
+                        if (figure)
+                            worksheet_write_number(ws, n + 1, c, XlsxBook::figure(number), formatOf(cols[c]));
+                        else
+                            worksheet_write_string(ws, n + 1, c, footer[c].toUtf8().constData(), nullptr);
+                    }
+                return true;
+            },
+            error);
+    }
+
+    const QList<QStringList> rows = exportRows(cols);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    QTextStream out(&file);
+    out.setEncoding(QStringConverter::Utf8);
+    if (format == ExportFormat::Text) {
+        auto line = [&out](QStringList cells) {
+            for (QString& c : cells)
+                c.replace('\t', ' ').replace('\n', ' ').remove('\r');
+            out << cells.join('\t') << "\r\n";
+        };
+        line(titles);
+        for (const QStringList& r : rows)
+            line(r);
+        if (withFooter) line(footer);
+    } else {
+        auto row = [&out](const QStringList& cells, const char* tag) {
+            out << "<tr>";
+            for (const QString& c : cells)
+                out << '<' << tag << '>' << c.toHtmlEscaped() << "</" << tag << '>';
+            out << "</tr>\n";
+        };
+        out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n<table border=\"1\">\n";
+        row(titles, "th");
+        for (const QStringList& r : rows)
+            row(r, "td");
+        if (withFooter) row(footer, "td");
+        out << "</table>\n</body></html>\n";
+    }
+    out.flush();
+    file.close();
+    if (file.error() != QFile::NoError) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool DataGrid::exportToFile(const QString& path, QString* writtenPath, QString* error) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QString target = path;
+    ExportFormat format = ExportFormat::Xlsx;
+    if (suffix == "txt")
+        format = ExportFormat::Text;
+    else if (suffix == "htm" || suffix == "html")
+        format = ExportFormat::Html;
+    else if (suffix == "xls")
+        target = path + "x";
+    else if (suffix != "xlsx")
+        target = path + ".xlsx";
+    if (writtenPath) *writtenPath = target;
+    return exportTo(target, format, error);
+}
+
+void GridExport::ask(DataGrid* grid) {
+    // The chosen filter decides the format, whatever the name typed ends in.
+    static const DataGrid::ExportFormat formats[] = {
+        DataGrid::ExportFormat::Xlsx, DataGrid::ExportFormat::Text, DataGrid::ExportFormat::Html};
+    int chosen = 0;
+    const QString file = Prompt::saveFileAs("导出", QDir::homePath(),
+                                            "xls (*.xlsx);;txt (*.txt);;html (*.htm *.html)", &chosen);
+    if (file.isEmpty()) return;
+    QString error;
+    if (!grid->exportTo(file, formats[qBound(0, chosen, 2)], &error)) Prompt::error("导出失败：" + error);
+}

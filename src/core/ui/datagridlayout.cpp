@@ -1,0 +1,180 @@
+#include "core/ui/datagrid.h"
+
+#include "core/data/dm.h"
+#include "core/data/inifile.h"
+#include "core/ui/datagridfilterrow.h"
+#include "core/ui/datagridfooter.h"
+#include "core/ui/datagridvalues.h"
+#include "core/ui/prompt.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <algorithm>
+
+using namespace DataGridValues;
+
+namespace {
+// Layout keys of the grid itself; field names never start with '@'.
+const char* SortKey = "@sort";
+const char* RowHeightKey = "@rowheight";
+} // namespace
+
+// --- layout ---------------------------------------------------------------
+// One key per field: "visual position,width,visible"; "@sort": "field,A|D";
+// "@rowheight": the height of the rows.
+
+void DataGrid::applyDefaultLayout() {
+    m_layoutSaved = false;
+    m_sizePending = false;
+    applyColumns();
+    sizeColumnsToContents(true);
+}
+
+void DataGrid::sizeColumnsToContents(bool all) {
+    if (!m_source) return;
+    const QScopedValueRollback guard(m_sizing, true);
+    QHeaderView* h = horizontalHeader();
+    const int widest = qMax(60, window()->width() / 2);
+    for (int c = 0; c < h->count(); ++c) {
+        if (h->isSectionHidden(c)) continue;
+        if (!all && m_sizedByHand.contains(key(fieldAt(c)))) continue;
+        h->resizeSection(c, qMin(widest, qMax(sizeHintForColumn(c), h->sectionSizeHint(c))));
+    }
+    if (all) m_sizedByHand.clear();
+}
+
+// A grid not shown yet sizes its columns when it is shown, once.
+void DataGrid::autoSizeColumns() {
+    if (m_layoutSaved) return;
+    if (!isVisible()) {
+        m_sizePending = true;
+        return;
+    }
+    m_sizePending = false;
+    sizeColumnsToContents(false);
+}
+
+void DataGrid::showEvent(QShowEvent* e) {
+    QTableView::showEvent(e);
+    if (m_sizePending) autoSizeColumns();
+}
+
+DataGrid::LayoutState DataGrid::captureLayout() const {
+    LayoutState st;
+    const QHeaderView* h = horizontalHeader();
+    for (const QString& f : fields()) {
+        const int c = sourceColumn(f);
+        st.cols.append({f, h->sectionSize(c), !h->isSectionHidden(c)});
+    }
+    st.sortField = m_sortField;
+    st.sortOrder = m_sortOrder;
+    return st;
+}
+
+// Columns the state does not name keep their place after the named ones.
+void DataGrid::applyLayout(const LayoutState& st) {
+    const QScopedValueRollback guard(m_sizing, true);
+    QHeaderView* h = horizontalHeader();
+    int target = 0;
+    for (const ColState& col : st.cols) {
+        const int c = sourceColumn(col.field);
+        if (c < 0 || (!m_columns.isEmpty() && !m_columns.contains(col.field, Qt::CaseInsensitive))) continue;
+        if (col.width > 0) h->resizeSection(c, col.width);
+        h->setSectionHidden(c, !col.visible);
+        h->moveSection(h->visualIndex(c), target++);
+    }
+    m_footer->update();
+}
+
+void DataGrid::restoreLayout(const IniFile& ini, const QString& section) {
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    if (!m_source) return;
+    if (!ini.exists() || !ini.sectionExists(section)) {
+        applyDefaultLayout();
+        return;
+    }
+    m_layoutSaved = true;
+    m_sizePending = false;
+    applyColumns();
+    struct Saved {
+        ColState col;
+        int pos;
+    };
+    QList<Saved> saved;
+    for (const QString& f : fields()) {
+        const QStringList parts = ini.readString(section, f).split(',');
+        if (parts.size() < 3) continue;
+        saved.append({{f, parts[1].toInt(), parts[2].trimmed() == "1"}, parts[0].toInt()});
+    }
+    std::stable_sort(saved.begin(), saved.end(),
+                     [](const Saved& a, const Saved& b) { return a.pos < b.pos; });
+    LayoutState st;
+    for (const Saved& s : saved)
+        st.cols.append(s.col);
+    applyLayout(st);
+    m_filterRow->place();
+    const int rowHeight = ini.readInteger(section, RowHeightKey, 0);
+    if (rowHeight > 0) {
+        verticalHeader()->setDefaultSectionSize(rowHeight);
+        updateGeometries();
+    }
+
+    const QStringList sort = ini.readString(section, SortKey).split(',');
+    if (sort.size() == 2 && sourceColumn(sort[0]) >= 0) {
+        const Qt::SortOrder o = sort[1] == "D" ? Qt::DescendingOrder : Qt::AscendingOrder;
+        if (sort[0].compare(m_sortField, Qt::CaseInsensitive) != 0 || o != m_sortOrder)
+            sortByField(sort[0], o);
+    }
+}
+
+bool DataGrid::saveLayout(IniFile& ini, const QString& section) const {
+    QDir().mkpath(QFileInfo(ini.path()).absolutePath());
+    if (!ini.eraseSection(section)) return false;
+    const LayoutState st = captureLayout();
+    for (int i = 0; i < st.cols.size(); ++i) {
+        const ColState& c = st.cols[i];
+        if (!ini.writeString(section, c.field,
+                             QString("%1,%2,%3").arg(i).arg(c.width).arg(c.visible ? 1 : 0)))
+            return false;
+    }
+    if (!ini.writeInteger(section, RowHeightKey, verticalHeader()->defaultSectionSize())) return false;
+    // The sort key is always written, so that even an empty grid leaves its section.
+    const QString sort = st.sortField.isEmpty()
+                             ? QString()
+                             : st.sortField + (st.sortOrder == Qt::AscendingOrder ? ",A" : ",D");
+    return ini.writeString(section, SortKey, sort);
+}
+
+void GridLayout::restore(DataGrid* grid, const QString& section) {
+    if (grid && dm) grid->restoreLayout(dm->LayoutIni, section);
+}
+
+void GridLayout::save(DataGrid* grid, const QString& section) {
+    if (grid && dm && grid->saveLayout(dm->LayoutIni, section))
+        Prompt::message("列状态保存成功!");
+    else
+        Prompt::message("列状态保存失败!");
+}
+
+namespace {
+class HideColumnPane : public QObject {
+  public:
+    HideColumnPane(QWidget* pane, DataGrid* grid) : QObject(pane), m_grid(grid) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonDblClick || !m_grid) return false;
+        m_grid->hideSelectedColumn();
+        return true;
+    }
+
+  private:
+    QPointer<DataGrid> m_grid;
+};
+} // namespace
+
+void GridLayout::hideColumnOnDoubleClick(QWidget* pane, DataGrid* grid) {
+    pane->installEventFilter(new HideColumnPane(pane, grid));
+}

@@ -1,0 +1,61 @@
+#include "filereaders.h"
+
+#include <QProcess>
+#include <QXmlStreamReader>
+
+namespace {
+QByteArray run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return p.readAllStandardOutput();
+}
+} // namespace
+
+QString FileReaders::pdfText(const QString& file, bool layout) {
+    QStringList args{"-enc", "UTF-8"};
+    if (layout) args << "-layout";
+    return QString::fromUtf8(run("pdftotext", args << file << "-"));
+}
+
+QStringList FileReaders::zipEntries(const QString& zip) {
+    return QString::fromUtf8(run("unzip", {"-Z1", zip})).split('\n', Qt::SkipEmptyParts);
+}
+
+QByteArray FileReaders::zipEntry(const QString& zip, const QString& entry) {
+    return run("unzip", {"-p", zip, entry});
+}
+
+QList<QList<FileReaders::SheetCell>> FileReaders::sheetRows(const QString& xlsx, int sheet) {
+    QStringList shared;
+    QXmlStreamReader ss(zipEntry(xlsx, "xl/sharedStrings.xml"));
+    while (!ss.atEnd())
+        if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == u"t")
+            shared << ss.readElementText();
+    QList<QList<SheetCell>> rows;
+    QXmlStreamReader sh(zipEntry(xlsx, QString("xl/worksheets/sheet%1.xml").arg(sheet)));
+    QString type, ref;
+    while (!sh.atEnd()) {
+        if (sh.readNext() != QXmlStreamReader::StartElement) continue;
+        if (sh.name() == u"row") rows.append(QList<SheetCell>());
+        if (sh.name() == u"c") {
+            type = sh.attributes().value("t").toString();
+            ref = sh.attributes().value("r").toString();
+        }
+        if (sh.name() == u"v" && !rows.isEmpty()) {
+            const QString v = sh.readElementText();
+            rows.last().append(type == "s" ? SheetCell{shared.value(v.toInt()), false, ref}
+                                           : SheetCell{v, true, ref});
+        }
+    }
+    return rows;
+}
+
+QStringList FileReaders::sheetNames(const QString& xlsx) {
+    QStringList names;
+    QXmlStreamReader wb(zipEntry(xlsx, "xl/workbook.xml"));
+    while (!wb.atEnd())
+        if (wb.readNext() == QXmlStreamReader::StartElement && wb.name() == u"sheet")
+            names << wb.attributes().value("name").toString();
+    return names;
+}

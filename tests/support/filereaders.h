@@ -1,0 +1,27 @@
+#pragma once
+// The files the program writes, read as other programs read them: a PDF's
+// text layer through pdftotext, a workbook's parts through unzip.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace FileReaders {
+// The text layer of a PDF, as pdftotext reads it (-layout: as the page stands).
+QString pdfText(const QString& file, bool layout = false);
+
+QStringList zipEntries(const QString& zip);
+QByteArray zipEntry(const QString& zip, const QString& entry);
+
+// A cell of a workbook's sheet: text, or the number as written in the file.
+struct SheetCell {
+    QString text;
+    bool number = false;
+    QString ref; // "B3"
+};
+// The cells of a sheet (from 1), row by row.
+QList<QList<SheetCell>> sheetRows(const QString& xlsx, int sheet = 1);
+// The names of the workbook's sheets, in order.
+QStringList sheetNames(const QString& xlsx);
+} // namespace FileReaders
