@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 
+class TestHome;
+
 namespace BenchData {
 // `categories` categories (the first 20 top-level, the rest below them) and
 // `goods` goods SP1.. spread over the lower ones, in one transaction.
@@ -46,6 +48,19 @@ SupplierDoc::Bill supplierBill(const SupplierDoc::Kind& kind, int round, int goo
 // round and returns the serial): prints each round's times and the medians.
 void timeSaveAndDelete(const std::function<QString(int round)>& save,
                        const std::function<bool(const QString& serial)>& remove);
+
+// Ten years of a busy shop (2016 to 2025, "today" 2025-12-31): warehouses
+// CK1 "主仓库" and CK2 "门店", staff YWY1..YWY10, 1,000 goods SP1.. (four
+// colour/model variants to each name, each in stock in CK1), `members`
+// members KH1.. with cards 80000000.., 20,000 sales XSB0.. of 50 lines each
+// (every 20th a return bill) with their points rows and fund movements, and
+// 2,000 purchases JHB0.. of 50 lines. Built once into a file kept between
+// runs ($SHOP_BENCH_DB, else a file in the temporary folder named after the
+// member count) and copied into the home's txl.mdb, whose data module is
+// started again on it. Sets the clock to 2025-12-31.
+void tenYears(TestHome& home, int members = 100000);
+constexpr int TenYearsSales = 20000;
+constexpr int TenYearsLinesPerSale = 50;
 
 // The median of five runs, in milliseconds.
 qint64 median(const std::function<void()>& run);

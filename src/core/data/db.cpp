@@ -1,8 +1,12 @@
 #include "core/data/db.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <memory>
+#include <sqlite3.h>
 
 namespace {
 int g_busyTimeout = 10000;
@@ -10,6 +14,28 @@ int g_busyTimeout = 10000;
 QSet<QString>& openTransactions() {
     static QSet<QString> names;
     return names;
+}
+
+sqlite3* handleOf(const QSqlDatabase& db) {
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// The logs in force, by connection handle; each lives until replaced.
+QHash<sqlite3*, std::shared_ptr<Db::StatementLog>>& statementLogs() {
+    static QHash<sqlite3*, std::shared_ptr<Db::StatementLog>> logs;
+    return logs;
+}
+
+int traceStatement(unsigned, void* context, void* statement, void* text) {
+    // Statements of triggers come as comments ("-- ..."); the outer one was logged.
+    if (qstrncmp(static_cast<const char*>(text), "--", 2) == 0) return 0;
+    char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+    const QString sql = QString::fromUtf8(expanded ? expanded : static_cast<const char*>(text));
+    sqlite3_free(expanded);
+    (*static_cast<Db::StatementLog*>(context))(sql);
+    return 0;
 }
 
 QSqlQuery prepared(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
@@ -89,6 +115,27 @@ bool Db::exists(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 
 QVariant Db::lastInsertId(const QSqlQuery& q) {
     return q.lastInsertId();
+}
+
+void Db::setStatementLog(const QSqlDatabase& db, StatementLog log) {
+    sqlite3* handle = handleOf(db);
+    if (!handle) return;
+    if (!log) {
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        statementLogs().remove(handle);
+        return;
+    }
+    auto kept = std::make_shared<StatementLog>(std::move(log));
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traceStatement, kept.get());
+    statementLogs().insert(handle, kept);
+}
+
+QStringList Db::queryPlan(const QSqlDatabase& db, const QString& sql) {
+    QStringList steps;
+    QSqlQuery q = prepared(db, "EXPLAIN QUERY PLAN " + sql, {});
+    while (q.next())
+        steps << q.value(3).toString();
+    return steps;
 }
 
 QString Db::columnDdl(const Column& c) {
