@@ -145,24 +145,9 @@ void shop() {
     dm->LoginId = 2;
 }
 
+// A card sale of three lines.
 Sale::Bill saleBill() {
-    Sale::Bill b;
-    b.number = dm->NextDocNumber("djh", "yewuzhu", "XS" + QString::number(StationNo));
-    b.customer = "KH1";
-    b.customerName = "会员0";
-    b.warehouse = "CK1";
-    b.staff = "YWY1";
-    b.date = Clock::today();
-    b.cardMember = true;
-    for (int i = 0; i < 3; ++i) {
-        QSqlQuery g = dm->OpenSQL("select * from sp where bianhao = ?", {BenchData::goodsCode(i)});
-        g.next();
-        b.lines.append(Sale::lineOf(g.record(), "CK1", 2, 1, false));
-    }
-    b.due = b.received = Sale::total(b);
-    b.storedValuePart = Currency::fromInt(10);
-    b.cashPart = b.due - b.storedValuePart;
-    return b;
+    return BenchData::cardSale(0, 20, 3);
 }
 
 // Opens a window by form name and hands it to `drive` while it shows.

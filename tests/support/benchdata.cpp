@@ -9,8 +9,10 @@
 #include <QFile>
 
 #include <QElapsedTimer>
+#include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 qint64 BenchData::median(const std::function<void()>& run) {
     QList<qint64> times;
@@ -108,6 +110,27 @@ SupplierDoc::Bill BenchData::supplierBill(const SupplierDoc::Kind& kind, int rou
     }
     b.due = SupplierDoc::total(b);
     b.paid = b.due - Currency::fromInt(10);
+    return b;
+}
+
+Sale::Bill BenchData::cardSale(int round, int goods, int lines) {
+    Sale::Bill b;
+    b.number = dm->NextDocNumber("djh", "yewuzhu", "XS" + QString::number(StationNo));
+    b.customer = "KH" + QString::number(round * 97 + 1);
+    b.customerName = "会员";
+    b.warehouse = "CK1";
+    b.staff = "YWY1";
+    b.date = Clock::today();
+    b.cardMember = true;
+    for (int i = 0; i < lines; ++i) {
+        QSqlQuery g =
+            dm->OpenSQL("select * from sp where bianhao = ?", {goodsCode((round * 1000 + i * 37) % goods)});
+        g.next();
+        b.lines.append(Sale::lineOf(g.record(), "CK1", 2, 0.95, false));
+    }
+    b.due = b.received = Sale::total(b);
+    b.storedValuePart = Currency::fromInt(100);
+    b.cashPart = b.due - b.storedValuePart;
     return b;
 }
 
@@ -293,5 +316,59 @@ void BenchData::tenYears(TestHome& home, int members) {
     Clock::setFixed(QDateTime(QDate(2025, 12, 31), QTime(10, 0)));
     std::printf("ten years' database: %d sales, %d lines, %d members (%lld ms to copy in)\n", TenYearsSales,
                 TenYearsSales * TenYearsLinesPerSale, members, t.elapsed());
+    std::fflush(stdout);
+}
+
+QStringList BenchData::statementsOf(const std::function<void()>& work) {
+    QStringList out;
+    Db::setStatementLog(dm->ADOConnection1(), [&out](const QString& sql) {
+        static const QStringList kinds{"select", "insert", "update", "delete", "with"};
+        const QString s = sql.trimmed();
+        for (const QString& k : kinds)
+            if (s.startsWith(k, Qt::CaseInsensitive)) {
+                out << s;
+                return;
+            }
+    });
+    work();
+    Db::setStatementLog(dm->ADOConnection1(), {});
+    return out;
+}
+
+qint64 BenchData::replay(const QStringList& statements, bool commit) {
+    const QSqlDatabase db = dm->ADOConnection1();
+    QElapsedTimer t;
+    t.start();
+    Db::exec(db, commit ? "BEGIN IMMEDIATE" : "BEGIN");
+    double sink = 0;
+    for (const QString& sql : statements) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(sql)) qFatal("bare statement failed: %s", qPrintable(sql));
+        const int n = q.record().count();
+        while (q.next())
+            for (int c = 0; c < n; ++c)
+                sink += q.value(c).isNull() ? 0 : 1;
+    }
+    if (commit) Db::exec(db, "COMMIT");
+    const qint64 us = t.nsecsElapsed() / 1000;
+    if (!commit) Db::exec(db, "ROLLBACK");
+    if (sink < 0) std::printf(" ");
+    return us;
+}
+
+double BenchData::peakMemoryMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
+void BenchData::target(const QString& what, double programMs, double bareMs, double maxMs, double maxRatio) {
+    const double ratio = bareMs > 0 ? programMs / bareMs : 0;
+    const bool met = programMs <= maxMs && (maxRatio <= 0 || ratio <= maxRatio);
+    QString goal = QString("<= %1 ms").arg(maxMs);
+    if (maxRatio > 0) goal += QString(", <= %1x bare").arg(maxRatio);
+    std::printf("%-44s program %8.1f ms   bare SQL %8.1f ms   ratio %5.2f   target %s: %s\n",
+                qPrintable(what), programMs, bareMs, ratio, qPrintable(goal), met ? "met" : "NOT MET");
     std::fflush(stdout);
 }

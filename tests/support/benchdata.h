@@ -2,6 +2,7 @@
 // Large data sets for the benchmarks: goods spread over a category tree, and
 // the shop of the supplier documents.
 
+#include "sales/sale.h"
 #include "stock/supplierdoc.h"
 
 #include <QSqlDatabase>
@@ -44,6 +45,11 @@ void cardMembers(int members);
 SupplierDoc::Bill supplierBill(const SupplierDoc::Kind& kind, int round, int goods, double quantity,
                                Currency otherCosts);
 
+// A sale of `lines` lines (goods spread by `round` over the first `goods`, 2
+// pieces at 0.95 each from CK1) to the card member KH(round × 97 + 1) of
+// staff YWY1, today, 100 of it paid from the card and the rest in cash.
+Sale::Bill cardSale(int round, int goods, int lines);
+
 // Five rounds of a save and the delete of what it saved (`save` gets the
 // round and returns the serial): prints each round's times and the medians.
 void timeSaveAndDelete(const std::function<QString(int round)>& save,
@@ -61,6 +67,19 @@ void timeSaveAndDelete(const std::function<QString(int round)>& save,
 void tenYears(TestHome& home, int members = 100000);
 constexpr int TenYearsSales = 20000;
 constexpr int TenYearsLinesPerSale = 50;
+
+// The statements `work` runs on the main connection (reads and writes, their
+// values written in), for timing them bare.
+QStringList statementsOf(const std::function<void()>& work);
+// Runs the statements as they stand, reading every value of every row, in
+// one transaction (committed when `commit`, as a save's, else rolled back);
+// returns the time in microseconds.
+qint64 replay(const QStringList& statements, bool commit = false);
+// The process's peak resident memory so far, in MB.
+double peakMemoryMb();
+// One line: what, the program's time beside its bare statements' and the
+// target (a time in ms and a ratio to bare, 0 for none); says whether met.
+void target(const QString& what, double programMs, double bareMs, double maxMs, double maxRatio = 0);
 
 // The median of five runs, in milliseconds.
 qint64 median(const std::function<void()>& run);

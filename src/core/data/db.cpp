@@ -47,6 +47,60 @@ QSqlQuery prepared(const QSqlDatabase& db, const QString& sql, const QVariantLis
     if (!q.exec()) throw DbError(q.lastError().text() + "\n" + sql);
     return q;
 }
+
+// Statements that return no rows to the caller, kept prepared per connection
+// and text: a save runs the same few statements for every line of a bill.
+// Each is finished after its run, so none holds a lock between runs. Only
+// connections opened by Db::open keep statements (Db::close drops them).
+QHash<QString, QHash<QString, QSqlQuery>>& keptStatements() {
+    static QHash<QString, QHash<QString, QSqlQuery>> kept;
+    return kept;
+}
+constexpr int MaxKeptStatements = 200;
+
+bool keepable(const QString& sql) {
+    static const QStringList kinds{"select", "insert", "update", "delete"};
+    const QString start = sql.left(8).trimmed();
+    for (const QString& k : kinds)
+        if (start.startsWith(k, Qt::CaseInsensitive)) return true;
+    return false; // transaction control, DDL and pragmas are prepared each time
+}
+
+void forgetStatements(const QString& connectionName) {
+    keptStatements().remove(connectionName);
+}
+
+// Runs `sql` on a kept prepared statement (prepared now when new) and hands
+// it to `read` before finishing it.
+template <class Read>
+auto runKept(const QSqlDatabase& db, const QString& sql, const QVariantList& params, Read read) {
+    auto connection = keptStatements().find(db.connectionName());
+    if (connection == keptStatements().end()) {
+        QSqlQuery q = prepared(db, sql, params);
+        return read(q);
+    }
+    QHash<QString, QSqlQuery>& kept = connection.value();
+    auto it = kept.find(sql);
+    if (it == kept.end()) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) throw DbError(q.lastError().text() + "\n" + sql);
+        if (kept.size() >= MaxKeptStatements) kept.clear();
+        it = kept.insert(sql, q);
+    }
+    QSqlQuery& q = it.value();
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (!q.exec()) {
+        const QString error = q.lastError().text() + "\n" + sql;
+        kept.erase(it);
+        throw DbError(error);
+    }
+    auto result = read(q);
+    q.finish();
+    return result;
+}
+
 } // namespace
 
 bool Db::open(const QString& connectionName, const QString& path, QString* error) {
@@ -54,6 +108,7 @@ bool Db::open(const QString& connectionName, const QString& path, QString* error
         if (error) *error = QString("找不到数据库文件 %1").arg(path);
         return false;
     }
+    forgetStatements(connectionName);
     QSqlDatabase db = QSqlDatabase::contains(connectionName)
                           ? QSqlDatabase::database(connectionName, false)
                           : QSqlDatabase::addDatabase("QSQLITE", connectionName);
@@ -64,12 +119,14 @@ bool Db::open(const QString& connectionName, const QString& path, QString* error
         if (error) *error = QString("无法打开数据库文件 %1：%2").arg(path, db.lastError().text());
         return false;
     }
+    keptStatements().insert(connectionName, {});
     try {
         // Reading the catalogue tells a database from any other file.
         Db::scalar(db, "select count(*) from sqlite_master");
         Db::exec(db, "PRAGMA journal_mode=DELETE");
         Db::exec(db, "PRAGMA foreign_keys=OFF");
     } catch (const DbError& e) {
+        forgetStatements(connectionName);
         db.close();
         if (error) *error = QString("无法打开数据库文件 %1：%2").arg(path, e.message());
         return false;
@@ -86,6 +143,7 @@ int Db::busyTimeout() {
 }
 
 void Db::close(const QString& connectionName) {
+    forgetStatements(connectionName);
     if (!QSqlDatabase::contains(connectionName)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
@@ -99,16 +157,20 @@ QSqlQuery Db::query(const QSqlDatabase& db, const QString& sql, const QVariantLi
 }
 
 int Db::exec(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    if (keepable(sql)) return runKept(db, sql, params, [](QSqlQuery& q) { return q.numRowsAffected(); });
     QSqlQuery q = prepared(db, sql, params);
     return q.numRowsAffected();
 }
 
 QVariant Db::scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    if (keepable(sql))
+        return runKept(db, sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0) : QVariant(); });
     QSqlQuery q = prepared(db, sql, params);
     return q.next() ? q.value(0) : QVariant();
 }
 
 bool Db::exists(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    if (keepable(sql)) return runKept(db, sql, params, [](QSqlQuery& q) { return q.next(); });
     QSqlQuery q = prepared(db, sql, params);
     return q.next();
 }
@@ -211,10 +273,12 @@ bool Db::createDatabase(const QString& path, DbFile file, QString* error) {
             tx.commit();
         } catch (const DbError& e) {
             if (error) *error = e.message();
+            forgetStatements(name);
             db.close();
             QSqlDatabase::removeDatabase(name);
             return false;
         }
+        forgetStatements(name);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
