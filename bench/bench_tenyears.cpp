@@ -167,7 +167,7 @@ void businessReport(QApplication& app) {
     run();
     const double ms = msSince(t);
     const QStringList sql = BenchData::statementsOf(run);
-    target("营业报表 over every line", ms, BenchData::replay(sql) / 1000.0, 1e9, 1.5);
+    target("营业报表 over every line", ms, BenchData::replay(sql) / 1000.0, 0, 1.5);
 }
 } // namespace
 
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
     if (runs("month"))
         statistics(app, QDate(2025, 12, 1), QDate(2025, 12, 31), "会员消费统计 a month", 300, 0);
     if (runs("all"))
-        statistics(app, QDate(2016, 1, 1), QDate(2025, 12, 31), "会员消费统计 every line", 1e9, 1.5);
+        statistics(app, QDate(2016, 1, 1), QDate(2025, 12, 31), "会员消费统计 every line", 0, 1.5);
     if (runs("report")) businessReport(app);
     const double peak = BenchData::peakMemoryMb();
     std::printf("peak memory of the process: %.0f MB (target: under 200 MB): %s\n", peak,

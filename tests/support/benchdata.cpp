@@ -365,9 +365,11 @@ double BenchData::peakMemoryMb() {
 
 void BenchData::target(const QString& what, double programMs, double bareMs, double maxMs, double maxRatio) {
     const double ratio = bareMs > 0 ? programMs / bareMs : 0;
-    const bool met = programMs <= maxMs && (maxRatio <= 0 || ratio <= maxRatio);
-    QString goal = QString("<= %1 ms").arg(maxMs);
-    if (maxRatio > 0) goal += QString(", <= %1x bare").arg(maxRatio);
+    const bool met = (maxMs <= 0 || programMs <= maxMs) && (maxRatio <= 0 || ratio <= maxRatio);
+    QStringList goals;
+    if (maxMs > 0) goals << QString("<= %1 ms").arg(maxMs);
+    if (maxRatio > 0) goals << QString("<= %1x bare").arg(maxRatio);
+    const QString goal = goals.join(", ");
     std::printf("%-44s program %8.1f ms   bare SQL %8.1f ms   ratio %5.2f   target %s: %s\n",
                 qPrintable(what), programMs, bareMs, ratio, qPrintable(goal), met ? "met" : "NOT MET");
     std::fflush(stdout);

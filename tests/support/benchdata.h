@@ -78,7 +78,7 @@ qint64 replay(const QStringList& statements, bool commit = false);
 // The process's peak resident memory so far, in MB.
 double peakMemoryMb();
 // One line: what, the program's time beside its bare statements' and the
-// target (a time in ms and a ratio to bare, 0 for none); says whether met.
+// target (a time in ms and a ratio to bare, each 0 for none); says whether met.
 void target(const QString& what, double programMs, double bareMs, double maxMs, double maxRatio = 0);
 
 // The median of five runs, in milliseconds.
