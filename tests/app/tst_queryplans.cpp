@@ -15,11 +15,18 @@
 #include "core/ui/radiogroup.h"
 #include "core/ui/windows.h"
 #include "finance/othermoney.h"
+#include "finance/suppliersettlement.h"
+#include "masterdata/ck_jiben.h"
+#include "masterdata/ghs_jiben.h"
+#include "masterdata/sp_jiben.h"
+#include "masterdata/ywy_jiben.h"
 #include "members/cardmoney.h"
+#include "members/member.h"
 #include "members/points.h"
 #include "sales/sale.h"
 #include "sales/savedsales.h"
 #include "stock/purchase.h"
+#include "stock/stockquery.h"
 #include "stock/supplierreturn.h"
 #include "stock/transfer.h"
 #include "testhome.h"
@@ -177,18 +184,22 @@ const QList<QPair<QString, QString>> DocumentLists{{"xs_ck_frm", "yewuzhu"},
 // Windows whose opening alone runs their statements (reports over a date
 // range), with the tables their opening reads whole: the trees of the sales
 // analysis, the purchase detail and the fund analysis list every member (or
-// supplier) and every movement kind to choose from.
+// supplier) and every movement kind to choose from; the member and goods
+// lists open on every member and goods, the stock list and the stock alarm
+// on every stock row.
 const QList<QPair<QString, QSet<QString>>> Reports{
-    {"tj_frm", {}},       {"tj_mx_frm", {"khinfo"}}, {"tj_jhmx_frm", {}},
-    {"tj_jh_frm", {}},    {"tj_yybb_frm", {}},       {"tj_cwtj_frm", {"khinfo", "gsccmx"}},
-    {"gsccmx_frm", {}},   {"ywy_tcck_frm", {}},      {"chongzhi_ck_frm", {}},
-    {"gsqtsrlb_frm", {}}, {"gsqtzclb_frm", {}}};
+    {"tj_frm", {}},           {"tj_mx_frm", {"khinfo"}},     {"tj_jhmx_frm", {}},
+    {"tj_jh_frm", {}},        {"tj_yybb_frm", {}},           {"tj_cwtj_frm", {"khinfo", "gsccmx"}},
+    {"gsccmx_frm", {}},       {"ywy_tcck_frm", {}},          {"chongzhi_ck_frm", {}},
+    {"gsqtsrlb_frm", {}},     {"kh_jiben_frm", {"khinfo"}},  {"sp_jiben_frm", {"sp"}},
+    {"kc_frm", {"kc", "sp"}}, {"warning_frm", {"kc", "sp"}}, {"gsqtzclb_frm", {}}};
 } // namespace
 
 class TestQueryPlans : public QObject {
     Q_OBJECT
   private slots:
     void documentSavesAndDeletes();
+    void masterDeletesAndMovements();
     void memberLookups();
     void listsOpening();
     void statistics();
@@ -232,6 +243,39 @@ void TestQueryPlans::documentSavesAndDeletes() {
     checkPlans("points bill and card recharge", [] {
         QCOMPARE(Points::save({"KH2", "YWY1", false, "5", "奖励", "", Clock::today(), 0}), QString());
         QCOMPARE(CardMoney::recharge("KH3", "100", "YWY1", "", Clock::today()), QString());
+    });
+}
+
+// The delete guards of the master records read the lines by their indexes;
+// stocktaking and the supplier settlement write by code.
+void TestQueryPlans::masterDeletesAndMovements() {
+    TestHome home;
+    shop();
+    Sale::save(saleBill());
+    checkPlans("delete guards", [] {
+        QVERIFY(!Members::deleteRefusal("KH1").isEmpty());
+        QVERIFY(GoodsList::inUse(BenchData::goodsCode(0)));
+        QVERIFY(!Warehouses::deleteRefusal("CK1").isEmpty());
+        QVERIFY(!Staff::deleteRefusal("YWY1").isEmpty());
+        (void)Suppliers::deleteRefusal("GHS1");
+    });
+    dm->ExecSQL("update khinfo set yucunje = 0 where bianhao = 'KH20'");
+    checkPlans("member delete", [] {
+        QCOMPARE(Members::deleteRefusal("KH20"), QString());
+        Members::remove(dm->Scalar("select id from khinfo where bianhao = 'KH20'").toInt());
+    });
+    checkPlans("stocktaking", [] {
+        Stocktaking::save({"CK1", BenchData::goodsCode(3), 103, 100, Currency::fromInt(10), Clock::today()});
+    });
+    checkPlans("supplier payment", [] {
+        SupplierSettlement::Payment pay;
+        pay.supplier = "GHS1";
+        pay.account = SupplierSettlement::defaultAccount().code;
+        pay.amountText = "10";
+        pay.staff = "YWY1";
+        pay.date = Clock::today();
+        const SupplierSettlement::Result r = SupplierSettlement::pay(pay);
+        QVERIFY2(r.ok(), qPrintable(r.error));
     });
 }
 
