@@ -6,11 +6,11 @@
 //   删除 of a sale from it until the list is read again;
 //   a 50-line card sale saved, and deleted;
 //   会员消费统计 of a month and over every line, each grouping, and 营业报表
-//   over every line, with the peak memory of the process.
+//   and 会员消费分析 over every line, with the peak memory of the process.
 // The database is built once into a file and reused (see BenchData::tenYears).
 // Build with `cmake --build build --target bench_tenyears`, run it headless;
 // `bench_tenyears MEMBERS` for another member count, `bench_tenyears MEMBERS
-// PART` for one part (list, save, month, all, report).
+// PART` for one part (list, save, month, all, report, lines).
 
 #include "benchdata.h"
 #include "core/data/clock.h"
@@ -21,6 +21,7 @@
 #include "core/ui/windows.h"
 #include "core/ui/workwindow.h"
 #include "finance/reports/tj_fl.h"
+#include "finance/reports/tj_mx.h"
 #include "finance/reports/tj_yybb.h"
 #include "sales/sale.h"
 #include "sales/savedsales.h"
@@ -153,6 +154,25 @@ void statistics(QApplication& app, const QDate& from, const QDate& to, const QSt
     }
 }
 
+// 会员消费分析, 实际销售 of every line: the first page and the sums.
+void salesAnalysis(QApplication& app) {
+    Ttj_mx_frm w;
+    w.DateTimePicker1->setDate(QDate(2016, 1, 1));
+    w.DateTimePicker2->setDate(QDate(2025, 12, 31));
+    w.RzRadioGroup1->setItemIndex(2);
+    auto run = [&] {
+        w.RzBitBtn1Click();
+        (void)w.DBGridEh1->footerText("xjjine");
+        app.processEvents();
+    };
+    QElapsedTimer t;
+    t.start();
+    run();
+    const double ms = msSince(t);
+    const QStringList sql = BenchData::statementsOf(run);
+    target("会员消费分析 实际销售, every line", ms, BenchData::replay(sql) / 1000.0, 0, 1.5);
+}
+
 void businessReport(QApplication& app) {
     Ttj_yybb_frm w;
     w.DateTimePicker1->setDate(QDate(2016, 1, 1));
@@ -179,7 +199,7 @@ int main(int argc, char** argv) {
     BenchData::tenYears(home, argc > 1 ? QString(argv[1]).toInt() : 100000);
     dm->LoginId = 2;
 
-    // `bench_tenyears MEMBERS PART` runs one part: list, save, month, all, report.
+    // `bench_tenyears MEMBERS PART` runs one part: list, save, month, all, report, lines.
     const QString part = argc > 2 ? QString(argv[2]) : QString();
     auto runs = [&](const char* name) { return part.isEmpty() || part == name; };
     if (runs("list")) salesList(app, home);
@@ -189,6 +209,7 @@ int main(int argc, char** argv) {
     if (runs("all"))
         statistics(app, QDate(2016, 1, 1), QDate(2025, 12, 31), "会员消费统计 every line", 0, 1.5);
     if (runs("report")) businessReport(app);
+    if (runs("lines")) salesAnalysis(app);
     const double peak = BenchData::peakMemoryMb();
     std::printf("peak memory of the process: %.0f MB (target: under 200 MB): %s\n", peak,
                 peak < 200 ? "met" : "NOT MET");

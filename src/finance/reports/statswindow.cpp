@@ -129,11 +129,9 @@ Measure StatsWindow::measure() const {
 QStringList StatsWindow::gridFields(int grouping) const {
     const Grouping& g = groupings()[grouping];
     QStringList fields{g.names.isEmpty() ? g.column : QString("mingcheng")};
-    if (g.names == "sp")
-        fields << "xinghao"
-               << "yanse"; // beside the name, so variants read apart
-    fields << "数量"
-           << "金额";
+    // Model and colour beside the goods name tell its variants apart.
+    if (g.names == "sp") fields += QStringList{"xinghao", "yanse"};
+    fields += QStringList{"数量", "金额"};
     if (m_spec.sales) fields << "毛利";
     return fields;
 }
