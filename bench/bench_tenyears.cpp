@@ -131,6 +131,23 @@ void saveAndDelete() {
     target("a sale deleted", median(deletes), median(bareDeletes), 10);
 }
 
+// Clicks `button` of the window and waits for its rows and the footer sum of
+// `field`; timed once, then run again under the statement log and its
+// statements timed bare.
+void timeClick(QApplication& app, const QString& what, DataGrid* grid, const std::function<void()>& click,
+               const QString& field, double maxMs, double maxRatio) {
+    auto run = [&] {
+        click();
+        (void)grid->footerText(field);
+        app.processEvents();
+    };
+    QElapsedTimer t;
+    t.start();
+    run();
+    const double ms = msSince(t);
+    target(what, ms, BenchData::replay(BenchData::statementsOf(run)) / 1000.0, maxMs, maxRatio);
+}
+
 // 会员消费统计 over a range, every grouping: the grid's rows, sums and chart.
 void statistics(QApplication& app, const QDate& from, const QDate& to, const QString& what, double maxMs,
                 double maxRatio) {
@@ -140,17 +157,9 @@ void statistics(QApplication& app, const QDate& from, const QDate& to, const QSt
     const QList<ReportLines::Grouping>& groupings = w.groupings();
     for (int g = 0; g < groupings.size(); ++g) {
         w.RzRadioGroup1->setItemIndex(g);
-        auto find = [&] {
-            w.RzBitBtn2Click();
-            (void)w.DBGridEh1->footerText("金额");
-            app.processEvents();
-        };
-        QElapsedTimer t;
-        t.start();
-        find();
-        const double ms = msSince(t);
-        const QStringList sql = BenchData::statementsOf(find);
-        target(what + " " + groupings[g].item, ms, BenchData::replay(sql) / 1000.0, maxMs, maxRatio);
+        timeClick(
+            app, what + " " + groupings[g].item, w.DBGridEh1, [&] { w.RzBitBtn2Click(); }, "金额", maxMs,
+            maxRatio);
     }
 }
 
@@ -160,34 +169,16 @@ void salesAnalysis(QApplication& app) {
     w.DateTimePicker1->setDate(QDate(2016, 1, 1));
     w.DateTimePicker2->setDate(QDate(2025, 12, 31));
     w.RzRadioGroup1->setItemIndex(2);
-    auto run = [&] {
-        w.RzBitBtn1Click();
-        (void)w.DBGridEh1->footerText("xjjine");
-        app.processEvents();
-    };
-    QElapsedTimer t;
-    t.start();
-    run();
-    const double ms = msSince(t);
-    const QStringList sql = BenchData::statementsOf(run);
-    target("会员消费分析 实际销售, every line", ms, BenchData::replay(sql) / 1000.0, 0, 1.5);
+    timeClick(
+        app, "会员消费分析 实际销售, every line", w.DBGridEh1, [&] { w.RzBitBtn1Click(); }, "xjjine", 0, 1.5);
 }
 
 void businessReport(QApplication& app) {
     Ttj_yybb_frm w;
     w.DateTimePicker1->setDate(QDate(2016, 1, 1));
     w.DateTimePicker2->setDate(QDate(2025, 12, 31));
-    auto run = [&] {
-        w.RzBitBtn1Click();
-        (void)w.DBGridEh1->footerText("销售金额");
-        app.processEvents();
-    };
-    QElapsedTimer t;
-    t.start();
-    run();
-    const double ms = msSince(t);
-    const QStringList sql = BenchData::statementsOf(run);
-    target("营业报表 over every line", ms, BenchData::replay(sql) / 1000.0, 0, 1.5);
+    timeClick(
+        app, "营业报表 over every line", w.DBGridEh1, [&] { w.RzBitBtn1Click(); }, "销售金额", 0, 1.5);
 }
 } // namespace
 
