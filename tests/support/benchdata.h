@@ -1,6 +1,7 @@
 #pragma once
-// Large data sets for the benchmarks: goods spread over a category tree, and
-// the shop of the supplier documents.
+// Large data sets for the benchmarks (goods spread over a category tree, the
+// shop of the supplier documents, ten years of a busy shop) and the timing of
+// what a window runs beside its bare statements.
 
 #include "sales/sale.h"
 #include "stock/supplierdoc.h"
