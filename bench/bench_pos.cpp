@@ -1,7 +1,8 @@
 // A scan at the point of sale: the barcode's Enter until the line is on the
 // bill, on a database of 100,000 goods with their stock and 10,000 members.
 // Four bills of 50 scans each (a new goods each time, then the same goods
-// again); prints the median and the slowest scan.
+// again); prints the median and the slowest scan, and the window's start-up
+// (created and shown, ready for the first scan).
 // Build with `cmake --build build --target bench_pos`, run it headless.
 
 #include "benchdata.h"
@@ -43,10 +44,13 @@ int main(int argc, char** argv) {
     dm->ExecSQL("analyze");
     dm->LoginStaffCode = "YWY1";
 
+    t.restart();
     Windows::Slot<Txs_xspos_frm> slot(xs_xspos_frm, new Txs_xspos_frm);
     Txs_xspos_frm* w = xs_xspos_frm;
     w->show();
     w->FormShow();
+    app.processEvents();
+    const double startup = t.nsecsElapsed() / 1e6;
 
     QList<qint64> scans; // microseconds
     for (int bill = 0; bill < 4; ++bill) {
@@ -62,7 +66,10 @@ int main(int argc, char** argv) {
         User::typeKeys(w->tiaoxingma, "c"); // clears the bill
     }
     std::sort(scans.begin(), scans.end());
-    std::printf("scan to line, %lld scans: median %.2f ms, slowest %.2f ms (target: under 5 ms)\n",
-                qint64(scans.size()), scans[scans.size() / 2] / 1000.0, scans.last() / 1000.0);
+    const double median = scans[scans.size() / 2] / 1000.0;
+    std::printf("scan to line, %lld scans: median %.2f ms, slowest %.2f ms (target: at most 1 ms): %s\n",
+                qint64(scans.size()), median, scans.last() / 1000.0, median <= 1 ? "met" : "NOT MET");
+    std::printf("start-up of the window: %.0f ms (target: at most 200 ms): %s\n", startup,
+                startup <= 200 ? "met" : "NOT MET");
     return 0;
 }

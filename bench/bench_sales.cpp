@@ -96,24 +96,7 @@ int main(int argc, char** argv) {
 
     QList<qint64> saves;
     for (int round = 0; round < 5; ++round) {
-        Sale::Bill b;
-        b.number = dm->NextDocNumber("djh", "yewuzhu", "XS" + QString::number(StationNo));
-        b.customer = "KH" + QString::number(round * 97 + 1);
-        b.customerName = "会员";
-        b.warehouse = "CK1";
-        b.staff = "YWY1";
-        b.date = Clock::today();
-        b.cardMember = true;
-        for (int i = 0; i < linesPerHead; ++i) {
-            const QString code = goods((round * 1000 + i * 37) % goodsCount);
-            QSqlQuery g = dm->OpenSQL("select * from sp where bianhao = ?", {code});
-            g.next();
-            b.lines.append(Sale::lineOf(g.record(), "CK1", 2, 0.95, false));
-        }
-        b.due = b.received = Sale::total(b);
-        b.storedValuePart = Currency::fromInt(100);
-        b.cashPart = b.due - b.storedValuePart;
-
+        const Sale::Bill b = BenchData::cardSale(round, goodsCount, linesPerHead);
         t.restart();
         Sale::save(b);
         saves << t.elapsed();

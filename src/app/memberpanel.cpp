@@ -69,11 +69,19 @@ void presetCountCardUse(QWidget* w, const QSqlRecord& m) {
 
 // --- statements ----------------------------------------------------------------
 
+namespace {
+const char* const MembersSql =
+    "select bianhao,zbianhao,mingcheng,pinyin,zhengjianlx,shuihao,kehuly from khinfo";
+} // namespace
+
 MemberPanelData::Query MemberPanelData::search(const QString& text) {
-    const QString sql = "select bianhao,zbianhao,mingcheng,pinyin,zhengjianlx,shuihao,kehuly from khinfo";
-    if (text.isEmpty()) return {sql, {}};
-    const QuickSearch s = QuickSearchSql(sql, {}, {"zbianhao", "mingcheng"}, text);
+    if (text.isEmpty()) return {MembersSql, {}};
+    const QuickSearch s = QuickSearchSql(MembersSql, {}, {"zbianhao", "mingcheng"}, text);
     return {s.sql, s.params};
+}
+
+MemberPanelData::Query MemberPanelData::byCard(const QString& card) {
+    return {QString(MembersSql) + " where zbianhao = ?", {card}};
 }
 
 MemberPanelData::Query MemberPanelData::heads(const QString& memberCode, const QDate& from, const QDate& to) {
@@ -262,13 +270,25 @@ void TMemberPanel::RzBitBtn1Click() {
 
 void TMemberPanel::SearchMember(const QString& text) {
     DataGrid* grid = kh_frame_frm1->DBGridEh1;
-    const MemberPanelData::Query q = MemberPanelData::search(text);
     QString error;
+    // A whole card number (a card read at the counter) is found by its index.
+    if (!text.isEmpty()) {
+        const MemberPanelData::Query card = MemberPanelData::byCard(text);
+        if (!grid->setQuery(card.sql, card.params, &error)) {
+            Prompt::error(error);
+            return;
+        }
+        if (grid->rowCountShown() == 1) {
+            ChooseMember(grid->value(0, "bianhao").toString());
+            return;
+        }
+    }
+    const MemberPanelData::Query q = MemberPanelData::search(text);
     if (!grid->setQuery(q.sql, q.params, &error)) {
         Prompt::error(error);
         return;
     }
-    grid->fetchAll();
+    // The first page tells one match from several; the rest is read as the list scrolls.
     if (grid->rowCountShown() == 1) {
         ChooseMember(grid->value(0, "bianhao").toString());
         return;

@@ -30,6 +30,9 @@ struct Query {
 };
 // Members whose card number or name contains `text` (every member when empty).
 Query search(const QString& text);
+// The members whose card number is `card`, found by the card's index: a
+// card read whole finds its member without reading every member.
+Query byCard(const QString& card);
 // The member's sales heads dated from `from` to `to`, with warehouse and member names.
 Query heads(const QString& memberCode, const QDate& from, const QDate& to);
 // The lines of one sale (by its serial), with the goods name.

@@ -33,7 +33,8 @@ const SchemaDecl financeTables{
                {"caozuo", ColType::Text, 50},
                {"beizhu", ColType::Text, 50},
                {"zhanghao", ColType::Text, 50}},
-              {"CREATE INDEX gyhk_caozuo ON gyhk (caozuo)"}},
+              {"CREATE INDEX gyhk_caozuo ON gyhk (caozuo)", "CREATE INDEX gyhk_khbianhao ON gyhk (khbianhao)",
+               "CREATE INDEX gyhk_riqi ON gyhk (riqi)"}},
     // Fund movements: every amount taken in or paid out.
     TableDecl{DbFile::Main,
               "gsccmx",
@@ -49,9 +50,9 @@ const SchemaDecl financeTables{
                {"khbianhao", ColType::Text, 50}},
               {"CREATE INDEX gsccmx_lsh ON gsccmx (lsh)", "CREATE INDEX gsccmx_rq ON gsccmx (rq)"}},
     // Other income.
-    TableDecl{DbFile::Main, "gsqtsr", otherMoneyColumns("srxm")},
+    TableDecl{DbFile::Main, "gsqtsr", otherMoneyColumns("srxm"), {"CREATE INDEX gsqtsr_rq ON gsqtsr (rq)"}},
     // Other expense.
-    TableDecl{DbFile::Main, "gsqtzc", otherMoneyColumns("zcxm")},
+    TableDecl{DbFile::Main, "gsqtzc", otherMoneyColumns("zcxm"), {"CREATE INDEX gsqtzc_rq ON gsqtzc (rq)"}},
     // Purchase and supplier-return lines of the last purchase statistics run.
     TableDecl{DbFile::Main,
               "tempjh",

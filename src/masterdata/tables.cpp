@@ -46,7 +46,8 @@ const SchemaDecl masterdataTables{
     // Goods pictures, at most one per goods.
     TableDecl{DbFile::Main,
               "myole",
-              {{"spid", ColType::Text, 50}, {"spimage", ColType::Blob}, {"tpgs", ColType::Text, 50}}},
+              {{"spid", ColType::Text, 50}, {"spimage", ColType::Blob}, {"tpgs", ColType::Text, 50}},
+              {"CREATE INDEX myole_spid ON myole (spid)"}},
     // Goods category tree with the category discount.
     TableDecl{DbFile::Main,
               "spfl",
@@ -70,7 +71,8 @@ const SchemaDecl masterdataTables{
                {"shouji", ColType::Text, 50},
                {"dizhi", ColType::Text, 50},
                {"sfmr", ColType::Text, 50},
-               {"id", ColType::AutoNumber}}},
+               {"id", ColType::AutoNumber}},
+              {"CREATE INDEX ck_bianhao ON ck (bianhao)"}},
     // Suppliers with their balances.
     TableDecl{DbFile::Main,
               "gy",
@@ -91,7 +93,8 @@ const SchemaDecl masterdataTables{
                {"jbywyxm", ColType::Text, 50},
                {"sfmr", ColType::Text, 50},
                {"jdrq", ColType::DateTime},
-               {"id", ColType::AutoNumber}}},
+               {"id", ColType::AutoNumber}},
+              {"CREATE INDEX gy_bianhao ON gy (bianhao)"}},
     // Staff.
     TableDecl{DbFile::Main,
               "yewuyuan",
@@ -112,7 +115,8 @@ const SchemaDecl masterdataTables{
                {"shouji", ColType::Text, 50},
                {"dianhua", ColType::Text, 50},
                {"ljjiangjin", ColType::Currency},
-               {"id", ColType::AutoNumber}}},
+               {"id", ColType::AutoNumber}},
+              {"CREATE INDEX yewuyuan_bianhao ON yewuyuan (bianhao)"}},
     // Fund accounts and their balances.
     TableDecl{DbFile::Main,
               "gscc",

@@ -43,7 +43,7 @@ const SchemaDecl membersTables{
                {"kaihuhang", ColType::Double, 0, "0"},
                {"numcountkind", ColType::Text, 50},
                {"id", ColType::AutoNumber}},
-              {"CREATE INDEX khinfo_bianhao ON khinfo (bianhao)"},
+              {"CREATE INDEX khinfo_bianhao ON khinfo (bianhao)", "CREATE INDEX khinfo_zbianhao ON khinfo (zbianhao)"},
               // The first member row is the point of sale's default customer: the
               // walk-in customer, without a card (the third card kind as a new
               // installation names it), so that no anonymous sale is booked to a member.
@@ -63,7 +63,8 @@ const SchemaDecl membersTables{
                {"khbh", ColType::Text, 50},
                {"riqi", ColType::DateTime},
                {"beizhu", ColType::Text, 50},
-               {"cardkind", ColType::Text, 50}}},
+               {"cardkind", ColType::Text, 50}},
+              {"CREATE INDEX cardstate_riqi ON cardstate (riqi)"}},
     // Transfers of stored value between cards.
     TableDecl{DbFile::Main,
               "changehymoney",
@@ -76,7 +77,8 @@ const SchemaDecl membersTables{
                {"tjine", ColType::Currency},
                {"jine", ColType::Currency},
                {"ywybh", ColType::Text, 50},
-               {"riqi", ColType::DateTime}}},
+               {"riqi", ColType::DateTime}},
+              {"CREATE INDEX changehymoney_riqi ON changehymoney (riqi)"}},
     // Member levels by accumulated points, with the recharge ratio.
     TableDecl{DbFile::Main,
               "djjf",
@@ -111,7 +113,8 @@ const SchemaDecl membersTables{
                {"xdy", ColType::Currency},
                {"beizhu", ColType::Text, 200},
                {"riqi", ColType::DateTime},
-               {"ywybh", ColType::Text, 50}}},
+               {"ywybh", ColType::Text, 50}},
+              {"CREATE INDEX hycz_riqi ON hycz (riqi)"}},
     // Staff commission of card business and member introductions.
     TableDecl{DbFile::Main,
               "introducemember",
@@ -123,7 +126,8 @@ const SchemaDecl membersTables{
                {"ncount", ColType::Double},
                {"ywy", ColType::Text, 50},
                {"kind", ColType::Text, 50},
-               {"contmoney", ColType::Currency}}},
+               {"contmoney", ColType::Currency}},
+              {"CREATE INDEX introducemember_riqi ON introducemember (riqi)"}},
     // Count-card recharges and refunds.
     TableDecl{DbFile::Main,
               "jchycz",
@@ -138,7 +142,8 @@ const SchemaDecl membersTables{
                {"beizhu", ColType::Text, 200},
                {"riqi", ColType::DateTime},
                {"ywybh", ColType::Text, 50},
-               {"ckind", ColType::Text, 50}}},
+               {"ckind", ColType::Text, 50}},
+              {"CREATE INDEX jchycz_riqi ON jchycz (riqi)"}},
     // Count-card uses.
     TableDecl{DbFile::Main,
               "numcounxs",
@@ -153,7 +158,8 @@ const SchemaDecl membersTables{
                {"ncount", ColType::Double},
                {"beizhu", ColType::Text, 200},
                {"ywy", ColType::Text, 50},
-               {"hylx", ColType::Text, 50}}},
+               {"hylx", ColType::Text, 50}},
+              {"CREATE INDEX numcounxs_riqi ON numcounxs (riqi)"}},
     // Points journal.
     TableDecl{DbFile::Main,
               "jfmx",
@@ -168,7 +174,9 @@ const SchemaDecl membersTables{
                {"djh", ColType::Text, 50},
                {"jfsp", ColType::Text, 50},
                {"cardno", ColType::Text, 50},
-               {"cardkind", ColType::Text, 50}}},
+               {"cardkind", ColType::Text, 50}},
+              {"CREATE INDEX jfmx_djh ON jfmx (djh)", "CREATE INDEX jfmx_khbianhao ON jfmx (khbianhao)",
+               "CREATE INDEX jfmx_rq ON jfmx (rq)"}},
     // Gift goods with their gift stock and points price.
     TableDecl{DbFile::Main,
               "jfsp",

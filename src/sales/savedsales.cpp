@@ -17,10 +17,11 @@ QString nameOf(const QString& table, const QString& column, const QString& code,
 }
 } // namespace
 
-QString SavedSales::listSql() {
+QString SavedSales::listSql(const QString& where) {
     return "select yewuzhu.*, " + nameOf("khinfo", "mingcheng", "yewuzhu.khbianhao", "czkh") + ", " +
            nameOf("ck", "mingcheng", "yewuzhu.ckbianhao", "czck") + ", " +
-           nameOf("yewuyuan", "mingcheng", "yewuzhu.jbywybianhao", "czywy") + " from yewuzhu";
+           nameOf("yewuyuan", "mingcheng", "yewuzhu.jbywybianhao", "czywy") + " from (select * from yewuzhu" +
+           where + " order by yewuzhu.riqi, yewuzhu.id) yewuzhu";
 }
 
 QString SavedSales::headSql(const Tables& t) {

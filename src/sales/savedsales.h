@@ -20,9 +20,11 @@ struct Tables {
 extern const Tables Sales;           // yewuzhu / yewuc
 extern const Tables CustomerReturns; // th / thc, older data only
 
-// The heads with the names of member (`czkh`), warehouse (`czck`) and staff
-// (`czywy`); the caller appends its condition and order.
-QString listSql();
+// The heads that `where` keeps (" where ..." on `yewuzhu`, or empty), in
+// date order, with the names of member (`czkh`), warehouse (`czck`) and
+// staff (`czywy`). The names stand outside the ordered heads, so that the
+// list's sums never look them up.
+QString listSql(const QString& where);
 // One head with those names and the member's contact and balances for the
 // printout; bound to the serial.
 QString headSql(const Tables& tables);

@@ -56,13 +56,33 @@ const QList<Column> lineColumns{
 
 const SchemaDecl salesTables{
     // Sales heads.
-    TableDecl{DbFile::Main, "yewuzhu", headColumns, {"CREATE INDEX yewuzhu_djh ON yewuzhu (djh)"}},
+    TableDecl{DbFile::Main,
+              "yewuzhu",
+              headColumns,
+              {"CREATE INDEX yewuzhu_djh ON yewuzhu (djh)",
+               "CREATE INDEX yewuzhu_liushuihao ON yewuzhu (liushuihao)",
+               "CREATE INDEX yewuzhu_riqi ON yewuzhu (riqi)",
+               "CREATE INDEX yewuzhu_khbianhao_riqi ON yewuzhu (khbianhao, riqi)"}},
     // Sales lines, joined to the head on liushuihao.
-    TableDecl{DbFile::Main, "yewuc", lineColumns, {"CREATE INDEX yewuc_xsrq ON yewuc (xsrq)"}},
+    TableDecl{DbFile::Main,
+              "yewuc",
+              lineColumns,
+              {"CREATE INDEX yewuc_xsrq ON yewuc (xsrq)",
+               "CREATE INDEX yewuc_liushuihao ON yewuc (liushuihao)",
+               "CREATE INDEX yewuc_spbianhao_khbianhao ON yewuc (spbianhao, khbianhao)",
+               "CREATE INDEX yewuc_ckbianhao ON yewuc (ckbianhao)",
+               "CREATE INDEX yewuc_khbianhao ON yewuc (khbianhao)",
+               "CREATE INDEX yewuc_ywybianhao ON yewuc (ywybianhao)"}},
     // Customer return heads of older data; nothing writes them.
-    TableDecl{DbFile::Main, "th", headColumns},
+    TableDecl{DbFile::Main, "th", headColumns, {"CREATE INDEX th_liushuihao ON th (liushuihao)"}},
     // Customer return lines of older data; read by delete guards.
-    TableDecl{DbFile::Main, "thc", lineColumns},
+    TableDecl{
+        DbFile::Main,
+        "thc",
+        lineColumns,
+        {"CREATE INDEX thc_liushuihao ON thc (liushuihao)", "CREATE INDEX thc_xsrq ON thc (xsrq)",
+         "CREATE INDEX thc_spbianhao ON thc (spbianhao)", "CREATE INDEX thc_ckbianhao ON thc (ckbianhao)",
+         "CREATE INDEX thc_khbianhao ON thc (khbianhao)", "CREATE INDEX thc_ywybianhao ON thc (ywybianhao)"}},
     // Receipt columns.
     TableDecl{DbFile::Main,
               "Pos_Setting",

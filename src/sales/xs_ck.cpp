@@ -76,7 +76,7 @@ void Txs_ck_frm::runQuery(const QString& where, const QVariantList& params) {
         condition += (condition.isEmpty() ? " where" : " and") + QString(" yewuzhu.sfpf = ?");
         bound << Kind;
     }
-    ShowDocuments(SavedSales::listSql() + condition + " order by yewuzhu.riqi, yewuzhu.id", bound, Columns);
+    ShowDocuments(SavedSales::listSql(condition), bound, Columns);
 }
 
 void Txs_ck_frm::RzButton1Click() {

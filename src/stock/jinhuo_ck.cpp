@@ -20,13 +20,15 @@ Tjinhuo_ck_frm* jinhuo_ck_frm = nullptr;
 static Windows::Register<Tjinhuo_ck_frm> reg("jinhuo_ck_frm", jinhuo_ck_frm);
 
 namespace {
-// The heads with the names of supplier, warehouse and handler.
-QString listSql(const QString& head) {
+// The heads that `where` keeps, in date order, with the names of supplier,
+// warehouse and handler; the names stand outside the ordered heads, so that
+// the list's sums never look them up.
+QString listSql(const QString& head, const QString& where) {
     return QString("select %1.*, (select mingcheng from gy where gy.bianhao = %1.khbianhao limit 1) as czkh, "
                    "(select mingcheng from ck where ck.bianhao = %1.ckbianhao limit 1) as czck, "
                    "(select mingcheng from yewuyuan where yewuyuan.bianhao = %1.jbywybianhao limit 1) as "
-                   "czywy from %1")
-        .arg(head);
+                   "czywy from (select * from %1%2 order by %1.riqi, %1.id) %1")
+        .arg(head, where);
 }
 
 const QList<QPair<QString, QString>> Columns = {
@@ -70,8 +72,7 @@ Tjinhuo_ck_frm::Tjinhuo_ck_frm(QWidget* parent, const Setup& setup) : TB_ck_frm(
 
 void Tjinhuo_ck_frm::runQuery(const QString& where, const QVariantList& params) {
     const QString head = m_setup.kind->head;
-    ShowDocuments(listSql(head) + where + QString(" order by %1.riqi, %1.id").arg(head), params,
-                  m_setup.columns);
+    ShowDocuments(listSql(head, where), params, m_setup.columns);
 }
 
 void Tjinhuo_ck_frm::QueryByDate() {

@@ -10,7 +10,8 @@ const SchemaDecl stockTables{
         DbFile::Main,
         "kc",
         {{"spbianhao", ColType::Text, 50}, {"kcshuliang", ColType::Double}, {"ckbianhao", ColType::Text, 50}},
-        {"CREATE UNIQUE INDEX kc_goods_warehouse ON kc (spbianhao, ckbianhao)"},
+        {"CREATE UNIQUE INDEX kc_goods_warehouse ON kc (spbianhao, ckbianhao)",
+         "CREATE INDEX kc_ckbianhao ON kc (ckbianhao)"},
         {}},
     // Purchase heads.
     TableDecl{DbFile::Main,
@@ -45,7 +46,10 @@ const SchemaDecl stockTables{
                {"id", ColType::AutoNumber}},
               // (spbianhao, jhrq): the latest supplier of a goods, for the stock alarm.
               {"CREATE INDEX jhc_liushuihao ON jhc (liushuihao)",
-               "CREATE INDEX jhc_spbianhao_jhrq ON jhc (spbianhao, jhrq)", "CREATE INDEX jhc_jhrq ON jhc (jhrq)"}},
+               "CREATE INDEX jhc_spbianhao_jhrq ON jhc (spbianhao, jhrq)",
+               "CREATE INDEX jhc_jhrq ON jhc (jhrq)", "CREATE INDEX jhc_ckbianhao ON jhc (ckbianhao)",
+               "CREATE INDEX jhc_khbianhao ON jhc (khbianhao)",
+               "CREATE INDEX jhc_ywybianhao ON jhc (ywybianhao)"}},
     // Heads of returns to suppliers.
     TableDecl{DbFile::Main,
               "gsth",
@@ -78,7 +82,11 @@ const SchemaDecl stockTables{
                {"rq", ColType::DateTime},
                {"zhekou", ColType::Double},
                {"id", ColType::AutoNumber}},
-              {"CREATE INDEX gsthc_rq ON gsthc (rq)", "CREATE INDEX gsthc_liushuihao ON gsthc (liushuihao)"}},
+              {"CREATE INDEX gsthc_rq ON gsthc (rq)", "CREATE INDEX gsthc_liushuihao ON gsthc (liushuihao)",
+               "CREATE INDEX gsthc_spbianhao ON gsthc (spbianhao)",
+               "CREATE INDEX gsthc_ckbianhao ON gsthc (ckbianhao)",
+               "CREATE INDEX gsthc_khbianhao ON gsthc (khbianhao)",
+               "CREATE INDEX gsthc_ywybianhao ON gsthc (ywybianhao)"}},
     // Transfer heads: source and target warehouse.
     TableDecl{DbFile::Main,
               "diaoboz",
@@ -141,7 +149,8 @@ const SchemaDecl stockTables{
                {"spbianhao", ColType::Text, 50},
                {"sl", ColType::Double},
                {"riqi", ColType::DateTime},
-               {"ywy", ColType::Double}}},
+               {"ywy", ColType::Double}},
+              {"CREATE INDEX dhkc_riqi ON dhkc (riqi)"}},
     // Total stock per goods, refilled by the stock alarm.
     TableDecl{DbFile::Main, "warning", {{"库存数量", ColType::Double}, {"商品编号", ColType::Text, 50}}},
 };

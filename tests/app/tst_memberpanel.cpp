@@ -153,6 +153,7 @@ class TestMemberPanel : public QObject {
   private slots:
     void findsMemberByCardNumber();
     void severalMatchesListed();
+    void wholeCardNumberChoosesItsMember();
     void countCardData();
     void detailsShownOnRequest();
     void saleStartsWithMemberPreset_data();
@@ -219,6 +220,22 @@ void TestMemberPanel::findsMemberByCardNumber() {
     User::click(p, "RzBitBtn7");
     QCOMPARE(column(p->DBGridEh1, "liushuihao").size(), 3);
     QVERIFY(home.prompts.shown.isEmpty());
+}
+
+// A card read whole at the counter finds its member by the card's index, even
+// when the number also stands inside another member's card; a part of it
+// still lists every member it matches.
+void TestMemberPanel::wholeCardNumberChoosesItsMember() {
+    TestHome home;
+    Counter c;
+    TMemberPanel* p = c.p;
+    addMember({"KH4", "188001234", "王六", CardKind1, "使用", "", 0, 0, 0, 0, "", ""});
+    c.find("88001234");
+    QVERIFY(p->kh_frame_frm1->isHidden());
+    QCOMPARE(p->memberCode(), QString("KH1"));
+    c.find("8800123");
+    QVERIFY(p->kh_frame_frm1->isVisible());
+    QCOMPARE(column(p->kh_frame_frm1->DBGridEh1, "bianhao"), (QStringList{"KH1", "KH4"}));
 }
 
 void TestMemberPanel::severalMatchesListed() {

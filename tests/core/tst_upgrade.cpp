@@ -151,6 +151,7 @@ class TestUpgrade : public QObject {
     void currentDatabaseRunsOnlyTheFills();
     void tablesWithoutKeyAreRebuiltWhole();
     void missingDeclaredPartsAreMadeAndLogged();
+    void lookupIndexesAreAdded();
     void rightsAndReceiptLayout();
     void failingStatementStopsTheRun();
 };
@@ -291,12 +292,31 @@ void TestUpgrade::missingDeclaredPartsAreMadeAndLogged() {
     QCOMPARE(log.takeLast(), line("升级完成"));
     log.sort();
     QCOMPARE(log, (QStringList{line("djjf,id"), line("gscc"), line("gyhk"), line("jh,jh_djh"),
-                               line("kc,ckbianhao"), line("kc,kc_goods_warehouse"), line("spdz,dzbl")}));
+                               line("kc,ckbianhao"), line("kc,kc_ckbianhao"), line("kc,kc_goods_warehouse"),
+                               line("spdz,dzbl")}));
     QCOMPARE(schemaOf(dm->ADOConnection1()), schemaOfNewDatabase(home));
     QCOMPARE(column("select id || hydj from djjf order by id"), (QStringList{"1金卡", "2银卡"}));
     QCOMPARE(column("select mc || coalesce(dzbl, '-') from spdz"), QStringList{"会员折扣-"});
     // A table made now starts as in a new database.
     QVERIFY(dm->Exists("select 1 from gscc where bianhao = 'FD000001KH000000'"));
+}
+
+// A database from before the look-up indexes gets them, with its rows.
+void TestUpgrade::lookupIndexesAreAdded() {
+    TestHome home(false);
+    startOn(home, {}, {});
+    dm->ExecSQL("insert into khinfo (bianhao, zbianhao, mingcheng) values ('KH1', '8001', '张三')");
+    const QStringList added{"jfmx_djh",         "khinfo_bianhao",     "khinfo_zbianhao",
+                            "yewuc_liushuihao", "yewuzhu_liushuihao", "yewuzhu_riqi"};
+    for (const QString& index : added)
+        dm->ExecSQL("drop index " + index);
+    const QStringList log = runUpgrade();
+    for (const QString& index : added) {
+        QVERIFY2(log.contains(line(index.section('_', 0, 0) + "," + index)), qPrintable(index));
+        QVERIFY(dm->Exists("select 1 from sqlite_master where type = 'index' and name = ?", {index}));
+    }
+    QCOMPARE(schemaOf(dm->ADOConnection1()), schemaOfNewDatabase(home));
+    QCOMPARE(column("select mingcheng from khinfo where zbianhao = '8001'"), QStringList{"张三"});
 }
 
 void TestUpgrade::rightsAndReceiptLayout() {

@@ -104,6 +104,7 @@ class TestFinanceReports : public QObject {
     void analysisLayout();
     void businessReport();
     void businessReportPrints();
+    void businessReportTellsVariantsApart();
     void businessReportRunsAlone();
     void businessReportFailedRun();
     void businessReportRerunOverUnreadRows();
@@ -223,6 +224,32 @@ void TestFinanceReports::businessReport() {
         QVERIFY(!grid->isFieldVisible("销售"));
     });
     QCOMPARE(home.prompts.texts(), QStringList());
+}
+
+// Two colours of one T-shirt are two rows with model and colour beside the name.
+void TestFinanceReports::businessReportTellsVariantsApart() {
+    TestHome home;
+    Clock::setFixed(QDateTime(QDate(2024, 3, 31), QTime(18, 0)));
+    dm->ExecSQL("insert into sp (bianhao, mingcheng, xinghao, yanse) values ('SP7', 'T恤', 'XL', '红'), "
+                "('SP8', 'T恤', 'XL', '蓝')");
+    for (const char* goods : {"SP7", "SP8"})
+        dm->ExecSQL(
+            "insert into yewuc (spbianhao, shuliang, xjjine, ckbianhao, sfpf, xsrq) values (?, 1, 30, "
+            "'CK1', '销售', '2024-03-31')",
+            {goods});
+    withWindow<Ttj_yybb_frm>(home, "tj_yybb_frm", [&](Ttj_yybb_frm* w) {
+        DataGrid* grid = w->DBGridEh1;
+        QCOMPARE(grid->fields().mid(0, 3), (QStringList{"czspmc", "czspxh", "czspyanse"}));
+        QVERIFY(grid->isFieldVisible("czspxh") && grid->isFieldVisible("czspyanse"));
+        QCOMPARE(grid->caption("czspyanse"), QString("商品颜色"));
+        grid->fetchAll();
+        QStringList shown;
+        for (int r = 0; r < grid->rowCountShown(); ++r)
+            shown << QStringList{grid->value(r, "czspmc").toString(), grid->value(r, "czspxh").toString(),
+                                 grid->value(r, "czspyanse").toString()}
+                         .join(' ');
+        QCOMPARE(shown, (QStringList{"T恤 XL 红", "T恤 XL 蓝"}));
+    });
 }
 
 void TestFinanceReports::businessReportPrints() {

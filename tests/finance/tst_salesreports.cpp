@@ -49,6 +49,8 @@ class TestSalesReports : public QObject {
   private slots:
     void statisticsByMember();
     void statisticsByGoodsAndPrint();
+    void goodsVariantsToldApart_data();
+    void goodsVariantsToldApart();
     void groupingsWithoutWindow_data();
     void groupingsWithoutWindow();
     void analysisByMemberAndStaff();
@@ -171,6 +173,44 @@ void TestSalesReports::groupingsWithoutWindow() {
                            QString::number(q.value("金额").toDouble()),
                            QString::number(q.value("毛利").toDouble())};
     QCOMPARE(got, expected);
+}
+
+// Two colours of one T-shirt are two rows that read apart: model and colour
+// stand beside the name, in the sales and in the purchase statistics.
+void TestSalesReports::goodsVariantsToldApart_data() {
+    QTest::addColumn<QString>("form");
+    QTest::newRow("sales") << "tj_fl_frm";
+    QTest::newRow("purchases") << "tj_jhfl_frm";
+}
+
+void TestSalesReports::goodsVariantsToldApart() {
+    QFETCH(QString, form);
+    TestHome home;
+    Clock::setFixed(QDateTime(Today, QTime(10, 0)));
+    masterData();
+    dm->ExecSQL("insert into sp (bianhao, mingcheng, xinghao, yanse) values ('SP7', 'T恤', 'XL', '红'), "
+                "('SP8', 'T恤', 'XL', '蓝')");
+    for (const char* goods : {"SP7", "SP8", "SP8"}) {
+        sale("KH1", goods, 1, 30, 10, "销售", "YWY1", 1, "2024-03-20");
+        dm->ExecSQL("insert into jhc (spbianhao, shuliang, xjjine, jhrq) values (?, 1, 10, '2024-03-20')",
+                    {goods});
+    }
+    drive(home, form, [&](QDialog* d) {
+        auto* w = static_cast<StatsWindow*>(d);
+        User::check(w->RzRadioGroup1, "Item2", true); // 按商品
+        User::click(d, "RzBitBtn2");
+        DataGrid* grid = w->DBGridEh1;
+        QCOMPARE(grid->fields().mid(0, 3), (QStringList{"mingcheng", "xinghao", "yanse"}));
+        QVERIFY(grid->isFieldVisible("xinghao") && grid->isFieldVisible("yanse"));
+        QCOMPARE(grid->caption("xinghao"), QString("商品型号"));
+        QCOMPARE(grid->caption("yanse"), QString("商品颜色"));
+        QCOMPARE(rows(grid, {"mingcheng", "xinghao", "yanse", "数量"}),
+                 (QList<QStringList>{{"T恤", "XL", "红", "1"}, {"T恤", "XL", "蓝", "2"}}));
+        // Other groupings have no goods columns.
+        User::check(w->RzRadioGroup1, "Item0", true);
+        User::click(d, "RzBitBtn2");
+        QVERIFY(!grid->isFieldVisible("xinghao"));
+    });
 }
 
 void TestSalesReports::analysisByMemberAndStaff() {

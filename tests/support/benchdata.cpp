@@ -3,10 +3,16 @@
 #include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "testhome.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QElapsedTimer>
+#include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 qint64 BenchData::median(const std::function<void()>& run) {
     QList<qint64> times;
@@ -106,6 +112,27 @@ SupplierDoc::Bill BenchData::supplierBill(const SupplierDoc::Kind& kind, int rou
     return b;
 }
 
+Sale::Bill BenchData::cardSale(int round, int goods, int lines) {
+    Sale::Bill b;
+    b.number = dm->NextDocNumber("djh", "yewuzhu", "XS" + QString::number(StationNo));
+    b.customer = "KH" + QString::number(round * 97 + 1);
+    b.customerName = "会员";
+    b.warehouse = "CK1";
+    b.staff = "YWY1";
+    b.date = Clock::today();
+    b.cardMember = true;
+    for (int i = 0; i < lines; ++i) {
+        QSqlQuery g =
+            dm->OpenSQL("select * from sp where bianhao = ?", {goodsCode((round * 1000 + i * 37) % goods)});
+        g.next();
+        b.lines.append(Sale::lineOf(g.record(), "CK1", 2, 0.95, false));
+    }
+    b.due = b.received = Sale::total(b);
+    b.storedValuePart = Currency::fromInt(100);
+    b.cashPart = b.due - b.storedValuePart;
+    return b;
+}
+
 void BenchData::timeSaveAndDelete(const std::function<QString(int)>& save,
                                   const std::function<bool(const QString&)>& remove) {
     QList<qint64> saves, deletes;
@@ -192,4 +219,226 @@ int BenchData::supplierDocBench(int argc, char** argv, const SupplierDoc::Kind& 
     timeSaveAndDelete(
         [&](int round) { return save(supplierBill(kind, round, goodsCount, quantity, otherCosts)); }, remove);
     return 0;
+}
+
+namespace {
+QDate tenYearsDay(int sale) {
+    return QDate(2016, 1, 1).addDays(qint64(sale) * 3652 / BenchData::TenYearsSales);
+}
+
+void fillTenYears(int members) {
+    using BenchData::insertMany;
+    Transaction tr(dm->ADOConnection1());
+    dm->ExecSQL(
+        "insert into ck (bianhao, mingcheng, sfmr) values ('CK1', '主仓库', '是'), ('CK2', '门店', '否')");
+    insertMany("insert into yewuyuan (bianhao, mingcheng) values (?, ?)", 10, [](QSqlQuery& q, int i) {
+        q.addBindValue("YWY" + QString::number(i + 1));
+        q.addBindValue("员工" + QString::number(i + 1));
+    });
+    insertMany("insert into gy (bianhao, mingcheng, yucunje, qiankuanje, jiesuanje) values (?, ?, 0, 0, 0)",
+               50, [](QSqlQuery& q, int i) {
+                   q.addBindValue("GHS" + QString::number(i + 1));
+                   q.addBindValue("供货商" + QString::number(i + 1));
+               });
+    dm->ExecSQL("insert into djjf (hydj, jfxx, jfsx, czfs) values ('普通', 0, 1000, 100), "
+                "('银卡', 1000, 100000, 100), ('金卡', 100000, -1, 100)");
+    const QStringList colours{"红", "蓝"}, models{"S", "M"};
+    const int goods = 1000;
+    insertMany(
+        "insert into sp (bianhao, mingcheng, pinyin, yanse, xinghao, guige, danwei, tiaoxingma, lsjia, "
+        "jinjia, avgPrice, jifen, ygtc, sfjkc, sfkb, cfptsp) values (?, ?, ?, ?, ?, '标准', '件', ?, ?, "
+        "?, ?, 1, 1, '是', '否', '否')",
+        goods, [&](QSqlQuery& q, int i) {
+            q.addBindValue(BenchData::goodsCode(i));
+            q.addBindValue("T恤" + QString::number(i / 4));
+            q.addBindValue("TX" + QString::number(i / 4));
+            q.addBindValue(colours[i % 2]);
+            q.addBindValue(models[i / 2 % 2]);
+            q.addBindValue(QString::number(6900000000000LL + i));
+            q.addBindValue(20.0 + i % 50);
+            q.addBindValue(10.0 + i % 50);
+            q.addBindValue(10.0 + i % 50);
+        });
+    insertMany("insert into kc (spbianhao, kcshuliang, ckbianhao) values (?, 100000, 'CK1')", goods,
+               [](QSqlQuery& q, int i) { q.addBindValue(BenchData::goodsCode(i)); });
+    insertMany(
+        "insert into khinfo (bianhao, zbianhao, mingcheng, pinyin, shuihao, kehuly, zhuangtai, jifen, "
+        "xuqiu, yucunje, qiankuanje, jiesuanje, jdrq) values (?, ?, ?, ?, ?, '使用', '普通', 0, 0, 1000, "
+        "0, 0, '2016-01-01')",
+        members, [](QSqlQuery& q, int i) {
+            q.addBindValue("KH" + QString::number(i + 1));
+            q.addBindValue(QString::number(80000000 + i));
+            q.addBindValue("会员" + QString::number(i + 1));
+            q.addBindValue("HY" + QString::number(i + 1));
+            q.addBindValue(CardKind1);
+        });
+    const int sales = BenchData::TenYearsSales, per = BenchData::TenYearsLinesPerSale;
+    auto member = [&](int sale) { return "KH" + QString::number(qint64(sale) * 7919 % members + 1); };
+    auto isReturn = [](int sale) { return sale % 20 == 19; };
+    insertMany(
+        "insert into yewuzhu (liushuihao, khbianhao, ckbianhao, jbywybianhao, zjine, sfjine, yfjine, "
+        "qkjine, zshuliang, qita, riqi, djh, sfpf, jifen, zdyouhui, djzhuangtai, zhekou, chae, beizhu, "
+        "sfshangchuan) values (?, ?, 'CK1', ?, ?, ?, ?, 0, ?, 0, ?, ?, ?, ?, 0, ?, 1, '', '', '')",
+        sales, [&](QSqlQuery& q, int i) {
+            const double sign = isReturn(i) ? -1 : 1;
+            q.addBindValue("XSB" + QString::number(i));
+            q.addBindValue(member(i));
+            q.addBindValue("YWY" + QString::number(i % 10 + 1));
+            for (int k = 0; k < 3; ++k)
+                q.addBindValue(sign * 1500);
+            q.addBindValue(sign * per);
+            q.addBindValue(Clock::dateText(tenYearsDay(i)));
+            q.addBindValue("XS1" + tenYearsDay(i).toString("yyMMdd") +
+                           QString::number(i % 1000 + 1).rightJustified(4, '0'));
+            q.addBindValue(isReturn(i) ? "退货" : "销售");
+            q.addBindValue(sign * per);
+            q.addBindValue(sign * 1500);
+        });
+    insertMany(
+        "insert into yewuc (liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, "
+        "ywybianhao, khbianhao, avgprice, sfpf, xsrq, tcds) values (?, ?, 'CK1', 30, ?, 1, ?, ?, ?, 18, "
+        "?, ?, 1)",
+        sales * per, [&](QSqlQuery& q, int i) {
+            const int sale = i / per;
+            const double sign = isReturn(sale) ? -1 : 1;
+            q.addBindValue("XSB" + QString::number(sale));
+            q.addBindValue(BenchData::goodsCode(int(qint64(i) * 37 % goods)));
+            q.addBindValue(sign);
+            q.addBindValue(sign * 30);
+            q.addBindValue("YWY" + QString::number(sale % 10 + 1));
+            q.addBindValue(member(sale));
+            q.addBindValue(isReturn(sale) ? "退货" : "销售");
+            q.addBindValue(Clock::dateText(tenYearsDay(sale)));
+        });
+    insertMany(
+        "insert into jfmx (khbianhao, ywybianhao, rq, jf, shiyou, bz, zj, djh) values (?, ?, ?, ?, '销售', "
+        "'销售单据按商品积分积分', '增加', ?)",
+        sales, [&](QSqlQuery& q, int i) {
+            q.addBindValue(member(i));
+            q.addBindValue("YWY" + QString::number(i % 10 + 1));
+            q.addBindValue(Clock::dateText(tenYearsDay(i)));
+            q.addBindValue(isReturn(i) ? -50.0 : 50.0);
+            q.addBindValue("XSB" + QString::number(i));
+        });
+    insertMany(
+        "insert into gsccmx (kahao, jine, mx, ywybianhao, khmc, gl, lsh, rq) values ('现金流', ?, '销售', ?, "
+        "?, 'yewuzhu', ?, ?)",
+        sales, [&](QSqlQuery& q, int i) {
+            q.addBindValue(isReturn(i) ? -1500.0 : 1500.0);
+            q.addBindValue("YWY" + QString::number(i % 10 + 1));
+            q.addBindValue("会员");
+            q.addBindValue("XSB" + QString::number(i));
+            q.addBindValue(Clock::dateText(tenYearsDay(i)));
+        });
+    const int purchases = 2000;
+    auto purchaseDay = [&](int p) { return tenYearsDay(p * (sales / purchases)); };
+    insertMany(
+        "insert into jh (liushuihao, khbianhao, ckbianhao, jbywybianhao, zjine, yfjine, sfjine, qkjine, "
+        "zshuliang, riqi, djh, qita) values (?, ?, 'CK1', 'YWY1', 15000, 15000, 15000, 0, 1000, ?, ?, 0)",
+        purchases, [&](QSqlQuery& q, int i) {
+            q.addBindValue("JHB" + QString::number(i));
+            q.addBindValue("GHS" + QString::number(i % 50 + 1));
+            q.addBindValue(Clock::dateText(purchaseDay(i)));
+            q.addBindValue("JH1" + purchaseDay(i).toString("yyMMdd") +
+                           QString::number(i % 1000 + 1).rightJustified(4, '0'));
+        });
+    insertMany(
+        "insert into jhc (liushuihao, spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, ywybianhao, "
+        "khbianhao, jhrq) values (?, ?, 'CK1', 15, 20, 1, 300, 'YWY1', ?, ?)",
+        purchases * per, [&](QSqlQuery& q, int i) {
+            const int p = i / per;
+            q.addBindValue("JHB" + QString::number(p));
+            q.addBindValue(BenchData::goodsCode(i % goods));
+            q.addBindValue("GHS" + QString::number(p % 50 + 1));
+            q.addBindValue(Clock::dateText(purchaseDay(p)));
+        });
+    tr.commit();
+}
+
+QString tenYearsFile(int members) {
+    const QString named = qEnvironmentVariable("SHOP_BENCH_DB");
+    if (!named.isEmpty()) return named;
+    return QDir(QDir::tempPath()).filePath(QString("shop-bench-tenyears-%1.mdb").arg(members));
+}
+} // namespace
+
+void BenchData::tenYears(TestHome& home, int members) {
+    const QString file = tenYearsFile(members);
+    QElapsedTimer t;
+    t.start();
+    if (!QFile::exists(file)) {
+        std::printf("building the ten years' database %s ...\n", qPrintable(file));
+        std::fflush(stdout);
+        fillTenYears(members);
+        QString error;
+        if (!Db::copyDatabase(dm->ADOConnection1(), file + ".part", &error) ||
+            !QFile::rename(file + ".part", file))
+            qFatal("cannot keep the database: %s", qPrintable(error));
+        std::printf("built in %lld ms\n", t.restart());
+    }
+    home.stop();
+    QFile::remove(home.path("txl.mdb"));
+    if (!QFile::copy(file, home.path("txl.mdb"))) qFatal("cannot copy %s", qPrintable(file));
+    QFile(home.path("txl.mdb")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (!home.start()) qFatal("the data module did not start on the ten years' database");
+    Clock::setFixed(QDateTime(QDate(2025, 12, 31), QTime(10, 0)));
+    std::printf("ten years' database: %d sales, %d lines, %d members (%lld ms to copy in)\n", TenYearsSales,
+                TenYearsSales * TenYearsLinesPerSale, members, t.elapsed());
+    std::fflush(stdout);
+}
+
+QStringList BenchData::statementsOf(const std::function<void()>& work) {
+    QStringList out;
+    Db::setStatementLog(dm->ADOConnection1(), [&out](const QString& sql) {
+        static const QStringList kinds{"select", "insert", "update", "delete", "with"};
+        const QString s = sql.trimmed();
+        for (const QString& k : kinds)
+            if (s.startsWith(k, Qt::CaseInsensitive)) {
+                out << s;
+                return;
+            }
+    });
+    work();
+    Db::setStatementLog(dm->ADOConnection1(), {});
+    return out;
+}
+
+qint64 BenchData::replay(const QStringList& statements, bool commit) {
+    const QSqlDatabase db = dm->ADOConnection1();
+    QElapsedTimer t;
+    t.start();
+    Db::exec(db, commit ? "BEGIN IMMEDIATE" : "BEGIN");
+    double sink = 0;
+    for (const QString& sql : statements) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(sql)) qFatal("bare statement failed: %s", qPrintable(sql));
+        const int n = q.record().count();
+        while (q.next())
+            for (int c = 0; c < n; ++c)
+                sink += q.value(c).isNull() ? 0 : 1;
+    }
+    if (commit) Db::exec(db, "COMMIT");
+    const qint64 us = t.nsecsElapsed() / 1000;
+    if (!commit) Db::exec(db, "ROLLBACK");
+    if (sink < 0) std::printf(" ");
+    return us;
+}
+
+double BenchData::peakMemoryMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
+void BenchData::target(const QString& what, double programMs, double bareMs, double maxMs, double maxRatio) {
+    const double ratio = bareMs > 0 ? programMs / bareMs : 0;
+    const bool met = (maxMs <= 0 || programMs <= maxMs) && (maxRatio <= 0 || ratio <= maxRatio);
+    QStringList goals;
+    if (maxMs > 0) goals << QString("<= %1 ms").arg(maxMs);
+    if (maxRatio > 0) goals << QString("<= %1x bare").arg(maxRatio);
+    const QString goal = goals.join(", ");
+    std::printf("%-44s program %8.1f ms   bare SQL %8.1f ms   ratio %5.2f   target %s: %s\n",
+                qPrintable(what), programMs, bareMs, ratio, qPrintable(goal), met ? "met" : "NOT MET");
+    std::fflush(stdout);
 }

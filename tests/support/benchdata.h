@@ -1,13 +1,17 @@
 #pragma once
-// Large data sets for the benchmarks: goods spread over a category tree, and
-// the shop of the supplier documents.
+// Large data sets for the benchmarks (goods spread over a category tree, the
+// shop of the supplier documents, ten years of a busy shop) and the timing of
+// what a window runs beside its bare statements.
 
+#include "sales/sale.h"
 #include "stock/supplierdoc.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <functional>
+
+class TestHome;
 
 namespace BenchData {
 // `categories` categories (the first 20 top-level, the rest below them) and
@@ -56,10 +60,41 @@ int supplierDocBench(int argc, char** argv, const SupplierDoc::Kind& kind, doubl
                      Currency otherCosts, const std::function<QString(const SupplierDoc::Bill&)>& save,
                      const std::function<bool(const QString& serial)>& remove);
 
+// A sale of `lines` lines (goods spread by `round` over the first `goods`, 2
+// pieces at 0.95 each from CK1) to the card member KH(round × 97 + 1) of
+// staff YWY1, today, 100 of it paid from the card and the rest in cash.
+Sale::Bill cardSale(int round, int goods, int lines);
+
 // Five rounds of a save and the delete of what it saved (`save` gets the
 // round and returns the serial): prints each round's times and the medians.
 void timeSaveAndDelete(const std::function<QString(int round)>& save,
                        const std::function<bool(const QString& serial)>& remove);
+
+// Ten years of a busy shop (2016 to 2025, "today" 2025-12-31): warehouses
+// CK1 "主仓库" and CK2 "门店", staff YWY1..YWY10, 1,000 goods SP1.. (four
+// colour/model variants to each name, each in stock in CK1), `members`
+// members KH1.. with cards 80000000.., 20,000 sales XSB0.. of 50 lines each
+// (every 20th a return bill) with their points rows and fund movements, and
+// 2,000 purchases JHB0.. of 50 lines. Built once into a file kept between
+// runs ($SHOP_BENCH_DB, else a file in the temporary folder named after the
+// member count) and copied into the home's txl.mdb, whose data module is
+// started again on it. Sets the clock to 2025-12-31.
+void tenYears(TestHome& home, int members = 100000);
+constexpr int TenYearsSales = 20000;
+constexpr int TenYearsLinesPerSale = 50;
+
+// The statements `work` runs on the main connection (reads and writes, their
+// values written in), for timing them bare.
+QStringList statementsOf(const std::function<void()>& work);
+// Runs the statements as they stand, reading every value of every row, in
+// one transaction (committed when `commit`, as a save's, else rolled back);
+// returns the time in microseconds.
+qint64 replay(const QStringList& statements, bool commit = false);
+// The process's peak resident memory so far, in MB.
+double peakMemoryMb();
+// One line: what, the program's time beside its bare statements' and the
+// target (a time in ms and a ratio to bare, each 0 for none); says whether met.
+void target(const QString& what, double programMs, double bareMs, double maxMs, double maxRatio = 0);
 
 // The median of five runs, in milliseconds.
 qint64 median(const std::function<void()>& run);

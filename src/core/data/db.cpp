@@ -1,8 +1,12 @@
 #include "core/data/db.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <memory>
+#include <sqlite3.h>
 
 namespace {
 int g_busyTimeout = 10000;
@@ -10,6 +14,28 @@ int g_busyTimeout = 10000;
 QSet<QString>& openTransactions() {
     static QSet<QString> names;
     return names;
+}
+
+sqlite3* handleOf(const QSqlDatabase& db) {
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// The logs in force, by connection handle; each lives until replaced.
+QHash<sqlite3*, std::shared_ptr<Db::StatementLog>>& statementLogs() {
+    static QHash<sqlite3*, std::shared_ptr<Db::StatementLog>> logs;
+    return logs;
+}
+
+int traceStatement(unsigned, void* context, void* statement, void* text) {
+    // Statements of triggers come as comments ("-- ..."); the outer one was logged.
+    if (qstrncmp(static_cast<const char*>(text), "--", 2) == 0) return 0;
+    char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+    const QString sql = QString::fromUtf8(expanded ? expanded : static_cast<const char*>(text));
+    sqlite3_free(expanded);
+    (*static_cast<Db::StatementLog*>(context))(sql);
+    return 0;
 }
 
 QSqlQuery prepared(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
@@ -21,6 +47,60 @@ QSqlQuery prepared(const QSqlDatabase& db, const QString& sql, const QVariantLis
     if (!q.exec()) throw DbError(q.lastError().text() + "\n" + sql);
     return q;
 }
+
+// Statements that return no rows to the caller, kept prepared per connection
+// and text: a save runs the same few statements for every line of a bill.
+// Each is finished after its run, so none holds a lock between runs. Only
+// connections opened by Db::open keep statements (Db::close drops them).
+QHash<QString, QHash<QString, QSqlQuery>>& keptStatements() {
+    static QHash<QString, QHash<QString, QSqlQuery>> kept;
+    return kept;
+}
+constexpr int MaxKeptStatements = 200;
+
+bool keepable(const QString& sql) {
+    static const QStringList kinds{"select", "insert", "update", "delete"};
+    const QString start = sql.left(8).trimmed();
+    for (const QString& k : kinds)
+        if (start.startsWith(k, Qt::CaseInsensitive)) return true;
+    return false; // transaction control, DDL and pragmas are prepared each time
+}
+
+void forgetStatements(const QString& connectionName) {
+    keptStatements().remove(connectionName);
+}
+
+// Runs `sql` on a kept prepared statement (prepared now when new) and hands
+// it to `read` before finishing it.
+template <class Read>
+auto runKept(const QSqlDatabase& db, const QString& sql, const QVariantList& params, Read read) {
+    auto connection = keptStatements().find(db.connectionName());
+    if (connection == keptStatements().end()) {
+        QSqlQuery q = prepared(db, sql, params);
+        return read(q);
+    }
+    QHash<QString, QSqlQuery>& kept = connection.value();
+    auto it = kept.find(sql);
+    if (it == kept.end()) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) throw DbError(q.lastError().text() + "\n" + sql);
+        if (kept.size() >= MaxKeptStatements) kept.clear();
+        it = kept.insert(sql, q);
+    }
+    QSqlQuery& q = it.value();
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (!q.exec()) {
+        const QString error = q.lastError().text() + "\n" + sql;
+        kept.erase(it);
+        throw DbError(error);
+    }
+    auto result = read(q);
+    q.finish();
+    return result;
+}
+
 } // namespace
 
 bool Db::open(const QString& connectionName, const QString& path, QString* error) {
@@ -28,6 +108,7 @@ bool Db::open(const QString& connectionName, const QString& path, QString* error
         if (error) *error = QString("找不到数据库文件 %1").arg(path);
         return false;
     }
+    forgetStatements(connectionName);
     QSqlDatabase db = QSqlDatabase::contains(connectionName)
                           ? QSqlDatabase::database(connectionName, false)
                           : QSqlDatabase::addDatabase("QSQLITE", connectionName);
@@ -38,12 +119,14 @@ bool Db::open(const QString& connectionName, const QString& path, QString* error
         if (error) *error = QString("无法打开数据库文件 %1：%2").arg(path, db.lastError().text());
         return false;
     }
+    keptStatements().insert(connectionName, {});
     try {
         // Reading the catalogue tells a database from any other file.
         Db::scalar(db, "select count(*) from sqlite_master");
         Db::exec(db, "PRAGMA journal_mode=DELETE");
         Db::exec(db, "PRAGMA foreign_keys=OFF");
     } catch (const DbError& e) {
+        forgetStatements(connectionName);
         db.close();
         if (error) *error = QString("无法打开数据库文件 %1：%2").arg(path, e.message());
         return false;
@@ -60,6 +143,7 @@ int Db::busyTimeout() {
 }
 
 void Db::close(const QString& connectionName) {
+    forgetStatements(connectionName);
     if (!QSqlDatabase::contains(connectionName)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
@@ -73,22 +157,47 @@ QSqlQuery Db::query(const QSqlDatabase& db, const QString& sql, const QVariantLi
 }
 
 int Db::exec(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    if (keepable(sql)) return runKept(db, sql, params, [](QSqlQuery& q) { return q.numRowsAffected(); });
     QSqlQuery q = prepared(db, sql, params);
     return q.numRowsAffected();
 }
 
 QVariant Db::scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    if (keepable(sql))
+        return runKept(db, sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0) : QVariant(); });
     QSqlQuery q = prepared(db, sql, params);
     return q.next() ? q.value(0) : QVariant();
 }
 
 bool Db::exists(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    if (keepable(sql)) return runKept(db, sql, params, [](QSqlQuery& q) { return q.next(); });
     QSqlQuery q = prepared(db, sql, params);
     return q.next();
 }
 
 QVariant Db::lastInsertId(const QSqlQuery& q) {
     return q.lastInsertId();
+}
+
+void Db::setStatementLog(const QSqlDatabase& db, StatementLog log) {
+    sqlite3* handle = handleOf(db);
+    if (!handle) return;
+    if (!log) {
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        statementLogs().remove(handle);
+        return;
+    }
+    auto kept = std::make_shared<StatementLog>(std::move(log));
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traceStatement, kept.get());
+    statementLogs().insert(handle, kept);
+}
+
+QStringList Db::queryPlan(const QSqlDatabase& db, const QString& sql) {
+    QStringList steps;
+    QSqlQuery q = prepared(db, "EXPLAIN QUERY PLAN " + sql, {});
+    while (q.next())
+        steps << q.value(3).toString();
+    return steps;
 }
 
 QString Db::columnDdl(const Column& c) {
@@ -164,10 +273,12 @@ bool Db::createDatabase(const QString& path, DbFile file, QString* error) {
             tx.commit();
         } catch (const DbError& e) {
             if (error) *error = e.message();
+            forgetStatements(name);
             db.close();
             QSqlDatabase::removeDatabase(name);
             return false;
         }
+        forgetStatements(name);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 
 // A statement the database rejected. The message is the database's own text.
@@ -49,6 +50,14 @@ QVariant lastInsertId(const QSqlQuery& q);
 inline QVariant text(const QString& s) {
     return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
 }
+
+// Hands every statement the connection runs (SQL, bound values written in)
+// to `log`, whichever code runs it; an empty function stops it. Tests read
+// the query plans of what the windows really run with it.
+using StatementLog = std::function<void(const QString& sql)>;
+void setStatementLog(const QSqlDatabase& db, StatementLog log);
+// The query plan of a statement, one line per step ("SEARCH yewuc USING INDEX ...").
+QStringList queryPlan(const QSqlDatabase& db, const QString& sql);
 
 // Creates the tables, indexes and seed rows of `file` in a new SQLite file.
 bool createDatabase(const QString& path, DbFile file, QString* error);

@@ -1,10 +1,5 @@
 #include "finance/reports/codenames.h"
 
-QString CodeNames::join(const QString& table, const QString& alias, const QString& codeExpr,
-                        const QStringList& columns) {
-    QString inner = "select bianhao";
-    for (const QString& c : columns)
-        inner += QString(", max(%1) as %1").arg(c);
-    return QString(" left join (%1 from %2 group by bianhao) %3 on %3.bianhao = %4")
-        .arg(inner, table, alias, codeExpr);
+QString CodeNames::name(const QString& table, const QString& column, const QString& codeExpr) {
+    return QString("(select max(%2.%1) from %2 where %2.bianhao = %3)").arg(column, table, codeExpr);
 }

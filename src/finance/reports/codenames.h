@@ -1,13 +1,12 @@
 #pragma once
 // The names behind the codes of report lines (goods, warehouse, member, staff
-// member), joined by code. A code kept twice in its table gives one name, so
-// that it never doubles a line.
+// member), looked up by code through the table's index for each row read. A
+// code kept twice in its table gives one name, so that it never doubles a line.
 
 #include <QString>
-#include <QStringList>
 
 namespace CodeNames {
-// " left join (...) alias on alias.bianhao = codeExpr": the listed columns of
-// `table` under `alias`, one row per `bianhao`.
-QString join(const QString& table, const QString& alias, const QString& codeExpr, const QStringList& columns);
+// "(select max(column) from table where bianhao = codeExpr)": the column of
+// the row of `table` whose code is `codeExpr` (Null when there is none).
+QString name(const QString& table, const QString& column, const QString& codeExpr);
 } // namespace CodeNames

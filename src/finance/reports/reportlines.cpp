@@ -57,18 +57,10 @@ struct Names {
 
 QString withNames(const QString& lines, const QList<Names>& names) {
     QString select = "select l.*";
-    QString joins;
-    for (int i = 0; i < names.size(); ++i) {
-        const Names& n = names[i];
-        const QString alias = QString("n%1").arg(i);
-        QStringList columns;
-        for (const auto& [column, as] : n.columns) {
-            columns << column;
-            select += QString(", %1.%2 as %3").arg(alias, column, as);
-        }
-        joins += CodeNames::join(n.table, alias, "l." + n.key, columns);
-    }
-    return select + " from (" + lines + ") l" + joins;
+    for (const Names& n : names)
+        for (const auto& [column, as] : n.columns)
+            select += ", " + CodeNames::name(n.table, column, "l." + n.key) + " as " + as;
+    return select + " from (" + lines + ") l";
 }
 
 Names goodsNames(const QString& name, const QString& guige, const QString& xinghao, const QString& yanse,
@@ -121,13 +113,14 @@ Statement groups(const Grouping& g, const Builder& source, bool profit, const QS
     QString sums = "select gk, sum(shuliang) as 数量, sum(xjjine) as 金额";
     if (profit) sums += ", sum(xjjine) - coalesce(sum(cost), 0) as 毛利";
     sums += " from (" + source.sql + ") s group by gk";
-    QString sql =
-        QString("select g.gk as %1, %2 as mingcheng, g.数量, g.金额%3 from (%4) g")
-            .arg(g.column, g.names.isEmpty() ? "g.gk" : "n.mingcheng", profit ? ", g.毛利" : "", sums);
-    if (!g.names.isEmpty())
-        sql += QString(" left join (select bianhao, max(mingcheng) as mingcheng from %1 group by bianhao) n "
-                       "on n.bianhao = g.gk")
-                   .arg(g.names);
+    // The names of the groups shown, each found by its code's index.
+    QString names = g.names.isEmpty() ? "g.gk" : CodeNames::name(g.names, "mingcheng", "g.gk");
+    names += " as mingcheng";
+    if (g.names == "sp")
+        for (const char* column : {"xinghao", "yanse"})
+            names += QString(", %1 as %2").arg(CodeNames::name("sp", column, "g.gk"), column);
+    const QString sql = QString("select g.gk as %1, %2, g.数量, g.金额%3 from (%4) g")
+                            .arg(g.column, names, profit ? ", g.毛利" : "", sums);
     return {sql + tail, source.params};
 }
 

@@ -46,8 +46,9 @@ const QList<Grouping>& purchaseGroupings(); // 按供货商, 按仓库, 按商�
 enum class Measure { Amount, Quantity, Profit };
 QString measureField(Measure m); // "金额", "数量", "毛利"
 
-// Rows: the group column, `mingcheng` (the name, or the date itself), 数量, 金额
-// and, for sales, 毛利 (a line without cost counts cost 0); ordered by the group
+// Rows: the group column, `mingcheng` (the name, or the date itself), for
+// goods their `xinghao` and `yanse` (variants of one name told apart), 数量,
+// 金额 and, for sales, 毛利 (a line without cost counts cost 0); ordered by the group
 // column. Lines without a code form one group with an empty name.
 // With `lessReturns` every line counts, returns negative; else only sales
 // lines (kind 销售), or only purchase lines.

@@ -1,5 +1,6 @@
 #include "finance/reports/statswindow.h"
 
+#include "core/data/captions.h"
 #include "core/data/clock.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
@@ -127,7 +128,10 @@ Measure StatsWindow::measure() const {
 
 QStringList StatsWindow::gridFields(int grouping) const {
     const Grouping& g = groupings()[grouping];
-    QStringList fields{g.names.isEmpty() ? g.column : QString("mingcheng"), "数量", "金额"};
+    QStringList fields{g.names.isEmpty() ? g.column : QString("mingcheng")};
+    // Model and colour beside the goods name tell its variants apart.
+    if (g.names == "sp") fields += QStringList{"xinghao", "yanse"};
+    fields += QStringList{"数量", "金额"};
     if (m_spec.sales) fields << "毛利";
     return fields;
 }
@@ -148,8 +152,12 @@ void StatsWindow::RzBitBtn2Click() {
     DBGridEh1->setCaption(fields[0], g.caption);
     DBGridEh1->clearFooters();
     DBGridEh1->setFooter(fields[0], DataGrid::FooterKind::Text, "合计：");
-    for (int i = 1; i < fields.size(); ++i)
-        DBGridEh1->setFooter(fields[i], DataGrid::FooterKind::Sum);
+    for (const QString& f : fields.mid(1)) {
+        if (f == "xinghao" || f == "yanse")
+            DBGridEh1->setCaption(f, Captions::read("sp", f, f == "xinghao" ? "商品型号" : "商品颜色"));
+        else
+            DBGridEh1->setFooter(f, DataGrid::FooterKind::Sum);
+    }
     DBGridEh1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     drawChart();
 }

@@ -21,15 +21,15 @@ static Windows::Register<Ttj_frm> reg("tj_frm", tj_frm);
 namespace MemberConsumption {
 
 ReportLines::Statement lines(const QDate& from, const QDate& to, Kind kind) {
-    QString sql =
-        "select l.liushuihao, l.spbianhao, l.ckbianhao, l.danjia, l.shuliang, l.zhekou, l.xjjine, "
-        "l.ywybianhao, l.khbianhao, l.avgprice, l.xsrq, l.sfpf, "
-        "(l.xjjine - l.avgprice * l.shuliang) as mltj, g.mingcheng as spmingcheng, g.guige as spguige, "
-        "g.xinghao as spxinghao, g.yanse as spyanse, g.danwei as spdanwei, c.mingcheng as ckmingcheng, "
-        "k.mingcheng as khmingcheng from yewuc l" +
-        CodeNames::join("sp", "g", "l.spbianhao", {"mingcheng", "guige", "xinghao", "yanse", "danwei"}) +
-        CodeNames::join("ck", "c", "l.ckbianhao", {"mingcheng"}) +
-        CodeNames::join("khinfo", "k", "l.khbianhao", {"mingcheng"}) + " where l.xsrq between ? and ?";
+    const auto goods = [](const QString& column) { return CodeNames::name("sp", column, "l.spbianhao"); };
+    QString sql = "select l.liushuihao, l.spbianhao, l.ckbianhao, l.danjia, l.shuliang, l.zhekou, l.xjjine, "
+                  "l.ywybianhao, l.khbianhao, l.avgprice, l.xsrq, l.sfpf, "
+                  "(l.xjjine - l.avgprice * l.shuliang) as mltj, " +
+                  goods("mingcheng") + " as spmingcheng, " + goods("guige") + " as spguige, " +
+                  goods("xinghao") + " as spxinghao, " + goods("yanse") + " as spyanse, " + goods("danwei") +
+                  " as spdanwei, " + CodeNames::name("ck", "mingcheng", "l.ckbianhao") + " as ckmingcheng, " +
+                  CodeNames::name("khinfo", "mingcheng", "l.khbianhao") +
+                  " as khmingcheng from yewuc l where l.xsrq between ? and ?";
     QVariantList params{Clock::dateText(from), Clock::dateText(to)};
     if (kind != Kind::All) {
         sql += " and l.sfpf = ?";

@@ -1,11 +1,13 @@
 #include "finance/reports/tj_yybb.h"
 
+#include "core/data/captions.h"
 #include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
+#include "finance/reports/codenames.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -66,8 +68,11 @@ void BusinessReport::run(const QDate& from, const QDate& to, const QString& ware
 }
 
 QString BusinessReport::resultSql() {
-    return "select t.cpbh, (select s.mingcheng from sp s where s.bianhao = t.cpbh limit 1) as czspmc, "
-           "t.gsjh as 进货, t.gsjhje as 进货金额, t.gsth as 公司退货, t.gsthje as 退货金额, t.khxf as 销售, "
+    return "select t.cpbh, " + CodeNames::name("sp", "mingcheng", "t.cpbh") + " as czspmc, " +
+           CodeNames::name("sp", "xinghao", "t.cpbh") + " as czspxh, " +
+           CodeNames::name("sp", "yanse", "t.cpbh") +
+           " as czspyanse, t.gsjh as 进货, t.gsjhje as 进货金额, t.gsth as 公司退货, t.gsthje as 退货金额, "
+           "t.khxf as 销售, "
            "t.khxfje as 销售金额, t.khth as 客户退货, t.khthje as 客户退货金额, t.kc as 库存 from yybb_run t "
            "order by t.id";
 }
@@ -114,7 +119,11 @@ Ttj_yybb_frm::Ttj_yybb_frm(QWidget* parent) : WorkWindow(parent) {
 
     // Only warehouses that have stock rows are offered.
     RzComboBox1->addItem("全部", BusinessReport::AllWarehouses);
-    QSqlQuery q = dm->OpenSQL("select distinct ckbianhao from kc");
+    // The distinct warehouses of the stock rows, each found by the index from
+    // the one before, so that the stock rows are not read one by one.
+    QSqlQuery q = dm->OpenSQL("with recursive w(c) as (select min(ckbianhao) from kc union all "
+                              "select (select min(ckbianhao) from kc where ckbianhao > w.c) from w "
+                              "where w.c is not null) select c from w where c is not null");
     while (q.next()) {
         const QString code = q.value(0).toString();
         const QString name = dm->ADOQck.text(code, "mingcheng");
@@ -123,13 +132,18 @@ Ttj_yybb_frm::Ttj_yybb_frm(QWidget* parent) : WorkWindow(parent) {
     RzComboBox1->setCurrentIndex(0);
 
     RzBitBtn1Click();
-    const QList<QPair<QString, QString>> captions = {
-        {"czspmc", "商品名称"},       {"进货", "进货数量"},         {"进货金额", "进货总额"},
-        {"公司退货", "公司退货数量"}, {"退货金额", "公司退货总额"}, {"销售", "销售数量"},
-        {"销售金额", "销售总额"},     {"客户退货", "会员退货数量"}, {"客户退货金额", "会员退货总额"}};
-    DBGridEh1->setTitledColumns(captions);
+    // Model and colour beside the name tell the variants of one goods apart.
+    const QList<QPair<QString, QString>> goods = {{"czspmc", "商品名称"},
+                                                  {"czspxh", Captions::read("sp", "xinghao", "商品型号")},
+                                                  {"czspyanse", Captions::read("sp", "yanse", "商品颜色")}};
+    const QList<QPair<QString, QString>> sums = {
+        {"进货", "进货数量"},         {"进货金额", "进货总额"},
+        {"公司退货", "公司退货数量"}, {"退货金额", "公司退货总额"},
+        {"销售", "销售数量"},         {"销售金额", "销售总额"},
+        {"客户退货", "会员退货数量"}, {"客户退货金额", "会员退货总额"}};
+    DBGridEh1->setTitledColumns(goods + sums);
     DBGridEh1->setFooter("czspmc", DataGrid::FooterKind::Text, "合计：");
-    for (const auto& [field, caption] : captions.mid(1))
+    for (const auto& [field, caption] : sums)
         DBGridEh1->setFooter(field, DataGrid::FooterKind::Sum);
 }
 

@@ -64,10 +64,10 @@ QList<Total> totals(const QDate& from, const QDate& to) {
 }
 
 ReportLines::Statement introductions(const QDate& from, const QDate& to, const QString& staff) {
-    ReportLines::Statement s{"select i.hymc, i.hycard, i.hykind, i.ncount, i.ywy, i.kind, i.riqi, "
-                             "y.mingcheng as czywy from introducemember i" +
-                                 CodeNames::join("yewuyuan", "y", "i.ywy", {"mingcheng"}) +
-                                 " where i.ncount <> 0 and i.kind = ? and i.riqi between ? and ?",
+    ReportLines::Statement s{"select i.hymc, i.hycard, i.hykind, i.ncount, i.ywy, i.kind, i.riqi, " +
+                                 CodeNames::name("yewuyuan", "mingcheng", "i.ywy") +
+                                 " as czywy from introducemember i where i.ncount <> 0 and i.kind = ? and "
+                                 "i.riqi between ? and ?",
                              QVariantList{QString(Introduction)} + range(from, to)};
     narrow(s, "i.ywy", staff);
     s.sql += " order by i.riqi, i.id";
@@ -77,10 +77,9 @@ ReportLines::Statement introductions(const QDate& from, const QDate& to, const Q
 ReportLines::Statement cardBusiness(const QDate& from, const QDate& to, const QString& staff,
                                     const QString& kind) {
     ReportLines::Statement s{
-        "select i.hymc, i.hycard, i.hykind, i.ncount, i.ywy, i.kind, i.riqi, i.contmoney, "
-        "y.mingcheng as czywy from introducemember i" +
-            CodeNames::join("yewuyuan", "y", "i.ywy", {"mingcheng"}) +
-            " where i.ncount <> 0 and i.kind <> ? and i.riqi between ? and ?",
+        "select i.hymc, i.hycard, i.hykind, i.ncount, i.ywy, i.kind, i.riqi, i.contmoney, " +
+            CodeNames::name("yewuyuan", "mingcheng", "i.ywy") +
+            " as czywy from introducemember i where i.ncount <> 0 and i.kind <> ? and i.riqi between ? and ?",
         QVariantList{QString(Introduction)} + range(from, to)};
     narrow(s, "i.ywy", staff);
     if (!kind.isEmpty()) {
@@ -94,12 +93,11 @@ ReportLines::Statement cardBusiness(const QDate& from, const QDate& to, const QS
 ReportLines::Statement salesLines(const QDate& from, const QDate& to, const QString& staff) {
     ReportLines::Statement s{
         "select l.khbianhao, l.spbianhao, l.danjia, l.shuliang, l.zhekou, l.xjjine, l.ywybianhao, l.xsrq, "
-        "l.tcds, abs(l.tcds) * l.shuliang as ncount, y.mingcheng as czywy, k.mingcheng as czkhmc, "
-        "g.mingcheng as czspmc from yewuc l" +
-            CodeNames::join("yewuyuan", "y", "l.ywybianhao", {"mingcheng"}) +
-            CodeNames::join("khinfo", "k", "l.khbianhao", {"mingcheng"}) +
-            CodeNames::join("sp", "g", "l.spbianhao", {"mingcheng"}) +
-            " where l.tcds <> 0 and l.xsrq between ? and ?",
+        "l.tcds, abs(l.tcds) * l.shuliang as ncount, " +
+            CodeNames::name("yewuyuan", "mingcheng", "l.ywybianhao") + " as czywy, " +
+            CodeNames::name("khinfo", "mingcheng", "l.khbianhao") + " as czkhmc, " +
+            CodeNames::name("sp", "mingcheng", "l.spbianhao") +
+            " as czspmc from yewuc l where l.tcds <> 0 and l.xsrq between ? and ?",
         range(from, to)};
     narrow(s, "l.ywybianhao", staff);
     s.sql += " order by l.xsrq, l.id";

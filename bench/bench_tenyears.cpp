@@ -1,0 +1,208 @@
+// Ten years of a busy shop: 20,000 sales of 50 lines (1,000,000 lines),
+// 100,000 members, 1,000 goods. Times what staff wait for in the real
+// windows beside the bare statements the program ran (caught by the
+// statement log and run again as they stand):
+//   会员消费列表 → 全部 until the first rows and the sums are on screen, and
+//   删除 of a sale from it until the list is read again;
+//   a 50-line card sale saved, and deleted;
+//   会员消费统计 of a month and over every line, each grouping, and 营业报表
+//   and 会员消费分析 over every line, with the peak memory of the process.
+// The database is built once into a file and reused (see BenchData::tenYears).
+// Build with `cmake --build build --target bench_tenyears`, run it headless;
+// `bench_tenyears MEMBERS` for another member count, `bench_tenyears MEMBERS
+// PART` for one part (list, save, month, all, report, lines).
+
+#include "benchdata.h"
+#include "core/data/clock.h"
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/radiogroup.h"
+#include "core/ui/windows.h"
+#include "core/ui/workwindow.h"
+#include "finance/reports/tj_fl.h"
+#include "finance/reports/tj_mx.h"
+#include "finance/reports/tj_yybb.h"
+#include "sales/sale.h"
+#include "sales/savedsales.h"
+#include "sales/xs_ck.h"
+#include "testhome.h"
+#include "user.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cstdio>
+
+using BenchData::target;
+
+namespace {
+double msSince(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e6;
+}
+
+double median(QList<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The sales list: 全部, then 删除 of the first rows one by one.
+void salesList(QApplication& app, TestHome& home) {
+    home.prompts.onDialog("xs_ck_frm", [&](QDialog* d) {
+        auto* w = static_cast<Txs_ck_frm*>(d);
+        app.processEvents();
+        // Each action is timed without the statement log, then run once more
+        // with it for the statements to time bare.
+        auto showAll = [&] {
+            User::click(w, "RzBitBtn1");
+            (void)w->DBGridEh1->footerText("zjine");
+            app.processEvents();
+        };
+        QList<double> shows, bares;
+        for (int run = 0; run < 5; ++run) {
+            QElapsedTimer t;
+            t.start();
+            showAll();
+            shows << msSince(t);
+            bares << BenchData::replay(BenchData::statementsOf(showAll)) / 1000.0;
+        }
+        std::printf("  (rows read %d, footer %s)\n", w->DBGridEh1->rowCountShown(),
+                    qPrintable(w->DBGridEh1->footerText("zjine")));
+        target("会员消费列表 全部: first rows and sums", median(shows), median(bares), 200);
+
+        QList<double> deletes;
+        bares.clear();
+        auto deleteFirst = [&] {
+            w->DBGridEh1->selectViewRow(0);
+            const QString serial = w->DBGridEh1->currentValue("liushuihao").toString();
+            User::trigger(w->N2);
+            (void)w->DBGridEh1->footerText("zjine");
+            app.processEvents();
+            if (SavedSales::head(serial)) qFatal("the sale was not deleted");
+            return serial;
+        };
+        for (int run = 0; run < 5; ++run) {
+            QElapsedTimer t;
+            t.start();
+            deleteFirst();
+            deletes << msSince(t);
+            QString serial;
+            QStringList sql = BenchData::statementsOf([&] { serial = deleteFirst(); });
+            // The same statements on the next sale, which still stands.
+            w->DBGridEh1->selectViewRow(0);
+            const QString next = w->DBGridEh1->currentValue("liushuihao").toString();
+            bares << BenchData::replay(sql.replaceInStrings("'" + serial + "'", "'" + next + "'"), true) /
+                         1000.0;
+            w->DBGridEh1->refresh();
+        }
+        target("会员消费列表 删除 (list read again)", median(deletes), median(bares), 50);
+        return int(QDialog::Rejected);
+    });
+    QElapsedTimer t;
+    t.start();
+    Windows::open("xs_ck_frm");
+}
+
+void saveAndDelete() {
+    dm->EnsureStationNo();
+    dm->RzRegIniFile1.writeString("xtbl", "khjf", "sp");
+    QList<double> saves, bareSaves, deletes, bareDeletes;
+    const int rounds =
+        qEnvironmentVariableIntValue("BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 7;
+    for (int round = 0; round < rounds; ++round) {
+        const Sale::Bill bill = BenchData::cardSale(round, 1000, BenchData::TenYearsLinesPerSale);
+        QElapsedTimer t;
+        t.start();
+        const QString serial = Sale::save(bill);
+        saves << msSince(t);
+        t.start();
+        if (!SavedSales::remove(serial)) qFatal("sale not found");
+        deletes << msSince(t);
+        // Bare: the same statements again, committed as the save's are.
+        QString again;
+        const QStringList saveSql = BenchData::statementsOf([&] { again = Sale::save(bill); });
+        QStringList deleteSql = BenchData::statementsOf([&] { SavedSales::remove(again); });
+        bareSaves << BenchData::replay(saveSql, true) / 1000.0; // the sale stands again
+        bareDeletes << BenchData::replay(deleteSql, true) / 1000.0;
+    }
+    target("50-line card sale saved", median(saves), median(bareSaves), 10, 1.3);
+    target("a sale deleted", median(deletes), median(bareDeletes), 10);
+}
+
+// Clicks `button` of the window and waits for its rows and the footer sum of
+// `field`; timed once, then run again under the statement log and its
+// statements timed bare.
+void timeClick(QApplication& app, const QString& what, DataGrid* grid, const std::function<void()>& click,
+               const QString& field, double maxMs, double maxRatio) {
+    auto run = [&] {
+        click();
+        (void)grid->footerText(field);
+        app.processEvents();
+    };
+    QElapsedTimer t;
+    t.start();
+    run();
+    const double ms = msSince(t);
+    target(what, ms, BenchData::replay(BenchData::statementsOf(run)) / 1000.0, maxMs, maxRatio);
+}
+
+// 会员消费统计 over a range, every grouping: the grid's rows, sums and chart.
+void statistics(QApplication& app, const QDate& from, const QDate& to, const QString& what, double maxMs,
+                double maxRatio) {
+    Ttj_fl_frm w;
+    w.DateTimePicker1->setDate(from);
+    w.DateTimePicker2->setDate(to);
+    const QList<ReportLines::Grouping>& groupings = w.groupings();
+    for (int g = 0; g < groupings.size(); ++g) {
+        w.RzRadioGroup1->setItemIndex(g);
+        timeClick(
+            app, what + " " + groupings[g].item, w.DBGridEh1, [&] { w.RzBitBtn2Click(); }, "金额", maxMs,
+            maxRatio);
+    }
+}
+
+// 会员消费分析, 实际销售 of every line: the first page and the sums.
+void salesAnalysis(QApplication& app) {
+    Ttj_mx_frm w;
+    w.DateTimePicker1->setDate(QDate(2016, 1, 1));
+    w.DateTimePicker2->setDate(QDate(2025, 12, 31));
+    w.RzRadioGroup1->setItemIndex(2);
+    timeClick(
+        app, "会员消费分析 实际销售, every line", w.DBGridEh1, [&] { w.RzBitBtn1Click(); }, "xjjine", 0, 1.5);
+}
+
+void businessReport(QApplication& app) {
+    Ttj_yybb_frm w;
+    w.DateTimePicker1->setDate(QDate(2016, 1, 1));
+    w.DateTimePicker2->setDate(QDate(2025, 12, 31));
+    timeClick(
+        app, "营业报表 over every line", w.DBGridEh1, [&] { w.RzBitBtn1Click(); }, "销售金额", 0, 1.5);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    WorkArea::setSource([] { return QRect(0, 0, 1366, 728); });
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    TestHome home;
+    BenchData::tenYears(home, argc > 1 ? QString(argv[1]).toInt() : 100000);
+    dm->LoginId = 2;
+
+    // `bench_tenyears MEMBERS PART` runs one part: list, save, month, all, report, lines.
+    const QString part = argc > 2 ? QString(argv[2]) : QString();
+    auto runs = [&](const char* name) { return part.isEmpty() || part == name; };
+    if (runs("list")) salesList(app, home);
+    if (runs("save")) saveAndDelete();
+    if (runs("month"))
+        statistics(app, QDate(2025, 12, 1), QDate(2025, 12, 31), "会员消费统计 a month", 300, 0);
+    if (runs("all"))
+        statistics(app, QDate(2016, 1, 1), QDate(2025, 12, 31), "会员消费统计 every line", 0, 1.5);
+    if (runs("report")) businessReport(app);
+    if (runs("lines")) salesAnalysis(app);
+    const double peak = BenchData::peakMemoryMb();
+    std::printf("peak memory of the process: %.0f MB (target: under 200 MB): %s\n", peak,
+                peak < 200 ? "met" : "NOT MET");
+    return 0;
+}
