@@ -182,7 +182,8 @@ QString Members::save(const MemberRecord& in, int id, QString* code) {
 // --- delete -----------------------------------------------------------------
 
 QString Members::defaultCustomer() {
-    return dm->Scalar("select bianhao from khinfo order by id limit 1").toString();
+    // The first row by its key, read through the key rather than a walk of the table.
+    return dm->Scalar("select bianhao from khinfo where id = (select min(id) from khinfo)").toString();
 }
 
 QString Members::deleteRefusal(const QString& code) {
