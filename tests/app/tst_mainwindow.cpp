@@ -460,6 +460,7 @@ void TestMainWindow::menuCommands() {
         (QStringList{"无法打开“" + App::path("help.doc") + "”：此计算机没有能打开它的程序，或它已不存在。",
                      "无法打开“" + App::path("code") + "”：此计算机没有能打开它的程序，或它已不存在。"}));
     Shell::setOpener({});
+    QVERIFY(!Shell::open(home.path("none.doc"))); // the desktop's opener: a missing file is a failure
 
     // 登陆 cancelled ends the program.
     home.prompts.onDialog("Form5", pressOk("RzBitBtn2"));
