@@ -77,20 +77,23 @@ bool DbBackup::isSoundDatabase(const QString& path) {
 
 bool DbBackup::restore(const QString& file) {
     if (file.trimmed().isEmpty()) return false;
+    const QString main = dm->DatabasePath.isEmpty() ? App::path("txl.mdb") : dm->DatabasePath;
+    const QString old = main + ".old";
+    const QString chosen = QFileInfo(file).canonicalFilePath();
+    if (chosen == QFileInfo(main).canonicalFilePath()) return false; // the database in use itself
     BackupFile source(file);
     try {
         // The file is checked and copied under one read transaction, so what
         // goes in is exactly what was checked.
         Db::exec(source.db(), "BEGIN");
         bool ok = source.sound();
-        if (ok) {
-            // The database as it was stays beside it, in case the wrong file was chosen.
-            const QString old =
-                (dm->DatabasePath.isEmpty() ? App::path("txl.mdb") : dm->DatabasePath) + ".old";
+        // The database as it was stays beside it, in case the wrong file was
+        // chosen (unless that copy is the file chosen).
+        if (ok && chosen != QFileInfo(old).canonicalFilePath()) {
             QFile::remove(old);
-            ok = Db::copyDatabase(dm->ADOConnection1(), old, nullptr) &&
-                 Db::replaceContent(dm->ADOConnection1(), source.db(), nullptr);
+            ok = Db::copyDatabase(dm->ADOConnection1(), old, nullptr);
         }
+        ok = ok && Db::replaceContent(dm->ADOConnection1(), source.db(), nullptr);
         Db::exec(source.db(), "COMMIT");
         if (ok) dm->RefreshLookups();
         return ok;
