@@ -6,17 +6,11 @@
 #include "core/platform/app.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 int main(int argc, char** argv) {
     ShopApplication app(argc, argv);
     QApplication::setApplicationDisplayName({});
-    // The standard buttons and dialogs of Qt speak the shop's language.
-    QTranslator qtText;
-    if (qtText.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtText);
+    app.loadQtTranslations();
     const QStringList args = QApplication::arguments();
     const int home = args.indexOf("--home");
     if (home > 0 && home + 1 < args.size()) App::setHome(args.at(home + 1));

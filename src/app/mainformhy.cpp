@@ -10,11 +10,11 @@
 #include "core/data/dbbackup.h"
 #include "core/data/dm.h"
 #include "core/platform/app.h"
-#include "core/platform/shell.h"
 #include "core/ui/company.h"
 #include "core/ui/log.h"
 #include "core/ui/uresourceload.h"
 #include "core/ui/windows.h"
+#include "core/ui/workwindow.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -432,7 +432,7 @@ void TMainFormhy_frm::N10Click() {
 void TMainFormhy_frm::N11Click() {
     const QString folder = App::path("code");
     QDir().mkpath(folder);
-    Shell::open(folder);
+    OpenWithDesktop(folder);
 }
 
 void TMainFormhy_frm::N13Click() {
@@ -441,7 +441,7 @@ void TMainFormhy_frm::N13Click() {
         Prompt::message(UResourceLoad::missingFileText("help.doc"));
         return;
     }
-    Shell::open(manual);
+    OpenWithDesktop(manual);
 }
 
 void TMainFormhy_frm::N14Click() {

@@ -2,6 +2,9 @@
 
 #include "core/ui/prompt.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+
 ShopApplication::ShopApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool ShopApplication::notify(QObject* receiver, QEvent* event) {
@@ -9,6 +12,14 @@ bool ShopApplication::notify(QObject* receiver, QEvent* event) {
     // An event whose handler failed has been dealt with: the user was told.
     if (!guarded([&] { handled = QApplication::notify(receiver, event); })) return true;
     return handled;
+}
+
+bool ShopApplication::loadQtTranslations() {
+    // The shop's language, whatever the desktop's locale says.
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    if (!m_qtTexts.load(chinese, "qt", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+    return installTranslator(&m_qtTexts);
 }
 
 void ShopApplication::showError(const QString& text) {

@@ -7,6 +7,7 @@
 #include "core/data/db.h"
 
 #include <QApplication>
+#include <QTranslator>
 #include <exception>
 
 class ShopApplication : public QApplication {
@@ -14,6 +15,10 @@ class ShopApplication : public QApplication {
   public:
     ShopApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+    // Qt's own texts (file dialogs, standard buttons, the edits' context menus)
+    // in Chinese like the rest, from the translations Qt is installed with.
+    // False when they are not installed.
+    bool loadQtTranslations();
 
     // Runs `work` under the same catch; false when an error ended it (the
     // user has been told).
@@ -31,4 +36,5 @@ class ShopApplication : public QApplication {
 
   private:
     static void showError(const QString& text);
+    QTranslator m_qtTexts;
 };

@@ -1,10 +1,10 @@
 #include "app/sp.h"
 
 #include "app/zx.h"
-#include "core/platform/shell.h"
 #include "core/ui/bmpbutton.h"
 #include "core/ui/uresourceload.h"
 #include "core/ui/windows.h"
+#include "core/ui/workwindow.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -19,7 +19,7 @@ namespace {
 // Opens the configured page; a button without an address does nothing.
 void openAddress(const QString& key) {
     const QString url = Feedback::address(key);
-    if (!url.isEmpty()) Shell::open(url);
+    if (!url.isEmpty()) OpenWithDesktop(url);
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "core/platform/shell.h"
 #include "core/ui/uresourceload.h"
 #include "core/ui/windows.h"
+#include "core/ui/workwindow.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -172,5 +173,5 @@ void Tzx_frm::btnQQClick() {
     }
     const QByteArray link = "tencent://message/?uin=" + QUrl::toPercentEncoding(QQNumber) +
                             "&Site=" + QUrl::toPercentEncoding(CompanyName) + "&Menu=yes";
-    Shell::open(QString::fromLatin1(link));
+    OpenWithDesktop(QString::fromLatin1(link));
 }

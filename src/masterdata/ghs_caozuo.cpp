@@ -98,6 +98,11 @@ Tghs_caozuo_frm::Tghs_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
             for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
                 money->setEnabled(false);
     }
+    // Room for a long company name: 24 characters, or the whole name loaded.
+    const QFontMetrics fm = mingcheng->fontMetrics();
+    const int room = qMax(fm.horizontalAdvance(QString(24, QChar(0x4E2D))),
+                          fm.horizontalAdvance(mingcheng->text()) + fm.averageCharWidth() * 2);
+    mingcheng->setMinimumWidth(qMin(room, 900));
 }
 
 void Tghs_caozuo_frm::mingchengExit() {

@@ -118,6 +118,10 @@ void Tsp_jiben_frm1::SetUpCaller() {
         DBGridEh2->clearFooters();
         if (r->linesColumns) r->linesColumns(DBGridEh2);
         GridLayout::restore(DBGridEh2, r->linesSection);
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(lines, signal, this, &Tsp_jiben_frm1::SizeLinesColumns, Qt::UniqueConnection);
+        connect(lines, &QAbstractItemModel::dataChanged, this, &Tsp_jiben_frm1::SizeLinesColumns,
+                Qt::UniqueConnection);
     }
     if (hideLines) {
         RzPanel4->hide();
@@ -135,6 +139,11 @@ void Tsp_jiben_frm1::ShowCallerGoods() {
 void Tsp_jiben_frm1::FormShow() {
     ShowCallerGoods();
     Tsp_jiben_frm::FormShow();
+    SizeLinesColumns();
+}
+
+void Tsp_jiben_frm1::SizeLinesColumns() {
+    if (DBGridEh2->isVisible()) DBGridEh2->resizeColumnsToContents();
 }
 
 void Tsp_jiben_frm1::FormActivate() {

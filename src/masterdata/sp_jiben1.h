@@ -67,6 +67,9 @@ class Tsp_jiben_frm1 : public Tsp_jiben_frm {
     void FormShow() override;
     void FormActivate() override; // the layout, then the purchase price hidden again
     void DBGridEh1DblClick() override;
+    // The caller's lines, below: every column as wide as its contents, as
+    // lines come and change.
+    void SizeLinesColumns();
     virtual void RzBitBtn3Click(); // 确定
     virtual void RzBitBtn4Click(); // 取消
     virtual void RzCheckBox1Click();

@@ -323,7 +323,11 @@ Tspcz_caozuo_frm::Tspcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     auto* other = new QGroupBox("其它信息", TabSheet1);
     other->setObjectName("RzGroupBox2");
     auto* o = new QGridLayout(other);
-    o->addWidget(caption(other, "mc", "打折类型："), 0, 0);
+    // Fixed: the shipped [sp] caption of mc names the column in other lists and
+    // would read as the category here.
+    auto* mcCaption = new QLabel("打折类型：", other);
+    mcCaption->setObjectName("Rzmc");
+    o->addWidget(mcCaption, 0, 0);
     auto* type = new QHBoxLayout;
     type->addWidget(mc = field(combo(other, "mc", {}, false)), 1);
     type->addWidget(RzButton5 = button(other, "RzButton5", "查看"));

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,6 +50,9 @@ Txs_ck_frm::Txs_ck_frm(QWidget* parent) : TB_ck_frm(parent) {
     RzMenuButton1->setText(Both);
     RzMenuButton1->setMenu(PopupMenu2);
     RzMenuButton1->setPopupMode(QToolButton::InstantPopup);
+    // The arrow of the menu is drawn inside the button: room for it beside the longest text.
+    RzMenuButton1->setMinimumWidth(RzMenuButton1->sizeHint().width() +
+                                   RzMenuButton1->style()->pixelMetric(QStyle::PM_MenuButtonIndicator) + 4);
     RzBitBtn2 = NamedButton(TopPanel, "RzBitBtn2", "打印");
     AddFilters(QList<QWidget*>{new QLabel("仓库：", TopPanel), RzComboBox1} +
                ChoiceFilter("客户：", "ghshang", "kh_jiben_frm", ghshang, SpeedButton3, SpeedButton1) +

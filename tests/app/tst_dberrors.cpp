@@ -12,17 +12,23 @@
 #include "testhome.h"
 #include "user.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 const char* const HoldLockArg = "--hold-lock";
@@ -82,6 +88,31 @@ void makeForeignDatabase(const QString& path) {
     QSqlDatabase::removeDatabase("foreign");
 }
 
+// Keeps a file or folder from being written while it lives, even for root
+// (who ignores permissions, but not the immutable attribute).
+class WriteLock {
+  public:
+    explicit WriteLock(const QString& path) : m_path(path) {
+        if (::geteuid() == 0)
+            m_locked = QProcess::execute("chattr", {"+i", path}) == 0;
+        else
+            m_locked = QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    ~WriteLock() {
+        if (!m_locked) return;
+        if (::geteuid() == 0)
+            QProcess::execute("chattr", {"-i", m_path});
+        else
+            QFile::setPermissions(m_path,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    bool locked() const { return m_locked; }
+
+  private:
+    QString m_path;
+    bool m_locked = false;
+};
+
 // Logs in as admin through the login window.
 ScriptedPrompts::Driver logInAsAdmin(bool* shown = nullptr) {
     return [shown](QDialog* d) {
@@ -119,6 +150,9 @@ class TestDbErrors : public QObject {
 
     void startRefusesDatabaseWithoutCoreTables_data();
     void startRefusesDatabaseWithoutCoreTables();
+    void startRefusesDatabaseThatCannotBeWritten_data();
+    void startRefusesDatabaseThatCannotBeWritten();
+    void qtTextsInChinese();
     void errorInHandlerIsShownAndProgramGoesOn_data();
     void errorInHandlerIsShownAndProgramGoesOn();
     void missingRightsTableShownAtGuardedButton();
@@ -155,6 +189,47 @@ void TestDbErrors::startRefusesDatabaseWithoutCoreTables() {
     if (damage != "empty" && damage != "foreign")
         QVERIFY2(home.prompts.lastText().contains(damage), qPrintable(home.prompts.lastText()));
     QCOMPARE(QFileInfo(path).size() == 0, damage == "empty"); // nothing written into it
+}
+
+void TestDbErrors::startRefusesDatabaseThatCannotBeWritten_data() {
+    QTest::addColumn<QString>("locked"); // what cannot be written
+    QTest::addColumn<QString>("named");  // the file the message names
+    QTest::newRow("read-only txl.mdb") << "txl.mdb"
+                                       << "txl.mdb";
+    QTest::newRow("read-only pos.mdb") << "pos.mdb"
+                                       << "pos.mdb";
+    QTest::newRow("read-only program folder") << ""
+                                              << "txl.mdb";
+}
+
+void TestDbErrors::startRefusesDatabaseThatCannotBeWritten() {
+    QFETCH(QString, locked);
+    QFETCH(QString, named);
+    TestHome home(false);
+    int code = 0;
+    {
+        WriteLock lock(locked.isEmpty() ? home.dir() : home.path(locked));
+        if (!lock.locked()) QSKIP("cannot make the file read-only here");
+        QVERIFY(!home.start(&code));
+    }
+    QCOMPARE(code, 1);
+    QCOMPARE(home.prompts.shown.size(), 1);
+    const QString text = home.prompts.lastText();
+    QVERIFY2(text.contains(home.path(named)) && text.contains("不能写入"), qPrintable(text));
+    QVERIFY(home.start()); // writable again, it starts
+}
+
+// Qt's own buttons and context menus speak Chinese like the rest of the program.
+void TestDbErrors::qtTextsInChinese() {
+    QVERIFY(static_cast<ShopApplication*>(qApp)->loadQtTranslations());
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QString("取消"));
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList items;
+    for (QAction* a : menu->actions())
+        items << a->text();
+    QVERIFY2(items.join(' ').contains("粘贴"), qPrintable(items.join(' ')));
 }
 
 void TestDbErrors::errorInHandlerIsShownAndProgramGoesOn_data() {

@@ -453,6 +453,15 @@ void TestHelpPages::manualShipped() {
     for (const char* topic :
          {"安装", "第一次启动", "仓库", "入库单", "销售", "会员卡", "备份", "恢复", "qmsoft.dat"})
         QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
+    // The counter: its keys, the staff member, receipt and drawer settings, the
+    // walk-in customer, member discounts, card payments and refunds.
+    for (const char* topic :
+         {"前台收银", "F2", "F3", "F4", "F5", "F9", "F10", "Esc", "挂单", "解挂", "关联业务员",
+          "小票打印设置", "钱箱设置", "散客", "折扣设置", "打折类型", "合并支付", "退货模式", "颜色或型号"})
+        QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
+    for (const char* key : {"<td>N</td>", "<td>P</td>", "<td>E</td>", "<td>D</td>", "<td>C</td>",
+                            "<td>G</td>", "<td>H</td>", "<td>B</td>"})
+        QVERIFY2(text.contains(QString::fromUtf8(key)), key);
     // Every button of both launcher pages is explained.
     Tshezhisp_frm goods;
     Ttj_hycx_frm statistics;

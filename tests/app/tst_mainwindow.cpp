@@ -375,9 +375,8 @@ void TestMainWindow::mainCommands() {
     QFETCH(QString, refusal);
     QFETCH(QString, form);
     TestHome home;
-    fakeWindows(
-        {"kh_jiben_frm", "hytixing_frm", "hycard_frm", "kc_frm", "xs_xspos_frm", "xs_xs_frm", "logpass_frm",
-         "jf_xs_frm"});
+    fakeWindows({"kh_jiben_frm", "hytixing_frm", "hycard_frm", "kc_frm", "xs_xspos_frm", "xs_xs_frm",
+                 "logpass_frm", "jf_xs_frm"});
     TMainFormhy_frm w;
     w.show();
     auto press = [&] {
@@ -451,7 +450,17 @@ void TestMainWindow::menuCommands() {
     QVERIFY(QFile::rename(home.path("help.old"), home.path("help.doc")));
     User::trigger(&w, "N13");
     QCOMPARE(shell.last(), App::path("help.doc"));
+    // Nothing on the desktop opens them: the user is told, for the manual and the folder.
+    Shell::setOpener([](const QString&) { return false; });
+    home.prompts.clear();
+    User::trigger(&w, "N13");
+    User::trigger(&w, "N11");
+    QCOMPARE(
+        home.prompts.texts(),
+        (QStringList{"无法打开“" + App::path("help.doc") + "”：此计算机没有能打开它的程序，或它已不存在。",
+                     "无法打开“" + App::path("code") + "”：此计算机没有能打开它的程序，或它已不存在。"}));
     Shell::setOpener({});
+    QVERIFY(!Shell::open(home.path("none.doc"))); // the desktop's opener: a missing file is a failure
 
     // 登陆 cancelled ends the program.
     home.prompts.onDialog("Form5", pressOk("RzBitBtn2"));

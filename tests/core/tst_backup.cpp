@@ -73,6 +73,16 @@ void TestBackup::backupAndRestore() {
     QCOMPARE(dm->Scalar("select mingcheng from sp").toString(), QString("可乐"));
     QVERIFY(dm->qrycompany.rows().isEmpty()); // the lookups read the restored data
     QVERIFY(QFile::exists(backup));           // the chosen backup stays where it is
+
+    // The data before the restore was kept as txl.mdb.old: restoring it undoes the restore.
+    inWindow(home, [&](QDialog* d) {
+        User::chooseTab(d, "RzPageControl1", "数据恢复");
+        User::type(d, "RzEdit2", home.path("txl.mdb.old"));
+        User::click(d, "RzBitBtn3");
+    });
+    QCOMPARE(home.prompts.lastText(), QString("数据恢复成功！"));
+    QCOMPARE(dm->Scalar("select count(*) from sp").toInt(), 0);
+    QCOMPARE(dm->Scalar("select userunitname from company").toString(), QString("新店"));
 }
 
 void TestBackup::restoreRefused_data() {
@@ -81,6 +91,7 @@ void TestBackup::restoreRefused_data() {
     QTest::newRow("missing file") << "none.dat";
     QTest::newRow("text file") << "notes.dat";
     QTest::newRow("database without goods") << "other.dat";
+    QTest::newRow("the database in use") << "txl.mdb";
 }
 
 void TestBackup::restoreRefused() {

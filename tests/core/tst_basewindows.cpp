@@ -13,6 +13,7 @@
 #include "core/ui/picker.h"
 #include "core/ui/quickfilter.h"
 #include "core/ui/windows.h"
+#include "core/ui/workwindow.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -99,6 +101,7 @@ class TestBaseWindows : public QObject {
 
     void sizeAndCentre_data();
     void sizeAndCentre();
+    void bannerPictureOnceAcrossTheWidth();
     void quickSearchAndAll();
     void layoutRestoredUntilSaved();
     void layoutSaveFailureIsReported();
@@ -157,6 +160,26 @@ void TestBaseWindows::sizeAndCentre() {
     Windows::showModal(gytest_ck_frm);
     QCOMPARE(list, expected);
     QCOMPARE(docs, expected);
+}
+
+// The banner's picture, with its logo at the right end, is stretched once over
+// a wide window; tiled, the logo would come again under the centred heading.
+void TestBaseWindows::bannerPictureOnceAcrossTheWidth() {
+    TestHome home;
+    QImage picture(100, 40, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (int x = 90; x < 100; ++x)
+        for (int y = 0; y < 40; ++y)
+            picture.setPixel(x, y, qRgb(255, 0, 0)); // the "logo"
+    QVERIFY(picture.save(home.path("data/image/top.jpg"), "JPG", 100));
+    QWidget window;
+    QLabel* banner = Banner(&window, {});
+    banner->resize(400, 40);
+    const QImage shown = banner->grab().toImage();
+    auto isLogo = [&](int x) { return qRed(shown.pixel(x, 20)) > 200 && qBlue(shown.pixel(x, 20)) < 60; };
+    QVERIFY(isLogo(395));  // at the right end
+    QVERIFY(!isLogo(195)); // and nowhere else
+    QVERIFY(!isLogo(295));
 }
 
 void TestBaseWindows::quickSearchAndAll() {

@@ -18,6 +18,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QSplitter>
 #include <QSqlQuery>
 
 using namespace ReportFixture;
@@ -51,6 +52,7 @@ class TestSalesReports : public QObject {
     void statisticsByGoodsAndPrint();
     void goodsVariantsToldApart_data();
     void goodsVariantsToldApart();
+    void chartWidthKeptWithTheLayout();
     void groupingsWithoutWindow_data();
     void groupingsWithoutWindow();
     void analysisByMemberAndStaff();
@@ -144,6 +146,34 @@ void TestSalesReports::statisticsByGoodsAndPrint() {
         User::trigger(d, "ShowFilter");
     });
     QCOMPARE(home.prompts.unexpectedDialogs, QStringList());
+}
+
+// The chart takes at least a third of the window; where the user drags the
+// splitter is where it stands the next time.
+void TestSalesReports::chartWidthKeptWithTheLayout() {
+    TestHome home;
+    setUp(home);
+    auto chartShare = [](StatsWindow* w) {
+        const QList<int> sizes = w->findChild<QSplitter*>("Splitter1")->sizes();
+        return double(sizes[1]) / (sizes[0] + sizes[1]);
+    };
+    double dragged = 0;
+    drive(home, "tj_fl_frm", [&](QDialog* d) {
+        auto* w = static_cast<StatsWindow*>(d);
+        QVERIFY2(w->DBChart1->width() * 3 >= w->width(), qPrintable(QString::number(w->DBChart1->width())));
+        QVERIFY(w->DBChart1->chart()->titleFont().pointSizeF() > w->font().pointSizeF());
+        // The user drags the splitter's handle 150 pixels to the left.
+        QSplitterHandle* handle = w->findChild<QSplitter*>("Splitter1")->handle(1);
+        const QPoint at = handle->rect().center();
+        const double before = chartShare(w);
+        QTest::mousePress(handle, Qt::LeftButton, {}, at);
+        QTest::mouseMove(handle, at - QPoint(150, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, at - QPoint(150, 0));
+        dragged = chartShare(w);
+        QVERIFY2(dragged > before + 0.05, qPrintable(QString("%1 -> %2").arg(before).arg(dragged)));
+    });
+    drive(home, "tj_fl_frm",
+          [&](QDialog* d) { QVERIFY(qAbs(chartShare(static_cast<StatsWindow*>(d)) - dragged) < 0.02); });
 }
 
 void TestSalesReports::groupingsWithoutWindow_data() {

@@ -63,12 +63,14 @@ void TestGoodsEditor::variantsFromTheList() {
     const qlonglong before = dm->NewCode("bianhao", "sp", "").toLongLong();
 
     home.prompts.files.enqueue(jpg);
+    dm->RzRegIniFile1.writeString("sp", "mc", "分类名称"); // as an older installation ships it
     chooseValues(home, "spyanse_frm", {0, 1});
     chooseValues(home, "spxinghao_frm", {0, 1, 2});
     QString listCurrent;
     home.prompts.onDialog("spcz_caozuo_frm", [](QDialog* d) {
         [&] {
             QCOMPARE(child<QLineEdit>(d, "leixing")->text(), QString("上衣")); // preset from the tree
+            QCOMPARE(child<QLabel>(d, "Rzmc")->text(), QString("打折类型：")); // whatever [sp] mc says
             User::type(d, "mingcheng", "T恤");
             User::type(d, "tiaoxingma", "690001");
             User::type(d, "jinjia", "10");

@@ -94,7 +94,14 @@ void TestGoodsImport::importsIntoCategory() {
 
         User::click(d, "RzBitBtn7");
         QVERIFY(!child<QPushButton>(d, "RzBitBtn7")->isEnabled());
-        QCOMPARE(child<QTableWidget>(d, "Added")->rowCount(), 2);
+        auto* added = child<QTableWidget>(d, "Added");
+        QCOMPARE(added->rowCount(), 2);
+        QStringList headers; // the field captions, as on the page before
+        for (int c = 0; c < added->columnCount(); ++c)
+            headers << added->horizontalHeaderItem(c)->text();
+        for (const char* field : {"mingcheng", "tiaoxingma", "lsjia"})
+            QVERIFY2(headers.contains(caption(field)) && !headers.contains(field),
+                     qPrintable(headers.join(",")));
         User::click(d, "RzBitBtn6");
     });
     QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));

@@ -88,12 +88,17 @@ void TestSuppliers::balancesLockedByDocuments_data() {
 void TestSuppliers::balancesLockedByDocuments() {
     QFETCH(QString, use);
     TestHome home;
-    addSupplier("GHSA", "甲", 100, 0);
+    const QString name = "广州市白云区永兴日用百货批发有限责任公司第二分公司";
+    addSupplier("GHSA", name, 100, 0);
     if (!use.isEmpty()) dm->ExecSQL(use, {"GHSA"});
     const bool locked = !use.isEmpty();
     bool enabled = !locked;
     QString loaded;
+    bool nameShown = false;
     home.prompts.onDialog("ghs_caozuo_frm", [&](QDialog* d) {
+        auto* nameEdit = d->findChild<QLineEdit*>("mingcheng");
+        nameShown = nameEdit->text() == name &&
+                    nameEdit->width() > nameEdit->fontMetrics().horizontalAdvance(name); // the whole name
         auto* payable = d->findChild<QLineEdit*>("yucunje");
         loaded = payable->text();
         enabled = payable->isEnabled() && d->findChild<QLineEdit*>("qiankuanje")->isEnabled() &&
@@ -112,6 +117,7 @@ void TestSuppliers::balancesLockedByDocuments() {
     });
     Windows::open("ghs_jiben_frm");
     QCOMPARE(loaded, QString("100.00"));
+    QVERIFY(nameShown);
     QCOMPARE(enabled, !locked);
     QSqlQuery q = dm->OpenSQL("select yucunje, qiankuanje, dianhua from gy where bianhao = 'GHSA'");
     QVERIFY(q.next());
@@ -121,7 +127,7 @@ void TestSuppliers::balancesLockedByDocuments() {
 
     // The save itself keeps the balances of a locked supplier.
     SupplierRecord r;
-    r.mingcheng = "甲";
+    r.mingcheng = name;
     r.yucunje = Currency::fromInt(999);
     Suppliers::save(r, dm->Scalar("select id from gy where bianhao = 'GHSA'").toInt());
     QCOMPARE(dm->Scalar("select yucunje from gy where bianhao = 'GHSA'").toDouble(), locked ? 100.0 : 999.0);

@@ -28,6 +28,7 @@ class TestSmsWindow : public QObject {
     void numberLength();
     void sendsPiecesToOneNumber();
     void groupSendsEveryPieceToEachNumber();
+    void groupSkipsBadNumbers();
     void receivedMessageAndReply();
     void readsStoredMessage();
     void errorStopsSending_data();
@@ -208,6 +209,34 @@ void TestSmsWindow::groupSendsEveryPieceToEachNumber() {
     QVERIFY(home.prompts.shown.isEmpty());
 }
 
+// A number that is not one mobile number is named and skipped; the others
+// still get the message, and two numbers on one line are never glued into one.
+void TestSmsWindow::groupSkipsBadNumbers() {
+    TestHome home;
+    FakeModem modem;
+    QVERIFY2(modem.ok(), qPrintable(modem.error()));
+    QString status;
+    home.prompts.onDialog("SMSForm", [&](QDialog* d) {
+        auto* w = static_cast<TSMSForm*>(d);
+        if (!prepare(w, modem)) return 0;
+        User::paste(w->Memo5, "周末八折");
+        User::click(w, "Button2");
+        modem.waitForMessages(2);
+        QTest::qWait(300);
+        status = w->RzStatusPane1->text();
+        return 0;
+    });
+    open([](TSMSForm* w) {
+        w->setProperty("GroupMode", true);
+        w->setProperty("PhoneList",
+                       QStringList{"13900000001", "abc", "13900000002", "13900000003,13900000004", "139"});
+    });
+    QCOMPARE(numbers(modem.messages()), (QStringList{"+8613900000001", "+8613900000002"}));
+    QCOMPARE(status, QString("第2行号码“abc”无效，第4行号码“13900000003,13900000004”无效，"
+                             "第5行号码“139”无效，已跳过"));
+    QVERIFY(home.prompts.shown.isEmpty());
+}
+
 void TestSmsWindow::receivedMessageAndReply() {
     TestHome home;
     FakeModem modem;
@@ -255,17 +284,22 @@ void TestSmsWindow::errorStopsSending_data() {
     QTest::addColumn<QJsonObject>("replies");
     QTest::addColumn<QString>("status");
     QTest::addColumn<int>("pdus");
+    QTest::addColumn<QStringList>("messages");
     QTest::newRow("message refused twice")
         << QJsonObject{{"pdu", QJsonArray{"\r\nERROR\r\n", "\r\n+CMS ERROR: 500\r\n"}}} << "AT+CMGS_2发送错误"
-        << 2;
-    QTest::newRow("no prompt") << QJsonObject{{"at+cmgs", QJsonArray{QJsonValue(), QJsonValue()}}}
-                               << "通讯超时" << 0;
+        << 2 << QStringList();
+    QTest::newRow("no answer") << QJsonObject{{"at+cmgs", QJsonArray{QJsonValue(), QJsonValue()}}}
+                               << "通讯超时" << 0
+                               << QStringList{
+                                      "短信猫没有应答（通讯超时）。请检查短信猫的电源、连线和所选的端口，"
+                                      "再点击“准备　短信猫”。"};
 }
 
 void TestSmsWindow::errorStopsSending() {
     QFETCH(QJsonObject, replies);
     QFETCH(QString, status);
     QFETCH(int, pdus);
+    QFETCH(QStringList, messages);
     TestHome home;
     FakeModem modem(QJsonObject{{"replies", replies}});
     QVERIFY2(modem.ok(), qPrintable(modem.error()));
@@ -276,7 +310,11 @@ void TestSmsWindow::errorStopsSending() {
         w->Engine->setTimerInterval(10);
         User::paste(w->Memo5, LongText);
         User::click(w, "Button2");
-        (void)QTest::qWaitFor([&] { return w->RzStatusPane1->text() == status; }, 5000);
+        (void)QTest::qWaitFor(
+            [&] {
+                return w->RzStatusPane1->text() == status && home.prompts.shown.size() >= messages.size();
+            },
+            5000);
         QTest::qWait(300);
         shown = w->RzStatusPane1->text();
         return 0;
@@ -285,6 +323,7 @@ void TestSmsWindow::errorStopsSending() {
     QCOMPARE(shown, status);
     QCOMPARE(modem.messages().size(), pdus);
     QCOMPARE(modem.commands().count("at+cmgs=085"), 2); // the first piece only, once retried
+    QCOMPARE(home.prompts.texts(), messages);
 }
 
 void TestSmsWindow::sendOnClosedPort() {

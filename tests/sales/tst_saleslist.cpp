@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QStyle>
 #include <QToolButton>
 
 using namespace SavedSaleFixture;
@@ -108,6 +109,10 @@ void TestSalesList::queriesFiltersAndPrints() {
         User::trigger(w->N4);
         QCOMPARE(w->RzMenuButton1->text(), QString("销售和退货"));
         QCOMPARE(listed(grid).size(), 3);
+        // The text stands clear of the menu's arrow.
+        const QToolButton* kind = w->RzMenuButton1;
+        QVERIFY(kind->width() >= kind->fontMetrics().horizontalAdvance("销售和退货") +
+                                     kind->style()->pixelMetric(QStyle::PM_MenuButtonIndicator));
 
         User::click(w, "RzBitBtn2"); // 打印
         QCOMPARE(w->LastPrintout.templateName(), QString("report/销售列表"));

@@ -2,6 +2,9 @@
 // checks before the save, the barcode cases, the goods picker with its line
 // dialog, and the document window driven through its controls.
 
+#include "core/data/db.h"
+#include "core/data/dbbackup.h"
+#include "core/platform/app.h"
 #include "core/report/reportpreview.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
@@ -20,16 +23,32 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cstdio>
 
 using namespace PurchaseFixture;
 
 namespace {
+const char* const RestoreArg = "--restore";
+
+// Child process: another PC of the shop (program folder `home`) restoring the
+// backup `file`; prints what its window would say.
+int restoreOnAnotherPc(const QString& home, const QString& file) {
+    App::setHome(home);
+    Tdm other;
+    dm = &other;
+    int code = 0;
+    if (!other.DataModuleCreate(&code)) return 2;
+    std::printf("%s\n", DbBackup::restore(file) ? "restored" : "failed");
+    return 0;
+}
+
 // The bill of the worked example: SP10 10 × 32, SP11 5 × 20 × 0.9, paid 400, other costs 30.
 Purchase::Bill exampleBill() {
     Purchase::Bill b;
@@ -176,6 +195,7 @@ class TestPurchase : public QObject {
     void checkPromptRefusesFigures();
     void checkRefusesWhatMoneyCannotHold_data();
     void checkRefusesWhatMoneyCannotHold();
+    void savesAfterRestoreOnAnotherPc();
 };
 
 void TestPurchase::workedExampleSaveAndDelete() {
@@ -696,5 +716,44 @@ void TestPurchase::checkRefusesWhatMoneyCannotHold() {
     QCOMPARE(Purchase::check(b), message);
 }
 
-QTEST_MAIN(TestPurchase)
+// A PC restores a backup while another has a purchase on screen: that one
+// saves it into the restored database as if nothing had happened.
+void TestPurchase::savesAfterRestoreOnAnotherPc() {
+    TestHome home;
+    setUp();
+    dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 2);
+    const QString backup = home.path("qmsoft.dat");
+    QVERIFY(Db::copyDatabase(dm->ADOConnection1(), backup, nullptr));
+    dm->ExecSQL("update sp set mingcheng = '旧毛巾' where bianhao = 'SP10'"); // undone by the restore
+    home.prompts.onDialog("jinhuo_ts_frm", [](QDialog* d) {
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6901");
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(), {RestoreArg, home.dir(), backup});
+        QVERIFY(other.waitForFinished(60000));
+        QCOMPARE(other.readAllStandardOutput().trimmed(), QByteArray("restored"));
+        home.prompts.clear();
+        User::type(w->sfjine, "32");
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    });
+    QCOMPARE(rows("jh"), 1);
+    QCOMPARE(stock("SP10"), 11.0);
+    QCOMPARE(dm->Scalar("select mingcheng from sp where bianhao = 'SP10'").toString(), QString("毛巾"));
+    QVERIFY(QFileInfo::exists(home.path("txl.mdb.old"))); // the database as it was before
+}
+
+int main(int argc, char** argv) {
+    if (argc == 4 && qstrcmp(argv[1], RestoreArg) == 0) {
+        QApplication app(argc, argv);
+        return restoreOnAnotherPc(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    QApplication app(argc, argv);
+    TestPurchase t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_purchase.moc"

@@ -58,6 +58,7 @@ class TestPurchasePickers : public QObject {
     void purchaseThroughThePickers();
     void goodsPickerCategoryFilter();
     void goodsPickerAddAndDelete();
+    void goodsPickerLinesSizedToContents();
 };
 
 void TestPurchasePickers::purchaseThroughThePickers() {
@@ -229,6 +230,38 @@ void TestPurchasePickers::goodsPickerAddAndDelete() {
     });
     QVERIFY(driven);
     QCOMPARE(dm->Scalar("select spfl from sp where mingcheng = '铅笔'").toString(), QString("S3"));
+}
+
+// The lines below the goods list show each column whole, even where the
+// purchase window's saved layout keeps a column narrow, and grow as lines come.
+void TestPurchasePickers::goodsPickerLinesSizedToContents() {
+    TestHome home;
+    setUp();
+    const QString longName = "加厚纯棉吸水毛巾（大号家庭装）";
+    dm->ExecSQL("update sp set mingcheng = ? where bianhao = 'SP11'", {longName});
+    dm->LayoutIni.writeString("jinhuo_xs_frm_sp", "spmingcheng", "0,20,1");
+    home.prompts.onDialog("jinhuo_xz_frm", [](QDialog* d) {
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    int before = 0, after = 0, needed = 0;
+    home.prompts.onDialog("sp_jiben_frm1", [&](QDialog* d) {
+        return drive(d, [&] {
+            auto* lines = child<DataGrid>(d, "DBGridEh2");
+            const int column = lines->viewColumn("spmingcheng");
+            before = lines->columnWidth(column);
+            chooseInPicker(d, "SP11");
+            after = lines->columnWidth(column);
+            needed = lines->fontMetrics().horizontalAdvance(longName);
+            User::click(d, "RzBitBtn3");
+        });
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6901");
+        User::click(w, "RzBitBtn3");
+    });
+    QVERIFY2(before > 20, qPrintable(QString::number(before))); // the first line's name, whole
+    QVERIFY2(after >= needed, qPrintable(QString("%1 < %2").arg(after).arg(needed)));
 }
 
 QTEST_MAIN(TestPurchasePickers)

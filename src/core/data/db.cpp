@@ -1,10 +1,13 @@
 #include "core/data/db.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QTemporaryFile>
 #include <memory>
 #include <sqlite3.h>
 
@@ -305,6 +308,52 @@ bool Db::copyDatabase(const QSqlDatabase& db, const QString& path, QString* erro
     }
     Db::close(name);
     return ok;
+}
+
+namespace {
+sqlite3* handleOf(const QSqlDatabase& db) {
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+} // namespace
+
+bool Db::replaceContent(const QSqlDatabase& db, const QSqlDatabase& source, QString* error) {
+    sqlite3* to = handleOf(db);
+    sqlite3* from = handleOf(source);
+    if (!to || !from) {
+        if (error) *error = "not an open database";
+        return false;
+    }
+    // SQLite's online backup: every page is written in one transaction of the
+    // target, which waits for other connections through its busy time-out.
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+    if (!b) {
+        if (error) *error = QString::fromUtf8(sqlite3_errmsg(to));
+        return false;
+    }
+    const int step = sqlite3_backup_step(b, -1);
+    const int finish = sqlite3_backup_finish(b);
+    if (step == SQLITE_DONE && finish == SQLITE_OK) return true;
+    if (error) *error = QString::fromUtf8(sqlite3_errstr(step == SQLITE_DONE ? finish : step));
+    return false;
+}
+
+bool Db::writable(const QString& path, QString* error) {
+    QFile file(path);
+    QString why;
+    if (!file.open(QIODevice::ReadWrite)) {
+        why = "文件是只读的";
+    } else {
+        QTemporaryFile journal(QFileInfo(path).absolutePath() + "/.writetest-XXXXXX");
+        if (!journal.open()) why = "它所在的文件夹不能写入";
+    }
+    if (why.isEmpty()) return true;
+    if (error)
+        *error = QString("数据库文件 %1 不能写入（%2），程序无法保存任何数据。\n"
+                         "请让该文件及其所在文件夹可以写入后再启动程序。")
+                     .arg(QDir::toNativeSeparators(path), why);
+    return false;
 }
 
 bool Db::tableExists(const QSqlDatabase& db, const QString& table) {

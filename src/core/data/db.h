@@ -71,6 +71,17 @@ void prepareTempTable(const QSqlDatabase& db, const TableDecl& t);
 // Writes a consistent copy of the open database to the new file `path` while
 // the database stays in use, then checks that the copy opens and reads whole.
 bool copyDatabase(const QSqlDatabase& db, const QString& path, QString* error);
+// Replaces the whole content of the open database `db` by that of the open
+// database `source`, in one write transaction of `db` (waiting for other
+// connections as a save does), so that the file stays where it is and every
+// other connection to it sees the new content. False with *error when it fails;
+// `db` is then unchanged.
+bool replaceContent(const QSqlDatabase& db, const QSqlDatabase& source, QString* error);
+
+// Whether the database file `path` can be written: the file itself, and its
+// folder, where each save puts its journal. Otherwise *error says so in plain
+// words naming the file.
+bool writable(const QString& path, QString* error);
 
 bool tableExists(const QSqlDatabase& db, const QString& table);
 bool columnExists(const QSqlDatabase& db, const QString& table, const QString& column);

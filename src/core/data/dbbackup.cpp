@@ -4,8 +4,8 @@
 #include "core/data/dm.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 
 #include "core/platform/app.h"
@@ -35,50 +35,69 @@ DbBackup::Result DbBackup::backup(const QString& folder, QString* file) {
     return Result::Ok;
 }
 
-bool DbBackup::isSoundDatabase(const QString& path) {
-    if (!QFileInfo(path).isFile()) return false;
-    const QString name = "restorecheck";
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+namespace {
+// The backup file, opened read-only under its own connection name for as long
+// as the object lives.
+class BackupFile {
+  public:
+    explicit BackupFile(const QString& path) {
+        if (!QFileInfo(path).isFile()) return;
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", Name);
         db.setDatabaseName(path);
         db.setConnectOptions("QSQLITE_OPEN_READONLY");
-        if (db.open()) {
-            try {
-                ok = Db::scalar(db, "pragma integrity_check").toString() == "ok";
-                for (const char* t : {"log", "pass", "sp"})
-                    ok = ok && Db::tableExists(db, t);
-            } catch (const DbError&) {
-                ok = false; // not a database at all
-            }
-            db.close();
+        m_open = db.open();
+    }
+    ~BackupFile() {
+        if (QSqlDatabase::contains(Name)) QSqlDatabase::database(Name, false).close();
+        QSqlDatabase::removeDatabase(Name);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(Name, false); }
+    // It passes the integrity check and holds the logins, the rights and the goods.
+    bool sound() const {
+        if (!m_open) return false;
+        try {
+            bool ok = Db::scalar(db(), "pragma integrity_check").toString() == "ok";
+            for (const char* t : {"log", "pass", "sp"})
+                ok = ok && Db::tableExists(db(), t);
+            return ok;
+        } catch (const DbError&) {
+            return false; // not a database at all
         }
     }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
+
+  private:
+    static constexpr const char* Name = "restorecheck";
+    bool m_open = false;
+};
+} // namespace
+
+bool DbBackup::isSoundDatabase(const QString& path) {
+    return BackupFile(path).sound();
 }
 
 bool DbBackup::restore(const QString& file) {
+    if (file.trimmed().isEmpty()) return false;
     const QString main = dm->DatabasePath.isEmpty() ? App::path("txl.mdb") : dm->DatabasePath;
-    const QString copy = main + ".restore";
     const QString old = main + ".old";
-    if (file.trimmed().isEmpty() || !isSoundDatabase(file)) return false;
-    QFile::remove(copy);
-    if (!QFile::copy(file, copy) || !isSoundDatabase(copy)) {
-        QFile::remove(copy);
-        return false;
+    const QString chosen = QFileInfo(file).canonicalFilePath();
+    if (chosen == QFileInfo(main).canonicalFilePath()) return false; // the database in use itself
+    BackupFile source(file);
+    try {
+        // The file is checked and copied under one read transaction, so what
+        // goes in is exactly what was checked.
+        Db::exec(source.db(), "BEGIN");
+        bool ok = source.sound();
+        // The database as it was stays beside it, in case the wrong file was
+        // chosen (unless that copy is the file chosen).
+        if (ok && chosen != QFileInfo(old).canonicalFilePath()) {
+            QFile::remove(old);
+            ok = Db::copyDatabase(dm->ADOConnection1(), old, nullptr);
+        }
+        ok = ok && Db::replaceContent(dm->ADOConnection1(), source.db(), nullptr);
+        Db::exec(source.db(), "COMMIT");
+        if (ok) dm->RefreshLookups();
+        return ok;
+    } catch (const DbError&) {
+        return false; // the file does not open as a database
     }
-    dm->CloseDatabases();
-    QFile::remove(old);
-    QString error;
-    if (QFile::rename(main, old)) {
-        if (QFile::rename(copy, main) && dm->ConnectDatabases(&error)) return true;
-        // Back to the database as it was.
-        dm->CloseDatabases();
-        QFile::remove(main);
-        QFile::rename(old, main);
-    }
-    QFile::remove(copy);
-    dm->ConnectDatabases(&error);
-    return false;
 }

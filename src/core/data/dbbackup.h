@@ -19,10 +19,10 @@ Result backup(const QString& folder, QString* file = nullptr);
 // Whether `path` is a sound database of this program: it opens, passes the
 // integrity check and holds the logins, the rights and the goods.
 bool isSoundDatabase(const QString& path);
-// Puts the backup `file` in place of the main database. The file is checked,
-// copied beside the database and the copy checked; the database in use is kept
-// as "txl.mdb.old" and the copy takes its name; then both databases are opened
-// again. On any failure the old database is put back and reopened: the program
-// is never left without a working database. The chosen file stays as it is.
+// Puts the content of the backup `file` into the open main database, in one
+// step and in place: other PCs keep their connections and see the restored
+// data. The file is refused unless it is a sound database; the database as it
+// was is first copied to "txl.mdb.old". On failure nothing changes. The chosen
+// file stays as it is.
 bool restore(const QString& file);
 } // namespace DbBackup

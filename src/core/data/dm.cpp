@@ -30,7 +30,10 @@ Tdm::~Tdm() {
 bool Tdm::DataModuleCreate(int* exitCode) {
     DatabasePath = App::path("txl.mdb");
     QString error;
-    if (!ConnectDatabases(&error)) {
+    // A file that cannot be written is told now, not at the first save.
+    if (!ConnectDatabases(&error) || !Db::writable(DatabasePath, &error) ||
+        !Db::writable(App::path("pos.mdb"), &error)) {
+        CloseDatabases();
         Notice::error(error, "错误");
         *exitCode = 1;
         return false;

@@ -1,6 +1,7 @@
 #include "core/platform/shell.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 
@@ -17,8 +18,9 @@ Shell::SchemeProbe& schemeProbe() {
 
 bool Shell::open(const QString& target) {
     if (opener()) return opener()(target);
-    const QUrl url = target.contains("://") ? QUrl(target) : QUrl::fromLocalFile(target);
-    return QDesktopServices::openUrl(url);
+    const bool local = !target.contains("://");
+    if (local && !QFileInfo::exists(target)) return false; // the desktop would fail without a word
+    return QDesktopServices::openUrl(local ? QUrl::fromLocalFile(target) : QUrl(target));
 }
 
 void Shell::setOpener(const Opener& o) {

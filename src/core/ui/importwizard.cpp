@@ -161,6 +161,7 @@ ImportWizard::ImportWizard(QWidget* parent) : WorkWindow(parent) {
 
 void ImportWizard::SetFields(const QStringList& names, const QString& captionSection) {
     FieldNames = names;
+    m_captionSection = captionSection;
     FieldCaptions.clear();
     for (const QString& n : names)
         FieldCaptions << Captions::read(captionSection, n, n);
@@ -330,8 +331,13 @@ bool ImportWizard::import() {
     }
     // The rows written, as the page's grid shows them.
     const QStringList columns = written.isEmpty() ? QStringList() : written.first().keys();
+    QStringList captions;
+    for (const QString& c : columns) {
+        const int i = FieldNames.indexOf(c);
+        captions << (i >= 0 ? FieldCaptions.value(i, c) : Captions::read(m_captionSection, c, c));
+    }
     Added->setColumnCount(int(columns.size()));
-    Added->setHorizontalHeaderLabels(columns);
+    Added->setHorizontalHeaderLabels(captions);
     Added->setRowCount(int(written.size()));
     for (int r = 0; r < written.size(); ++r)
         for (int c = 0; c < columns.size(); ++c)

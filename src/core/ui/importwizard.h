@@ -92,4 +92,5 @@ class ImportWizard : public WorkWindow {
     void moveTo(int page);
     bool import();
     QList<int> m_chosenFields; // the field entry chosen for each sheet column, -1 for none
+    QString m_captionSection;  // of data/sys.ini, for the captions of the rows written
 };

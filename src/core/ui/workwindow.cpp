@@ -3,11 +3,14 @@
 #include "core/data/clock.h"
 #include "core/data/dm.h"
 #include "core/platform/app.h"
+#include "core/platform/shell.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/prompt.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -15,9 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -167,8 +172,32 @@ QHBoxLayout* ChoiceRow(QWidget* parent, const char* name, QLineEdit*& edit, cons
     return row;
 }
 
+namespace {
+// The banner picture stretched once over the whole width: tiled, its logo
+// would come again in the middle of a wide window, under the heading.
+class BannerLabel : public QLabel {
+  public:
+    BannerLabel(const QString& text, QWidget* parent, const QPixmap& picture)
+        : QLabel(text, parent), m_picture(picture) {}
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (!m_picture.isNull()) {
+            QPainter p(this);
+            p.drawPixmap(rect(), m_picture);
+        }
+        QLabel::paintEvent(e);
+    }
+
+  private:
+    QPixmap m_picture;
+};
+} // namespace
+
 QLabel* Banner(QWidget* parent, const QString& heading, const char* name) {
-    auto* label = new QLabel(heading, parent);
+    const QString file = App::path("data/image/top.jpg");
+    const QPixmap picture = QFileInfo::exists(file) ? QPixmap(file) : QPixmap();
+    auto* label = new BannerLabel(heading, parent, picture);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumHeight(40);
@@ -176,17 +205,59 @@ QLabel* Banner(QWidget* parent, const QString& heading, const char* name) {
     f.setPointSize(f.pointSize() + 4);
     f.setBold(true);
     label->setFont(f);
-    const QString file = App::path("data/image/top.jpg");
-    if (QFileInfo::exists(file)) {
-        const QPixmap pix(file);
-        if (!pix.isNull()) {
-            QPalette pal = label->palette();
-            pal.setBrush(QPalette::Window, QBrush(pix));
-            label->setPalette(pal);
-            label->setAutoFillBackground(true);
-        }
+    if (!picture.isNull()) { // the picture is dark blue
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(pal);
     }
     return label;
+}
+
+namespace {
+const char* const SplitterKey = "sizes";
+
+class SplitterKeeper : public QObject {
+  public:
+    SplitterKeeper(QSplitter* splitter, const QString& section)
+        : QObject(splitter), m_splitter(splitter), m_section(section) {
+        connect(splitter, &QSplitter::splitterMoved, this, [this] { m_moved = true; });
+        splitter->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide && m_moved && dm) {
+            QStringList sizes;
+            for (int size : m_splitter->sizes())
+                sizes << QString::number(size);
+            dm->LayoutIni.writeString(m_section, SplitterKey, sizes.join(','));
+            m_moved = false;
+        }
+        return false;
+    }
+
+  private:
+    QSplitter* m_splitter;
+    QString m_section;
+    bool m_moved = false;
+};
+} // namespace
+
+bool OpenWithDesktop(const QString& target) {
+    if (Shell::open(target)) return true;
+    const QString shown = target.contains("://") ? target : QDir::toNativeSeparators(target);
+    Prompt::message(QString("无法打开“%1”：此计算机没有能打开它的程序，或它已不存在。").arg(shown));
+    return false;
+}
+
+void KeepSplitterPosition(QSplitter* splitter, const QString& section) {
+    if (dm) {
+        QList<int> sizes;
+        for (const QString& part :
+             dm->LayoutIni.readString(section, SplitterKey).split(',', Qt::SkipEmptyParts))
+            sizes << qMax(0, part.toInt());
+        // Sizes are shares: a window of another size keeps the same proportions.
+        if (sizes.size() == splitter->count()) splitter->setSizes(sizes);
+    }
+    new SplitterKeeper(splitter, section);
 }
 
 namespace {

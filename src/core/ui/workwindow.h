@@ -34,6 +34,7 @@ class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QToolButton;
 class QTreeWidget;
 
@@ -70,6 +71,15 @@ void EnterGoesTo(QLineEdit* edit, QPushButton* button);
 // (not when the whole window loses the focus): the exit handler of an edit,
 // run once per leaving even where a check in it shows a message.
 void OnExit(QWidget* control, std::function<void()> handler);
+
+// Opens a file, folder or web address with the desktop's program for it; when
+// nothing opens it the user is told so, naming it. False then.
+bool OpenWithDesktop(const QString& target);
+
+// Keeps the position of `splitter` with the window's layout (section
+// `section` of the layout file): put back now when one was kept, written again
+// each time the window closes after the user moved it.
+void KeepSplitterPosition(QSplitter* splitter, const QString& section);
 
 class WorkWindow : public QDialog {
     Q_OBJECT

@@ -93,11 +93,21 @@ StatsWindow::StatsWindow(const StatsSpec& spec, QWidget* parent) : WorkWindow(pa
     Series1->setObjectName("Series1");
     auto* chart = new QChart;
     chart->legend()->hide();
+    QFont title = chart->titleFont();
+    title.setPointSizeF(title.pointSizeF() + 2);
+    title.setBold(true);
+    chart->setTitleFont(title);
     DBChart1 = new QChartView(chart, split);
     DBChart1->setObjectName("DBChart1");
     DBChart1->setRenderHint(QPainter::Antialiasing);
+    split->setObjectName("Splitter1");
     split->addWidget(DBGridEh1);
     split->addWidget(DBChart1);
+    // The chart takes two fifths of the width unless the user moved the splitter.
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    split->setSizes({600, 400});
+    KeepSplitterPosition(split, QString(spec.form) + ".Splitter1");
     layout->addWidget(split, 1);
 
     connect(RzBitBtn2, &QPushButton::clicked, this, &StatsWindow::RzBitBtn2Click);
@@ -205,9 +215,11 @@ void StatsWindow::drawChart() {
     auto* x = new QBarCategoryAxis;
     x->setTitleText(g.caption);
     x->append(labels);
+    if (labels.size() > 4) x->setLabelsAngle(-45); // long names stay whole side by side
     chart->addAxis(x, Qt::AlignBottom);
     Series1->attachAxis(x);
     auto* y = new QValueAxis;
+    y->setTitleText(measureField(m));
     chart->addAxis(y, Qt::AlignLeft);
     Series1->attachAxis(y);
 }

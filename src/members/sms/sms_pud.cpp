@@ -606,6 +606,11 @@ void TSMSPDUproc::ModemTimeout() {
     if (m_tickCount < m_timeoutTicks) return;
     m_tickCount = 0;
     m_timer->stop();
-    if (m_state != 0) retryOrGiveUp();
+    bool gaveUp = m_state == 0;
+    if (!gaveUp) {
+        retryOrGiveUp();
+        gaveUp = m_tryCount == 0;
+    }
     emit OnSndMonitor("通讯超时");
+    if (gaveUp) emit OnNoAnswer();
 }

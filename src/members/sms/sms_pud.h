@@ -117,6 +117,8 @@ class TSMSPDUproc : public QObject {
     void OnReceiveSMS(const QString& smsc, const QString& phone, const QString& info, const QDateTime& time);
     // The modem took the message ("OK" after the PDU).
     void OnSMSSent();
+    // The modem did not answer a command, nor the same command once more.
+    void OnNoAnswer();
 
   private:
     struct Outgoing {

@@ -114,6 +114,7 @@ TSMSForm::TSMSForm(QWidget* parent) : WorkWindow(parent) {
     connect(Engine, &TSMSPDUproc::OnSndMonitor, this, &TSMSForm::SndMonitor);
     connect(Engine, &TSMSPDUproc::OnError, this, &TSMSForm::ErrMonitor);
     connect(Engine, &TSMSPDUproc::OnSMSSent, this, &TSMSForm::SMSSent);
+    connect(Engine, &TSMSPDUproc::OnNoAnswer, this, &TSMSForm::NoAnswer);
     connect(Engine, &TSMSPDUproc::OnReceiveSMS, this, &TSMSForm::RecSMS);
 }
 
@@ -231,19 +232,24 @@ void TSMSForm::Button2Click() {
     } else {
         m_single.clear();
         m_numbers = lines;
+        m_skipped.clear();
         RecipientIndex = 0;
         GroupStarted = true;
         sendToRecipient();
     }
 }
 
-// The current piece to the group's number at RecipientIndex; empty lines are
-// skipped and named.
+// The current piece to the group's number at RecipientIndex; empty lines and
+// numbers that are not one mobile number are skipped and named in the status.
 void TSMSForm::sendToRecipient() {
-    QStringList skipped;
-    while (RecipientIndex < m_numbers.size() && m_numbers.at(RecipientIndex).trimmed().isEmpty())
-        skipped << QString::number(++RecipientIndex);
-    if (!skipped.isEmpty()) showStatus("第" + skipped.join("、") + "行号码为空，已跳过");
+    const int before = m_skipped.size();
+    while (RecipientIndex < m_numbers.size() && !ValidNumber(m_numbers.at(RecipientIndex))) {
+        const QString number = m_numbers.at(RecipientIndex).trimmed();
+        ++RecipientIndex;
+        m_skipped << (number.isEmpty() ? QString("第%1行号码为空").arg(RecipientIndex)
+                                       : QString("第%1行号码“%2”无效").arg(RecipientIndex).arg(number));
+    }
+    if (m_skipped.size() > before) showStatus(m_skipped.join("，") + "，已跳过");
     if (RecipientIndex >= m_numbers.size()) {
         m_sending = false;
         GroupStarted = false;
@@ -290,7 +296,13 @@ void TSMSForm::SMSSent() {
 }
 
 void TSMSForm::SndMonitor(const QString& text) {
-    if (text == "通讯超时") stopSending(text);
+    if (text == "通讯超时") showStatus(text); // the command goes once more
+}
+
+void TSMSForm::NoAnswer() {
+    stopSending("通讯超时");
+    Prompt::message(
+        "短信猫没有应答（通讯超时）。请检查短信猫的电源、连线和所选的端口，再点击“准备　短信猫”。");
 }
 
 void TSMSForm::ErrMonitor(const QString& label) {
@@ -323,10 +335,14 @@ void TSMSForm::btn1Click() {
     }
 }
 
+bool TSMSForm::ValidNumber(const QString& number) {
+    static const QRegularExpression mobile("^[0-9]{11,13}$");
+    return mobile.match(number.trimmed()).hasMatch();
+}
+
 // Leaving the number: empty (group sending) or 11 to 13 digits.
 void TSMSForm::Edit4Exit() {
-    const int n = Edit4->text().trimmed().size();
-    if (n == 0 || (n >= 11 && n <= 13)) return;
+    if (Edit4->text().trimmed().isEmpty() || ValidNumber(Edit4->text())) return;
     m_checkingEdit4 = true;
     Edit4->clear();
     Prompt::message("请检查手机号码长度!");

@@ -57,6 +57,8 @@ class TSMSForm : public WorkWindow {
     void NextPiece();
     // The first piece of `text` under that rule.
     static QString FirstPiece(const QString& text);
+    // Whether `number` (trimmed) is one mobile number: 11 to 13 digits.
+    static bool ValidNumber(const QString& number);
 
   public slots:
     void FormShow() override;
@@ -67,6 +69,7 @@ class TSMSForm : public WorkWindow {
     void SndMonitor(const QString& text);
     void ErrMonitor(const QString& label);
     void SMSSent();
+    void NoAnswer();
     void RecSMS(const QString& smsc, const QString& phone, const QString& info, const QDateTime& time);
     void Memo4Click(int line);
     void Edit4Exit();
@@ -87,6 +90,7 @@ class TSMSForm : public WorkWindow {
     QString m_text;        // the whole text being sent
     QString m_single;      // the single number, empty in group sending
     QStringList m_numbers; // the group's lines
+    QStringList m_skipped; // the group's lines not sent to, as told in the status
     bool m_checkingEdit4 = false;
 };
 extern TSMSForm* SMSForm;
