@@ -310,14 +310,6 @@ bool Db::copyDatabase(const QSqlDatabase& db, const QString& path, QString* erro
     return ok;
 }
 
-namespace {
-sqlite3* handleOf(const QSqlDatabase& db) {
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
-}
-} // namespace
-
 bool Db::replaceContent(const QSqlDatabase& db, const QSqlDatabase& source, QString* error) {
     sqlite3* to = handleOf(db);
     sqlite3* from = handleOf(source);
