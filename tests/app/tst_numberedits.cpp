@@ -147,6 +147,8 @@ void TestNumberEdits::pasteIntoEveryNumberEdit() {
                 }
                 User::paste(edit, "12");
                 QCOMPARE(edit->text(), QString("12"));
+                User::paste(edit, "34\r\n"); // a spreadsheet cell
+                QCOMPARE(edit->text(), QString("34"));
                 if (e.negative) {
                     User::paste(edit, "-5");
                     QCOMPARE(edit->text(), QString("-5"));

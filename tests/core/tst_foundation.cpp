@@ -545,6 +545,13 @@ void TestFoundation::decimalKeys() {
     }
     User::paste(&edit, "12.34");
     QCOMPARE(edit.text(), QString("12.34"));
+    // A spreadsheet cell comes with its line end, a page's figure with blanks.
+    for (const char* pasted : {"9\n", "9\r\n", " 80.5\t", "\n7"}) {
+        User::paste(&edit, pasted);
+        QCOMPARE(edit.text(), QString(pasted).trimmed());
+    }
+    User::paste(&edit, " 1 000\n");
+    QCOMPARE(edit.text(), QString());
     // Four decimals and a minus where the field takes them.
     QLineEdit quantity;
     Tdm::InstallDecimalKeys(&quantity, MeasureRule.signedToo());

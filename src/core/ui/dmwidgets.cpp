@@ -65,8 +65,16 @@ namespace {
 class NumberValidator : public QValidator {
   public:
     NumberValidator(NumberRule rule, QObject* parent) : QValidator(parent), m_rule(rule) {}
-    State validate(QString& input, int&) const override {
-        return numberBeginning(input, m_rule) ? Acceptable : Invalid;
+    State validate(QString& input, int& pos) const override {
+        if (numberBeginning(input, m_rule)) return Acceptable;
+        // A number copied from a spreadsheet cell or a page brings blanks or
+        // a line end along; the number itself is taken, the blanks dropped.
+        const QString number = input.trimmed();
+        if (number.size() == input.size() || !numberBeginning(number, m_rule)) return Invalid;
+        const qsizetype lead = input.indexOf(number);
+        pos = int(qBound<qsizetype>(0, pos - lead, number.size()));
+        input = number;
+        return Acceptable;
     }
 
   private:
