@@ -2,7 +2,6 @@
 
 #include "core/data/schema.h"
 
-#include <QDate>
 
 namespace {
 const SchemaDecl membersTables{
@@ -47,10 +46,11 @@ const SchemaDecl membersTables{
               // The first member row is the point of sale's default customer: the
               // walk-in customer, without a card (the third card kind as a new
               // installation names it), so that no anonymous sale is booked to a member.
-              {{"insert into khinfo (zbianhao, mingcheng, pinyin, shuihao, kehuly, zhuangtai, jdrq, yucunje, "
+              // It has no birthday, so the birthday reminders never name it.
+              {{"insert into khinfo (zbianhao, mingcheng, pinyin, shuihao, kehuly, zhuangtai, yucunje, "
                 "qiankuanje, jifen, xuqiu, jiesuanje, kaihuhang, bianhao) "
-                "values ('', ?, ?, ?, ?, '', ?, 0, 0, 0, 0, 0, 0, ?)",
-                {"散客", "sk", "无卡客户", "使用", QDate::currentDate().toString("yyyy-MM-dd"), "KH0"}}}},
+                "values ('', ?, ?, ?, ?, '', 0, 0, 0, 0, 0, 0, ?)",
+                {"散客", "sk", "无卡客户", "使用", "KH0"}}}},
     // Audit of card state changes, card changes and password changes.
     TableDecl{DbFile::Main,
               "cardstate",

@@ -24,6 +24,7 @@ class TestReminders : public QObject {
   private slots:
     void birthdays_data();
     void birthdays();
+    void walkInCustomerHasNoBirthday();
     void due_data();
     void due();
     void reminderTexts();
@@ -116,6 +117,23 @@ void TestReminders::birthdays() {
     std::sort(expected.begin(), expected.end());
     QCOMPARE(names, expected);
     QVERIFY(home.prompts.shown.isEmpty());
+}
+
+// The walk-in customer that a new database starts with is nobody's birthday,
+// not even on the day the database was made.
+void TestReminders::walkInCustomerHasNoBirthday() {
+    TestHome home;
+    today(QDate::currentDate());
+    addMember("今天", QDate::currentDate().addYears(-30).toString("yyyy-MM-dd"));
+    QStringList names;
+    home.prompts.onDialog("hytixing_frm", [&](QDialog* d) {
+        User::type(d, "RzEdit1", "0");
+        User::click(d, "RzBitBtn1");
+        names = column(d, "DBGridEh1", "mingcheng");
+        return 0;
+    });
+    openReminders();
+    QCOMPARE(names, QStringList{"今天"});
 }
 
 void TestReminders::due_data() {
