@@ -2,7 +2,6 @@
 
 #include "core/data/schema.h"
 
-
 namespace {
 const SchemaDecl membersTables{
     // Members with their cards, balances and points; the amounts start at 0,
