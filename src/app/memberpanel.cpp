@@ -1,5 +1,6 @@
 #include "app/memberpanel.h"
 
+#include "core/data/captions.h"
 #include "core/data/clock.h"
 #include "core/data/currency.h"
 #include "core/data/dm.h"
@@ -37,7 +38,9 @@ const char* const HeadsSql =
     "select z.*, (select c.mingcheng from ck c where c.bianhao = z.ckbianhao limit 1) as czckmc, "
     "(select k.mingcheng from khinfo k where k.bianhao = z.khbianhao limit 1) as czkhmc from yewuzhu z";
 const char* const LinesSql =
-    "select c.*, (select s.mingcheng from sp s where s.bianhao = c.spbianhao limit 1) as czspmc from yewuc c";
+    "select c.*, (select s.mingcheng from sp s where s.bianhao = c.spbianhao limit 1) as czspmc, "
+    "(select s.xinghao from sp s where s.bianhao = c.spbianhao limit 1) as czspxh, "
+    "(select s.yanse from sp s where s.bianhao = c.spbianhao limit 1) as czspyanse from yewuc c";
 
 QLabel* dataText(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
@@ -224,7 +227,10 @@ TMemberPanel::TMemberPanel(QWidget* parent) : QWidget(parent) {
     DBGridEh1->setFooter("jifen", DataGrid::FooterKind::Sum);
     const MemberPanelData::Query noLines = MemberPanelData::lines({});
     DBGridEh2->setQuery(noLines.sql, noLines.params);
+    // Model and colour beside the name tell the variants of one goods apart.
     DBGridEh2->setTitledColumns({{"czspmc", "商品名称"},
+                                 {"czspxh", Captions::read("sp", "xinghao", "商品型号")},
+                                 {"czspyanse", Captions::read("sp", "yanse", "商品颜色")},
                                  {"danjia", "单价"},
                                  {"shuliang", "数量"},
                                  {"zhekou", "折扣"},

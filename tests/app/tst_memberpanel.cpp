@@ -99,7 +99,8 @@ void shop() {
         "zhengjianhao = '110101', dianhua = '010-1234', dizhi = '长安街1号', qitams = '老顾客' "
         "where bianhao in ('KH1', 'KH2')");
     dm->ExecSQL("insert into ck (bianhao, mingcheng) values ('CK1', '门店')");
-    dm->ExecSQL("insert into sp (bianhao, mingcheng) values ('SP1', '牙刷'), ('SP2', '毛巾')");
+    dm->ExecSQL("insert into sp (bianhao, mingcheng, xinghao, yanse) values ('SP1', '牙刷', '', ''), "
+                "('SP2', '毛巾', 'L', '白')");
     dm->ExecSQL(
         "insert into yewuzhu (liushuihao, zddanjuhao, riqi, khbianhao, ckbianhao, yfjine, jifen, zshuliang) "
         "values ('XS11', 'A1', '2024-03-01', 'KH1', 'CK1', 30, 3, 3), "
@@ -199,6 +200,10 @@ void TestMemberPanel::findsMemberByCardNumber() {
     QCOMPARE(p->DBGridEh1->footerSum("jifen"), Currency::fromInt(4));
     QCOMPARE(p->DBGridEh1->caption("yfjine"), QString("结算金额"));
     QCOMPARE(column(p->DBGridEh2, "czspmc"), (QStringList{"牙刷", "毛巾"}));
+    // Model and colour beside the name tell variants of one goods apart.
+    QCOMPARE(column(p->DBGridEh2, "czspxh"), (QStringList{"", "L"}));
+    QCOMPARE(column(p->DBGridEh2, "czspyanse"), (QStringList{"", "白"}));
+    QCOMPARE(p->DBGridEh2->fields().mid(0, 3), (QStringList{"czspmc", "czspxh", "czspyanse"}));
     QCOMPARE(p->DBGridEh2->footerSum("xjjine"), Currency::fromInt(30));
     QCOMPARE(p->DBGridEh2->footerSum("shuliang"), Currency::fromInt(3));
 

@@ -236,6 +236,11 @@ void TestSalesReports::goodsVariantsToldApart() {
         QCOMPARE(grid->caption("yanse"), QString("商品颜色"));
         QCOMPARE(rows(grid, {"mingcheng", "xinghao", "yanse", "数量"}),
                  (QList<QStringList>{{"T恤", "XL", "红", "1"}, {"T恤", "XL", "蓝", "2"}}));
+        // The chart's bars are told apart the same way.
+        QStringList labels;
+        for (const QString& bar : bars(w))
+            labels << bar.section('=', 0, 0);
+        QCOMPARE(labels, (QStringList{"T恤 XL 蓝", "T恤 XL 红"}));
         // Other groupings have no goods columns.
         User::check(w->RzRadioGroup1, "Item0", true);
         User::click(d, "RzBitBtn2");

@@ -242,9 +242,13 @@ void TestPurchaseLines::lineEditChangesOneField() {
             QVERIFY(w->shuliang->isVisibleTo(d));
             QVERIFY(!w->danjia->isVisibleTo(d));
             QVERIFY(!w->zhekou->isVisibleTo(d));
-            QCOMPARE(w->shuliang->text(), QString("1"));
-            User::type(w->shuliang, "4");
-            User::click(d, "RzBitBtn1");
+            // From the keyboard: the quantity selected, typed over, Enter, Enter.
+            QVERIFY(w->shuliang->hasFocus());
+            QCOMPARE(w->shuliang->selectedText(), QString("1"));
+            User::keyboard("4");
+            User::keyboard(Qt::Key_Return);
+            QVERIFY(w->RzBitBtn1->hasFocus());
+            User::keyboard(Qt::Key_Return);
         });
     });
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {

@@ -41,6 +41,15 @@ void Tb_xg_frm::ShowOnly(Field f) {
     zhekou->setVisible(discount);
 }
 
+void Tb_xg_frm::FormShow() {
+    for (QLineEdit* e : {danjia, shuliang, zhekou})
+        if (e->isVisibleTo(this)) {
+            e->setFocus();
+            e->selectAll();
+            return;
+        }
+}
+
 void Tb_xg_frm::RzBitBtn2Click() {
     reject();
 }

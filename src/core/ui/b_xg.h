@@ -34,6 +34,8 @@ class Tb_xg_frm : public WorkWindow {
     // Hides the edits of the other two fields.
     void ShowOnly(Field field);
 
+    void FormShow() override; // the cursor in the shown edit, its text selected
+
   public slots:
     virtual void RzBitBtn1Click() {}
     virtual void RzBitBtn2Click(); // close

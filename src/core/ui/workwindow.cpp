@@ -95,10 +95,32 @@ void WorkWindow::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
+namespace {
+// Runs `onEnter` for Enter pressed in the control, and keeps the key from it.
+class EnterFilter : public QObject {
+  public:
+    EnterFilter(QWidget* control, std::function<void()> onEnter)
+        : QObject(control), m_onEnter(std::move(onEnter)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        m_onEnter();
+        return true;
+    }
+
+  private:
+    std::function<void()> m_onEnter;
+};
+} // namespace
+
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
+    // Enter on the focused button presses it, as Space does (no button is a
+    // default one, so Enter typed in an edit never presses one).
+    b->installEventFilter(new EnterFilter(b, [b] { b->click(); }));
     return b;
 }
 
@@ -260,24 +282,12 @@ void KeepSplitterPosition(QSplitter* splitter, const QString& section) {
     new SplitterKeeper(splitter, section);
 }
 
-namespace {
-class EnterMovesFocusFilter : public QObject {
-  public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        // As a Tab pressed in the control.
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(watched, &tab);
-        return true;
-    }
-};
-} // namespace
-
 void EnterMovesFocus(QWidget* control) {
-    control->installEventFilter(new EnterMovesFocusFilter(control));
+    // As a Tab pressed in the control.
+    control->installEventFilter(new EnterFilter(control, [control] {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &tab);
+    }));
 }
 
 void EnterGoesTo(QLineEdit* edit, QPushButton* button) {

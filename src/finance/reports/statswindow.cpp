@@ -199,7 +199,11 @@ void StatsWindow::drawChart() {
         while (q.next()) {
             // The axis takes only distinct, non-empty labels: an empty name or a
             // name given twice is told apart by trailing spaces.
-            QString label = q.value("mingcheng").toString();
+            // Goods carry their model and colour, so variants of one name read apart.
+            QStringList parts{q.value("mingcheng").toString()};
+            for (const char* variant : {"xinghao", "yanse"})
+                if (const QString v = q.value(variant).toString(); !v.isEmpty()) parts << v;
+            QString label = parts.join(' ');
             while (label.isEmpty() || labels.contains(label))
                 label += ' ';
             labels << label;
