@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -202,7 +203,8 @@ void StatsWindow::drawChart() {
             // Goods carry their model and colour, so variants of one name read apart.
             QStringList parts{q.value("mingcheng").toString()};
             for (const char* variant : {"xinghao", "yanse"})
-                if (const QString v = q.value(variant).toString(); !v.isEmpty()) parts << v;
+                if (q.record().indexOf(variant) >= 0)
+                    if (const QString v = q.value(variant).toString(); !v.isEmpty()) parts << v;
             QString label = parts.join(' ');
             while (label.isEmpty() || labels.contains(label))
                 label += ' ';
