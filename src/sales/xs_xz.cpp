@@ -43,8 +43,11 @@ void Txs_xz_frm::setGoods(Txs_xs_frm* bill, const QSqlRecord& goods) {
     const QString warehouse = Picker::code(bill->ck);
     const QVariant here = ShowStock(code, warehouse, bill->ck->text(), "数量：", "仓库总数量：");
     RzEdit1->setText(floatText(Currency::fromDb(goods.value("lsjia")).toDouble()));
-    if (!warehouse.isEmpty() && here.isValid())
-        RzStatusPane3->setText(floatText(here.toDouble() - bill->QuantityOnBill(code)));
+    m_available = 0;
+    if (!warehouse.isEmpty() && here.isValid()) {
+        m_available = here.toDouble() - bill->QuantityOnBill(code);
+        RzStatusPane3->setText(floatText(m_available));
+    }
     RzEdit3->setText(floatText(bill->LineFactor(goods)));
     RecomputeTotal();
 }
@@ -79,9 +82,7 @@ void Txs_xz_frm::RzBitBtn1Click() {
         line.amount = -line.amount;
     }
     if (m_goods.value("sfjkc").toString() != "否") {
-        bool ok = false;
-        const double available = RzStatusPane3->text().toDouble(&ok);
-        if (!Txs_xs_frm::AskStock(line.quantity, ok ? available : 0, "提示框")) return;
+        if (!Txs_xs_frm::AskStock(line.quantity, m_available, "提示框")) return;
     } else if (!m_bill->AskServiceReturn(m_goods.value("sfjkc").toString())) {
         return;
     }

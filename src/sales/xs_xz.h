@@ -33,6 +33,7 @@ class Txs_xz_frm : public Tb_xz_frm {
   private:
     Txs_xs_frm* m_bill = nullptr;
     QSqlRecord m_goods;
+    double m_available = 0; // what the label shows: stock in the warehouse less this bill's lines
 };
 
 extern Txs_xz_frm* xs_xz_frm;
