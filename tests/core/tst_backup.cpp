@@ -181,20 +181,21 @@ void TestBackup::walBackupComesBackInOwnJournalMode() {
 
 void TestBackup::restoreRefused_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("locked"); // another PC holds the write lock of txl.mdb
+    QTest::addColumn<bool>("locked");     // another PC holds the write lock of txl.mdb
     QTest::addColumn<QString>("message"); // %1: the file's path
     QTest::newRow("empty edit") << "" << false << "数据恢复失败：没有选择恢复文件。";
     QTest::newRow("missing file") << "none.dat" << false << "数据恢复失败：找不到文件 %1。";
     QTest::newRow("text file") << "notes.dat" << false << "数据恢复失败：%1 不是数据库文件。";
     QTest::newRow("empty file") << "empty.dat" << false << "数据恢复失败：%1 不是数据库文件。";
     QTest::newRow("damaged") << "damaged.dat" << false << "数据恢复失败：%1 已损坏。";
-    QTest::newRow("three tables") << "three.dat" << false
-                                  << "数据恢复失败：%1 不是本程序的数据库（缺少数据表 cfptsp, ck, company, dbsp, diaoboc 等 30 个）。";
+    QTest::newRow("three tables")
+        << "three.dat" << false
+        << "数据恢复失败：%1 不是本程序的数据库（缺少数据表 cfptsp, ck, company, dbsp, diaoboc 等 30 个）。";
     QTest::newRow("without company") << "nocompany.dat" << false
                                      << "数据恢复失败：%1 不是本程序的数据库（缺少数据表 company）。";
     QTest::newRow("the database in use") << "txl.mdb" << false << "数据恢复失败：%1 就是正在使用的数据库。";
-    QTest::newRow("another PC writing") << "good.dat" << true
-                                        << "数据恢复失败：另一台电脑正在写入数据，请稍后再试。";
+    QTest::newRow("another PC writing")
+        << "good.dat" << true << "数据恢复失败：另一台电脑正在写入数据，请稍后再试。";
 }
 
 // Nothing changes: not the database, not the undo copy of an earlier restore,

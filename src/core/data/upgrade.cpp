@@ -217,9 +217,10 @@ void Upgrade::rebuildTable(const TableDecl& t) {
     }
     QStringList ownIndexes;
     {
-        QSqlQuery q = Db::query(db(), "select sql from sqlite_master where type='index' and tbl_name=? collate "
-                                  "nocase and sql is not null",
-                                  {t.name});
+        QSqlQuery q = Db::query(db(),
+                                "select sql from sqlite_master where type='index' and tbl_name=? collate "
+                                "nocase and sql is not null",
+                                {t.name});
         while (q.next())
             ownIndexes << q.value(0).toString();
     }
@@ -239,7 +240,7 @@ void Upgrade::rebuildTable(const TableDecl& t) {
     exec(QString("DROP TABLE IF EXISTS %1").arg(quoted(work)));
     exec(QString("CREATE TABLE %1 (%2)").arg(quoted(work), ddl.join(", ")));
     exec(QString("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
-                    .arg(quoted(work), copied.join(", "), quoted(t.name)));
+             .arg(quoted(work), copied.join(", "), quoted(t.name)));
     exec(QString("DROP TABLE %1").arg(quoted(t.name)));
     exec(QString("ALTER TABLE %1 RENAME TO %2").arg(quoted(work), quoted(t.name)));
     for (const QString& idx : t.indexes)
