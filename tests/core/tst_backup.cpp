@@ -1,11 +1,13 @@
 // The backup and restore window: a backup into a new nested folder, two in
-// one second, a restore of that backup, and restores that must fail.
+// one second, a restore of that backup and of the undo copy, backups of an
+// earlier version and in WAL mode, and restores that must be refused.
 
 #include "core/data/clock.h"
 #include "core/data/dbbackup.h"
 #include "core/data/dm.h"
 #include "core/platform/app.h"
 #include "core/ui/windows.h"
+#include "olddatabase.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -27,14 +29,60 @@ QByteArray bytes(const QString& file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+void write(const QString& file, const QByteArray& content, qint64 at = 0) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(at) || f.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(file));
+}
+
+// Runs statements on a database file of its own connection.
+void onFile(const QString& file, const QStringList& statements) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "onfile");
+        db.setDatabaseName(file);
+        if (!db.open()) qFatal("cannot open %s", qPrintable(file));
+        for (const QString& sql : statements)
+            Db::exec(db, sql);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("onfile");
+}
+
+// Restores `file` through the window; the message it shows.
+QString restoreInWindow(TestHome& home, const QString& file) {
+    home.prompts.clear();
+    inWindow(home, [&](QDialog* d) {
+        User::chooseTab(d, "RzPageControl1", "数据恢复");
+        if (!file.isEmpty()) User::type(d, "RzEdit2", file);
+        User::click(d, "RzBitBtn3");
+    });
+    return home.prompts.lastText();
+}
+
+// The journal mode a newly opened connection finds the file in.
+QString journalMode(const QString& file) {
+    QString mode;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "journal");
+        db.setDatabaseName(file);
+        if (db.open()) mode = Db::scalar(db, "PRAGMA journal_mode").toString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("journal");
+    return mode;
+}
 } // namespace
 
 class TestBackup : public QObject {
     Q_OBJECT
   private slots:
     void backupAndRestore();
+    void olderBackupIsBroughtUpToDate();
+    void walBackupComesBackInOwnJournalMode();
     void restoreRefused_data();
     void restoreRefused();
+    void cleanup() { Db::setBusyTimeout(10000); }
 };
 
 void TestBackup::backupAndRestore() {
@@ -83,41 +131,107 @@ void TestBackup::backupAndRestore() {
     QCOMPARE(home.prompts.lastText(), QString("数据恢复成功！"));
     QCOMPARE(dm->Scalar("select count(*) from sp").toInt(), 0);
     QCOMPARE(dm->Scalar("select userunitname from company").toString(), QString("新店"));
+
+    // Restoring the undo copy kept what it replaced: the two swap.
+    QCOMPARE(restoreInWindow(home, home.path("txl.mdb.old")), QString("数据恢复成功！"));
+    QCOMPARE(dm->Scalar("select mingcheng from sp").toString(), QString("可乐"));
+    QVERIFY(!dm->Exists("select 1 from company"));
+    QCOMPARE(QDir(home.dir()).entryList({"txl.mdb.old.*"}), QStringList()); // no work file left
+}
+
+// A backup made before categories, the document number of purchases and the
+// commission points: the restore brings it up to date, as 升级数据库 would.
+void TestBackup::olderBackupIsBroughtUpToDate() {
+    TestHome home;
+    const QString backup = home.path("old.dat");
+    OldDatabase::make(backup, {"spfl", "kcpd", "jfmx", "tceshi"},
+                      {"sp.spfl", "sp.id", "jh.djh", "jh.id", "yewuc.tcds"});
+    onFile(backup, {"insert into sp (bianhao, mingcheng, leixing) values ('SP1', '可乐', '饮料'), "
+                    "('SP2', '薯片', '零食'), ('SP3', '雪碧', '饮料')"});
+    const QByteArray chosen = bytes(backup);
+    QCOMPARE(restoreInWindow(home, backup), QString("数据恢复成功！"));
+    for (const char* column : {"jh.djh", "jh.id", "sp.spfl", "yewuc.tcds"})
+        QVERIFY2(Db::columnExists(dm->ADOConnection1(), QString(column).section('.', 0, 0),
+                                  QString(column).section('.', 1)),
+                 column);
+    QVERIFY(Db::tableExists(dm->ADOConnection1(), "kcpd"));
+    QStringList goods;
+    QSqlQuery q = dm->OpenSQL("select sp.mingcheng || ':' || spfl.CataName from sp join spfl on spfl.keyid = "
+                              "sp.spfl order by sp.bianhao");
+    while (q.next())
+        goods << q.value(0).toString();
+    QCOMPARE(goods, (QStringList{"可乐:饮料", "薯片:零食", "雪碧:饮料"}));
+    QCOMPARE(bytes(backup), chosen); // the chosen file stays as it was
+}
+
+// A backup in WAL mode: the shop's file stays in the rollback journal, which
+// is safe on a shared folder, for every connection opened after the restore.
+void TestBackup::walBackupComesBackInOwnJournalMode() {
+    TestHome home;
+    const QString backup = home.path("wal.dat");
+    QVERIFY(Db::copyDatabase(dm->ADOConnection1(), backup, nullptr));
+    onFile(backup, {"PRAGMA journal_mode=WAL", "insert into sp (bianhao, mingcheng) values ('SP1', '可乐')"});
+    QCOMPARE(journalMode(backup), QString("wal"));
+    QCOMPARE(restoreInWindow(home, backup), QString("数据恢复成功！"));
+    QCOMPARE(dm->Scalar("select mingcheng from sp").toString(), QString("可乐"));
+    QCOMPARE(journalMode(home.path("txl.mdb")), QString("delete"));
+    QCOMPARE(bytes(home.path("txl.mdb")).mid(18, 2), QByteArray("\x01\x01", 2));
+    QVERIFY(!QFile::exists(home.path("txl.mdb-wal")));
 }
 
 void TestBackup::restoreRefused_data() {
     QTest::addColumn<QString>("file");
-    QTest::newRow("empty edit") << "";
-    QTest::newRow("missing file") << "none.dat";
-    QTest::newRow("text file") << "notes.dat";
-    QTest::newRow("database without goods") << "other.dat";
-    QTest::newRow("the database in use") << "txl.mdb";
+    QTest::addColumn<bool>("locked");     // another PC holds the write lock of txl.mdb
+    QTest::addColumn<QString>("message"); // %1: the file's path
+    QTest::newRow("empty edit") << "" << false << "数据恢复失败：没有选择恢复文件。";
+    QTest::newRow("missing file") << "none.dat" << false << "数据恢复失败：找不到文件 %1。";
+    QTest::newRow("text file") << "notes.dat" << false << "数据恢复失败：%1 不是数据库文件。";
+    QTest::newRow("empty file") << "empty.dat" << false << "数据恢复失败：%1 不是数据库文件。";
+    QTest::newRow("damaged") << "damaged.dat" << false << "数据恢复失败：%1 已损坏。";
+    QTest::newRow("three tables")
+        << "three.dat" << false
+        << "数据恢复失败：%1 不是本程序的数据库（缺少数据表 cfptsp, ck, company, dbsp, diaoboc 等 30 个）。";
+    QTest::newRow("without company") << "nocompany.dat" << false
+                                     << "数据恢复失败：%1 不是本程序的数据库（缺少数据表 company）。";
+    QTest::newRow("the database in use") << "txl.mdb" << false << "数据恢复失败：%1 就是正在使用的数据库。";
+    QTest::newRow("another PC writing")
+        << "good.dat" << true << "数据恢复失败：另一台电脑正在写入数据，请稍后再试。";
 }
 
+// Nothing changes: not the database, not the undo copy of an earlier restore,
+// and the program starts again on its data.
 void TestBackup::restoreRefused() {
     QFETCH(QString, file);
-    TestHome home;
-    QFile text(home.path("notes.dat"));
-    QVERIFY(text.open(QIODevice::WriteOnly));
-    text.write("not a database\n");
-    text.close();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other");
-        db.setDatabaseName(home.path("other.dat"));
-        QVERIFY(db.open());
-        Db::exec(db, "create table log (id integer)");
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("other");
+    QFETCH(bool, locked);
+    QFETCH(QString, message);
+    TestHome home(false);
+    Db::setBusyTimeout(200);
+    QVERIFY(home.start());
+    write(home.path("notes.dat"), "not a database\n");
+    write(home.path("empty.dat"), {});
+    OldDatabase::make(home.path("nocompany.dat"), {"company"}, {});
+    onFile(home.path("three.dat"), {"create table log (id integer)", "create table pass (id integer)",
+                                    "create table sp (bianhao text)"});
+    QVERIFY(Db::copyDatabase(dm->ADOConnection1(), home.path("good.dat"), nullptr));
+    QVERIFY(Db::copyDatabase(dm->ADOConnection1(), home.path("damaged.dat"), nullptr));
+    write(home.path("damaged.dat"), QByteArray(4096, '\xa5'), 3 * 4096);
+    write(home.path("txl.mdb.old"), "the undo copy of an earlier restore");
     dm->ExecSQL("insert into sp (bianhao, mingcheng) values ('SP1', '可乐')");
     const QByteArray before = bytes(home.path("txl.mdb"));
-    inWindow(home, [&](QDialog* d) {
-        User::chooseTab(d, "RzPageControl1", "数据恢复");
-        if (!file.isEmpty()) User::type(d, "RzEdit2", home.path(file));
-        User::click(d, "RzBitBtn3");
-    });
-    QCOMPARE(home.prompts.lastText(), QString("数据恢复失败！"));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "otherpc");
+        other.setDatabaseName(home.path("txl.mdb"));
+        QVERIFY(other.open());
+        if (locked) Db::exec(other, "BEGIN IMMEDIATE");
+        const QString path = file.isEmpty() ? QString() : home.path(file);
+        QCOMPARE(restoreInWindow(home, path), message.replace("%1", QDir::toNativeSeparators(path)));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("otherpc");
     QCOMPARE(bytes(home.path("txl.mdb")), before);
+    QCOMPARE(bytes(home.path("txl.mdb.old")), QByteArray("the undo copy of an earlier restore"));
+    QCOMPARE(QDir(home.dir()).entryList({"txl.mdb.old.*"}), QStringList());
+    QVERIFY(home.start());
     QCOMPARE(dm->Scalar("select mingcheng from sp").toString(), QString("可乐"));
 }
 

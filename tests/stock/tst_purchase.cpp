@@ -18,6 +18,7 @@
 #include "stock/purchase.h"
 
 #include "core/report/reportpreview.h"
+#include "olddatabase.h"
 #include "testhome.h"
 #include "user.h"
 #include <QFileInfo>
@@ -47,6 +48,24 @@ int restoreOnAnotherPc(const QString& home, const QString& file) {
     if (!other.DataModuleCreate(&code)) return 2;
     std::printf("%s\n", DbBackup::restore(file) ? "restored" : "failed");
     return 0;
+}
+
+// Buys one towel (6901) for 32 through the purchase window; `meanwhile`
+// runs after the scan, before the save.
+void buyOneTowel(TestHome& home, const std::function<void()>& meanwhile) {
+    dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 2);
+    home.prompts.onDialog("jinhuo_ts_frm", [](QDialog* d) {
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6901");
+        meanwhile();
+        home.prompts.clear();
+        User::type(w->sfjine, "32");
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    });
 }
 
 // The bill of the worked example: SP10 10 × 32, SP11 5 × 20 × 0.9, paid 400, other costs 30.
@@ -196,6 +215,7 @@ class TestPurchase : public QObject {
     void checkRefusesWhatMoneyCannotHold_data();
     void checkRefusesWhatMoneyCannotHold();
     void savesAfterRestoreOnAnotherPc();
+    void savesAfterRestoringOlderBackup();
 };
 
 void TestPurchase::workedExampleSaveAndDelete() {
@@ -721,29 +741,33 @@ void TestPurchase::checkRefusesWhatMoneyCannotHold() {
 void TestPurchase::savesAfterRestoreOnAnotherPc() {
     TestHome home;
     setUp();
-    dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 2);
     const QString backup = home.path("qmsoft.dat");
     QVERIFY(Db::copyDatabase(dm->ADOConnection1(), backup, nullptr));
     dm->ExecSQL("update sp set mingcheng = '旧毛巾' where bianhao = 'SP10'"); // undone by the restore
-    home.prompts.onDialog("jinhuo_ts_frm", [](QDialog* d) {
-        User::click(d, "RzBitBtn1");
-        return d->result();
-    });
-    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
-        scan(w, "6901");
+    buyOneTowel(home, [&] {
         QProcess other;
         other.start(QCoreApplication::applicationFilePath(), {RestoreArg, home.dir(), backup});
         QVERIFY(other.waitForFinished(60000));
         QCOMPARE(other.readAllStandardOutput().trimmed(), QByteArray("restored"));
-        home.prompts.clear();
-        User::type(w->sfjine, "32");
-        User::click(w, "RzBitBtn1");
-        QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
     });
     QCOMPARE(rows("jh"), 1);
     QCOMPARE(stock("SP10"), 11.0);
     QCOMPARE(dm->Scalar("select mingcheng from sp where bianhao = 'SP10'").toString(), QString("毛巾"));
     QVERIFY(QFileInfo::exists(home.path("txl.mdb.old"))); // the database as it was before
+}
+
+// A backup made by a version without the purchase's document number and the
+// goods' category key: once restored, a purchase saves.
+void TestPurchase::savesAfterRestoringOlderBackup() {
+    TestHome home;
+    const QString backup = home.path("old.dat");
+    OldDatabase::make(backup, {"spfl", "kcpd", "tceshi"}, {"jh.djh", "jh.id", "sp.spfl", "sp.id"});
+    QString why;
+    QVERIFY2(DbBackup::restore(backup, &why), qPrintable(why));
+    setUp();
+    buyOneTowel(home, [] {});
+    QCOMPARE(rows("jh", "djh like 'JH1%'"), 1);
+    QCOMPARE(stock("SP10"), 11.0);
 }
 
 int main(int argc, char** argv) {

@@ -11,8 +11,8 @@
 namespace {
 // Every code and serial is the next number of the one shared counter, so they
 // stay unique across prefixes and across PCs writing to the same file.
-QString nextCounter(const Tdm* d, const QString& prefix) {
-    QSqlQuery q = Db::query(d->ADOConnection1(), "insert into tceshi (t) values (?)", {"1"});
+QString nextCounter(const QSqlDatabase& db, const QString& prefix) {
+    QSqlQuery q = Db::query(db, "insert into tceshi (t) values (?)", {"1"});
     return prefix + QString::number(Db::lastInsertId(q).toLongLong());
 }
 
@@ -48,16 +48,21 @@ QString counterText(qint64 n) {
 // may already hold codes the shared counter has not reached yet; those are
 // passed over, so a code never names two records.
 QString Tdm::NewCode(const QString& column, const QString& table, const QString& prefix) const {
+    return NewCode(ADOConnection1(), column, table, prefix);
+}
+
+QString Tdm::NewCode(const QSqlDatabase& db, const QString& column, const QString& table,
+                     const QString& prefix) {
     const QString held = QString("select 1 from %2 where %1 = ? limit 1").arg(column, table);
     QString code;
     do
-        code = nextCounter(this, prefix);
-    while (Exists(held, {code}));
+        code = nextCounter(db, prefix);
+    while (Db::exists(db, held, {code}));
     return code;
 }
 
 QString Tdm::NewSerialNo(const QString& /*column*/, const QString& /*table*/, const QString& prefix) const {
-    return nextCounter(this, prefix);
+    return nextCounter(ADOConnection1(), prefix);
 }
 
 // prefix + yymmdd of today + a daily counter of at least four digits, one

@@ -310,7 +310,7 @@ bool Db::copyDatabase(const QSqlDatabase& db, const QString& path, QString* erro
     return ok;
 }
 
-bool Db::replaceContent(const QSqlDatabase& db, const QSqlDatabase& source, QString* error) {
+bool Db::replaceContent(const QSqlDatabase& db, const QSqlDatabase& source, QString* error, bool* locked) {
     sqlite3* to = handleOf(db);
     sqlite3* from = handleOf(source);
     if (!to || !from) {
@@ -327,7 +327,9 @@ bool Db::replaceContent(const QSqlDatabase& db, const QSqlDatabase& source, QStr
     const int step = sqlite3_backup_step(b, -1);
     const int finish = sqlite3_backup_finish(b);
     if (step == SQLITE_DONE && finish == SQLITE_OK) return true;
-    if (error) *error = QString::fromUtf8(sqlite3_errstr(step == SQLITE_DONE ? finish : step));
+    const int failure = step == SQLITE_DONE ? finish : step;
+    if (error) *error = QString::fromUtf8(sqlite3_errstr(failure));
+    if (locked) *locked = failure == SQLITE_BUSY || failure == SQLITE_LOCKED;
     return false;
 }
 

@@ -75,8 +75,10 @@ bool copyDatabase(const QSqlDatabase& db, const QString& path, QString* error);
 // database `source`, in one write transaction of `db` (waiting for other
 // connections as a save does), so that the file stays where it is and every
 // other connection to it sees the new content. False with *error when it fails;
-// `db` is then unchanged.
-bool replaceContent(const QSqlDatabase& db, const QSqlDatabase& source, QString* error);
+// `db` is then unchanged, and *locked tells whether another connection held
+// the lock past the busy time-out.
+bool replaceContent(const QSqlDatabase& db, const QSqlDatabase& source, QString* error,
+                    bool* locked = nullptr);
 
 // Whether the database file `path` can be written: the file itself, and its
 // folder, where each save puts its journal. Otherwise *error says so in plain

@@ -17,12 +17,16 @@ QString cleanFolder(const QString& folder);
 Result backup(const QString& folder, QString* file = nullptr);
 
 // Whether `path` is a sound database of this program: it opens, passes the
-// integrity check and holds the logins, the rights and the goods.
+// integrity check and holds every table but those the upgrade adds to a
+// database of an earlier version.
 bool isSoundDatabase(const QString& path);
 // Puts the content of the backup `file` into the open main database, in one
 // step and in place: other PCs keep their connections and see the restored
-// data. The file is refused unless it is a sound database; the database as it
-// was is first copied to "txl.mdb.old". On failure nothing changes. The chosen
-// file stays as it is.
-bool restore(const QString& file);
+// data. The file is refused unless it is a sound database; a backup of an
+// earlier version is brought up to date on the way, and what goes in is in
+// the program's own journal mode. The database as it was is then kept as
+// "txl.mdb.old" (replacing the last one only once the restore is done, so
+// restoring "txl.mdb.old" swaps the two). On failure nothing changes and *why
+// says why, in words for the shop. The chosen file stays as it is.
+bool restore(const QString& file, QString* why = nullptr);
 } // namespace DbBackup

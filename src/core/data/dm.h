@@ -93,6 +93,9 @@ class Tdm : public QObject {
 
     // Record codes and document numbers.
     QString NewCode(const QString& column, const QString& table, const QString& prefix) const;
+    // The same on another database, with that database's own counter.
+    static QString NewCode(const QSqlDatabase& db, const QString& column, const QString& table,
+                           const QString& prefix);
     QString NewSerialNo(const QString& column, const QString& table, const QString& prefix) const;
     QString NextDocNumber(const QString& column, const QString& table, const QString& prefix) const;
     // The visible number a save writes, taken inside its transaction: the

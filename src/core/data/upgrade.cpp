@@ -7,8 +7,22 @@
 #include <QSet>
 
 namespace {
+// The database the running upgrade works on; the main one outside a run.
+QSqlDatabase& target() {
+    static QSqlDatabase d;
+    return d;
+}
+
 QSqlDatabase db() {
-    return dm->ADOConnection1();
+    return target().isValid() ? target() : dm->ADOConnection1();
+}
+
+int exec(const QString& sql, const QVariantList& params = {}) {
+    return Db::exec(db(), sql, params);
+}
+
+bool exists(const QString& sql, const QVariantList& params = {}) {
+    return Db::exists(db(), sql, params);
 }
 
 const TableDecl& declared(const QString& table) {
@@ -44,9 +58,9 @@ QString line(const QString& text) {
 
 // A missing table with its indexes, as a new database has it.
 void createTable(const TableDecl& t) {
-    dm->ExecSQL(Db::tableDdl(t));
+    exec(Db::tableDdl(t));
     for (const QString& idx : t.indexes)
-        dm->ExecSQL(idx);
+        exec(idx);
 }
 
 // Adds a declared column the table lacks; false when the table already has it
@@ -59,7 +73,7 @@ bool addColumn(const QString& table, const QString& column) {
     if (c->type == ColType::AutoNumber)
         Upgrade::rebuildTable(t); // SQLite adds no key column to a table that has rows
     else
-        dm->ExecSQL(QString("ALTER TABLE %1 ADD COLUMN %2").arg(t.name, Db::columnDdl(*c)));
+        exec(QString("ALTER TABLE %1 ADD COLUMN %2").arg(t.name, Db::columnDdl(*c)));
     return true;
 }
 
@@ -67,16 +81,19 @@ bool addColumn(const QString& table, const QString& column) {
 void addColumn(const QString& table, const QString& column, const QString& logText, const Upgrade::Log& log,
                const QString& fill = {}) {
     if (!addColumn(table, column)) return;
-    if (!fill.isEmpty()) dm->ExecSQL(fill);
+    if (!fill.isEmpty()) exec(fill);
     log(logText);
 }
 
-// 1. Missing tables; true when spfl was made now (its categories are then converted).
-bool createTables(const Upgrade::Log& log) {
-    const struct {
-        const char* table;
-        QString text;
-    } tables[] = {
+// The tables later versions added, each with its log text, in the order
+// the upgrade makes them.
+struct AddedTable {
+    const char* table;
+    QString text;
+};
+
+QList<AddedTable> addedTables() {
+    return {
         {"kcpd", "添加库存盘点表090307"},
         {"jfmx", "添加积分明细表090327"},
         {"temp_baobiao", "报表090330"},
@@ -102,8 +119,12 @@ bool createTables(const Upgrade::Log& log) {
         {"dhkc", "赠品转换记录"},
         {"indication", "客户端标示"},
     };
+}
+
+// 1. Missing tables; true when spfl was made now (its categories are then converted).
+bool createTables(const Upgrade::Log& log) {
     bool categoriesMade = false;
-    for (const auto& t : tables) {
+    for (const AddedTable& t : addedTables()) {
         if (Db::tableExists(db(), t.table)) continue;
         createTable(declared(t.table));
         log(t.text);
@@ -115,14 +136,14 @@ bool createTables(const Upgrade::Log& log) {
 // 7 and 11. A right of the catalogue, tested by code or by name.
 void addRight(const char* testColumn, int pid, const QString& name, const QString& code) {
     const QString& value = QString(testColumn) == "name" ? name : code;
-    if (dm->Exists(QString("select 1 from pass where %1=?").arg(testColumn), {value})) return;
-    dm->ExecSQL("insert into pass(pid,name,compass,beizhu) values (?,?,?,?)", {pid, name, code, code});
+    if (exists(QString("select 1 from pass where %1=?").arg(testColumn), {value})) return;
+    exec("insert into pass(pid,name,compass,beizhu) values (?,?,?,?)", {pid, name, code, code});
 }
 
 // 8. Every old goods category becomes a top-level category, every goods points to it.
 void convertCategories(const Upgrade::Log& log) {
     QStringList names;
-    QSqlQuery q = dm->OpenSQL("select distinct leixing from sp");
+    QSqlQuery q = Db::query(db(), "select distinct leixing from sp");
     while (q.next())
         if (!q.value(0).toString().isEmpty()) names << q.value(0).toString();
     q.finish();
@@ -130,9 +151,9 @@ void convertCategories(const Upgrade::Log& log) {
     try {
         Transaction tr(db());
         for (const QString& name : names) {
-            const QString key = dm->NewCode("keyid", "spfl", "S");
-            dm->ExecSQL("insert into spfl (keyid, parentid, CataName) values (?, '', ?)", {key, name});
-            dm->ExecSQL("update sp set spfl=? where leixing=?", {key, name});
+            const QString key = Tdm::NewCode(db(), "keyid", "spfl", "S");
+            exec("insert into spfl (keyid, parentid, CataName) values (?, '', ?)", {key, name});
+            exec("update sp set spfl=? where leixing=?", {key, name});
         }
         tr.commit();
         log("商品分类升级成功");
@@ -144,7 +165,7 @@ void convertCategories(const Upgrade::Log& log) {
 // 9. SQLite keeps the declared types, so only the Nulls are filled.
 void fillNulls(const QString& table, const QString& column, const QVariant& value) {
     if (!Db::tableExists(db(), table) || !Db::columnExists(db(), table, column)) return;
-    dm->ExecSQL(QString("update %1 set %2=? where %2 is null").arg(table, column), {value});
+    exec(QString("update %1 set %2=? where %2 is null").arg(table, column), {value});
 }
 
 // After the listed steps: whatever the declarations hold and the database
@@ -155,7 +176,7 @@ void completeSchema(const Upgrade::Log& log) {
             Transaction tr(db());
             createTable(t);
             for (const SeedRow& s : t.seeds)
-                dm->ExecSQL(s.sql, s.params);
+                exec(s.sql, s.params);
             tr.commit();
             log(line(t.name));
             continue;
@@ -177,7 +198,7 @@ void completeSchema(const Upgrade::Log& log) {
         for (const QString& idx : t.indexes) {
             const QString name = indexName(idx);
             if (indexExists(name)) continue;
-            dm->ExecSQL(idx);
+            exec(idx);
             log(line(t.name + "," + name));
         }
     }
@@ -190,15 +211,16 @@ void Upgrade::rebuildTable(const TableDecl& t) {
     };
     QList<OldColumn> old;
     {
-        QSqlQuery q = dm->OpenSQL(QString("PRAGMA table_info(%1)").arg(quoted(t.name)));
+        QSqlQuery q = Db::query(db(), QString("PRAGMA table_info(%1)").arg(quoted(t.name)));
         while (q.next())
             old.append({q.value("name").toString(), q.value("type").toString()});
     }
     QStringList ownIndexes;
     {
-        QSqlQuery q = dm->OpenSQL("select sql from sqlite_master where type='index' and tbl_name=? collate "
-                                  "nocase and sql is not null",
-                                  {t.name});
+        QSqlQuery q = Db::query(db(),
+                                "select sql from sqlite_master where type='index' and tbl_name=? collate "
+                                "nocase and sql is not null",
+                                {t.name});
         while (q.next())
             ownIndexes << q.value(0).toString();
     }
@@ -215,20 +237,35 @@ void Upgrade::rebuildTable(const TableDecl& t) {
         declaredIndexes << indexName(idx).toLower();
 
     Transaction tr(db());
-    dm->ExecSQL(QString("DROP TABLE IF EXISTS %1").arg(quoted(work)));
-    dm->ExecSQL(QString("CREATE TABLE %1 (%2)").arg(quoted(work), ddl.join(", ")));
-    dm->ExecSQL(QString("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
-                    .arg(quoted(work), copied.join(", "), quoted(t.name)));
-    dm->ExecSQL(QString("DROP TABLE %1").arg(quoted(t.name)));
-    dm->ExecSQL(QString("ALTER TABLE %1 RENAME TO %2").arg(quoted(work), quoted(t.name)));
+    exec(QString("DROP TABLE IF EXISTS %1").arg(quoted(work)));
+    exec(QString("CREATE TABLE %1 (%2)").arg(quoted(work), ddl.join(", ")));
+    exec(QString("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
+             .arg(quoted(work), copied.join(", "), quoted(t.name)));
+    exec(QString("DROP TABLE %1").arg(quoted(t.name)));
+    exec(QString("ALTER TABLE %1 RENAME TO %2").arg(quoted(work), quoted(t.name)));
     for (const QString& idx : t.indexes)
-        dm->ExecSQL(idx);
+        exec(idx);
     for (const QString& idx : ownIndexes)
-        if (!declaredIndexes.contains(indexName(idx).toLower())) dm->ExecSQL(idx);
+        if (!declaredIndexes.contains(indexName(idx).toLower())) exec(idx);
     tr.commit();
 }
 
+QStringList Upgrade::laterTables() {
+    QStringList out;
+    for (const AddedTable& t : addedTables())
+        out << t.table;
+    return out;
+}
+
 void Upgrade::run(const Log& log) {
+    run(dm->ADOConnection1(), log);
+}
+
+void Upgrade::run(const QSqlDatabase& database, const Log& log) {
+    struct Target {
+        explicit Target(const QSqlDatabase& d) { target() = d; }
+        ~Target() { target() = QSqlDatabase(); }
+    } on(database);
     log(line("开始升级"));
 
     const bool categoriesMade = createTables(log);
@@ -265,9 +302,9 @@ void Upgrade::run(const Log& log) {
     addColumn("spfl", "spzk", "品分类表增加折扣项目", log, "update spfl set spzk = 1 where spzk is null");
 
     // The default receipt columns, the same a new database starts with.
-    if (!dm->Exists("select 1 from Pos_Setting"))
+    if (!exists("select 1 from Pos_Setting"))
         for (const SeedRow& s : declared("Pos_Setting").seeds)
-            dm->ExecSQL(s.sql, s.params);
+            exec(s.sql, s.params);
 
     addRight("name", 35, "不显示库存金额", "kcjine");
     addRight("name", 35, "删除销售单", "xs_xsckdelete_frm");

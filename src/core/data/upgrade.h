@@ -4,7 +4,9 @@
 // the upgrade can run any number of times; tables and columns come from the
 // schema declarations, as a new database's do.
 
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 struct TableDecl;
@@ -16,6 +18,11 @@ using Log = std::function<void(const QString&)>;
 // to `log`. A statement the database rejects ends the run with DbError; the
 // steps done before it stay done, and the next run goes on from there.
 void run(const Log& log);
+// The same on another open database, such as a backup being restored.
+void run(const QSqlDatabase& database, const Log& log);
+
+// The tables a database of an earlier version may lack: the upgrade makes them.
+QStringList laterTables();
 
 // Rebuilds an existing table from its declaration in one transaction: every
 // row and column is copied in row order (so a new AutoNumber numbers the rows

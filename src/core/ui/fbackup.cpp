@@ -116,11 +116,9 @@ void TFbackup::RzBitBtn1Click() {
 void TFbackup::RzBitBtn3Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     RzProgressStatus2->setValue(50);
-    const bool ok = DbBackup::restore(RzEdit2->text().trimmed());
+    QString why;
+    const bool ok = DbBackup::restore(RzEdit2->text(), &why);
     RzProgressStatus2->setValue(ok ? 100 : 0);
     QApplication::restoreOverrideCursor();
-    if (ok)
-        Prompt::message("数据恢复成功！", "系统提示");
-    else
-        Prompt::message("数据恢复失败！", "系统提示");
+    Prompt::message(ok ? QString("数据恢复成功！") : why, "系统提示");
 }
