@@ -277,7 +277,8 @@ QString CardMoney::refund(const QString& code, const QString& amountText, const 
     return refundMember(
         code, staff, amountText,
         [](const QSqlRecord& m, Currency amount) {
-            return amount > std::max(balanceOf(m), Currency()) ? QString("退还余额不能大于卡内余额") : QString();
+            return amount > std::max(balanceOf(m), Currency()) ? QString("退还余额不能大于卡内余额")
+                                                               : QString();
         },
         [&](const QSqlRecord& m, Currency amount, double bonus) {
             const QString level = text(m, "zhuangtai");
@@ -317,12 +318,12 @@ QString CardMoney::countRefund(const QString& code, const QString& amountText, c
         [&](const QSqlRecord& m, Currency amount, double bonus) {
             const QString name = text(m, "mingcheng");
             const double left = m.value("qiankuanje").toDouble();
-            const qint64 id = insertRow("insert into jchycz (mingcheng, hycard, hylx, czcs, sfmoney, xdy, "
-                                        "czcount, beizhu, riqi, ywybh, ckind) "
-                                        "values (?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)",
-                                        {Db::text(name), Db::text(text(m, "zbianhao")), CardKind2, -left,
-                                         (-amount).toDb(), Db::text(note), Clock::dateText(day), staff,
-                                         Db::text(text(m, "numcountkind"))});
+            const qint64 id =
+                insertRow("insert into jchycz (mingcheng, hycard, hylx, czcs, sfmoney, xdy, "
+                          "czcount, beizhu, riqi, ywybh, ckind) "
+                          "values (?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)",
+                          {Db::text(name), Db::text(text(m, "zbianhao")), CardKind2, -left, (-amount).toDb(),
+                           Db::text(note), Clock::dateText(day), staff, Db::text(text(m, "numcountkind"))});
             FundMovement::countCardRefund(amount, staff, name, id, day);
             MemberAccount::change(code, {.uses = -left});
             dm->ExecSQL("update khinfo set kehuly = ? where bianhao = ?", {Stopped, code});

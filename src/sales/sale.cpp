@@ -142,7 +142,8 @@ QString Sale::save(const Bill& bill, QString* number) {
     if (bill.storedValuePart > Currency()) {
         // The balance under the save's lock: another counter may have spent it since the checkout read it.
         const std::optional<MemberAccount::Account> account = MemberAccount::read(bill.customer);
-        if (!account || bill.storedValuePart > MemberAccount::shown(account->balance)) throw Refused("会员卡余额不足");
+        if (!account || bill.storedValuePart > MemberAccount::shown(account->balance))
+            throw Refused("会员卡余额不足");
     }
     const QString serial = dm->NewSerialNo("liushuihao", "yewuzhu", "XS");
     const QString djh = dm->TakeDocNumber("djh", "yewuzhu", "XS" + QString::number(StationNo), bill.number);
@@ -188,7 +189,8 @@ QString Sale::save(const Bill& bill, QString* number) {
     const std::optional<MemberAccount::Account> after = MemberAccount::change(
         bill.customer, {.balance = -bill.storedValuePart, .spent = bill.due, .points = p, .redeemable = p});
     if (p != 0 && rules.jfdj && after) {
-        const QString level = dm->Scalar("select zhuangtai from khinfo where bianhao = ?", {bill.customer}).toString();
+        const QString level =
+            dm->Scalar("select zhuangtai from khinfo where bianhao = ?", {bill.customer}).toString();
         const QString reached = levelFor(level, after->points);
         if (reached != level)
             dm->ExecSQL("update khinfo set zhuangtai = ? where bianhao = ?", {reached, bill.customer});

@@ -409,12 +409,16 @@ void TestBusinessRules::balancesInWholeFen_data() {
     QTest::addColumn<double>("start");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("supplier: 0.1 and 0.2") << "supplier" << 0.1 << "0.2" << "0.3";
-    QTest::newRow("supplier: 100.1 less 89.9") << "supplier" << 100.1 << "-89.9" << "10.2";
-    QTest::newRow("supplier: the shown 190.00 of 189.996 paid") << "supplier" << 189.996 << "-190" << "0";
-    QTest::newRow("fund: 0.1 and 0.2") << "fund" << 0.1 << "0.2" << "0.3";
-    QTest::newRow("fund: 100.1 less 89.9") << "fund" << 100.1 << "-89.9" << "10.2";
-    QTest::newRow("fund: the shown 190.00 of 189.996 paid out") << "fund" << 189.996 << "-190" << "0";
+    auto row = [](const char* tag, const char* account, double start, const char* amount,
+                  const char* stored) {
+        QTest::newRow(tag) << QString(account) << start << QString(amount) << QString(stored);
+    };
+    row("supplier: 0.1 and 0.2", "supplier", 0.1, "0.2", "0.3");
+    row("supplier: 100.1 less 89.9", "supplier", 100.1, "-89.9", "10.2");
+    row("supplier: the shown 190.00 of 189.996 paid", "supplier", 189.996, "-190", "0");
+    row("fund: 0.1 and 0.2", "fund", 0.1, "0.2", "0.3");
+    row("fund: 100.1 less 89.9", "fund", 100.1, "-89.9", "10.2");
+    row("fund: the shown 190.00 of 189.996 paid out", "fund", 189.996, "-190", "0");
 }
 
 void TestBusinessRules::balancesInWholeFen() {
@@ -428,8 +432,9 @@ void TestBusinessRules::balancesInWholeFen() {
         SupplierBalance::change("GHS1", {.payable = Currency::parse(amount)});
         QCOMPARE(dm->Scalar("select yucunje from gy where bianhao = 'GHS1'").toString(), stored);
     } else {
-        dm->ExecSQL("insert into gscc (bianhao, leixing, kahao, jine, sfmr) values ('ZH1', '现金', '0', ?, '否')",
-                    {start});
+        dm->ExecSQL(
+            "insert into gscc (bianhao, leixing, kahao, jine, sfmr) values ('ZH1', '现金', '0', ?, '否')",
+            {start});
         FundMovement::changeAccount("ZH1", Currency::parse(amount));
         QCOMPARE(dm->Scalar("select jine from gscc where bianhao = 'ZH1'").toString(), stored);
     }

@@ -742,7 +742,8 @@ void TestCardMoney::cardMoneyInWholeFen_data() {
         QTest::newRow(tag) << QString(work) << start << QString(amount) << refusal << QString(balance)
                            << QString(received);
     };
-    const QString beyondBalance = "退还余额不能大于卡内余额", beyondTransfer = "会员卡内金额不足，不能进行相应的转入";
+    const QString beyondBalance = "退还余额不能大于卡内余额",
+                  beyondTransfer = "会员卡内金额不足，不能进行相应的转入";
     row("33.33 at 1.2 on an empty card", "recharge", 0, "33.33", "", "40", "0");
     row("-16.66 at 1.2 on 20", "recharge", 20, "-16.66", "", "0.01", "0");
     row("0.17 at 1.2 on 0.1", "recharge", 0.1, "0.17", "", "0.3", "0");
@@ -783,16 +784,25 @@ void TestCardMoney::countRefundAsPaid_data() {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("paid");
     const QString none;
-    QTest::newRow("100 for 10 uses, package repriced") << "100:10" << 10.0 << "100" << "100.00";
-    QTest::newRow("100 for 10 uses, 4 used") << "100:10" << 6.0 << "60" << "60.00";
-    QTest::newRow("above what 6 uses were paid") << "100:10" << 6.0 << "60.01" << "60.00";
-    QTest::newRow("two recharges at two prices") << "100:10 180:20" << 30.0 << "280" << "280.00";
-    QTest::newRow("a third of 100 per use") << "100:3" << 2.0 << "66.67" << "66.67";
+    QTest::newRow("100 for 10 uses, package repriced") << "100:10" << 10.0 << "100"
+                                                       << "100.00";
+    QTest::newRow("100 for 10 uses, 4 used") << "100:10" << 6.0 << "60"
+                                             << "60.00";
+    QTest::newRow("above what 6 uses were paid") << "100:10" << 6.0 << "60.01"
+                                                 << "60.00";
+    QTest::newRow("two recharges at two prices") << "100:10 180:20" << 30.0 << "280"
+                                                 << "280.00";
+    QTest::newRow("a third of 100 per use") << "100:3" << 2.0 << "66.67"
+                                            << "66.67";
     QTest::newRow("recharges before the last refund do not count")
-        << "180:20 refund 100:10" << 10.0 << "100.01" << "100.00";
-    QTest::newRow("uses given in the editor, none paid") << "" << 7.0 << "50" << "0.00";
-    QTest::newRow("nothing paid back from unpaid uses") << "" << 7.0 << "0" << "0.00";
-    QTest::newRow("uses only refunded") << "100:10 refund" << 7.0 << "1" << "0.00";
+        << "180:20 refund 100:10" << 10.0 << "100.01"
+        << "100.00";
+    QTest::newRow("uses given in the editor, none paid") << "" << 7.0 << "50"
+                                                         << "0.00";
+    QTest::newRow("nothing paid back from unpaid uses") << "" << 7.0 << "0"
+                                                        << "0.00";
+    QTest::newRow("uses only refunded") << "100:10 refund" << 7.0 << "1"
+                                        << "0.00";
 }
 
 // An amount within what the uses left were paid is refunded at once; above it
@@ -815,10 +825,9 @@ void TestCardMoney::countRefundAsPaid() {
     }
     dm->ExecSQL("update khinfo set qiankuanje = ? where bianhao = 'KH2'", {left});
     const bool above = Currency::parse(amount) > Currency::parse(paid);
-    const QString question =
-        above ? "退还余额" + Currency::parse(amount).toString(2) + "元大于卡内剩余次数的实付金额" + paid +
-                    "元，是否继续退卡？"
-              : QString();
+    const QString question = above ? "退还余额" + Currency::parse(amount).toString(2) +
+                                         "元大于卡内剩余次数的实付金额" + paid + "元，是否继续退卡？"
+                                   : QString();
     QCOMPARE(CardMoney::countRefundQuestion("KH2", amount, Staff), question);
     const int journalRows = rows("jchycz");
     QCOMPARE(CardMoney::countRefund("KH2", amount, Staff, {}, Today), question);

@@ -229,10 +229,18 @@ void TestSale::cardPartInWholeFen_data() {
     QTest::addColumn<QString>("card");
     QTest::addColumn<QString>("afterSale");
     QTest::addColumn<QString>("afterDelete");
-    QTest::newRow("the shown 90.00 of 89.996") << 89.996 << "90" << "0" << "90";
-    QTest::newRow("a part of 100.1") << 100.1 << "89.9" << "10.2" << "100.1";
-    QTest::newRow("a part of 0.3") << 0.3 << "0.1" << "0.2" << "0.3";
-    QTest::newRow("above the shown 89.99 of 89.994") << 89.994 << "90" << "" << "";
+    QTest::newRow("the shown 90.00 of 89.996") << 89.996 << "90"
+                                               << "0"
+                                               << "90";
+    QTest::newRow("a part of 100.1") << 100.1 << "89.9"
+                                     << "10.2"
+                                     << "100.1";
+    QTest::newRow("a part of 0.3") << 0.3 << "0.1"
+                                   << "0.2"
+                                   << "0.3";
+    QTest::newRow("above the shown 89.99 of 89.994") << 89.994 << "90"
+                                                     << ""
+                                                     << "";
 }
 
 void TestSale::cardPartInWholeFen() {
