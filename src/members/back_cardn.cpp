@@ -1,6 +1,7 @@
 #include "members/back_cardn.h"
 
 #include "core/data/currency.h"
+#include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "members/cardmoney.h"
 
@@ -25,11 +26,14 @@ void Tback_cardn_frm::FormShow() {
     showCountCard(member(), RzEdit5, RzEdit3, RzEdit1, RzEdit4, RzEdit7);
 }
 
+// More than the uses left were paid is asked first: 是 goes on, 否 goes back to the window.
 void Tback_cardn_frm::RzBitBtn1Click() {
+    const QString question = CardMoney::countRefundQuestion(MemberCode, sfjine->text(), staffCode());
+    if (!question.isEmpty() && !Prompt::confirm(question)) return;
     save(
-        [this] {
+        [this, agreed = !question.isEmpty()] {
             return CardMoney::countRefund(MemberCode, sfjine->text(), staffCode(), beizhu->text(),
-                                          DateTimePicker1->date());
+                                          DateTimePicker1->date(), agreed);
         },
         "储值失败");
 }

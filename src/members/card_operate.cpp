@@ -1,6 +1,7 @@
 #include "members/card_operate.h"
 
 #include "core/data/dm.h"
+#include "core/rules/memberaccount.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -100,7 +101,7 @@ Tcard_operate_frm::Tcard_operate_frm(QWidget* parent) : WorkWindow(parent) {
 void Tcard_operate_frm::Preset(const QSqlRecord& member) {
     Picker::setChoice(fkhmc, member.value("mingcheng").toString(), member.value("bianhao").toString());
     fcardno->setText(member.value("zbianhao").toString());
-    m_balance = Currency::fromDb(member.value("yucunje"));
+    m_balance = MemberAccount::shown(Currency::fromDb(member.value("yucunje")));
     fjine->setText(m_balance.toString(2));
     RzRadioButton1->setChecked(true);
     RzRadioButton1Click();

@@ -3,6 +3,7 @@
 #include "core/data/clock.h"
 #include "core/data/dm.h"
 #include "core/rules/fundmovement.h"
+#include "core/rules/memberaccount.h"
 #include "core/ui/typedfield.h"
 #include "members/cardrules.h"
 #include "members/member.h"
@@ -30,42 +31,39 @@ QString text(const QSqlRecord& m, const char* column) {
     return m.value(column).toString();
 }
 
+// The balance as the card shows it, which every check compares with.
 Currency balanceOf(const QSqlRecord& m) {
-    return Currency::fromDb(m.value("yucunje"));
+    return MemberAccount::shown(Currency::fromDb(m.value("yucunje")));
 }
 
-// Both refunds: the staff member and the amount paid back as typed (empty is
-// 0; anything but an amount of 0 or more is refused) are checked, then on the
-// member read inside the save the amount must not be above `held`, what the
-// card holds, before `book` writes the refund with the amount and the commission.
+// The typed amount paid back: empty is 0; anything but an amount of 0 or more is refused.
+std::optional<Currency> refundAmount(const QString& amountText) {
+    return typedAmount(amountText, Currency());
+}
+
+// Both refunds: the staff member and the amount paid back as typed are
+// checked, then on the member read inside the save `beyond` may refuse the
+// amount, before `book` writes the refund with the amount and the commission.
 QString refundMember(const QString& code, const QString& staff, const QString& amountText,
-                     const std::function<Currency(const QSqlRecord&)>& held, const QString& beyondHeld,
+                     const std::function<QString(const QSqlRecord&, Currency)>& beyond,
                      const std::function<void(const QSqlRecord&, Currency, double)>& book) {
     if (staff.isEmpty()) return "请填写经办人信息";
-    const std::optional<Currency> amount = typedAmount(amountText, Currency());
+    const std::optional<Currency> amount = refundAmount(amountText);
     if (!amount) return TypedField::refusalOf("退还余额");
     const std::optional<double> bonus = CardMoney::commission(*amount);
     if (!bonus) return CardMoney::commissionRefusal();
     return Members::onMember(code, [&](const QSqlRecord& m) {
-        if (*amount > std::max(held(m), Currency())) return beyondHeld;
+        const QString refusal = beyond(m, *amount);
+        if (!refusal.isEmpty()) return refusal;
         book(m, *amount, *bonus);
         return QString();
     });
 }
 
-// What the uses left on a count card are worth: at the dearest price per use
-// among the packages of its family, so a refund never pays more than the uses
-// cost at most.
-Currency usesWorth(const QSqlRecord& m) {
-    const double left = m.value("qiankuanje").toDouble();
-    Currency worth;
-    QSqlQuery q = dm->OpenSQL("select fjine, ocount from numcountrule where rulemc = ? and ocount > 0",
-                              {m.value("numcountkind").toString()});
-    while (q.next()) {
-        const Currency value = Currency::fromDb(q.value(0)) * (left / q.value(1).toDouble());
-        if (value.fits()) worth = std::max(worth, value);
-    }
-    return worth;
+// The question before paying back more than the uses left were paid.
+QString beyondPaidQuestion(Currency amount, Currency paid) {
+    return "退还余额" + amount.toString(2) + "元大于卡内剩余次数的实付金额" + paid.toString(2) +
+           "元，是否继续退卡？";
 }
 } // namespace
 
@@ -84,7 +82,7 @@ QString CardMoney::ratioText(double ratio) {
 }
 
 Currency CardMoney::storedValue(Currency paid, double ratio) {
-    return paid * ratio;
+    return Currency::fenOf(paid.toDouble() * ratio);
 }
 
 // Reckoned in ten-thousandths, so that 0.3 ÷ 0.1 is three whole steps, not 2.999….
@@ -153,8 +151,7 @@ QString CardMoney::recharge(const QString& code, const QString& amountText, cons
                       {Db::text(name), Db::text(text(m, "zbianhao")), Db::text(level), ratioText(ratio),
                        amount->toDb(), stored.toDb(), Db::text(note), Clock::dateText(day), staff});
         FundMovement::cardRecharge(*amount, staff, name, id, day);
-        dm->ExecSQL("update khinfo set yucunje = coalesce(yucunje, 0) + ? where bianhao = ?",
-                    {stored.toDb(), code});
+        MemberAccount::change(code, {.balance = stored});
         bookCommission(name, text(m, "zbianhao"), CardKind1, CardKind1 + RechargeKind, *bonus, staff,
                        *amount);
         return QString();
@@ -209,8 +206,7 @@ QString CardMoney::countRecharge(const QString& code, const QString& amountText,
             {Db::text(name), Db::text(text(m, "zbianhao")), CardKind2, plan.uses, amount.toDb(), price.toDb(),
              perPackage, Db::text(note), Clock::dateText(day), staff, Db::text(family)});
         FundMovement::countCardRecharge(amount, staff, name, id, day);
-        dm->ExecSQL("update khinfo set qiankuanje = coalesce(qiankuanje, 0) + ? where bianhao = ?",
-                    {plan.uses, code});
+        MemberAccount::change(code, {.uses = plan.uses});
         bookCommission(name, text(m, "zbianhao"), CardKind2, CardKind2 + RechargeKind, *bonus, staff, amount);
         return QString();
     });
@@ -233,9 +229,7 @@ QString CardMoney::use(const Use& u) {
             {u.code, Db::text(text(m, "zbianhao")), left, m.value("kaihuhang").toDouble(),
              dm->NewSerialNo("liushuihao", "numcounxs", "JC"), Db::text(u.docNo), Clock::dateText(u.day),
              uses, Db::text(u.note), Db::text(u.staff), Db::text(text(m, "numcountkind"))});
-        dm->ExecSQL("update khinfo set qiankuanje = coalesce(qiankuanje, 0) - ?, "
-                    "kaihuhang = coalesce(kaihuhang, 0) + ? where bianhao = ?",
-                    {uses, uses, u.code});
+        MemberAccount::change(u.code, {.uses = -uses, .used = uses});
         return QString();
     });
 }
@@ -248,9 +242,7 @@ QString CardMoney::removeUse(qint64 id) {
     const QString code = q.value(0).toString();
     const double uses = q.value(1).toDouble();
     q.finish();
-    dm->ExecSQL("update khinfo set qiankuanje = coalesce(qiankuanje, 0) + ?, "
-                "kaihuhang = coalesce(kaihuhang, 0) - ? where bianhao = ?",
-                {uses, uses, code});
+    MemberAccount::change(code, {.uses = uses, .used = -uses});
     dm->ExecSQL("delete from numcounxs where id = ?", {id});
     t.commit();
     dm->ADOQkh.refresh();
@@ -259,14 +251,39 @@ QString CardMoney::removeUse(qint64 id) {
 
 // --- refunds ------------------------------------------------------------------
 
+Currency CardMoney::paidForUsesLeft(const QSqlRecord& m) {
+    // The recharges of the card since its last refund (a refund row sells no package).
+    Currency paid;
+    double bought = 0;
+    QSqlQuery q = dm->OpenSQL("select sfmoney, czcs, czcount from jchycz where hycard = ? order by id",
+                              {m.value("zbianhao").toString()});
+    while (q.next()) {
+        if (q.value(2).toDouble() == 0) {
+            paid = Currency();
+            bought = 0;
+            continue;
+        }
+        paid += Currency::fromDb(q.value(0));
+        bought += q.value(1).toDouble();
+    }
+    const double left = m.value("qiankuanje").toDouble();
+    if (paid <= Currency() || bought <= 0 || left <= 0) return {};
+    const Currency worth = Currency::fenOf(paid.toDouble() * left / bought);
+    return worth.fits() ? worth : Currency();
+}
+
 QString CardMoney::refund(const QString& code, const QString& amountText, const QString& staff,
                           const QString& note, const QDate& day) {
     return refundMember(
-        code, staff, amountText, balanceOf, "退还余额不能大于卡内余额",
+        code, staff, amountText,
+        [](const QSqlRecord& m, Currency amount) {
+            return amount > std::max(balanceOf(m), Currency()) ? QString("退还余额不能大于卡内余额")
+                                                               : QString();
+        },
         [&](const QSqlRecord& m, Currency amount, double bonus) {
             const QString level = text(m, "zhuangtai");
             const QString name = text(m, "mingcheng");
-            // The balance the card loses is the one read under the lock.
+            // The balance the card loses is the one read under the lock, as shown.
             const Currency balance = balanceOf(m);
             const qint64 id = insertRow(
                 "insert into hycz (mingcheng, hycard, hylx, yhfs, sfmoney, xdy, beizhu, riqi, ywybh) "
@@ -274,26 +291,42 @@ QString CardMoney::refund(const QString& code, const QString& amountText, const 
                 {Db::text(name), Db::text(text(m, "zbianhao")), Db::text(level), ratioText(levelRatio(level)),
                  (-amount).toDb(), (-balance).toDb(), Db::text(note), Clock::dateText(day), staff});
             FundMovement::cardRefund(amount, staff, name, id, day);
-            dm->ExecSQL("update khinfo set yucunje = 0, kehuly = ? where bianhao = ?", {Stopped, code});
+            MemberAccount::change(code, {.balance = -balance});
+            dm->ExecSQL("update khinfo set kehuly = ? where bianhao = ?", {Stopped, code});
             bookCommission(name, text(m, "zbianhao"), CardKind1, CardKind1 + RefundKind, -bonus, staff,
                            -amount);
         });
 }
 
+QString CardMoney::countRefundQuestion(const QString& code, const QString& amountText, const QString& staff) {
+    const std::optional<Currency> amount = refundAmount(amountText);
+    const QSqlRecord m = Members::find(code);
+    if (staff.isEmpty() || !amount || m.isEmpty()) return {}; // the save refuses these itself
+    const Currency paid = paidForUsesLeft(m);
+    return *amount > paid ? beyondPaidQuestion(*amount, paid) : QString();
+}
+
 QString CardMoney::countRefund(const QString& code, const QString& amountText, const QString& staff,
-                               const QString& note, const QDate& day) {
+                               const QString& note, const QDate& day, bool beyondPaidAgreed) {
     return refundMember(
-        code, staff, amountText, usesWorth, "退还余额不能大于卡内剩余次数的金额",
+        code, staff, amountText,
+        [&](const QSqlRecord& m, Currency amount) {
+            // Asked again when the card's journal changed since the question.
+            const Currency paid = paidForUsesLeft(m);
+            return amount > paid && !beyondPaidAgreed ? beyondPaidQuestion(amount, paid) : QString();
+        },
         [&](const QSqlRecord& m, Currency amount, double bonus) {
             const QString name = text(m, "mingcheng");
-            const qint64 id = insertRow("insert into jchycz (mingcheng, hycard, hylx, czcs, sfmoney, xdy, "
-                                        "czcount, beizhu, riqi, ywybh, ckind) "
-                                        "values (?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)",
-                                        {Db::text(name), Db::text(text(m, "zbianhao")), CardKind2,
-                                         -m.value("qiankuanje").toDouble(), (-amount).toDb(), Db::text(note),
-                                         Clock::dateText(day), staff, Db::text(text(m, "numcountkind"))});
+            const double left = m.value("qiankuanje").toDouble();
+            const qint64 id =
+                insertRow("insert into jchycz (mingcheng, hycard, hylx, czcs, sfmoney, xdy, "
+                          "czcount, beizhu, riqi, ywybh, ckind) "
+                          "values (?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)",
+                          {Db::text(name), Db::text(text(m, "zbianhao")), CardKind2, -left, (-amount).toDb(),
+                           Db::text(note), Clock::dateText(day), staff, Db::text(text(m, "numcountkind"))});
             FundMovement::countCardRefund(amount, staff, name, id, day);
-            dm->ExecSQL("update khinfo set qiankuanje = 0, kehuly = ? where bianhao = ?", {Stopped, code});
+            MemberAccount::change(code, {.uses = -left});
+            dm->ExecSQL("update khinfo set kehuly = ? where bianhao = ?", {Stopped, code});
             bookCommission(name, text(m, "zbianhao"), CardKind2, CardKind2 + RefundKind, -bonus, staff,
                            -amount);
         });

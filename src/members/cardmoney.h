@@ -3,8 +3,8 @@
 // count-card recharge, count-card use and its delete, and the refunds of both
 // card kinds. Each save runs in one transaction that re-reads the member (and
 // the package or use record) inside it, books the card's journal, the cash
-// movement and the staff commission, and changes balances and uses by
-// relative updates, so another PC's save in between is never overwritten.
+// movement and the staff commission, and changes balances and uses through
+// the member's account, in whole fen, under the save's write lock.
 //
 // Values come as the user typed them and are read again here. Refusals come
 // back as the message to show (empty when done); a database failure throws
@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <optional>
 
@@ -24,7 +25,8 @@ namespace CardMoney {
 double levelRatio(const QString& level);
 // "缴费100元，冲入卡内" + ratio × 100 + "元".
 QString ratioText(double ratio);
-// The amount a recharge puts on the card: paid × ratio, to 4 decimals.
+// The amount a recharge puts on the card: paid × ratio, to the fen (half away
+// from zero), since a card holds whole fen.
 Currency storedValue(Currency paid, double ratio);
 // The staff commission of card money by [ywytc]: Trunc(amount ÷ credit) ×
 // creditget in exact decimals; nothing when the step `credit` is not above 0
@@ -87,10 +89,19 @@ QString use(const Use& u);
 QString removeUse(qint64 id);
 
 // --- refunds: the card is stopped and emptied ---
-// The amount paid back is at most what the card holds as read inside the save:
-// the balance, or the uses left at the dearest price per use of its family.
+// A stored-value card pays back at most its balance as shown, read inside the save.
 QString refund(const QString& code, const QString& amountText, const QString& staff, const QString& note,
                const QDate& day);
+// What the uses left on a count card were paid: the card's recharge journal
+// since its last refund gives the price per use; 0 for a card without paid
+// uses (given in the member editor or imported). Today's packages play no part.
+Currency paidForUsesLeft(const QSqlRecord& member);
+// The question asked before a count-card refund above what the uses left were
+// paid, naming both amounts; empty when there is none to ask (or when the save
+// refuses the refund anyway).
+QString countRefundQuestion(const QString& code, const QString& amountText, const QString& staff);
+// Without `beyondPaidAgreed` a refund above the paid amount comes back with
+// that question instead of being saved.
 QString countRefund(const QString& code, const QString& amountText, const QString& staff, const QString& note,
-                    const QDate& day);
+                    const QDate& day, bool beyondPaidAgreed = false);
 } // namespace CardMoney

@@ -3,6 +3,7 @@
 #include "core/data/captions.h"
 #include "core/data/clock.h"
 #include "core/data/dm.h"
+#include "core/rules/memberaccount.h"
 #include "core/ui/picker.h"
 #include "masterdata/masterrecord.h"
 #include "members/cardmoney.h"
@@ -328,10 +329,10 @@ QString Members::transferTargetRefusal(const QSqlRecord& target) {
 }
 
 QString Members::amountRefusal(const QString& amountText, Currency balance) {
-    bool ok = false;
-    const Currency amount = Currency::parse(amountText, &ok);
-    if (!ok || amount <= Currency()) return "转账金额必须是大于0的数字";
-    if (amount > balance) return "会员卡内金额不足，不能进行相应的转入";
+    // Card money moves in whole fen.
+    const std::optional<Currency> amount = typedValue(amountText, PaidRule);
+    if (!amount || *amount <= Currency()) return "转账金额必须是大于0的数字";
+    if (*amount > balance) return "会员卡内金额不足，不能进行相应的转入";
     return {};
 }
 
@@ -342,8 +343,8 @@ QString Members::transfer(const QString& fromCode, const QString& toCode, const 
         const QSqlRecord to = find(toCode);
         if (refusal.isEmpty()) refusal = transferTargetRefusal(to);
         if (refusal.isEmpty() && staffCode.isEmpty()) refusal = "请填写经办人";
-        // The balance read here, under the write lock, is the one the amount must fit.
-        const Currency fromBalance = Currency::fromDb(from.value("yucunje"));
+        // The balances read here, under the write lock, as the cards show them.
+        const Currency fromBalance = MemberAccount::shown(Currency::fromDb(from.value("yucunje")));
         if (refusal.isEmpty()) refusal = amountRefusal(amountText, fromBalance);
         if (!refusal.isEmpty()) return refusal;
         const Currency amount = Currency::parse(amountText);
@@ -351,12 +352,11 @@ QString Members::transfer(const QString& fromCode, const QString& toCode, const 
             "insert into changehymoney (fkhmc, fcardno, fjine, tkhmc, tcardno, tjine, jine, ywybh, riqi) "
             "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {fromCode, Db::text(from.value("zbianhao").toString()), fromBalance.toDb(), toCode,
-             Db::text(to.value("zbianhao").toString()), Currency::fromDb(to.value("yucunje")).toDb(),
-             amount.toDb(), staffCode, Clock::dateText(day)});
-        dm->ExecSQL("update khinfo set yucunje = coalesce(yucunje, 0) - ? where bianhao = ?",
-                    {amount.toDb(), fromCode});
-        dm->ExecSQL("update khinfo set yucunje = coalesce(yucunje, 0) + ? where bianhao = ?",
-                    {amount.toDb(), toCode});
+             Db::text(to.value("zbianhao").toString()),
+             MemberAccount::shown(Currency::fromDb(to.value("yucunje"))).toDb(), amount.toDb(), staffCode,
+             Clock::dateText(day)});
+        MemberAccount::change(fromCode, {.balance = -amount});
+        MemberAccount::change(toCode, {.balance = amount});
         return QString();
     });
 }

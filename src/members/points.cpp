@@ -3,6 +3,8 @@
 #include "core/data/clock.h"
 #include "core/data/currency.h"
 #include "core/data/dm.h"
+#include "core/rules/memberaccount.h"
+#include "core/ui/typedfield.h"
 #include "masterdata/ck_jiben.h"
 #include "members/member.h"
 
@@ -14,8 +16,11 @@ const char* const Subtract = "减少";
 const char* const Redemption = "积分兑换";
 } // namespace
 
-double Points::parsePoints(const QString& text) {
-    return numberOr(text, 0);
+std::optional<double> Points::parsePoints(const QString& text) {
+    if (text.trimmed().isEmpty()) return 0.0;
+    const std::optional<Currency> v = typedValue(text, MeasureRule.signedToo());
+    if (!v) return std::nullopt;
+    return v->toDouble();
 }
 
 QString Points::giftPickRefusal(double giftStock) {
@@ -27,7 +32,9 @@ QString Points::save(const Bill& b) {
     if (b.staff.isEmpty()) return "请选择经办人";
     if (b.gift != 0 && !b.subtract) return "兑换赠品只能减少积分";
     // A gift costs its own points, whatever the edit says.
-    double points = b.gift != 0 ? 0 : parsePoints(b.pointsText);
+    const std::optional<double> typed = b.gift != 0 ? 0.0 : parsePoints(b.pointsText);
+    if (!typed) return TypedField::refusalOf("积分");
+    double points = *typed;
     if (points < 0) return "积分不能为负数";
 
     Transaction t(dm->ADOConnection1(), Transaction::Immediate);
@@ -54,7 +61,7 @@ QString Points::save(const Bill& b) {
         {b.member, b.staff, day, change, Db::text(b.reason), Db::text(b.note),
          QString(b.subtract ? Subtract : Add), Db::text(giftName), Db::text(m.value("zbianhao").toString()),
          Db::text(m.value("shuihao").toString())});
-    dm->ExecSQL("update khinfo set xuqiu = coalesce(xuqiu, 0) + ? where bianhao = ?", {change, b.member});
+    MemberAccount::change(b.member, {.redeemable = change});
     bool warehouseAdded = false;
     if (b.gift != 0) {
         dm->ExecSQL("update jfsp set shuliang = shuliang - 1 where id = ?", {b.gift});

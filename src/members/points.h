@@ -7,20 +7,23 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace Points {
 struct Bill {
     QString member;        // khinfo.bianhao
     QString staff;         // yewuyuan.bianhao
     bool subtract = false; // 减少; otherwise 增加
-    QString pointsText;    // as typed: text that is not a number counts as 0; not read with a gift
+    QString pointsText;    // as typed: empty counts as 0; not read with a gift
     QString reason;        // 事由
     QString note;          // 备注
     QDate day;
     int gift = 0; // jfsp.id; 0 without a gift
 };
 
-double parsePoints(const QString& text);
+// Typed points by the number rule (a minus told apart, so that it can be
+// refused by name); empty is 0; nothing for text that is no such number.
+std::optional<double> parsePoints(const QString& text);
 // Why a gift with that stock cannot be picked, or empty.
 QString giftPickRefusal(double giftStock);
 // Checks and writes the bill in one transaction, reading the member's points

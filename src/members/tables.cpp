@@ -142,7 +142,7 @@ const SchemaDecl membersTables{
                {"riqi", ColType::DateTime},
                {"ywybh", ColType::Text, 50},
                {"ckind", ColType::Text, 50}},
-              {"CREATE INDEX jchycz_riqi ON jchycz (riqi)"}},
+              {"CREATE INDEX jchycz_riqi ON jchycz (riqi)", "CREATE INDEX jchycz_hycard ON jchycz (hycard)"}},
     // Count-card uses.
     TableDecl{DbFile::Main,
               "numcounxs",

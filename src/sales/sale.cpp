@@ -4,6 +4,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/fundmovement.h"
+#include "core/rules/memberaccount.h"
 #include "core/rules/stockchange.h"
 #include "core/ui/typedfield.h"
 #include "members/cardrules.h"
@@ -140,9 +141,9 @@ QString Sale::save(const Bill& bill, QString* number) {
     Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
     if (bill.storedValuePart > Currency()) {
         // The balance under the save's lock: another counter may have spent it since the checkout read it.
-        const Currency balance =
-            Currency::fromDb(dm->Scalar("select yucunje from khinfo where bianhao = ?", {bill.customer}));
-        if (bill.storedValuePart > balance) throw Refused("会员卡余额不足");
+        const std::optional<MemberAccount::Account> account = MemberAccount::read(bill.customer);
+        if (!account || bill.storedValuePart > MemberAccount::shown(account->balance))
+            throw Refused("会员卡余额不足");
     }
     const QString serial = dm->NewSerialNo("liushuihao", "yewuzhu", "XS");
     const QString djh = dm->TakeDocNumber("djh", "yewuzhu", "XS" + QString::number(StationNo), bill.number);
@@ -185,28 +186,15 @@ QString Sale::save(const Bill& bill, QString* number) {
                     {bill.customer, bill.staff, date, p, "销售",
                      rules.khjf == "sp" ? "销售单据按商品积分积分" : "销售单据按销售金额积分", "增加",
                      serial});
-    if (p != 0) {
-        dm->ExecSQL("update khinfo set jifen = coalesce(jifen, 0) + ?, xuqiu = coalesce(xuqiu, 0) + ? "
-                    "where bianhao = ?",
-                    {p, p, bill.customer});
-        if (rules.jfdj) {
-            QSqlQuery m =
-                dm->OpenSQL("select jifen, zhuangtai from khinfo where bianhao = ?", {bill.customer});
-            if (m.next()) {
-                const double accumulated = m.value(0).toDouble();
-                const QString level = m.value(1).toString();
-                m.finish();
-                const QString reached = levelFor(level, accumulated);
-                if (reached != level)
-                    dm->ExecSQL("update khinfo set zhuangtai = ? where bianhao = ?",
-                                {reached, bill.customer});
-            }
-        }
+    const std::optional<MemberAccount::Account> after = MemberAccount::change(
+        bill.customer, {.balance = -bill.storedValuePart, .spent = bill.due, .points = p, .redeemable = p});
+    if (p != 0 && rules.jfdj && after) {
+        const QString level =
+            dm->Scalar("select zhuangtai from khinfo where bianhao = ?", {bill.customer}).toString();
+        const QString reached = levelFor(level, after->points);
+        if (reached != level)
+            dm->ExecSQL("update khinfo set zhuangtai = ? where bianhao = ?", {reached, bill.customer});
     }
-    dm->ExecSQL(
-        "update khinfo set jiesuanje = coalesce(jiesuanje, 0) + ?, yucunje = coalesce(yucunje, 0) - ? "
-        "where bianhao = ?",
-        {bill.due.toDb(), bill.storedValuePart.toDb(), bill.customer});
     FundMovement::sale(bill.cashPart, bill.staff, bill.customerName, serial, bill.date);
 
     for (const Line& l : bill.lines) {

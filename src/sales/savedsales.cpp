@@ -3,6 +3,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/fundmovement.h"
+#include "core/rules/memberaccount.h"
 #include "core/rules/stockchange.h"
 
 #include <QSqlQuery>
@@ -89,10 +90,8 @@ bool SavedSales::remove(const QString& serial) {
     const Currency storedValue = Currency::fromDb(h.value(2));
     const double points = h.value(3).toDouble();
     h.finish();
-    dm->ExecSQL(
-        "update khinfo set jiesuanje = coalesce(jiesuanje, 0) - ?, yucunje = coalesce(yucunje, 0) + ?, "
-        "jifen = coalesce(jifen, 0) - ?, xuqiu = coalesce(xuqiu, 0) - ? where bianhao = ?",
-        {due.toDb(), storedValue.toDb(), points, points, member});
+    MemberAccount::change(member,
+                          {.balance = storedValue, .spent = -due, .points = -points, .redeemable = -points});
 
     QList<QPair<QString, QString>> goods;
     QList<double> quantities;

@@ -2,6 +2,7 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/rules/memberaccount.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
@@ -570,7 +571,8 @@ bool Txs_xs_frm::Checkout(int tag) {
             return false;
         }
         // Read after the password: the card may have been spent elsewhere while it was typed.
-        const Currency balance = Currency::fromDb(Members::find(bill.customer).value("yucunje"));
+        const Currency balance =
+            MemberAccount::shown(Currency::fromDb(Members::find(bill.customer).value("yucunje")));
         if (balance >= bill.due) {
             stored = bill.due;
             cash = Currency();

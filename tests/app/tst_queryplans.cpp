@@ -240,9 +240,11 @@ void TestQueryPlans::documentSavesAndDeletes() {
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(OtherMoney::remove(OtherMoney::Income(), r.id), QString());
     });
-    checkPlans("points bill and card recharge", [] {
+    checkPlans("points bill, card recharge and refunds", [] {
         QCOMPARE(Points::save({"KH2", "YWY1", false, "5", "奖励", "", Clock::today(), 0}), QString());
         QCOMPARE(CardMoney::recharge("KH3", "100", "YWY1", "", Clock::today()), QString());
+        QCOMPARE(CardMoney::refund("KH3", "0", "YWY1", "", Clock::today()), QString());
+        QCOMPARE(CardMoney::countRefund("KH4", "0", "YWY1", "", Clock::today()), QString());
     });
 }
 

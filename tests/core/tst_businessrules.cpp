@@ -50,6 +50,8 @@ class TestBusinessRules : public QObject {
     void offset_data();
     void offset();
     void balanceChange();
+    void balancesInWholeFen_data();
+    void balancesInWholeFen();
     void supplierLedger();
 };
 
@@ -397,6 +399,45 @@ void TestBusinessRules::balanceChange() {
         SupplierBalance::change("GHS3", Change{.paid = money("-80"), .payable = money("-50")});
     }
     QCOMPARE(balances("GHS3"), (QList<Currency>{money("10"), money("50"), money("80")}));
+}
+
+// A supplier's payable and a fund account start at `start` and change by
+// `amount`; the stored value is read back as the database keeps it, so that a
+// fraction of a fen or a sum of doubles shows.
+void TestBusinessRules::balancesInWholeFen_data() {
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("stored");
+    auto row = [](const char* tag, const char* account, double start, const char* amount,
+                  const char* stored) {
+        QTest::newRow(tag) << QString(account) << start << QString(amount) << QString(stored);
+    };
+    row("supplier: 0.1 and 0.2", "supplier", 0.1, "0.2", "0.3");
+    row("supplier: 100.1 less 89.9", "supplier", 100.1, "-89.9", "10.2");
+    row("supplier: the shown 190.00 of 189.996 paid", "supplier", 189.996, "-190", "0");
+    row("fund: 0.1 and 0.2", "fund", 0.1, "0.2", "0.3");
+    row("fund: 100.1 less 89.9", "fund", 100.1, "-89.9", "10.2");
+    row("fund: the shown 190.00 of 189.996 paid out", "fund", 189.996, "-190", "0");
+}
+
+void TestBusinessRules::balancesInWholeFen() {
+    QFETCH(QString, account);
+    QFETCH(double, start);
+    QFETCH(QString, amount);
+    QFETCH(QString, stored);
+    TestHome home;
+    if (account == "supplier") {
+        addSupplier("GHS1", 0, start);
+        SupplierBalance::change("GHS1", {.payable = Currency::parse(amount)});
+        QCOMPARE(dm->Scalar("select yucunje from gy where bianhao = 'GHS1'").toString(), stored);
+    } else {
+        dm->ExecSQL(
+            "insert into gscc (bianhao, leixing, kahao, jine, sfmr) values ('ZH1', '现金', '0', ?, '否')",
+            {start});
+        FundMovement::changeAccount("ZH1", Currency::parse(amount));
+        QCOMPARE(dm->Scalar("select jine from gscc where bianhao = 'ZH1'").toString(), stored);
+    }
 }
 
 void TestBusinessRules::supplierLedger() {

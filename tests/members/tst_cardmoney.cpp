@@ -11,6 +11,7 @@
 #include "fakecaller.h"
 #include "memberfixture.h"
 #include "members/cardmoney.h"
+#include "members/member.h"
 #include "members/ncountxs_ck.h"
 #include "printouts.h"
 #include "testhome.h"
@@ -47,6 +48,11 @@ class TestCardMoney : public QObject {
     void cardNeverBelowZero_data();
     void cardNeverBelowZero();
     void refusedInTheWindows();
+    void cardMoneyInWholeFen_data();
+    void cardMoneyInWholeFen();
+    void countRefundAsPaid_data();
+    void countRefundAsPaid();
+    void countRefundAskedInTheWindow();
     void commissionSteps_data();
     void commissionSteps();
     void rechargeQuery();
@@ -556,10 +562,11 @@ void TestCardMoney::refundValueCard() {
     QCOMPARE(c.value("contmoney").toDouble(), -80.0);
 }
 
-// 7 uses left.
+// 7 uses left of 10 bought for 100.
 void TestCardMoney::refundCountCard() {
     TestHome home;
     setUp();
+    dm->ExecSQL("insert into jchycz (hycard, czcs, sfmoney, xdy, czcount) values ('C2', 10, 100, 100, 10)");
     pickStaff(home);
     QStringList shown;
     home.prompts.onDialog("back_cardn_frm", [&](QDialog* d) {
@@ -572,7 +579,7 @@ void TestCardMoney::refundCountCard() {
     fromMemberList(home, "KH2", "RzToolButton13");
     QCOMPARE(shown, (QStringList{"乙", "3", "十次卡", "7", "C2"}));
     QVERIFY(home.prompts.texts().isEmpty());
-    const QSqlRecord j = onlyRow("select * from jchycz");
+    const QSqlRecord j = onlyRow("select * from jchycz where czcount = 0");
     QCOMPARE(j.value("czcs").toDouble(), -7.0);
     QCOMPARE(j.value("sfmoney").toDouble(), -50.0);
     QCOMPARE(j.value("xdy").toDouble(), 0.0);
@@ -607,6 +614,7 @@ void TestCardMoney::refundCommissionAndTypedAmount() {
 
     // A failed refund of either kind says so and changes nothing.
     dm->ExecSQL("update khinfo set yucunje = 100 where bianhao = 'KH1'");
+    dm->ExecSQL("insert into jchycz (hycard, czcs, sfmoney, xdy, czcount) values ('C2', 10, 100, 100, 10)");
     dm->ExecSQL("drop table gsccmx");
     pickStaff(home);
     for (const char* form : {"back_card_frm", "back_cardn_frm"})
@@ -624,7 +632,7 @@ void TestCardMoney::refundCommissionAndTypedAmount() {
     QCOMPARE(memberValue("KH2", "kehuly").toString(), QString("使用"));
 }
 
-// KH1: balance 20 at ratio 1; KH2: `left` uses, packages at 10 and 9 per use.
+// KH1: balance 20 at ratio 1; KH2: `left` uses, bought at 10 per use.
 void TestCardMoney::cardNeverBelowZero_data() {
     QTest::addColumn<QString>("work");
     QTest::addColumn<QString>("amount");
@@ -634,7 +642,7 @@ void TestCardMoney::cardNeverBelowZero_data() {
     QTest::addColumn<double>("uses");
     const QString balance = "冲减金额不能大于卡内余额", uses = "冲减次数不能大于卡内可用次数",
                   use = "请填写正常的消费次数", refund = "退还余额不能大于卡内余额",
-                  countRefund = "退还余额不能大于卡内剩余次数的金额";
+                  countRefund = "退还余额50.01元大于卡内剩余次数的实付金额50.00元，是否继续退卡？";
     auto row = [](const char* tag, const char* work, const char* amount, double left, const QString& refusal,
                   double balance, double uses) {
         QTest::newRow(tag) << QString(work) << QString(amount) << left << refusal << balance << uses;
@@ -668,6 +676,7 @@ void TestCardMoney::cardNeverBelowZero() {
     setUp();
     dm->ExecSQL("update khinfo set yucunje = 20, zhuangtai = '' where bianhao = 'KH1'");
     dm->ExecSQL("update khinfo set qiankuanje = ? where bianhao = 'KH2'", {left});
+    dm->ExecSQL("insert into jchycz (hycard, czcs, sfmoney, xdy, czcount) values ('C2', 10, 100, 100, 10)");
     QString got;
     if (work == "recharge") got = CardMoney::recharge("KH1", amount, Staff, {}, Today);
     if (work == "refund") got = CardMoney::refund("KH1", amount, Staff, {}, Today);
@@ -678,8 +687,9 @@ void TestCardMoney::cardNeverBelowZero() {
     QCOMPARE(memberValue("KH1", "yucunje").toDouble(), balance);
     QCOMPARE(memberValue("KH2", "qiankuanje").toDouble(), uses);
     if (!refusal.isEmpty()) {
+        // Only the recharge the count card was bought with.
         QCOMPARE(rows("hycz") + rows("jchycz") + rows("numcounxs") + rows("gsccmx") + rows("introducemember"),
-                 0);
+                 1);
         QCOMPARE(memberValue("KH1", "kehuly").toString() + memberValue("KH2", "kehuly").toString(),
                  QString("使用使用"));
     }
@@ -715,6 +725,145 @@ void TestCardMoney::refusedInTheWindows() {
     QCOMPARE(memberValue("KH1", "yucunje").toDouble(), 150.0);
     QCOMPARE(memberValue("KH1", "kehuly").toString(), QString("使用"));
     QCOMPARE(rows("hycz") + rows("gsccmx") + rows("introducemember"), 0);
+}
+
+// KH1 (level 金卡, ratio 1.2) holds `start`; KH3, a second stored-value card,
+// holds 0. Balances are read back as the database keeps them, so that a
+// fraction of a fen or a sum of doubles shows.
+void TestCardMoney::cardMoneyInWholeFen_data() {
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("balance");
+    QTest::addColumn<QString>("received");
+    auto row = [](const char* tag, const char* work, double start, const char* amount, const QString& refusal,
+                  const char* balance, const char* received) {
+        QTest::newRow(tag) << QString(work) << start << QString(amount) << refusal << QString(balance)
+                           << QString(received);
+    };
+    const QString beyondBalance = "退还余额不能大于卡内余额",
+                  beyondTransfer = "会员卡内金额不足，不能进行相应的转入";
+    row("33.33 at 1.2 on an empty card", "recharge", 0, "33.33", "", "40", "0");
+    row("-16.66 at 1.2 on 20", "recharge", 20, "-16.66", "", "0.01", "0");
+    row("0.17 at 1.2 on 0.1", "recharge", 0.1, "0.17", "", "0.3", "0");
+    row("refund of the shown 190.00 from 189.996", "refund", 189.996, "190", "", "0", "0");
+    row("refund of less from 189.996", "refund", 189.996, "150", "", "0", "0");
+    row("refund above the shown 190.00", "refund", 189.996, "190.01", beyondBalance, "189.996", "0");
+    row("transfer of the shown 190.00 from 189.996", "transfer", 189.996, "190", "", "0", "190");
+    row("transfer of part of 189.996", "transfer", 189.996, "100.1", "", "89.9", "100.1");
+    row("transfer above the shown 190.00", "transfer", 189.996, "190.01", beyondTransfer, "189.996", "0");
+    row("transfer of a part of a fen", "transfer", 20, "0.005", "转账金额必须是大于0的数字", "20", "0");
+}
+
+void TestCardMoney::cardMoneyInWholeFen() {
+    QFETCH(QString, work);
+    QFETCH(double, start);
+    QFETCH(QString, amount);
+    QFETCH(QString, refusal);
+    QFETCH(QString, balance);
+    QFETCH(QString, received);
+    TestHome home;
+    setUp();
+    addMember({"KH3", "C3", "丙", CardKind1});
+    dm->ExecSQL("update khinfo set yucunje = ? where bianhao = 'KH1'", {start});
+    QString got;
+    if (work == "recharge") got = CardMoney::recharge("KH1", amount, Staff, {}, Today);
+    if (work == "refund") got = CardMoney::refund("KH1", amount, Staff, {}, Today);
+    if (work == "transfer") got = Members::transfer("KH1", "KH3", amount, Staff, Today);
+    QCOMPARE(got, refusal);
+    QCOMPARE(memberValue("KH1", "yucunje").toString(), balance);
+    QCOMPARE(memberValue("KH3", "yucunje").toString(), received);
+}
+
+// KH2 holds `left` uses of family 十次卡, whose packages are now 100 for 20 uses
+// and 180 for 20; the card's journal holds the recharges and refunds given.
+void TestCardMoney::countRefundAsPaid_data() {
+    QTest::addColumn<QString>("journal"); // paid:uses, a refund as "refund"
+    QTest::addColumn<double>("left");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("paid");
+    const QString none;
+    QTest::newRow("100 for 10 uses, package repriced") << "100:10" << 10.0 << "100"
+                                                       << "100.00";
+    QTest::newRow("100 for 10 uses, 4 used") << "100:10" << 6.0 << "60"
+                                             << "60.00";
+    QTest::newRow("above what 6 uses were paid") << "100:10" << 6.0 << "60.01"
+                                                 << "60.00";
+    QTest::newRow("two recharges at two prices") << "100:10 180:20" << 30.0 << "280"
+                                                 << "280.00";
+    QTest::newRow("a third of 100 per use") << "100:3" << 2.0 << "66.67"
+                                            << "66.67";
+    QTest::newRow("recharges before the last refund do not count")
+        << "180:20 refund 100:10" << 10.0 << "100.01"
+        << "100.00";
+    QTest::newRow("uses given in the editor, none paid") << "" << 7.0 << "50"
+                                                         << "0.00";
+    QTest::newRow("nothing paid back from unpaid uses") << "" << 7.0 << "0"
+                                                        << "0.00";
+    QTest::newRow("uses only refunded") << "100:10 refund" << 7.0 << "1"
+                                        << "0.00";
+}
+
+// An amount within what the uses left were paid is refunded at once; above it
+// the save asks first, naming both amounts, and goes on once agreed. Today's
+// packages play no part.
+void TestCardMoney::countRefundAsPaid() {
+    QFETCH(QString, journal);
+    QFETCH(double, left);
+    QFETCH(QString, amount);
+    QFETCH(QString, paid);
+    TestHome home;
+    setUp();
+    dm->ExecSQL("update numcountrule set ocount = 20 where fjine = 100");
+    for (const QString& entry : journal.split(' ', Qt::SkipEmptyParts)) {
+        const bool refund = entry == "refund";
+        const QStringList p = entry.split(':');
+        dm->ExecSQL("insert into jchycz (hycard, czcs, sfmoney, xdy, czcount) values ('C2', ?, ?, ?, ?)",
+                    {refund ? -5.0 : p[1].toDouble(), refund ? -40.0 : p[0].toDouble(),
+                     refund ? 0.0 : p[0].toDouble(), refund ? 0.0 : p[1].toDouble()});
+    }
+    dm->ExecSQL("update khinfo set qiankuanje = ? where bianhao = 'KH2'", {left});
+    const bool above = Currency::parse(amount) > Currency::parse(paid);
+    const QString question = above ? "退还余额" + Currency::parse(amount).toString(2) +
+                                         "元大于卡内剩余次数的实付金额" + paid + "元，是否继续退卡？"
+                                   : QString();
+    QCOMPARE(CardMoney::countRefundQuestion("KH2", amount, Staff), question);
+    const int journalRows = rows("jchycz");
+    QCOMPARE(CardMoney::countRefund("KH2", amount, Staff, {}, Today), question);
+    if (above) {
+        QCOMPARE(rows("jchycz"), journalRows);
+        QCOMPARE(memberValue("KH2", "qiankuanje").toDouble(), left);
+        QCOMPARE(CardMoney::countRefund("KH2", amount, Staff, {}, Today, true), QString());
+    }
+    QCOMPARE(memberValue("KH2", "qiankuanje").toString(), QString("0"));
+    QCOMPARE(memberValue("KH2", "kehuly").toString(), QString("停用"));
+    QCOMPARE(dm->Scalar("select sfmoney from jchycz order by id desc limit 1").toDouble(),
+             -Currency::parse(amount).toDouble());
+}
+
+// 否 goes back to the window with nothing written; 是 refunds.
+void TestCardMoney::countRefundAskedInTheWindow() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("insert into jchycz (hycard, czcs, sfmoney, xdy, czcount) values ('C2', 10, 100, 100, 10)");
+    pickStaff(home);
+    bool stayedOpen = false;
+    home.prompts.answers << QMessageBox::No << QMessageBox::Yes;
+    home.prompts.onDialog("back_cardn_frm", [&](QDialog* d) {
+        User::click(d, "SpeedButton1");
+        User::type(d, "sfjine", "80");
+        User::click(d, "RzBitBtn1");
+        stayedOpen = d->isVisible() && rows("gsccmx") == 0;
+        return pressOk(d);
+    });
+    fromMemberList(home, "KH2", "RzToolButton13");
+    QVERIFY(stayedOpen);
+    const QString question = "退还余额80.00元大于卡内剩余次数的实付金额70.00元，是否继续退卡？";
+    QCOMPARE(home.prompts.texts(), (QStringList{question, question}));
+    QCOMPARE(memberValue("KH2", "qiankuanje").toString(), QString("0"));
+    QCOMPARE(dm->Scalar("select sfmoney from jchycz where czcount = 0").toDouble(), -80.0);
+    QCOMPARE(dm->Scalar("select jine from gsccmx").toDouble(), -80.0);
 }
 
 void TestCardMoney::commissionSteps_data() {

@@ -28,6 +28,7 @@ class TestMemberWindows : public QObject {
     void editorEditsContactDataOnly();
     void captionEditor();
     void cardOperations();
+    void transferOfTheShownBalance();
     void importedMemberWithoutKindHasNoCard();
     void failedOperationSaysSo();
     void pointsClearingAndDelete();
@@ -325,6 +326,44 @@ void TestMemberWindows::cardOperations() {
 // A member an import left without card kind and birthday: every card button
 // refuses as for a member without a card, and editing the member saves (the
 // birthday staying empty).
+// A card holding 189.996 from before shows 190.00, and 全部转入 moves those
+// 190.00 without a warning, leaving exactly 0.
+void TestMemberWindows::transferOfTheShownBalance() {
+    TestHome home;
+    twoValueCards();
+    dm->ExecSQL("update khinfo set yucunje = 189.996 where bianhao = 'KH1'");
+    dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '小张')");
+    home.prompts.onDialog("cardPassword_frm", [](QDialog* d) {
+        User::type(d, "RzEdit1", "9");
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    home.prompts.onDialog("ywy_jiben_frm1", [](QDialog* d) {
+        chooseRow(d->findChild<DataGrid*>("DBGridEh1"), 0);
+        return d->result();
+    });
+    QStringList shown;
+    home.prompts.onDialog("card_operate_frm", [&](QDialog* d) {
+        shown << d->findChild<QLineEdit*>("fjine")->text() << d->findChild<QLineEdit*>("RzEdit2")->text();
+        User::type(d, "RzEdit1", "C2");
+        User::click(d, "RzBitBtn1");
+        User::click(d, "SpeedButton1");
+        User::click(d, "RzBitBtn2");
+        return d->result();
+    });
+    home.prompts.onDialog("kh_jiben_frm", [&](QDialog* d) {
+        d->findChild<DataGrid*>("DBGridEh1")->locate("bianhao", "KH1");
+        User::click(d, "RzToolButton9");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("kh_jiben_frm");
+    QCOMPARE(shown, (QStringList{"190.00", "190.00"}));
+    QCOMPARE(home.prompts.texts(), QStringList());
+    QCOMPARE(memberValue("KH1", "yucunje").toString(), QString("0"));
+    QCOMPARE(memberValue("KH2", "yucunje").toString(), QString("210"));
+    QCOMPARE(dm->Scalar("select fjine from changehymoney").toString(), QString("190"));
+}
+
 void TestMemberWindows::importedMemberWithoutKindHasNoCard() {
     TestHome home;
     addMember({"KH1", "", "甲", ""});

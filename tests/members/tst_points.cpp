@@ -218,6 +218,10 @@ void TestPoints::refusals_data() {
                                      << "YWY1" << false << "-5" << 0 << "积分不能为负数";
     QTest::newRow("negative to take") << "KH1"
                                       << "YWY1" << true << "-5" << 0 << "积分不能为负数";
+    for (const char* typed : {"nan", "1e308", "1,000", "12a", "inf"})
+        QTest::newRow(qPrintable(QString("not a number: ") + typed))
+            << "KH1"
+            << "YWY1" << false << typed << 0 << "请输入正确的积分";
     QTest::newRow("gift with 增加") << "KH1"
                                     << "YWY1" << false << "5" << 2 << "兑换赠品只能减少积分";
     QTest::newRow("gift out of stock")

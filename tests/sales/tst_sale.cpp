@@ -6,6 +6,7 @@
 #include "members/cardrules.h"
 #include "salefixture.h"
 #include "sales/sale.h"
+#include "sales/savedsales.h"
 
 using namespace SaleFixture;
 
@@ -22,6 +23,8 @@ class TestSale : public QObject {
     void checksInOrder();
     void storedValueRefusals();
     void nullBalancesCountAsZero();
+    void cardPartInWholeFen_data();
+    void cardPartInWholeFen();
     void noPointsWithoutCardOrInBjMode();
     void failedSaveLeavesNothingAndRetryDrawsNewSerial();
 };
@@ -216,6 +219,53 @@ void TestSale::nullBalancesCountAsZero() {
     QCOMPARE(member("xuqiu").toDouble(), 6.0);
     QCOMPARE(money(member("yucunje")), cash("0"));
     QCOMPARE(money(member("jiesuanje")), cash("90"));
+}
+
+// A bill of 90 (KH5 spent 1000 before) paid `card` from a card holding
+// `start`, the rest in cash; then deleted. Balances are read back as the
+// database keeps them, so that a fraction of a fen or a sum of doubles shows.
+void TestSale::cardPartInWholeFen_data() {
+    QTest::addColumn<double>("start");
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("afterSale");
+    QTest::addColumn<QString>("afterDelete");
+    QTest::newRow("the shown 90.00 of 89.996") << 89.996 << "90"
+                                               << "0"
+                                               << "90";
+    QTest::newRow("a part of 100.1") << 100.1 << "89.9"
+                                     << "10.2"
+                                     << "100.1";
+    QTest::newRow("a part of 0.3") << 0.3 << "0.1"
+                                   << "0.2"
+                                   << "0.3";
+    QTest::newRow("above the shown 89.99 of 89.994") << 89.994 << "90"
+                                                     << ""
+                                                     << "";
+}
+
+void TestSale::cardPartInWholeFen() {
+    QFETCH(double, start);
+    QFETCH(QString, card);
+    QFETCH(QString, afterSale);
+    QFETCH(QString, afterDelete);
+    TestHome home;
+    setUp();
+    dm->ExecSQL("update khinfo set yucunje = ? where bianhao = 'KH5'", {start});
+    Sale::Bill b = exampleBill();
+    b.storedValuePart = Currency::parse(card);
+    b.cashPart = b.due - b.storedValuePart;
+    if (afterSale.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(Sale::Refused, Sale::save(b));
+        QCOMPARE(member("yucunje").toDouble(), start);
+        QCOMPARE(rows("yewuzhu"), 0);
+        return;
+    }
+    const QString serial = Sale::save(b);
+    QCOMPARE(member("yucunje").toString(), afterSale);
+    QCOMPARE(member("jiesuanje").toString(), QString("1090"));
+    QVERIFY(SavedSales::remove(serial));
+    QCOMPARE(member("yucunje").toString(), afterDelete);
+    QCOMPARE(member("jiesuanje").toString(), QString("1000"));
 }
 
 void TestSale::noPointsWithoutCardOrInBjMode() {

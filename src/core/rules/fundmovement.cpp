@@ -37,9 +37,16 @@ void FundMovement::write(const Row& row) {
         "insert into gsccmx (kahao, jine, mx, ywybianhao, khmc, gl, lsh, rq) values (?, ?, ?, ?, ?, ?, ?, ?)",
         {Db::text(row.account), row.amount.toDb(), Db::text(row.kind), Db::text(row.staff),
          Db::text(row.party), Db::text(row.source), Db::text(row.reference), Clock::dateText(row.date)});
-    if (row.account != CashFlow)
-        dm->ExecSQL("update gscc set jine = coalesce(jine, 0) + ? where bianhao = ?",
-                    {row.amount.toDb(), row.account});
+    if (row.account != CashFlow) changeAccount(row.account, row.amount);
+}
+
+void FundMovement::changeAccount(const QString& account, Currency amount) {
+    QSqlQuery q = dm->OpenSQL("select jine from gscc where bianhao = ?", {account});
+    if (!q.next()) return;
+    // Kept in whole fen: the balance as shown plus the amount to the fen.
+    const Currency balance = Currency::fromDb(q.value(0)).rounded(2) + amount.rounded(2);
+    q.finish();
+    dm->ExecSQL("update gscc set jine = ? where bianhao = ?", {balance.toDb(), account});
 }
 
 FundMovement::Settled FundMovement::settled(Currency due, Currency paid, bool differenceIsDiscount) {

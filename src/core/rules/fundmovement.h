@@ -58,6 +58,9 @@ struct Row {
 };
 // Appends the row; a row naming a fund account also moves that account's balance.
 void write(const Row& row);
+// Moves the balance `gscc.jine` of a fund account, read in the caller's
+// transaction, by the amount in whole fen; an unknown account is left alone.
+void changeAccount(const QString& account, Currency amount);
 
 // How a purchase or a return settled the difference between due and paid.
 enum class Settled { InFull, Discount, Short, Over };

@@ -3,17 +3,31 @@
 #include "core/data/clock.h"
 #include "core/data/dm.h"
 
+#include <optional>
+
 namespace {
 void store(const QString& supplier, const SupplierBalance::Balances& b) {
-    dm->ExecSQL("update gy set yucunje = ?, qiankuanje = ? where bianhao = ?",
-                {b.payable.toDb(), b.receivable.toDb(), supplier});
+    dm->ExecSQL("update gy set yucunje = ?, qiankuanje = ?, jiesuanje = ? where bianhao = ?",
+                {b.payable.toDb(), b.receivable.toDb(), b.paid.toDb(), supplier});
+}
+
+// Money owed and paid is kept in whole fen.
+Currency fen(Currency c) {
+    return c.rounded(2);
+}
+} // namespace
+
+namespace {
+std::optional<SupplierBalance::Balances> find(const QString& supplier) {
+    QSqlQuery q = dm->OpenSQL("select yucunje, qiankuanje, jiesuanje from gy where bianhao = ?", {supplier});
+    if (!q.next()) return std::nullopt;
+    return SupplierBalance::Balances{Currency::fromDb(q.value(0)), Currency::fromDb(q.value(1)),
+                                     Currency::fromDb(q.value(2))};
 }
 } // namespace
 
 SupplierBalance::Balances SupplierBalance::read(const QString& supplier) {
-    QSqlQuery q = dm->OpenSQL("select yucunje, qiankuanje, jiesuanje from gy where bianhao = ?", {supplier});
-    if (!q.next()) return {};
-    return {Currency::fromDb(q.value(0)), Currency::fromDb(q.value(1)), Currency::fromDb(q.value(2))};
+    return find(supplier).value_or(Balances{});
 }
 
 SupplierBalance::Balances SupplierBalance::netted(Balances b) {
@@ -43,11 +57,15 @@ SupplierBalance::Balances SupplierBalance::offsetted(Balances b) {
     return netted(b);
 }
 
+SupplierBalance::Balances SupplierBalance::changed(const Balances& b, const Change& c, Netting netting) {
+    const Balances sum{fen(b.payable) + fen(c.payable), fen(b.receivable) + fen(c.receivable),
+                       fen(b.paid) + fen(c.paid)};
+    return netting == Netting::After ? netted(sum) : sum;
+}
+
 void SupplierBalance::change(const QString& supplier, const Change& c, Netting netting) {
-    dm->ExecSQL("update gy set jiesuanje = coalesce(jiesuanje, 0) + ?, yucunje = coalesce(yucunje, 0) + ?,"
-                " qiankuanje = coalesce(qiankuanje, 0) + ? where bianhao = ?",
-                {c.paid.toDb(), c.payable.toDb(), c.receivable.toDb(), supplier});
-    if (netting == Netting::After) net(supplier);
+    const std::optional<Balances> before = find(supplier);
+    if (before) store(supplier, changed(*before, c, netting));
 }
 
 void SupplierBalance::net(const QString& supplier) {

@@ -38,6 +38,11 @@ struct Change {
 // Documents whose difference is taken as a discount change `jiesuanje` only
 // and skip the netting.
 enum class Netting { After, Skip };
+// The balances after the change: stored and added amounts taken to the fen,
+// then the netting unless skipped.
+Balances changed(const Balances& b, const Change& c, Netting netting = Netting::After);
+// Reads the supplier's row (in the caller's transaction), applies the change
+// and writes the three columns; an unknown supplier is left alone.
 void change(const QString& supplier, const Change& c, Netting netting = Netting::After);
 // The netting of the supplier's stored balances.
 void net(const QString& supplier);

@@ -1,0 +1,36 @@
+#include "core/rules/memberaccount.h"
+
+#include "core/data/dm.h"
+
+std::optional<MemberAccount::Account> MemberAccount::read(const QString& member) {
+    QSqlQuery q = dm->OpenSQL(
+        "select yucunje, jiesuanje, qiankuanje, kaihuhang, jifen, xuqiu from khinfo where bianhao = ?",
+        {member});
+    if (!q.next()) return std::nullopt;
+    return Account{Currency::fromDb(q.value(0)), Currency::fromDb(q.value(1)), q.value(2).toDouble(),
+                   q.value(3).toDouble(),        q.value(4).toDouble(),        q.value(5).toDouble()};
+}
+
+Currency MemberAccount::shown(Currency balance) {
+    return balance.rounded(2);
+}
+
+MemberAccount::Account MemberAccount::changed(const Account& a, const Change& c) {
+    return {shown(a.balance) + shown(c.balance),
+            shown(a.spent) + shown(c.spent),
+            a.uses + c.uses,
+            a.used + c.used,
+            a.points + c.points,
+            a.redeemable + c.redeemable};
+}
+
+std::optional<MemberAccount::Account> MemberAccount::change(const QString& member, const Change& c) {
+    const std::optional<Account> before = read(member);
+    if (!before) return std::nullopt;
+    const Account after = changed(*before, c);
+    dm->ExecSQL("update khinfo set yucunje = ?, jiesuanje = ?, qiankuanje = ?, kaihuhang = ?, jifen = ?, "
+                "xuqiu = ? where bianhao = ?",
+                {after.balance.toDb(), after.spent.toDb(), after.uses, after.used, after.points,
+                 after.redeemable, member});
+    return after;
+}
