@@ -182,6 +182,7 @@ void completeSchema(const Upgrade::Log& log) {
         }
     }
 }
+
 // An older database has no walk-in customer, so its first member took every
 // anonymous sale at the counter. The walk-in, written as a new database has
 // it, becomes the first row and the other members' keys move up by one,
