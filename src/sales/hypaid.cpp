@@ -14,19 +14,14 @@ Thypaid_frm* hypaid_frm = nullptr;
 static Windows::Register<Thypaid_frm> reg("hypaid_frm", hypaid_frm);
 
 namespace {
-// A part of the payment: empty counts as 0, other text must be an amount.
+// A part of the payment: empty counts as 0, other text must be an amount in fen.
 bool readPart(const QLineEdit* edit, const QString& name, Currency* value) {
-    const QString text = edit->text().trimmed();
-    bool ok = true;
-    *value = text.isEmpty() ? Currency() : Currency::parse(text, &ok);
-    if (!ok) {
+    const std::optional<Currency> part = typedAmount(edit->text(), Currency(), PaidRule);
+    if (!part) {
         Prompt::message(name + "不是有效的金额");
         return false;
     }
-    if (*value < Currency()) {
-        Prompt::message(name + "不能为负数");
-        return false;
-    }
+    *value = *part;
     return true;
 }
 } // namespace
@@ -46,9 +41,9 @@ Thypaid_frm::Thypaid_frm(QWidget* parent) : WorkWindow(parent) {
     };
     card = edit("card", "会员卡支付：");
     edtpay = edit("edtpay", "现金支付：");
-    // The parts are worked out from a card balance, which keeps four decimals.
+    // Both parts are money paid: whole fen.
     for (QLineEdit* e : {card, edtpay})
-        Tdm::InstallDecimalKeys(e, MeasureRule);
+        Tdm::InstallDecimalKeys(e, PaidRule);
     sfjine = edit("sfjine", "应收金额：");
     sfjine->setReadOnly(true);
     layout->addLayout(form);
@@ -69,9 +64,9 @@ bool Thypaid_frm::Ask(QWidget* parent, Currency due, Currency balance, Payment* 
     Windows::Slot<Thypaid_frm> slot(hypaid_frm, new Thypaid_frm(parent));
     Thypaid_frm* w = hypaid_frm;
     w->sfjine->setText(floatText(due.toDouble()));
-    w->card->setText(floatText(balance.toDouble()));
     w->CardBalance = balance;
-    w->edtpay->setText(floatText((due - balance).toDouble()));
+    w->card->setText(floatText(w->ShownBalance().toDouble()));
+    w->edtpay->setText(floatText((due - w->ShownBalance()).toDouble()));
     if (Prompt::exec(w) != QDialog::Accepted) return false;
     // 确定 has checked all three texts.
     if (out)
@@ -82,16 +77,16 @@ bool Thypaid_frm::Ask(QWidget* parent, Currency due, Currency balance, Payment* 
 
 // The card covers what the cash leaves, but never more than the balance.
 void Thypaid_frm::edtpayExit() {
-    const Currency cash = Currency::parse(edtpay->text());
+    const Currency cash = Currency::parse(edtpay->text()).rounded(2);
     Currency part = Currency::parse(sfjine->text()) - cash;
-    if (cash > CardBalance) part = CardBalance;
+    if (cash > ShownBalance()) part = ShownBalance();
     card->setText(floatText(part.toDouble()));
 }
 
 void Thypaid_frm::RzBitBtn1Click() {
     Currency cardPart, cashPart;
     if (!readPart(card, "会员卡支付金额", &cardPart) || !readPart(edtpay, "现金支付金额", &cashPart)) return;
-    if (cardPart > CardBalance) {
+    if (cardPart > ShownBalance()) {
         Prompt::message("会员卡金额不足，请重新填写会员卡支付金额");
         return;
     }

@@ -21,6 +21,8 @@ class Thypaid_frm : public WorkWindow {
     QPushButton* RzBitBtn2; // 取消
 
     Currency CardBalance; // the member's stored value, set before showing
+    // The balance as the card shows it, in whole fen: what the card part may reach.
+    Currency ShownBalance() const { return CardBalance.rounded(2); }
 
     struct Payment {
         Currency card; // stored-value part

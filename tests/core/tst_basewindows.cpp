@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 // A warehouse list as the master lists build theirs.
@@ -110,6 +111,8 @@ class TestBaseWindows : public QObject {
     void viewClosesAndFramesSaveUnderTheirName();
     void editDialogEnterMovesFocus();
     void pickerReturnsToFirstOpenCaller();
+    void enterOnQuestionTakesTheDefault_data();
+    void enterOnQuestionTakesTheDefault();
 
   private:
     void addWarehouses();
@@ -429,6 +432,39 @@ void TestBaseWindows::pickerReturnsToFirstOpenCaller() {
     QVERIFY(e1->text().isEmpty() && Picker::code(e1).isEmpty());
     Windows::leave("first_frm", &first);
     Windows::leave("second_frm", &second);
+}
+
+// Enter on a question of the running program takes its default button, or
+// where none is set the one a message box takes itself; the tests' Enter
+// answer does the same.
+void TestBaseWindows::enterOnQuestionTakesTheDefault_data() {
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<int>("taken");
+    QTest::newRow("No set as the default") << int(QMessageBox::No) << int(QMessageBox::No);
+    QTest::newRow("no default set") << int(QMessageBox::NoButton) << int(QMessageBox::Yes);
+}
+
+void TestBaseWindows::enterOnQuestionTakesTheDefault() {
+    QFETCH(int, defaultButton);
+    QFETCH(int, taken);
+    TestHome home;
+    const auto ask = [defaultButton] {
+        return int(Prompt::question("此单尚未结账，是否放弃此单并退出?", "提示",
+                                    QMessageBox::Yes | QMessageBox::No, Prompt::Button(defaultButton)));
+    };
+    Prompt::Handler* scripted = Prompt::setHandler(nullptr);
+    QTimer enter;
+    QObject::connect(&enter, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    enter.start(20);
+    const int real = ask();
+    enter.stop();
+    Prompt::setHandler(scripted);
+    QCOMPARE(real, taken);
+    home.prompts.answers.enqueue(ScriptedPrompts::Enter);
+    QCOMPARE(ask(), taken);
 }
 
 QTEST_MAIN(TestBaseWindows)

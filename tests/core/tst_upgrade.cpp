@@ -154,6 +154,8 @@ class TestUpgrade : public QObject {
     void lookupIndexesAreAdded();
     void rightsAndReceiptLayout();
     void failingStatementStopsTheRun();
+    void walkInCustomerComesFirst_data();
+    void walkInCustomerComesFirst();
 };
 
 void TestUpgrade::oldDatabaseReachesNewSchema() {
@@ -356,6 +358,53 @@ void TestUpgrade::failingStatementStopsTheRun() {
                                         line("升级完成")}));
     });
     QCOMPARE(home.prompts.shown.size(), 1);
+}
+
+// A database from before the walk-in customer: its first member took every
+// anonymous sale. Members are given as "code card name kind" (kind 1, 2, 3).
+void TestUpgrade::walkInCustomerComesFirst_data() {
+    QTest::addColumn<QStringList>("members");
+    QTest::addColumn<QStringList>("after"); // "id code" in key order
+    QTest::addColumn<bool>("added");
+    QTest::newRow("a card member first")
+        << QStringList{"KH1 8001 张三 1", "KH2 - 李四 3"} << QStringList{"2 KH0", "3 KH1", "4 KH2"} << true;
+    QTest::newRow("a count-card member first")
+        << QStringList{"KH1 8002 赵六 2"} << QStringList{"2 KH0", "3 KH1"} << true;
+    QTest::newRow("no member") << QStringList{} << QStringList{"2 KH0"} << true;
+    QTest::newRow("the walk-in behind a member")
+        << QStringList{"KH1 8001 张三 1", "KH0 - 散客 3"} << QStringList{"2 KH0", "3 KH1"} << true;
+    QTest::newRow("a customer without a card first")
+        << QStringList{"KH1 - 零售 3", "KH2 8001 张三 1"} << QStringList{"2 KH1", "3 KH2"} << false;
+}
+
+void TestUpgrade::walkInCustomerComesFirst() {
+    QFETCH(QStringList, members);
+    QFETCH(QStringList, after);
+    QFETCH(bool, added);
+    TestHome home(false);
+    startOn(home, {}, {});
+    dm->ExecSQL("delete from khinfo");
+    for (const QString& m : members) {
+        const QStringList f = m.split(' ');
+        const QString kind = f[3] == "1" ? CardKind1 : f[3] == "2" ? CardKind2 : CardKind3;
+        dm->ExecSQL(
+            "insert into khinfo (bianhao, zbianhao, mingcheng, shuihao, kehuly) values (?, ?, ?, ?, '使用')",
+            {f[0], f[1] == "-" ? QString("") : f[1], f[2], kind});
+    }
+    const QStringList log = runUpgrade();
+    QCOMPARE(log.contains(line("khinfo,散客")), added);
+    QCOMPARE(column("select id || ' ' || bianhao from khinfo order by id"), after);
+    if (added)
+        QCOMPARE(
+            column("select zbianhao || ' ' || mingcheng || ' ' || shuihao || ' ' || kehuly || ' ' || yucunje "
+                   "|| ' ' || qiankuanje || ' ' || jifen || ' ' || xuqiu || ' ' || jiesuanje || ' ' || "
+                   "kaihuhang from khinfo where bianhao = 'KH0'"),
+            QStringList{" 散客 无卡客户 使用 0.0 0.0 0.0 0.0 0.0 0.0"});
+    // A second run changes nothing; a new member comes last.
+    QCOMPARE(runUpgrade(), (QStringList{line("开始升级"), line("升级完成")}));
+    QCOMPARE(column("select id || ' ' || bianhao from khinfo order by id"), after);
+    dm->ExecSQL("insert into khinfo (bianhao, mingcheng) values ('KH9', '新会员')");
+    QCOMPARE(column("select bianhao from khinfo order by id desc limit 1"), QStringList{"KH9"});
 }
 
 QTEST_MAIN(TestUpgrade)

@@ -24,6 +24,8 @@ class TestCheckout : public QObject {
     void combinedPaymentMismatch();
     void combinedPaymentRefusals_data();
     void combinedPaymentRefusals();
+    void combinedPaymentInWholeFen_data();
+    void combinedPaymentInWholeFen();
     void cashCheckoutChangeAndDrawer();
     void cashCheckoutEnterEnter();
     void cashCheckoutRefusals_data();
@@ -156,6 +158,97 @@ void TestCheckout::combinedPaymentRefusals() {
     QCOMPARE(cardAfter, cardShown);
     QCOMPARE(home.prompts.texts(), QStringList{message});
     QVERIFY(stayedOpen);
+}
+
+// Both parts are money paid: two decimals typed, nothing else pasted, and a
+// balance kept to four decimals is offered as the card shows it.
+void TestCheckout::combinedPaymentInWholeFen_data() {
+    QTest::addColumn<QString>("due");
+    QTest::addColumn<QString>("balance");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("cash");
+    QTest::addColumn<QString>("offered"); // card + cash as the dialog opens
+    QTest::addColumn<QString>("after");   // card + cash once 确定 was pressed
+    QTest::addColumn<QString>("paid");    // card + cash = due read back; empty when given up
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("cash typed with three decimals") << "570"
+                                                    << "500"
+                                                    << "type"
+                                                    << "472.385"
+                                                    << "500+70"
+                                                    << "97.62+472.38"
+                                                    << "97.62+472.38=570" << QStringList{};
+    QTest::newRow("cash pasted with three decimals")
+        << "570"
+        << "500"
+        << "paste"
+        << "472.385"
+        << "500+70"
+        << "570+"
+        << "" << QStringList{"会员卡金额不足，请重新填写会员卡支付金额"};
+    QTest::newRow("cash beyond the balance, three decimals typed")
+        << "100"
+        << "30"
+        << "type"
+        << "80.555"
+        << "30+70"
+        << "30+80.55"
+        << "30+80.55=110.55" << QStringList{"组合金额和需要付款的金额不相符是否修改实付金额"};
+    QTest::newRow("balance 29.995 offered as 30") << "100"
+                                                  << "29.995"
+                                                  << ""
+                                                  << ""
+                                                  << "30+70"
+                                                  << "30+70"
+                                                  << "30+70=100" << QStringList{};
+    QTest::newRow("balance 30.0049 offered as 30") << "100"
+                                                   << "30.0049"
+                                                   << ""
+                                                   << ""
+                                                   << "30+70"
+                                                   << "30+70"
+                                                   << "30+70=100" << QStringList{};
+    QTest::newRow("balance 30.0049, cash 50")
+        << "100"
+        << "30.0049"
+        << "type"
+        << "50"
+        << "30+70"
+        << "30+50"
+        << "30+50=80" << QStringList{"组合金额和需要付款的金额不相符是否修改实付金额"};
+}
+
+void TestCheckout::combinedPaymentInWholeFen() {
+    QFETCH(QString, due);
+    QFETCH(QString, balance);
+    QFETCH(QString, how);
+    QFETCH(QString, cash);
+    QFETCH(QString, offered);
+    QFETCH(QString, after);
+    QFETCH(QString, paid);
+    QFETCH(QStringList, messages);
+    TestHome home;
+    const auto parts = [](QDialog* d) { return text(d, "card") + "+" + text(d, "edtpay"); };
+    QString offeredShown, afterShown;
+    home.prompts.onDialog("hypaid_frm", [&](QDialog* d) {
+        offeredShown = parts(d);
+        QWidget* edit = User::control(d, "edtpay");
+        if (how == "type") User::type(edit, cash);
+        if (how == "paste") User::paste(edit, cash);
+        User::click(d, "RzBitBtn1");
+        afterShown = parts(d);
+        if (d->isVisible()) User::click(d, "RzBitBtn2");
+        return d->result();
+    });
+    Thypaid_frm::Payment p;
+    const bool ok = Thypaid_frm::Ask(nullptr, Currency::parse(due), Currency::parse(balance), &p);
+    QCOMPARE(offeredShown, offered);
+    QCOMPARE(afterShown, after);
+    QCOMPARE(ok ? floatText(p.card.toDouble()) + "+" + floatText(p.cash.toDouble()) + "=" +
+                      floatText(p.due.toDouble())
+                : QString(),
+             paid);
+    QCOMPARE(home.prompts.texts(), messages);
 }
 
 void TestCheckout::cashCheckoutChangeAndDrawer() {

@@ -6,13 +6,17 @@
 // keyboard alone (the grid's cursor on the current line, the focus back in
 // the barcode edit after each dialog), Esc on a bill with lines, return
 // quantities, a card spent at another counter meanwhile, points by amount and
-// the level discount on a new installation.
+// the level discount on a new installation; the walk-in customer again after
+// every bill and on an upgraded older database, a quantity without minus,
+// and the combined payment in whole fen.
 
 #include "../finance/financefixture.h"
 #include "core/data/db.h"
+#include "core/data/upgrade.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
+#include "members/member.h"
 #include "salefixture.h"
 #include "sales/pos/xs_xspos.h"
 
@@ -48,6 +52,10 @@ class TestPos : public QObject {
     void cardSpentElsewhere();
     void pointsForWhatWasPaid();
     void levelDiscountOnNewInstallation();
+    void nextBillIsForTheWalkIn();
+    void quantityTakesNoMinus();
+    void combinedPaymentInWholeFen();
+    void olderDatabaseUpgradedSellsToTheWalkIn();
 };
 
 namespace {
@@ -146,6 +154,19 @@ void scanKeys(const QString& barcode) {
     User::keyboard(Qt::Key_Return);
 }
 
+// The rows of a statement, each as its values joined by "|".
+QStringList records(const QString& sql) {
+    QStringList out;
+    QSqlQuery q = dm->OpenSQL(sql);
+    while (q.next()) {
+        QStringList cells;
+        for (int c = 0; c < q.record().count(); ++c)
+            cells << q.value(c).toString();
+        out << cells.join('|');
+    }
+    return out;
+}
+
 int heldRows(const QString& pc = MachineId) {
     return Db::scalar(dm->ConPos(), "select count(*) from yewuc where pcid = ?", {pc}).toInt();
 }
@@ -185,7 +206,7 @@ void TestPos::keyboardSaleWithReceiptAndDrawer() {
         QCOMPARE(w->ADOQc->count(), 0);
         QCOMPARE(w->bz->text(), QString("POS销售"));
         QCOMPARE(w->bianhao->text(), number(2));
-        QCOMPARE(w->ghshang->text(), QString("王五"));
+        QCOMPARE(w->ghshang->text(), QString("散客"));
     });
     QSqlQuery h =
         dm->OpenSQL("select djh, yfjine, sfjine, qita, beizhu, djzhuangtai, zdyouhui, sfpf from yewuzhu");
@@ -655,17 +676,21 @@ void TestPos::escapeWithLinesAsks() {
     const QString question = "此单尚未结账，是否放弃此单并退出?";
     withPos(home, [&](Txs_xspos_frm* w) {
         scan(w, "6902");
-        answer(home, {QMessageBox::No});
-        User::keyboard(Qt::Key_Escape);
-        QVERIFY(w->isVisible());
-        QCOMPARE(lines(w), QStringList{"SP11 1 20"});
-        QVERIFY(scannerHasFocus(w));
+        // Enter, or a scan that ends in Enter, keeps the bill: No is the default.
+        for (Prompt::Button keeps : {ScriptedPrompts::Enter, QMessageBox::No}) {
+            answer(home, {keeps});
+            User::keyboard(Qt::Key_Escape);
+            QVERIFY(w->isVisible());
+            QCOMPARE(lines(w), QStringList{"SP11 1 20"});
+            QVERIFY(scannerHasFocus(w));
+        }
         answer(home, {QMessageBox::Yes});
         User::keyboard(Qt::Key_Escape);
         QVERIFY(!w->isVisible());
     });
-    QCOMPARE(home.prompts.texts(), (QStringList{question, question}));
+    QCOMPARE(home.prompts.texts(), (QStringList{question, question, question}));
     QCOMPARE(home.prompts.shown.first().caption, QString("提示"));
+    QCOMPARE(home.prompts.shown.first().defaultButton, QMessageBox::No);
     QCOMPARE(dm->Scalar("select count(*) from yewuzhu").toInt(), 0);
 }
 
@@ -796,6 +821,112 @@ void TestPos::levelDiscountOnNewInstallation() {
     sell();
     QVERIFY(!categoryTicked);
     QCOMPARE(factors, (QList<double>{0.9, 0.9}));
+}
+
+// A member's bill, then a stranger's: the stranger pays the full price and
+// nothing of theirs reaches the member. Warehouse and staff stay.
+void TestPos::nextBillIsForTheWalkIn() {
+    TestHome home;
+    setUp();
+    payCash(home, "100");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        swipe(w, "8001");
+        scan(w, "6901");
+        QCOMPARE(lines(w), QStringList{"SP10 1 45"});
+        press(w, "a");
+        QCOMPARE(w->ghshang->text(), QString("散客"));
+        QCOMPARE(Picker::code(w->ghshang), QString("KH0"));
+        QVERIFY(!w->IsCardMember);
+        QCOMPARE(w->ck->text(), QString("二号仓库"));
+        QCOMPARE(w->ywy->text(), QString("张三"));
+        scan(w, "6901");
+        QCOMPARE(lines(w), QStringList{"SP10 1 50"});
+        press(w, "b"); // the walk-in has no card to pay with
+        press(w, "a");
+    });
+    QCOMPARE(home.prompts.texts(),
+             (QStringList{"添加成功", "当前客户不能用会员卡结账，请选择现金结账方式", "添加成功"}));
+    QCOMPARE(records("select khbianhao, yfjine, jifen from yewuzhu order by id"),
+             (QStringList{"KH5|45|3", "KH0|50|0"}));
+    QCOMPARE(member("jiesuanje").toDouble(), 1045.0);
+    QCOMPARE(member("jifen").toDouble(), 98.0);
+    QCOMPARE(member("jiesuanje", "KH0").toDouble(), 50.0);
+}
+
+// In normal mode the count is typed without sign: a minus is refused, typed or pasted.
+void TestPos::quantityTakesNoMinus() {
+    TestHome home;
+    setUp();
+    QStringList shown;
+    home.prompts.onDialog("xs_xspos_modify_frm", [&](QDialog* d) {
+        QWidget* edit = User::control(d, "RzEdit1");
+        User::paste(edit, "-2");
+        shown << d->findChild<QLineEdit*>("RzEdit1")->text();
+        User::typeKeys(edit, "-2");
+        shown << d->findChild<QLineEdit*>("RzEdit1")->text();
+        User::key(edit, Qt::Key_Return);
+        return d->result();
+    });
+    payCash(home, "50");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        scan(w, "6902");
+        press(w, "n");
+        QCOMPARE(lines(w), QStringList{"SP11 2 40"});
+        press(w, "a");
+    });
+    QCOMPARE(shown, (QStringList{"", "2"}));
+    QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    QCOMPARE(dm->Scalar("select shuliang from yewuc").toDouble(), 2.0);
+    QCOMPARE(stock("SP11", "CK2"), 3.0);
+}
+
+// A card of 5 and a bill of 20: three decimals typed as cash keep two, so the
+// bill, the fund movement and the member's total stay in whole fen.
+void TestPos::combinedPaymentInWholeFen() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("update khinfo set yucunje = 5 where bianhao = 'KH5'");
+    QString offered, typed;
+    home.prompts.onDialog("hypaid_frm", [&](QDialog* d) {
+        offered = text(d, "card") + "+" + text(d, "edtpay");
+        User::keyboard("15.005");
+        typed = text(d, "edtpay");
+        User::keyboard(Qt::Key_Return);
+        User::keyboard(Qt::Key_Return);
+        return d->result();
+    });
+    withPos(home, [&](Txs_xspos_frm* w) {
+        swipe(w, "8001");
+        scan(w, "6902");
+        press(w, "b");
+    });
+    QCOMPARE(offered, QString("5+15"));
+    QCOMPARE(typed, QString("15.00"));
+    QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    QCOMPARE(records("select yfjine, sfjine, zdyouhui, djzhuangtai from yewuzhu"), QStringList{"20|20|5|15"});
+    QCOMPARE(money(dm->Scalar("select sum(jine) from gsccmx where mx = '销售'")), cash("15"));
+    QCOMPARE(member("jiesuanje").toDouble(), 1020.0);
+    QCOMPARE(member("yucunje").toDouble(), 0.0);
+}
+
+// A database of an earlier version, whose first member is a card member:
+// after the upgrade an anonymous sale goes to the walk-in customer.
+void TestPos::olderDatabaseUpgradedSellsToTheWalkIn() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("delete from khinfo where bianhao = 'KH0'");
+    Upgrade::run([](const QString&) {});
+    payCash(home, "50");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        QCOMPARE(w->ghshang->text(), QString("散客"));
+        scan(w, "6901");
+        QCOMPARE(lines(w), QStringList{"SP10 1 50"});
+        press(w, "a");
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    QCOMPARE(dm->Scalar("select khbianhao from yewuzhu").toString(), QString("KH0"));
+    QCOMPARE(member("jiesuanje").toDouble(), 1000.0);
+    QCOMPARE(Members::deleteRefusal("KH0"), QString("pos销售以此客户为默认客户，不能删除"));
 }
 
 QTEST_MAIN(TestPos)

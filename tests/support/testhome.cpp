@@ -1,8 +1,8 @@
 #include "testhome.h"
 
-#include "core/platform/app.h"
 #include "core/data/clock.h"
 #include "core/data/programfolder.h"
+#include "core/platform/app.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,9 +25,12 @@ QStringList ScriptedPrompts::texts() const {
 }
 
 Prompt::Button ScriptedPrompts::box(const Prompt::Box& b) {
-    shown.append({b.kind, b.text, b.caption});
+    shown.append({b.kind, b.text, b.caption, b.defaultButton});
     if (b.kind != Prompt::Kind::Question) return QMessageBox::Ok;
-    return answers.isEmpty() ? QMessageBox::Yes : answers.dequeue();
+    const Prompt::Button answer = answers.isEmpty() ? QMessageBox::Yes : answers.dequeue();
+    if (answer != Enter) return answer;
+    if (b.defaultButton != QMessageBox::NoButton) return b.defaultButton;
+    return b.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
 }
 
 bool ScriptedPrompts::input(const QString& caption, const QString& label, QString& value) {

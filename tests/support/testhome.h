@@ -19,8 +19,12 @@ class ScriptedPrompts : public Prompt::Handler {
         Prompt::Kind kind;
         QString text;
         QString caption;
+        Prompt::Button defaultButton = QMessageBox::NoButton; // the one set, if any
     };
     using Driver = std::function<int(QDialog*)>;
+    // An answer that presses Enter: the box's default button, or where none is
+    // set the one a message box takes for Enter (Yes, else OK).
+    static constexpr Prompt::Button Enter = QMessageBox::NoButton;
 
     QList<Shown> shown;             // every box, in order
     QQueue<Prompt::Button> answers; // for questions; Yes when empty

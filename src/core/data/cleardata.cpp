@@ -58,13 +58,9 @@ void ClearData::all() {
     ClearTables(allTables());
     dm->ExecSQL("update log set password = ''");
     // The rows no window can create: the fund accounts (the member-card account
-    // among them) and the walk-in customer of the point of sale. Their seeds
-    // give the code last.
-    for (const QString& table : {"gscc", "khinfo"})
-        if (const TableDecl* decl = Schema::find(table))
-            for (const SeedRow& s : decl->seeds)
-                if (!dm->Exists(QString("select 1 from %1 where bianhao = ?").arg(table), {s.params.last()}))
-                    dm->ExecSQL(s.sql, s.params);
+    // among them) and the walk-in customer of the point of sale.
+    for (const char* table : {"gscc", "khinfo"})
+        if (const TableDecl* decl = Schema::find(table)) Db::writeMissingSeeds(dm->ADOConnection1(), *decl);
     tr.commit();
     dm->RefreshLookups();
 }

@@ -254,6 +254,12 @@ void Db::prepareTempTable(const QSqlDatabase& db, const TableDecl& t) {
     exec(db, QString("DELETE FROM temp.%1").arg(t.name));
 }
 
+void Db::writeMissingSeeds(const QSqlDatabase& db, const TableDecl& t) {
+    for (const SeedRow& s : t.seeds)
+        if (!exists(db, QString("select 1 from %1 where bianhao = ?").arg(t.name), {s.params.last()}))
+            exec(db, s.sql, s.params);
+}
+
 bool Db::createDatabase(const QString& path, DbFile file, QString* error) {
     const QString name = "newdb:" + path;
     {

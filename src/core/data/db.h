@@ -63,6 +63,10 @@ QStringList queryPlan(const QSqlDatabase& db, const QString& sql);
 bool createDatabase(const QString& path, DbFile file, QString* error);
 QString columnDdl(const Column& c);
 QString tableDdl(const TableDecl& t);
+// Writes the seed rows of `t` whose code (the seed's last value, the table's
+// `bianhao`) the table lacks: the rows every database must hold and no window
+// makes again (the fund accounts, the walk-in customer).
+void writeMissingSeeds(const QSqlDatabase& db, const TableDecl& t);
 // Makes `t` an empty work table of this connection alone: other connections
 // (other PCs) never see it. Created at the first use and emptied at the next,
 // never dropped, since a grid of the connection may still be reading it.

@@ -203,6 +203,32 @@ void completeSchema(const Upgrade::Log& log) {
         }
     }
 }
+
+// An older database has no walk-in customer, so its first member took every
+// anonymous sale at the counter. The walk-in, written as a new database has
+// it, becomes the first row and the other members' keys move up by one,
+// unless the first row already is a customer without a card.
+void addWalkInCustomer(const Upgrade::Log& log) {
+    QSqlQuery first = dm->OpenSQL("select shuihao from khinfo where id = (select min(id) from khinfo)");
+    const bool cardless =
+        first.next() && first.value(0).toString() != CardKind1 && first.value(0).toString() != CardKind2;
+    first.finish();
+    if (cardless) return;
+    const TableDecl& members = declared("khinfo");
+    const QVariant walkIn = members.seeds.first().params.last();
+    Transaction tr(db());
+    Db::writeMissingSeeds(db(), members);
+    const QVariant firstId =
+        dm->Scalar("select min(id) from khinfo where coalesce(bianhao, '') <> ?", {walkIn});
+    if (!firstId.isNull()) {
+        // Through negative keys, so that no two rows ever hold the same one.
+        dm->ExecSQL("update khinfo set id = -id where coalesce(bianhao, '') <> ?", {walkIn});
+        dm->ExecSQL("update khinfo set id = ? where bianhao = ?", {firstId, walkIn});
+        dm->ExecSQL("update khinfo set id = 1 - id where id < 0");
+    }
+    tr.commit();
+    log(line("khinfo,散客"));
+}
 } // namespace
 
 void Upgrade::rebuildTable(const TableDecl& t) {
@@ -319,6 +345,7 @@ void Upgrade::run(const QSqlDatabase& database, const Log& log) {
     }
 
     completeSchema(log);
+    addWalkInCustomer(log);
 
     IniFile& ini = dm->RzRegIniFile1;
     ini.writeString("sp", "pfjia", "批发价1");

@@ -74,18 +74,22 @@ Txs_xspos_frm::Txs_xspos_frm(QWidget* parent) : Txs_xs_frm(parent) {
 
     tiaoxingma->installEventFilter(this);
 
-    // The walk-in customer until another is chosen.
+    WalkInCustomer();
+    try {
+        HeldBills::clear();
+    } catch (const DbError& e) {
+        Prompt::error("挂单数据无法清除：" + e.message());
+    }
+}
+
+// The walk-in customer until another is chosen.
+void Txs_xspos_frm::WalkInCustomer() {
     const QSqlRecord member = Members::find(Members::defaultCustomer());
     if (member.isEmpty()) {
         Picker::clear(ghshang);
         Prompt::message("未找到相关记录");
     } else {
         Members::presetSalesWindow(this, member);
-    }
-    try {
-        HeldBills::clear();
-    } catch (const DbError& e) {
-        Prompt::error("挂单数据无法清除：" + e.message());
     }
 }
 
@@ -217,7 +221,11 @@ bool Txs_xspos_frm::tiaoxingmaKeyPress(QKeyEvent* e) {
 
 void Txs_xspos_frm::reject() {
     // The lines of an unsettled bill are lost with the window.
-    if (ADOQc->count() > 0 && !Prompt::confirm("此单尚未结账，是否放弃此单并退出?", "提示")) return;
+    // No is the default, so that Enter (or a scan, which ends in Enter) keeps the bill.
+    if (ADOQc->count() > 0 &&
+        Prompt::question("此单尚未结账，是否放弃此单并退出?", "提示", QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::No) != QMessageBox::Yes)
+        return;
     Txs_xs_frm::reject();
 }
 
@@ -244,10 +252,9 @@ void Txs_xspos_frm::ChangePrice() {
 
 void Txs_xspos_frm::ChangeQuantity() {
     double quantity = 0;
-    // A return line goes back whatever sign was typed, as in the sales line dialog.
-    const NumberRule rule = ReturnMode == 1 ? MeasureRule : MeasureRule.signedToo();
-    if (!askValue("shuliang", "修改数量", "请输入数量：", rule, &quantity)) return;
-    if (ReturnMode == 1) quantity = -std::abs(quantity);
+    // The count is typed without sign; a return line takes it back.
+    if (!askValue("shuliang", "修改数量", "请输入数量：", MeasureRule, &quantity)) return;
+    if (ReturnMode == 1) quantity = -quantity;
     const int row = ADOQc->currentRow();
     const QString goods = ADOQc->value(row, "spbianhao").toString();
     const QString sfjkc = ADOQc->value(row, "sfjkc").toString();
@@ -360,16 +367,24 @@ void Txs_xspos_frm::PrintReceipt(int tag) {
 
 void Txs_xspos_frm::BillSaved() {
     const PosSettings settings = PosSettings::Load();
-    if (!settings.printpos) return FreshBill();
+    if (!settings.printpos) return NextBill();
     const QString printer = settings.pos.trimmed();
     if (printer.isEmpty()) {
-        FreshBill();
+        NextBill();
         bz->clear();
         return Prompt::message("没有选择打印机，不能打印，请选择小票打印机!");
     }
     // Composed from the saved bill still on screen, sent once the screen is ready for the next.
     const QByteArray text = PosReceipt::Compose({bianhao->text(), Picker::code(ywy), DBGridEh1, PaymentLine},
                                                 settings, PosReceipt::Layout(), Clock::now());
-    FreshBill();
+    NextBill();
     PosReceipt::Print(printer, text);
+}
+
+// The next one at the counter is a stranger until a member is chosen: a bill
+// of theirs must not earn the last member's discount, points or total.
+// Warehouse, staff and return mode stay.
+void Txs_xspos_frm::NextBill() {
+    FreshBill();
+    WalkInCustomer();
 }

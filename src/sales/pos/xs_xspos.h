@@ -49,6 +49,9 @@ class Txs_xspos_frm : public Txs_xs_frm {
     void CheckoutStopped() override { CheckoutFailed = true; }
 
   private:
+    void WalkInCustomer();
+    // The fresh bill after a save, for the walk-in customer.
+    void NextBill();
     bool tiaoxingmaKeyDown(QKeyEvent* e);
     bool tiaoxingmaKeyPress(QKeyEvent* e);
     // Asks for a new value of `field` on the current line; false when cancelled.
