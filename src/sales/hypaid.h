@@ -4,6 +4,7 @@
 // sales save reads the parts back.
 
 #include "core/data/currency.h"
+#include "core/rules/memberaccount.h"
 #include "core/ui/workwindow.h"
 
 class QLineEdit;
@@ -22,7 +23,7 @@ class Thypaid_frm : public WorkWindow {
 
     Currency CardBalance; // the member's stored value, set before showing
     // The balance as the card shows it, in whole fen: what the card part may reach.
-    Currency ShownBalance() const { return CardBalance.rounded(2); }
+    Currency ShownBalance() const { return MemberAccount::shown(CardBalance); }
 
     struct Payment {
         Currency card; // stored-value part
