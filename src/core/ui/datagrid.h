@@ -179,6 +179,8 @@ class DataGrid : public QTableView {
     // Sizes the columns to their contents, never wider than half the window;
     // `all` includes the columns sized by hand.
     void sizeColumnsToContents(bool all);
+    int columnWidthFor(int viewColumn, int contents) const;
+    void widenColumnsFor(int firstSourceRow, int lastSourceRow);
     void autoSizeColumns(); // unless a saved layout is in force
     void applyColumnFilters();
     void onTitleClicked(int viewColumn);
