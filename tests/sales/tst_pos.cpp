@@ -479,6 +479,12 @@ void TestPos::lineKeys() {
         QCOMPARE(lines(w), (QStringList{"SP10 1 20", "SP12 1 15"}));
         press(w, "c");
         QCOMPARE(w->ADOQc->count(), 0);
+        // F7 clears the bill as C does.
+        scan(w, "6901");
+        scan(w, "6902");
+        User::key(w->tiaoxingma, Qt::Key_F7);
+        QCOMPARE(w->ADOQc->count(), 0);
+        QCOMPARE(w->yfjine->text(), QString("0"));
     });
 }
 

@@ -60,7 +60,7 @@ void ClearData::all() {
     // The rows no window can create: the fund accounts (the member-card account
     // among them) and the walk-in customer of the point of sale. Their seeds
     // give the code last.
-    for (const QString& table : {"gscc", "khinfo"})
+    for (const QString& table : QStringList{"gscc", "khinfo"})
         if (const TableDecl* decl = Schema::find(table))
             for (const SeedRow& s : decl->seeds)
                 if (!dm->Exists(QString("select 1 from %1 where bianhao = ?").arg(table), {s.params.last()}))
