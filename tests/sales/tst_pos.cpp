@@ -650,6 +650,12 @@ void TestPos::keyboardAlone() {
         QCOMPARE(lines(w), QStringList{"SP11 1 20"});
         QCOMPARE(highlighted(w), 0);
         QVERIFY(scannerHasFocus(w));
+
+        // Tab takes the cursor on to the head's fields, Shift+Tab back.
+        User::keyboard(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("ck"));
+        User::keyboard(Qt::Key_Backtab);
+        QVERIFY(scannerHasFocus(w));
     });
     QCOMPARE(dm->Scalar("select qita from yewuzhu").toDouble(), 80.0);
     QCOMPARE(dm->Scalar("select sum(xjjine) from yewuc").toDouble(), 20.0);
