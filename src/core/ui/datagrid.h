@@ -154,6 +154,7 @@ class DataGrid : public QTableView {
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
   private:
     friend class DataGridFooter;
@@ -181,6 +182,7 @@ class DataGrid : public QTableView {
     void sizeColumnsToContents(bool all);
     int columnWidthFor(int viewColumn, int contents) const;
     void widenColumnsFor(int firstSourceRow, int lastSourceRow);
+    void fillWidth();
     void autoSizeColumns(); // unless a saved layout is in force
     void applyColumnFilters();
     void onTitleClicked(int viewColumn);

@@ -7,12 +7,14 @@
 #include "core/ui/datagridproxy.h"
 #include "core/ui/datagridvalues.h"
 #include "core/ui/prompt.h"
+#include "core/ui/sqlpagemodel.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <algorithm>
 
@@ -47,14 +49,53 @@ int DataGrid::columnWidthFor(int viewColumn, int contents) const {
 
 void DataGrid::sizeColumnsToContents(bool all) {
     if (!m_source) return;
-    const QScopedValueRollback guard(m_sizing, true);
+    {
+        const QScopedValueRollback guard(m_sizing, true);
+        QHeaderView* h = horizontalHeader();
+        for (int c = 0; c < h->count(); ++c) {
+            if (h->isSectionHidden(c)) continue;
+            if (!all && m_sizedByHand.contains(key(fieldAt(c)))) continue;
+            h->resizeSection(c, columnWidthFor(c, sizeHintForColumn(c)));
+        }
+        if (all) m_sizedByHand.clear();
+    }
+    fillWidth();
+}
+
+// A window's own lines (a document's) spread over the grid's width: the room
+// the columns leave is shared among those not sized by hand, in proportion
+// to their widths. Lists of statements keep their columns as wide as needed.
+void DataGrid::fillWidth() {
+    if (m_layoutSaved || !m_source || m_source == m_sqlModel || !isVisible()) return;
     QHeaderView* h = horizontalHeader();
+    QList<int> shared;
+    int total = 0, sharedWidth = 0;
     for (int c = 0; c < h->count(); ++c) {
         if (h->isSectionHidden(c)) continue;
-        if (!all && m_sizedByHand.contains(key(fieldAt(c)))) continue;
-        h->resizeSection(c, columnWidthFor(c, sizeHintForColumn(c)));
+        total += h->sectionSize(c);
+        if (m_sizedByHand.contains(key(fieldAt(c)))) continue;
+        shared << c;
+        sharedWidth += h->sectionSize(c);
     }
-    if (all) m_sizedByHand.clear();
+    int spare = viewport()->width() - total;
+    if (spare <= 0 || sharedWidth <= 0) return;
+    const QScopedValueRollback guard(m_sizing, true);
+    const int room = spare;
+    for (int i = 0; i < shared.size(); ++i) {
+        const int c = shared[i];
+        const int extra =
+            i == shared.size() - 1 ? spare : int(qint64(room) * h->sectionSize(c) / sharedWidth);
+        spare -= extra;
+        h->resizeSection(c, h->sectionSize(c) + extra);
+    }
+}
+
+void DataGrid::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    // Narrowed or widened with its window: the lines fit the new width again.
+    if (e->size().width() != e->oldSize().width() && !m_layoutSaved && m_source && m_source != m_sqlModel &&
+        isVisible() && !m_sizePending)
+        sizeColumnsToContents(false);
 }
 
 // Lines added to or changed in a window's own model widen the columns their
