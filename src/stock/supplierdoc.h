@@ -70,8 +70,9 @@ bool takesDiscount(const Bill& bill);
 // taken as a discount.
 Currency difference(const Bill& bill);
 // The texts of the amount fields: due := total × discount factor rounded to
-// the fen (a factor that is not a number counts as 1), and the difference due − paid shown as
-// "此单欠款" ("0" when it is taken as a discount, which an overpayment never is); amounts that are not numbers count as 0.
+// the fen (a factor that is not a number counts as 1), and the difference
+// due − paid shown as "此单欠款" ("0" when it is taken as a discount, which an
+// overpayment never is); amounts that are not numbers count as 0.
 QString dueText(Currency total, const QString& discount);
 QString differenceText(const QString& due, const QString& paid, bool differenceIsDiscount);
 double discountFactor(const QString& text);

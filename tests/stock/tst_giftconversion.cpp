@@ -204,7 +204,8 @@ void TestGiftConversion::quantityOfZeroOrLess_data() {
     const QString noNumber = "请输入正确的转换数量";
     for (const bool toGift : {true, false}) {
         const char* side = toGift ? "to gift" : "to goods";
-        QTest::newRow(qPrintable(QString("%1, 0").arg(side))) << toGift << "0" << "转换数量必须大于0";
+        QTest::newRow(qPrintable(QString("%1, 0").arg(side))) << toGift << "0"
+                                                              << "转换数量必须大于0";
         QTest::newRow(qPrintable(QString("%1, negative").arg(side))) << toGift << "-2" << noNumber;
         QTest::newRow(qPrintable(QString("%1, empty").arg(side))) << toGift << "" << noNumber;
         QTest::newRow(qPrintable(QString("%1, not a number").arg(side))) << toGift << "abc" << noNumber;

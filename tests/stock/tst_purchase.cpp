@@ -544,7 +544,8 @@ void TestPurchase::overpaidWithTickThroughTheWindow() {
     QSqlQuery h = dm->OpenSQL("select qkjine, zdyouhui, chae from jh order by id");
     QStringList heads;
     while (h.next())
-        heads << money(h.value(0)).toString(0) + "/" + money(h.value(1)).toString(0) + "/" + h.value(2).toString();
+        heads << money(h.value(0)).toString(0) + "/" + money(h.value(1)).toString(0) + "/" +
+                     h.value(2).toString();
     QCOMPARE(heads, (QStringList{"-18/0/处理", "0/2/优惠"}));
     // 50 + 30 paid; the 18 the supplier owes is netted against the 50 owed to it.
     QSqlQuery g = dm->OpenSQL("select jiesuanje, yucunje, qiankuanje from gy where bianhao = 'GHS3'");

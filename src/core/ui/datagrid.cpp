@@ -108,7 +108,9 @@ void DataGrid::attach(QAbstractItemModel* source) {
                 });
         connect(source, &QAbstractItemModel::modelReset, this, [this] { autoSizeColumns(); });
         connect(source, &QAbstractItemModel::dataChanged, this,
-                [this](const QModelIndex& from, const QModelIndex& to) { widenColumnsFor(from.row(), to.row()); });
+                [this](const QModelIndex& from, const QModelIndex& to) {
+                    widenColumnsFor(from.row(), to.row());
+                });
     }
     applyColumns();
     m_filterRow->rebuild();
