@@ -13,6 +13,7 @@ PACKAGES=(
     fonts-noto-cjk poppler-utils
     python3-xlwt
     unzip
+    xvfb xauth
     socat python3-gammu
 )
 

@@ -233,12 +233,14 @@ void Tcfsp_pt_frm::RzBitBtn1Click() {
     if (!m_hasRelation) s.values = m_prepared;
     const QString refusal = SplitGoods::check(s);
     if (!refusal.isEmpty()) return Prompt::message(refusal);
+    // A negative quantity puts split goods back together.
+    const bool recombining = s.n < 0;
     try {
         SplitGoods::save(s);
     } catch (const DbError&) {
-        return Prompt::message("拆分失败");
+        return Prompt::message(recombining ? "重新组合失败" : "拆分失败");
     }
-    Prompt::message("拆分成功");
+    Prompt::message(recombining ? "重新组合成功" : "拆分成功");
     accept();
 }
 

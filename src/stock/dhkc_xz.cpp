@@ -1,6 +1,7 @@
 #include "stock/dhkc_xz.h"
 
 #include "core/ui/prompt.h"
+#include "core/ui/typedfield.h"
 #include "core/ui/windows.h"
 #include "stock/giftconversion.h"
 
@@ -42,8 +43,16 @@ Tdhkc_xz_frm::Tdhkc_xz_frm(QWidget* parent) : WorkWindow(parent) {
     connect(RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+QString Tdhkc_xz_frm::QuantityRefusal(const QLineEdit* edit, double* quantity) {
+    // An edit left empty (a refused paste leaves it so) holds no number.
+    const std::optional<double> q = TypedField::value({edit, "转换数量", MeasureRule});
+    if (!q) return TypedField::refusalOf("转换数量");
+    if (quantity) *quantity = *q;
+    return GiftConversion::quantityRefusal(*q);
+}
+
 void Tdhkc_xz_frm::RzBitBtn1Click() {
-    const QString refusal = GiftConversion::quantityRefusal(GiftConversion::parseQuantity(sl->text()));
+    const QString refusal = QuantityRefusal(sl);
     if (!refusal.isEmpty()) {
         Prompt::message(refusal);
         return;

@@ -21,6 +21,10 @@ class Tdhkc_xz_frm : public WorkWindow {
     QPushButton* RzBitBtn1; // 确定
     QPushButton* RzBitBtn2; // 取消
 
+    // Why the quantity typed into `edit` cannot be converted, or empty; both
+    // directions' dialogs refuse by it. *quantity gets the number typed.
+    static QString QuantityRefusal(const QLineEdit* edit, double* quantity = nullptr);
+
   public slots:
     void RzBitBtn1Click();
 };

@@ -34,11 +34,12 @@ struct Col {
     const char* key;
     const char* caption;
 };
+// Model and colour beside the name tell the variants of one goods apart.
 const Col Columns[] = {
     {"ckmingcheng", "ck", "mingcheng", "仓库名称"}, {"sptiaoxingma", "sp", "tiaoxingma", "条形码"},
-    {"spmingcheng", "sp", "mingcheng", "商品名称"}, {"spguige", nullptr, nullptr, "规格"},
-    {"spxinghao", nullptr, nullptr, "型号"},        {"kcshuliang", "kc", "kcshuliang", "库存数量"},
-    {"spavgprice", "sp", "avgPrice", "移动平均价"}, {"spyanse", nullptr, nullptr, "颜色"},
+    {"spmingcheng", "sp", "mingcheng", "商品名称"}, {"spxinghao", nullptr, nullptr, "型号"},
+    {"spyanse", nullptr, nullptr, "颜色"},          {"spguige", nullptr, nullptr, "规格"},
+    {"kcshuliang", "kc", "kcshuliang", "库存数量"}, {"spavgprice", "sp", "avgPrice", "移动平均价"},
     {"spdanwei", nullptr, nullptr, "单位"},         {"kcjine", nullptr, nullptr, "库存金额"},
     {"leixing", nullptr, nullptr, "类型"}};
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
-#include "stock/giftconversion.h"
+#include "stock/dhkc_xz.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -26,8 +26,8 @@ Tkcdh_xz_frm::Tkcdh_xz_frm(QWidget* parent) : WorkWindow(parent) {
 }
 
 void Tkcdh_xz_frm::RzBitBtn1Click() {
-    const double q = GiftConversion::parseQuantity(sl->text());
-    QString refusal = GiftConversion::quantityRefusal(q);
+    double q = 0;
+    QString refusal = Tdhkc_xz_frm::QuantityRefusal(sl, &q);
     if (refusal.isEmpty() && q > GiftQuantity) refusal = "赠品库中数量不足，不能转换";
     if (!refusal.isEmpty()) {
         Prompt::message(refusal);

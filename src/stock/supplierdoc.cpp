@@ -62,8 +62,13 @@ double SupplierDoc::quantity(const Bill& bill) {
     return q;
 }
 
+bool SupplierDoc::takesDiscount(const Bill& bill) {
+    return FundMovement::settled(bill.due, bill.paid, bill.differenceIsDiscount) ==
+           FundMovement::Settled::Discount;
+}
+
 Currency SupplierDoc::difference(const Bill& bill) {
-    return bill.differenceIsDiscount ? Currency() : bill.due - bill.paid;
+    return takesDiscount(bill) ? Currency() : bill.due - bill.paid;
 }
 
 double SupplierDoc::discountFactor(const QString& text) {
@@ -76,8 +81,9 @@ QString SupplierDoc::dueText(Currency total, const QString& discount) {
 }
 
 QString SupplierDoc::differenceText(const QString& due, const QString& paid, bool differenceIsDiscount) {
-    if (differenceIsDiscount) return "0";
-    return floatText((Currency::parse(due) - Currency::parse(paid)).toDouble());
+    const Currency open = Currency::parse(due) - Currency::parse(paid);
+    if (differenceIsDiscount && open >= Currency()) return "0";
+    return floatText(open.toDouble());
 }
 
 QString SupplierDoc::writeHead(const Bill& bill, const Kind& kind, QString* number) {
@@ -86,7 +92,7 @@ QString SupplierDoc::writeHead(const Bill& bill, const Kind& kind, QString* numb
         dm->TakeDocNumber("djh", kind.head, kind.prefix + QString::number(StationNo), bill.number);
     const Currency z = total(bill);
     const Currency d = difference(bill);
-    const bool discount = bill.differenceIsDiscount;
+    const bool discount = takesDiscount(bill);
     const QString supplierName =
         dm->Scalar("select mingcheng from gy where bianhao = ?", {bill.supplier}).toString();
 

@@ -62,12 +62,17 @@ extern const Kind ReturnKind;
 QString check(const Bill& bill, const Kind& kind);
 Currency total(const Bill& bill);  // sum of the line amounts
 double quantity(const Bill& bill); // sum of the line quantities
+// Whether the tick takes the difference as a discount: only what is still
+// owed is forgiven; money paid above the due stays the supplier's debt (on a
+// return, the company's) as without the tick.
+bool takesDiscount(const Bill& bill);
 // What is still open on this bill (due − paid); 0 when the difference is
 // taken as a discount.
 Currency difference(const Bill& bill);
 // The texts of the amount fields: due := total × discount factor rounded to
-// the fen (a factor that is not a number counts as 1), and the difference due − paid shown as
-// "此单欠款" ("0" when it is taken as a discount); amounts that are not numbers count as 0.
+// the fen (a factor that is not a number counts as 1), and the difference
+// due − paid shown as "此单欠款" ("0" when it is taken as a discount, which an
+// overpayment never is); amounts that are not numbers count as 0.
 QString dueText(Currency total, const QString& discount);
 QString differenceText(const QString& due, const QString& paid, bool differenceIsDiscount);
 double discountFactor(const QString& text);

@@ -459,8 +459,8 @@ void TestHelpPages::manualShipped() {
          {"前台收银", "F2", "F3", "F4", "F5", "F9", "F10", "Esc", "挂单", "解挂", "关联业务员",
           "小票打印设置", "钱箱设置", "散客", "折扣设置", "打折类型", "合并支付", "退货模式", "颜色或型号"})
         QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
-    for (const char* key : {"<td>N</td>", "<td>P</td>", "<td>E</td>", "<td>D</td>", "<td>C</td>",
-                            "<td>G</td>", "<td>H</td>", "<td>B</td>"})
+    for (const char* key : {"<td>N</td>", "<td>P</td>", "<td>E</td>", "<td>D</td>", "<td>C</td>", "<td>G</td>",
+                            "<td>H</td>", "<td>A</td>", "<td>B</td>", "<td>F6</td>", "<td>F7</td>", "<td>Tab</td>"})
         QVERIFY2(text.contains(QString::fromUtf8(key)), key);
     // Every button of both launcher pages is explained.
     Tshezhisp_frm goods;

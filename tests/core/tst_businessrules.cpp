@@ -303,6 +303,8 @@ void TestBusinessRules::fundMovementRules() {
     QCOMPARE(settled(money("100"), money("80"), false), Settled::Short);
     QCOMPARE(settled(money("100"), money("120"), false), Settled::Over);
     QCOMPARE(settled(money("100"), money("80"), true), Settled::Discount);
+    QCOMPARE(settled(money("100"), money("100"), true), Settled::Discount);
+    QCOMPARE(settled(money("100"), money("120"), true), Settled::Over); // an overpayment is never forgiven
 
     // Deletes find a document's row by source and serial, an income or expense row by kind and id.
     purchase(Settled::InFull, money("10"), Currency(), "YWY1", "甲", "JH0001", day);

@@ -29,6 +29,8 @@ class TestDataGrid : public QObject {
     void quickSearchInTheDatabase();
     void filterRowOverOwnModel();
     void columnsSizedToContents();
+    void ownModelColumnsWidenAsLinesCome();
+    void ownModelFillsTheGridWidth();
     void savedLayoutWinsOverSizing();
     void displayTexts();
     void failingStatementLeavesGridEmpty();
@@ -291,6 +293,80 @@ void TestDataGrid::columnsSizedToContents() {
     const int before = grid.columnWidth(0);
     model.appendRow(new QStandardItem(QString("一件名称很长的商品").repeated(2)));
     QVERIFY(grid.columnWidth(0) > before);
+}
+
+// A document's lines: a column takes the room a later line's value or the
+// footer's sum needs, a column sized by hand stays, and nothing narrows.
+void TestDataGrid::ownModelColumnsWidenAsLinesCome() {
+    TestHome home;
+    QWidget window;
+    window.resize(800, 400);
+    DataGrid grid(&window);
+    grid.resize(800, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStandardItemModel model(0, 4);
+    model.setHorizontalHeaderLabels({"mingcheng", "zhekou", "xjjine", "xh"});
+    grid.setSourceModel(&model);
+    grid.setFooter("xjjine", DataGrid::FooterKind::Sum);
+    GridLayout::restore(&grid, "no_such_section");
+    grid.setColumnWidth(3, 300); // by hand: with the long name no room is left over
+    auto line = [](const QString& discount, double amount) {
+        auto* d = new QStandardItem;
+        d->setData(discount.toDouble(), Qt::EditRole);
+        auto* a = new QStandardItem;
+        a->setData(amount, Qt::EditRole);
+        return QList<QStandardItem*>{new QStandardItem(QString("一件名称很长的商品").repeated(4)), d, a,
+                                     new QStandardItem("")};
+    };
+    model.appendRow(line("1", 32));
+    QVERIFY(grid.columnWidth(2) < grid.fontMetrics().horizontalAdvance("91234567.89"));
+    model.appendRow(line("0.95", 1224.08));
+    model.appendRow(line("0.125", 91234567.89));
+    QCOMPARE(grid.value(2, "zhekou").toString() + " " + grid.value(2, "xjjine").toString(),
+             QString("0.125 91234567.89"));
+    const QFontMetrics fm = grid.fontMetrics();
+    QVERIFY(grid.columnWidth(1) > fm.horizontalAdvance("0.125"));
+    QVERIFY(grid.columnWidth(2) > fm.horizontalAdvance("91234567.89"));
+    QCOMPARE(grid.footerText("xjjine"), QString("91235823.97"));
+    QVERIFY(grid.columnWidth(2) > fm.horizontalAdvance("91235823.97"));
+    // Wide enough for what the cell draws, so nothing is cut to "…".
+    for (int c = 1; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            QVERIFY(grid.columnWidth(c) >= grid.sizeHintForIndex(grid.model()->index(r, c)).width());
+
+    // A changed value widens its column; a line taken away narrows nothing.
+    model.setData(model.index(0, 2), 12345678901.5, Qt::EditRole);
+    QVERIFY(grid.columnWidth(2) > fm.horizontalAdvance("12345678901.5"));
+    const int wide = grid.columnWidth(2);
+    model.removeRow(0);
+    QCOMPARE(grid.columnWidth(2), wide);
+    QCOMPARE(grid.columnWidth(3), 300);
+}
+
+// Short lines leave no empty room at the right: the columns not sized by hand
+// share it, also after the window was made wider.
+void TestDataGrid::ownModelFillsTheGridWidth() {
+    TestHome home;
+    QWidget window;
+    window.resize(800, 400);
+    DataGrid grid(&window);
+    grid.resize(800, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({"spmingcheng", "shuliang", "xh"});
+    grid.setSourceModel(&model);
+    GridLayout::restore(&grid, "no_such_section");
+    grid.setColumnWidth(2, 50); // by hand
+    model.appendRow({new QStandardItem("毛巾"), new QStandardItem("1"), new QStandardItem("")});
+    auto total = [&] { return grid.columnWidth(0) + grid.columnWidth(1) + grid.columnWidth(2); };
+    QCOMPARE(total(), grid.viewport()->width());
+    QCOMPARE(grid.columnWidth(2), 50);
+    QVERIFY(grid.columnWidth(0) > grid.fontMetrics().horizontalAdvance("spmingcheng"));
+    grid.resize(1000, 400);
+    QCOMPARE(total(), grid.viewport()->width());
+    QCOMPARE(grid.columnWidth(2), 50);
 }
 
 void TestDataGrid::savedLayoutWinsOverSizing() {

@@ -500,6 +500,12 @@ void TestPos::lineKeys() {
         QCOMPARE(lines(w), (QStringList{"SP10 1 20", "SP12 1 15"}));
         press(w, "c");
         QCOMPARE(w->ADOQc->count(), 0);
+        // F7 clears the bill as C does.
+        scan(w, "6901");
+        scan(w, "6902");
+        User::key(w->tiaoxingma, Qt::Key_F7);
+        QCOMPARE(w->ADOQc->count(), 0);
+        QCOMPARE(w->yfjine->text(), QString("0"));
     });
 }
 
@@ -664,6 +670,12 @@ void TestPos::keyboardAlone() {
         User::keyboard("d");
         QCOMPARE(lines(w), QStringList{"SP11 1 20"});
         QCOMPARE(highlighted(w), 0);
+        QVERIFY(scannerHasFocus(w));
+
+        // Tab takes the cursor on to the head's fields, Shift+Tab back.
+        User::keyboard(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("ck"));
+        User::keyboard(Qt::Key_Backtab);
         QVERIFY(scannerHasFocus(w));
     });
     QCOMPARE(dm->Scalar("select qita from yewuzhu").toDouble(), 80.0);

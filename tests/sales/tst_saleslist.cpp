@@ -59,6 +59,7 @@ class TestSalesList : public QObject {
     Q_OBJECT
   private slots:
     void queriesFiltersAndPrints();
+    void footerSumsReadWhole();
     void memberFromThePicker();
     void deleteTheWorkedSale();
     void deleteRefused_data();
@@ -132,6 +133,21 @@ void TestSalesList::queriesFiltersAndPrints() {
         QCOMPARE(w->LastPrintout.variable("结束日期").toString(), QString());
         QCOMPARE(w->LastPrintout.dataset("frxDBDataset1")->rowCount(), 4);
         QCOMPARE(w->LastPrintout.variable("业务员名称").toString(), QString());
+    });
+}
+
+// A sum wider than every amount of its column is shown whole in the footer.
+void TestSalesList::footerSumsReadWhole() {
+    TestHome home;
+    setUp();
+    for (const char* serial : {"XS201", "XS202", "XS203"})
+        addSale({serial, QString(serial) + "N", "KH6", "CK1", Day, 99999.99, 99999.99, 0, 99999.99, 0, 1});
+    withList(home, [&](Txs_ck_frm* w) {
+        DataGrid* grid = w->DBGridEh1;
+        QCOMPARE(grid->footerText("zjine"), QString("300069.97"));
+        const int c = grid->viewColumn("zjine");
+        QVERIFY2(grid->columnWidth(c) > grid->fontMetrics().horizontalAdvance("300069.97"),
+                 qPrintable(QString::number(grid->columnWidth(c))));
     });
 }
 

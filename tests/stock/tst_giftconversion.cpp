@@ -199,12 +199,17 @@ void TestGiftConversion::refusals() {
 void TestGiftConversion::quantityOfZeroOrLess_data() {
     QTest::addColumn<bool>("toGift");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // of the dialog
+    // A paste that is no number is refused and leaves the edit empty: the number rule's message.
+    const QString noNumber = "请输入正确的转换数量";
     for (const bool toGift : {true, false}) {
         const char* side = toGift ? "to gift" : "to goods";
-        QTest::newRow(qPrintable(QString("%1, 0").arg(side))) << toGift << "0";
-        QTest::newRow(qPrintable(QString("%1, negative").arg(side))) << toGift << "-2";
-        QTest::newRow(qPrintable(QString("%1, empty").arg(side))) << toGift << "";
-        QTest::newRow(qPrintable(QString("%1, not a number").arg(side))) << toGift << "abc";
+        QTest::newRow(qPrintable(QString("%1, 0").arg(side))) << toGift << "0"
+                                                              << "转换数量必须大于0";
+        QTest::newRow(qPrintable(QString("%1, negative").arg(side))) << toGift << "-2" << noNumber;
+        QTest::newRow(qPrintable(QString("%1, empty").arg(side))) << toGift << "" << noNumber;
+        QTest::newRow(qPrintable(QString("%1, not a number").arg(side))) << toGift << "abc" << noNumber;
+        QTest::newRow(qPrintable(QString("%1, exponent").arg(side))) << toGift << "1e3" << noNumber;
     }
 }
 
@@ -212,6 +217,7 @@ void TestGiftConversion::quantityOfZeroOrLess_data() {
 void TestGiftConversion::quantityOfZeroOrLess() {
     QFETCH(bool, toGift);
     QFETCH(QString, typed);
+    QFETCH(QString, message);
     TestHome home;
     shop();
     dm->ExecSQL("insert into jfsp (mingcheng, shuliang, jifen, spbianhao) values ('毛巾', 5, 10, 'SP20')");
@@ -231,7 +237,7 @@ void TestGiftConversion::quantityOfZeroOrLess() {
             convertRow(window(d)->DBGridEh2, "SP20");
     });
     QVERIFY(stayedOpen);
-    QCOMPARE(home.prompts.texts(), QStringList{"转换数量必须大于0"});
+    QCOMPARE(home.prompts.texts(), QStringList{message});
     const double q = GiftConversion::parseQuantity(typed);
     const int gift = dm->Scalar("select id from jfsp where spbianhao = 'SP20'").toInt();
     QCOMPARE(toGift ? GiftConversion::toGift("SP20", "CK1", q, 10) : GiftConversion::toGoods(gift, "CK1", q),

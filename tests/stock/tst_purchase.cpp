@@ -207,6 +207,7 @@ class TestPurchase : public QObject {
     void dueToTheFen();
     void differenceCases_data();
     void differenceCases();
+    void overpaidWithTickThroughTheWindow();
     void failedSaveSaysSoAndKeepsTheBill();
     void printsAfterSaveByOption();
     void figuresThatCannotBeRight_data();
@@ -463,6 +464,14 @@ void TestPurchase::differenceCases_data() {
                                       << "0"
                                       << "公司结余进货"
                                       << "加欠款，减应付 20";
+    // The tick forgives only what is still owed: an overpayment stays the supplier's debt.
+    QTest::newRow("overpaid, ticked") << "120" << true << "-20"
+                                      << "0"
+                                      << "处理"
+                                      << "30"
+                                      << "0"
+                                      << "公司结余进货"
+                                      << "加欠款，减应付 20";
     QTest::newRow("in full") << "100" << false << "0"
                              << "0"
                              << "处理"
@@ -470,6 +479,13 @@ void TestPurchase::differenceCases_data() {
                              << "0"
                              << "进货"
                              << "";
+    QTest::newRow("in full, ticked") << "100" << true << "0"
+                                     << "0"
+                                     << "优惠"
+                                     << "50"
+                                     << "0"
+                                     << "优惠进货"
+                                     << "";
 }
 
 void TestPurchase::differenceCases() {
@@ -514,6 +530,58 @@ void TestPurchase::differenceCases() {
     QCOMPARE(money(after.value(0)), Currency());
     QCOMPARE(money(after.value(1)), cash("50"));
     QCOMPARE(money(after.value(2)), Currency());
+}
+
+// Due 32 paid 50 with the tick on: the 18 stands to the supplier's account, and
+// the tick stays for the next bill, where a shortfall is a discount again.
+void TestPurchase::overpaidWithTickThroughTheWindow() {
+    TestHome home;
+    setUp();
+    QStringList promptLabels;
+    home.prompts.onDialog("jinhuo_ts_frm", [&](QDialog* d) {
+        auto* w = static_cast<Tjinhuo_ts_frm*>(d);
+        promptLabels << w->RzLabel14->text() + (w->RzCheckBox1->isChecked() ? " ticked" : "");
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        User::check(w, "RzCheckBox1", true);
+        scan(w, "6901");
+        QCOMPARE(w->yfjine->text(), QString("32"));
+        User::type(w->sfjine, "50");
+        QCOMPARE(w->RzLabel14->text(), QString("-18"));
+        home.prompts.answers.enqueue(QMessageBox::No); // 是否打印单据
+        User::click(w, "RzBitBtn1");
+        QVERIFY(w->RzCheckBox1->isChecked());
+
+        scan(w, "6901");
+        User::type(w->sfjine, "30");
+        QCOMPARE(w->RzLabel14->text(), QString("0"));
+        home.prompts.answers.enqueue(QMessageBox::No);
+        User::click(w, "RzBitBtn1");
+    });
+    QCOMPARE(promptLabels, (QStringList{"-18 ticked", "0 ticked"}));
+    QSqlQuery h = dm->OpenSQL("select qkjine, zdyouhui, chae from jh order by id");
+    QStringList heads;
+    while (h.next())
+        heads << money(h.value(0)).toString(0) + "/" + money(h.value(1)).toString(0) + "/" +
+                     h.value(2).toString();
+    QCOMPARE(heads, (QStringList{"-18/0/处理", "0/2/优惠"}));
+    // 50 + 30 paid; the 18 the supplier owes is netted against the 50 owed to it.
+    QSqlQuery g = dm->OpenSQL("select jiesuanje, yucunje, qiankuanje from gy where bianhao = 'GHS3'");
+    QVERIFY(g.next());
+    QCOMPARE(money(g.value(0)), cash("80"));
+    QCOMPARE(money(g.value(1)), cash("32"));
+    QCOMPARE(money(g.value(2)), Currency());
+    QSqlQuery l = dm->OpenSQL("select leixing, jine from gyhk");
+    QVERIFY(l.next());
+    QCOMPARE(l.value(0).toString() + " " + money(l.value(1)).toString(0), QString("加欠款，减应付 18"));
+    QVERIFY(!l.next());
+    QSqlQuery m = dm->OpenSQL("select mx, jine from gsccmx order by jine");
+    QStringList moves;
+    while (m.next())
+        moves << m.value(0).toString() + " " + money(m.value(1)).toString(0);
+    QCOMPARE(moves, (QStringList{"公司结余进货 -50", "优惠进货 -30"}));
 }
 
 void TestPurchase::failedSaveSaysSoAndKeepsTheBill() {

@@ -51,6 +51,7 @@ class TestPurchaseLines : public QObject {
     void pickerListsAndRefuses();
     void pickerCancelRestoresTheLines();
     void lineEditChangesOneField();
+    void linesReadWhole();
     void lineItemTotal_data();
     void lineItemTotal();
     void lineDialogsSaveWhatTheyShow();
@@ -261,6 +262,43 @@ void TestPurchaseLines::lineEditChangesOneField() {
         User::trigger(w->N5);
         QCOMPARE(goodsOfLines(w->ADOQc), (QStringList{"SP10 x1 = 32", "SP11 x4 = 40"}));
         QCOMPARE(w->yfjine->text(), QString("72"));
+    });
+}
+
+// Discount 0.95 and amount 1224.08 on a line that came after a plain one
+// are shown whole, and so is the footer's sum.
+void TestPurchaseLines::linesReadWhole() {
+    TestHome home;
+    setUp();
+    home.prompts.onDialog("jinhuoxg_frm", [](QDialog* d) {
+        return drive(d, [&] {
+            auto* w = static_cast<Tjinhuoxg_frm*>(d);
+            User::type(w->danjia->isVisibleTo(d) ? w->danjia : w->zhekou,
+                       w->danjia->isVisibleTo(d) ? "1288.5" : "0.95");
+            User::click(d, "RzBitBtn1");
+        });
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        DataGrid* grid = w->DBGridEh1;
+        QVERIFY(grid->isVisible());
+        scan(w, "6901");
+        scan(w, "6902");
+        grid->selectRow(1);
+        User::trigger(w->N4);
+        User::trigger(w->N6);
+        QCOMPARE(goodsOfLines(w->ADOQc), (QStringList{"SP10 x1 = 32", "SP11 x1 = 1224.08"}));
+        QCOMPARE(grid->value(1, "zhekou").toString(), QString("0.95"));
+        QCOMPARE(grid->footerText("xjjine"), QString("1256.08"));
+        const QFontMetrics fm = grid->fontMetrics();
+        const QList<QPair<QString, QString>> widest = {
+            {"jinjia", "1288.5"}, {"zhekou", "0.95"}, {"xjjine", "1256.08"}};
+        for (const auto& [field, text] : widest) {
+            const int c = grid->viewColumn(field);
+            QVERIFY2(grid->columnWidth(c) > fm.horizontalAdvance(text), qPrintable(field));
+            for (int r = 0; r < 2; ++r)
+                QVERIFY2(grid->columnWidth(c) >= grid->sizeHintForIndex(grid->model()->index(r, c)).width(),
+                         qPrintable(field));
+        }
     });
 }
 

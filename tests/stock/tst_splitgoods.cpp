@@ -104,7 +104,7 @@ void TestSplitGoods::firstSplitThenRecombine() {
         QCOMPARE(w->qry1->value(0, "bianhao").toString(), detail);
         User::type(w, "spshuliang", "-1"); // the minus key is taken here
         User::click(w, "RzBitBtn1");
-        QCOMPARE(home.prompts.lastText(), QString("拆分成功"));
+        QCOMPARE(home.prompts.lastText(), QString("重新组合成功"));
     });
     QCOMPARE(stock("SP20", "CK1"), 4.0);
     QCOMPARE(stock(detail, "CK1"), 12.0);

@@ -103,8 +103,8 @@ void TestStockList::listsEveryStockRow() {
         QCOMPARE(QRect(d->pos(), d->size()), QRect(51, 55, 921, 627));
         DataGrid* g = grid(d);
         QCOMPARE(g->fields(),
-                 (QStringList{"ckmingcheng", "sptiaoxingma", "spmingcheng", "spguige", "spxinghao",
-                              "kcshuliang", "spavgprice", "spyanse", "spdanwei", "kcjine", "leixing"}));
+                 (QStringList{"ckmingcheng", "sptiaoxingma", "spmingcheng", "spxinghao", "spyanse", "spguige",
+                              "kcshuliang", "spavgprice", "spdanwei", "kcjine", "leixing"}));
         QCOMPARE(g->caption("ckmingcheng"), QString("仓库名称"));
         QCOMPARE(g->caption("kcjine"), QString("库存金额"));
         QVERIFY(!g->isFieldVisible("spavgprice"));
@@ -113,6 +113,8 @@ void TestStockList::listsEveryStockRow() {
         QCOMPARE(comboItems(d, "RzComboBox1"), (QStringList{"全部库存", "一号仓", "二号仓"}));
         QCOMPARE(shown(g, RowFields),
                  (QStringList{"CK1|SP10|10", "CK1|SP11|0", "CK2|SP10|5", "CK2|SP12|12000", "CK9|SP13|3"}));
+        QCOMPARE(shown(g, {"ckbianhao", "spmingcheng", "spxinghao", "spyanse", "spguige"}).first(),
+                 QString("CK1|毛巾|M|白|大"));
         QCOMPARE(g->footerText("ckmingcheng"), QString("合计："));
         QCOMPARE(g->footerText("spmingcheng"), QString("5"));
         QCOMPARE(g->footerSum("kcshuliang"), Currency::fromInt(12018));

@@ -329,6 +329,14 @@ void TestSupplierReturn::settling_data() {
                                    << "280/70/0"
                                    << "供货商结余退货"
                                    << "加应付，减欠款 20";
+    // The tick forgives only what the supplier still owes: money received above
+    // the due stays the company's debt to the supplier.
+    QTest::newRow("received more, ticked") << "120" << true << "-20"
+                                           << "0"
+                                           << "处理"
+                                           << "280/70/0"
+                                           << "供货商结余退货"
+                                           << "加应付，减欠款 20";
 }
 
 void TestSupplierReturn::settling() {

@@ -50,7 +50,8 @@ void FundMovement::changeAccount(const QString& account, Currency amount) {
 }
 
 FundMovement::Settled FundMovement::settled(Currency due, Currency paid, bool differenceIsDiscount) {
-    if (differenceIsDiscount) return Settled::Discount;
+    // Only what is still owed can be forgiven; an overpayment stays a debt.
+    if (differenceIsDiscount && paid <= due) return Settled::Discount;
     if (paid < due) return Settled::Short;
     if (paid > due) return Settled::Over;
     return Settled::InFull;

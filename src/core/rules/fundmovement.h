@@ -64,7 +64,8 @@ void changeAccount(const QString& account, Currency amount);
 
 // How a purchase or a return settled the difference between due and paid.
 enum class Settled { InFull, Discount, Short, Over };
-// Ticked "difference is a discount" wins; otherwise paid below due is Short.
+// Ticked "difference is a discount" wins unless more than due was paid, which
+// stays Over; otherwise paid below due is Short.
 Settled settled(Currency due, Currency paid, bool differenceIsDiscount);
 
 // The writers of the operations; each runs in the caller's open transaction.

@@ -88,12 +88,9 @@ void DataGrid::attach(QAbstractItemModel* source) {
     m_proxy->setSourceModel(source);
     if (source && source != m_sqlModel) {
         // A window's own model: any change can move the footer; its first rows
-        // and every reset size the columns unless a saved layout is in force.
-        connect(source, &QAbstractItemModel::rowsInserted, this,
-                [this](const QModelIndex&, int first, int last) {
-                    if (m_source && m_source->rowCount() == last - first + 1) autoSizeColumns();
-                });
-        connect(source, &QAbstractItemModel::modelReset, this, [this] { autoSizeColumns(); });
+        // and every reset size the columns unless a saved layout is in force,
+        // and later lines widen what they no longer fit (footer sums included,
+        // so the footer is marked stale first).
         connect(source, &QAbstractItemModel::dataChanged, this, &DataGrid::invalidateFooter,
                 Qt::UniqueConnection);
         connect(source, &QAbstractItemModel::rowsInserted, this, &DataGrid::invalidateFooter,
@@ -102,6 +99,18 @@ void DataGrid::attach(QAbstractItemModel* source) {
                 Qt::UniqueConnection);
         connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::invalidateFooter,
                 Qt::UniqueConnection);
+        connect(source, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int last) {
+                    if (m_source && m_source->rowCount() == last - first + 1)
+                        autoSizeColumns();
+                    else
+                        widenColumnsFor(first, last);
+                });
+        connect(source, &QAbstractItemModel::modelReset, this, [this] { autoSizeColumns(); });
+        connect(source, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to) {
+                    widenColumnsFor(from.row(), to.row());
+                });
     }
     applyColumns();
     m_filterRow->rebuild();

@@ -154,6 +154,7 @@ class DataGrid : public QTableView {
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
   private:
     friend class DataGridFooter;
@@ -179,6 +180,9 @@ class DataGrid : public QTableView {
     // Sizes the columns to their contents, never wider than half the window;
     // `all` includes the columns sized by hand.
     void sizeColumnsToContents(bool all);
+    int columnWidthFor(int viewColumn, int contents) const;
+    void widenColumnsFor(int firstSourceRow, int lastSourceRow);
+    void fillWidth();
     void autoSizeColumns(); // unless a saved layout is in force
     void applyColumnFilters();
     void onTitleClicked(int viewColumn);

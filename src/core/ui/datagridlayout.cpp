@@ -4,14 +4,17 @@
 #include "core/data/inifile.h"
 #include "core/ui/datagridfilterrow.h"
 #include "core/ui/datagridfooter.h"
+#include "core/ui/datagridproxy.h"
 #include "core/ui/datagridvalues.h"
 #include "core/ui/prompt.h"
+#include "core/ui/sqlpagemodel.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <algorithm>
 
@@ -34,17 +37,90 @@ void DataGrid::applyDefaultLayout() {
     sizeColumnsToContents(true);
 }
 
+// The width a column needs for `contents` (its widest cell), its title and its
+// footer, never wider than half the window.
+int DataGrid::columnWidthFor(int viewColumn, int contents) const {
+    const int widest = qMax(60, window()->width() / 2);
+    const QString footer = m_footers.isEmpty() ? QString() : footerText(fieldAt(viewColumn));
+    // The footer draws its text 2 pixels in from each border and centred.
+    const int footerWidth = footer.isEmpty() ? 0 : m_footer->fontMetrics().horizontalAdvance(footer) + 8;
+    return qMin(widest, std::max({contents, horizontalHeader()->sectionSizeHint(viewColumn), footerWidth}));
+}
+
 void DataGrid::sizeColumnsToContents(bool all) {
     if (!m_source) return;
-    const QScopedValueRollback guard(m_sizing, true);
+    {
+        const QScopedValueRollback guard(m_sizing, true);
+        QHeaderView* h = horizontalHeader();
+        for (int c = 0; c < h->count(); ++c) {
+            if (h->isSectionHidden(c)) continue;
+            if (!all && m_sizedByHand.contains(key(fieldAt(c)))) continue;
+            h->resizeSection(c, columnWidthFor(c, sizeHintForColumn(c)));
+        }
+        if (all) m_sizedByHand.clear();
+    }
+    fillWidth();
+}
+
+// A window's own lines (a document's) spread over the grid's width: the room
+// the columns leave is shared among those not sized by hand, in proportion
+// to their widths. Lists of statements keep their columns as wide as needed.
+void DataGrid::fillWidth() {
+    if (m_layoutSaved || !m_source || m_source == m_sqlModel || !isVisible()) return;
     QHeaderView* h = horizontalHeader();
-    const int widest = qMax(60, window()->width() / 2);
+    QList<int> shared;
+    int total = 0, sharedWidth = 0;
     for (int c = 0; c < h->count(); ++c) {
         if (h->isSectionHidden(c)) continue;
-        if (!all && m_sizedByHand.contains(key(fieldAt(c)))) continue;
-        h->resizeSection(c, qMin(widest, qMax(sizeHintForColumn(c), h->sectionSizeHint(c))));
+        total += h->sectionSize(c);
+        if (m_sizedByHand.contains(key(fieldAt(c)))) continue;
+        shared << c;
+        sharedWidth += h->sectionSize(c);
     }
-    if (all) m_sizedByHand.clear();
+    int spare = viewport()->width() - total;
+    if (spare <= 0 || sharedWidth <= 0) return;
+    const QScopedValueRollback guard(m_sizing, true);
+    const int room = spare;
+    for (int i = 0; i < shared.size(); ++i) {
+        const int c = shared[i];
+        const int extra =
+            i == shared.size() - 1 ? spare : int(qint64(room) * h->sectionSize(c) / sharedWidth);
+        spare -= extra;
+        h->resizeSection(c, h->sectionSize(c) + extra);
+    }
+}
+
+void DataGrid::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    // Narrowed or widened with its window: the lines fit the new width again.
+    if (e->size().width() != e->oldSize().width() && !m_layoutSaved && m_source && m_source != m_sqlModel &&
+        isVisible() && !m_sizePending)
+        sizeColumnsToContents(false);
+}
+
+// Lines added to or changed in a window's own model widen the columns their
+// values (or the footer's sums) no longer fit; nothing narrows under the user.
+void DataGrid::widenColumnsFor(int firstSourceRow, int lastSourceRow) {
+    if (m_layoutSaved || !m_source) return;
+    if (!isVisible()) {
+        m_sizePending = true;
+        return;
+    }
+    const QScopedValueRollback guard(m_sizing, true);
+    QHeaderView* h = horizontalHeader();
+    // A bulk fill is measured on its first rows, as sizeHintForColumn measures a page.
+    const int last = qMin(lastSourceRow, firstSourceRow + 199);
+    const int gridLine = showGrid() ? 1 : 0;
+    for (int c = 0; c < h->count(); ++c) {
+        if (h->isSectionHidden(c) || m_sizedByHand.contains(key(fieldAt(c)))) continue;
+        int contents = 0;
+        for (int r = firstSourceRow; r <= last; ++r) {
+            const QModelIndex i = m_proxy->mapFromSource(m_source->index(r, c));
+            if (i.isValid()) contents = qMax(contents, sizeHintForIndex(i).width() + gridLine);
+        }
+        const int needed = columnWidthFor(c, contents);
+        if (needed > h->sectionSize(c)) h->resizeSection(c, needed);
+    }
 }
 
 // A grid not shown yet sizes its columns when it is shown, once.

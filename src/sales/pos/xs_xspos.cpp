@@ -164,6 +164,9 @@ bool Txs_xspos_frm::tiaoxingmaKeyDown(QKeyEvent* e) {
         tiaoxingma->clear();
         tiaoxingma->setFocus();
         return true;
+    case Qt::Key_F7: // the key panel's second 清空
+        ClearBill();
+        return true;
     case Qt::Key_F9:
         Windows::open("frmCashBoxSetting", this);
         return true;
@@ -195,8 +198,7 @@ bool Txs_xspos_frm::tiaoxingmaKeyPress(QKeyEvent* e) {
         Checkout(Pay::Card);
         return true;
     case 'c':
-        ADOQc->clear();
-        DBGridEh1Exit();
+        ClearBill();
         return true;
     case 'g':
         Hold();
@@ -217,6 +219,11 @@ bool Txs_xspos_frm::tiaoxingmaKeyPress(QKeyEvent* e) {
     default:
         return false;
     }
+}
+
+void Txs_xspos_frm::ClearBill() {
+    ADOQc->clear();
+    DBGridEh1Exit();
 }
 
 void Txs_xspos_frm::reject() {

@@ -28,8 +28,9 @@ class Txs_xspos_frm : public Txs_xs_frm {
     void Checkout(Pay mode);
     // The save road with the tag, then the receipt and a fresh bill.
     void PrintReceipt(int tag);
-    void Hold();   // G
-    void Resume(); // H
+    void ClearBill(); // C, F7
+    void Hold();      // G
+    void Resume();    // H
     // P, N, E: one value of the current line through the one-value dialog.
     void ChangePrice();
     void ChangeQuantity();
