@@ -82,7 +82,8 @@ void TFbackup::SpeedButton1Click() {
 }
 
 void TFbackup::SpeedButton2Click() {
-    const QString f = Prompt::openFile("恢复文件", RzEdit2->text(), "db (*.dat)");
+    // The undo copy of the last restore can be chosen too, to take it back.
+    const QString f = Prompt::openFile("恢复文件", RzEdit2->text(), "db (*.dat);;txl.mdb.old (txl.mdb.old)");
     if (!f.isEmpty()) RzEdit2->setText(f);
 }
 
