@@ -1,9 +1,11 @@
 #include "core/ui/b_caozuo.h"
 
+#include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/ui/prompt.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -79,7 +81,8 @@ QWidget* Tb_caozuo_frm::AddPage(const QString& title, bool tabShown) {
     return page;
 }
 
-void Tb_caozuo_frm::AddRow(QWidget* page, const QString& key, const QString& caption, QWidget* control) {
+void Tb_caozuo_frm::AddRow(QWidget* page, const QString& key, const QString& caption, QWidget* control,
+                           QLayout* field) {
     auto* form = qobject_cast<QFormLayout*>(page->layout());
     if (!form) form = new QFormLayout(page);
     auto* label = new QLabel(caption, page);
@@ -87,7 +90,10 @@ void Tb_caozuo_frm::AddRow(QWidget* page, const QString& key, const QString& cap
     control->setParent(page);
     control->setObjectName(key);
     label->setBuddy(control);
-    form->addRow(label, control);
+    if (field)
+        form->addRow(label, field);
+    else
+        form->addRow(label, control);
 }
 
 QLineEdit* Tb_caozuo_frm::AddEdit(QWidget* page, const QString& key, const QString& caption) {
@@ -113,6 +119,75 @@ QDateEdit* Tb_caozuo_frm::AddDate(QWidget* page, const QString& key, const QStri
     return date;
 }
 
+namespace {
+// The empty state of an optional date: the lowest date, shown as a blank.
+const QDate NoDate(1752, 9, 14);
+
+bool isOptional(const QDateEdit* date) {
+    return date->property("optionalDate").toBool();
+}
+
+// Shows the lowest date as a blank.
+void empty(QDateEdit* date) {
+    date->setSpecialValueText(" ");
+    date->setDate(NoDate);
+}
+
+// Typing into an empty date starts from today's date with its year selected,
+// so that the digits fill the year, the month and the day in turn.
+class EmptyDateTyping : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        auto* date = qobject_cast<QDateEdit*>(watched);
+        if (date && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text().size() == 1 &&
+            static_cast<QKeyEvent*>(e)->text().at(0).isDigit() && date->date() == NoDate) {
+            date->setSpecialValueText({}); // typing into the blank would not take
+            date->setDate(Clock::today());
+            date->setSelectedSection(QDateTimeEdit::YearSection);
+        }
+        return false;
+    }
+};
+} // namespace
+
+QDateEdit* Tb_caozuo_frm::AddOptionalDate(QWidget* page, const QString& key, const QString& caption) {
+    auto* date = new QDateEdit;
+    date->setCalendarPopup(true);
+    date->setDisplayFormat("yyyy-MM-dd");
+    date->setMinimumDate(NoDate);
+    date->setProperty("optionalDate", true);
+    empty(date);
+    date->installEventFilter(new EmptyDateTyping(date));
+    auto* clear = new QPushButton("清除");
+    clear->setObjectName(key + "Clear");
+    connect(clear, &QPushButton::clicked, date, [date] { empty(date); });
+    // An empty date opens its calendar on this month, not on the lowest date.
+    QCalendarWidget* calendar = date->calendarWidget();
+    connect(calendar, &QCalendarWidget::currentPageChanged, calendar, [date, calendar](int year, int month) {
+        if (OptionalDate(date).isValid() || year != NoDate.year() || month != NoDate.month()) return;
+        const QDate today = Clock::today();
+        const QSignalBlocker quiet(calendar);
+        calendar->setCurrentPage(today.year(), today.month());
+    });
+    auto* field = new QHBoxLayout;
+    field->addWidget(date, 1);
+    field->addWidget(clear);
+    AddRow(page, key, caption, date, field);
+    return date;
+}
+
+QDate Tb_caozuo_frm::OptionalDate(const QDateEdit* date) {
+    return isOptional(date) && date->date() == NoDate ? QDate() : date->date();
+}
+
+void Tb_caozuo_frm::SetOptionalDate(QDateEdit* date, const QDate& value) {
+    if (value.isValid())
+        date->setDate(value);
+    else
+        empty(date);
+}
+
 void Tb_caozuo_frm::LoadControls(const QSqlRecord& r) {
     for (QWidget* w : findChildren<QWidget*>()) {
         const int i = w->objectName().isEmpty() ? -1 : r.indexOf(w->objectName());
@@ -127,7 +202,10 @@ void Tb_caozuo_frm::LoadControls(const QSqlRecord& r) {
                 c->setCurrentIndex(c->findText(v));
         } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
             const QDate date = QDate::fromString(v.left(10), "yyyy-MM-dd");
-            if (date.isValid()) d->setDate(date);
+            if (isOptional(d))
+                SetOptionalDate(d, date);
+            else if (date.isValid())
+                d->setDate(date);
         }
     }
 }
