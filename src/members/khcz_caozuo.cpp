@@ -1,7 +1,6 @@
 #include "members/khcz_caozuo.h"
 
 #include "core/data/captions.h"
-#include "core/data/clock.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
