@@ -14,6 +14,7 @@
 #include "testhome.h"
 #include "user.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -234,7 +235,19 @@ void TestMemberWindows::editorBirthdayMayStayEmpty() {
         });
         Windows::open("kh_jiben_frm");
     };
-    editor([](QDialog* d) { User::paste(User::control(d, "mingcheng"), "王五"); });
+    QString calendarShown;
+    editor([&](QDialog* d) {
+        // The calendar of an empty date opens on this month; Esc leaves it empty.
+        auto* date = d->findChild<QDateEdit*>("jdrq");
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 4, date->height() / 2));
+        QCalendarWidget* calendar = date->calendarWidget();
+        calendarShown = QString("%1 %2-%3")
+                            .arg(calendar->isVisible())
+                            .arg(calendar->yearShown())
+                            .arg(calendar->monthShown());
+        QTest::keyClick(calendar, Qt::Key_Escape);
+        User::paste(User::control(d, "mingcheng"), "王五");
+    });
     inList("RzToolButton1");
     QVERIFY(memberValue(memberCode(), "jdrq").isNull());
     editor([](QDialog* d) { User::type(d, "jdrq", "19900517"); });
@@ -244,6 +257,7 @@ void TestMemberWindows::editorBirthdayMayStayEmpty() {
     inList("RzToolButton3");
     QVERIFY(memberValue(memberCode(), "jdrq").isNull());
     QVERIFY(home.prompts.shown.isEmpty());
+    QCOMPARE(calendarShown, QString("1 2026-3"));
     QCOMPARE(shown, (QStringList{"", "", "1990-05-17"}));
     QCOMPARE(listed, (QStringList{"", "1990-05-17", ""}));
 }

@@ -133,21 +133,32 @@ void empty(QDateEdit* date) {
     date->setDate(NoDate);
 }
 
-// Typing into an empty date starts from today's date with its year selected,
-// so that the digits fill the year, the month and the day in turn.
-class EmptyDateTyping : public QObject {
+// While a date is empty, typing starts from today's date with its year
+// selected, so that the digits fill the year, the month and the day in turn;
+// and its calendar opens on this month, not on the lowest date.
+class EmptyDate : public QObject {
   public:
-    using QObject::QObject;
+    explicit EmptyDate(QDateEdit* date) : QObject(date), m_date(date) {
+        date->installEventFilter(this);
+        date->calendarWidget()->installEventFilter(this);
+    }
     bool eventFilter(QObject* watched, QEvent* e) override {
-        auto* date = qobject_cast<QDateEdit*>(watched);
-        if (date && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text().size() == 1 &&
-            static_cast<QKeyEvent*>(e)->text().at(0).isDigit() && date->date() == NoDate) {
-            date->setSpecialValueText({}); // typing into the blank would not take
-            date->setDate(Clock::today());
-            date->setSelectedSection(QDateTimeEdit::YearSection);
+        if (m_date->date() != NoDate) return false;
+        if (watched == m_date && e->type() == QEvent::KeyPress) {
+            const QString typed = static_cast<QKeyEvent*>(e)->text();
+            if (typed.size() != 1 || !typed.at(0).isDigit()) return false;
+            m_date->setSpecialValueText({}); // typing into the blank would not take
+            m_date->setDate(Clock::today());
+            m_date->setSelectedSection(QDateTimeEdit::YearSection);
+        } else if (watched != m_date && e->type() == QEvent::Show) {
+            const QDate today = Clock::today();
+            m_date->calendarWidget()->setCurrentPage(today.year(), today.month());
         }
         return false;
     }
+
+  private:
+    QDateEdit* m_date;
 };
 } // namespace
 
@@ -158,18 +169,9 @@ QDateEdit* Tb_caozuo_frm::AddOptionalDate(QWidget* page, const QString& key, con
     date->setMinimumDate(NoDate);
     date->setProperty("optionalDate", true);
     empty(date);
-    date->installEventFilter(new EmptyDateTyping(date));
-    auto* clear = new QPushButton("清除");
-    clear->setObjectName(key + "Clear");
+    new EmptyDate(date);
+    QPushButton* clear = NamedButton(page, qPrintable(key + "Clear"), "清除");
     connect(clear, &QPushButton::clicked, date, [date] { empty(date); });
-    // An empty date opens its calendar on this month, not on the lowest date.
-    QCalendarWidget* calendar = date->calendarWidget();
-    connect(calendar, &QCalendarWidget::currentPageChanged, calendar, [date, calendar](int year, int month) {
-        if (OptionalDate(date).isValid() || year != NoDate.year() || month != NoDate.month()) return;
-        const QDate today = Clock::today();
-        const QSignalBlocker quiet(calendar);
-        calendar->setCurrentPage(today.year(), today.month());
-    });
     auto* field = new QHBoxLayout;
     field->addWidget(date, 1);
     field->addWidget(clear);
