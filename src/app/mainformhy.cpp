@@ -426,7 +426,8 @@ void TMainFormhy_frm::N6Click() {
 void TMainFormhy_frm::N10Click() {
     const QString folder =
         Prompt::chooseFolder("设置备份路径", dm->RzRegIniFile1.readString("savefile", "path"));
-    if (!folder.isEmpty()) dm->RzRegIniFile1.writeString("savefile", "path", folder);
+    if (!folder.isEmpty() && !dm->RzRegIniFile1.writeString("savefile", "path", folder))
+        Prompt::message(dm->RzRegIniFile1.writeFailure());
 }
 
 void TMainFormhy_frm::N11Click() {

@@ -59,7 +59,8 @@ QVariantMap Tsp_dr_frm::RecordOf(const QStringList& row) {
     rec["sfjkc"] = "是";
     for (const QString& f : TextFields)
         rec[f] = MappedCell(row, f);
-    // A number beyond what money holds is refused rather than stored wrong.
+    // Figures as the goods editor takes them: plain decimals, none below zero;
+    // a cell that is no such number stops the import.
     for (const QString& f : MoneyFields)
         rec[f] = MoneyCell(row, f).toDb();
     // No average cost given: the purchase price is the first one, as in the goods editor.

@@ -40,31 +40,33 @@ void TCaptionEditor::addKeys(QWidget* page, const Keys& keys) {
     }
 }
 
-void TCaptionEditor::Write(const QString& section, const QList<QPair<QString, QString>>& values,
+bool TCaptionEditor::Write(const QString& section, const QList<QPair<QString, QString>>& values,
                            const QString& listForm) {
     QStringList removed;
+    bool written = true;
     for (const auto& [key, value] : values) {
         if (value.isEmpty()) {
-            dm->RzRegIniFile1.deleteKey(section, key);
+            written = dm->RzRegIniFile1.deleteKey(section, key) && written;
             removed << key;
         } else {
-            dm->RzRegIniFile1.writeString(section, key, value);
+            written = dm->RzRegIniFile1.writeString(section, key, value) && written;
         }
     }
     QWidget* list = Windows::find(listForm);
     auto* grid = list ? list->findChild<DataGrid*>("DBGridEh1") : nullptr;
-    if (!grid) return;
+    if (!grid) return written;
     for (const QString& field : grid->fields()) {
         // A removed key falls back to the list's own default, the column name.
         const QString def = removed.contains(field, Qt::CaseInsensitive) ? field : grid->caption(field);
         grid->setCaption(field, Captions::read(section, field, def));
     }
+    return written;
 }
 
 void TCaptionEditor::RzBitBtn1Click() {
     QList<QPair<QString, QString>> values;
     for (const QString& key : m_keys)
         values.append({key, findChild<QLineEdit*>(key)->text()});
-    Write(m_section, values, m_listForm);
+    if (!Write(m_section, values, m_listForm)) return Prompt::message(dm->RzRegIniFile1.writeFailure());
     accept();
 }

@@ -21,7 +21,8 @@ class TCaptionEditor : public Tb_caozuo_frm {
 
     // Writes the edits to the section: a key left empty is removed, so its
     // readers fall back to their own defaults. Then retitles the list's grid.
-    static void Write(const QString& section, const QList<QPair<QString, QString>>& values,
+    // False when data/sys.ini could not be written.
+    static bool Write(const QString& section, const QList<QPair<QString, QString>>& values,
                       const QString& listForm);
 
   public slots:

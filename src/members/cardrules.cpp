@@ -121,11 +121,12 @@ Discounts::Options Discounts::options() {
             ini.readInteger("sp_zk_frm", "dzfa", -1)};
 }
 
-void Discounts::saveOptions(const Options& o) {
+QString Discounts::saveOptions(const Options& o) {
     IniFile& ini = dm->RzRegIniFile1;
-    ini.writeBool("sp_zk_frm", "hyzk", o.hyzk);
-    ini.writeBool("sp_zk_frm", "spzk", o.spzk);
-    ini.writeInteger("sp_zk_frm", "dzfa", o.dzfa);
+    const bool written = ini.writeBool("sp_zk_frm", "hyzk", o.hyzk) &&
+                         ini.writeBool("sp_zk_frm", "spzk", o.spzk) &&
+                         ini.writeInteger("sp_zk_frm", "dzfa", o.dzfa);
+    return written ? QString() : ini.writeFailure();
 }
 
 double Discounts::combine(double factor, double category, int dzfa) {
@@ -205,12 +206,11 @@ QString PointsRules::save(const Rules& r) {
         // A 0 there would make every sale fail; the sales save reads a whole number.
         const std::optional<double> dh = bound(r.dh);
         if (!dh || *dh < 1 || *dh > 1e9 || *dh != std::floor(*dh)) return TypedField::refusalOf("消费金额");
-        ini.writeString("xtbl", "dh", QString::number(qint64(*dh)));
+        if (!ini.writeString("xtbl", "dh", QString::number(qint64(*dh)))) return ini.writeFailure();
     }
-    ini.writeString("xtbl", "khjf", r.khjf);
-    ini.writeInteger("xtbl", "jfgz", r.jfgz);
-    ini.writeBool("xtbl", "jfdj", r.jfdj);
-    return {};
+    const bool written = ini.writeString("xtbl", "khjf", r.khjf) &&
+                         ini.writeInteger("xtbl", "jfgz", r.jfgz) && ini.writeBool("xtbl", "jfdj", r.jfdj);
+    return written ? QString() : ini.writeFailure();
 }
 
 // --- commission rates ----------------------------------------------------------
@@ -243,8 +243,8 @@ QString Commission::save(const Rates& r) {
     const std::optional<Currency> creditget = typedAmount(r.creditget, Currency());
     if (!creditget) return TypedField::refusalOf("员工提成");
     IniFile& ini = dm->RzRegIniFile1;
-    ini.writeFloat("ywytc", "introduce", introduce->toDouble());
-    ini.writeFloat("ywytc", "credit", credit->toDouble());
-    ini.writeFloat("ywytc", "creditget", creditget->toDouble());
-    return {};
+    const bool written = ini.writeFloat("ywytc", "introduce", introduce->toDouble()) &&
+                         ini.writeFloat("ywytc", "credit", credit->toDouble()) &&
+                         ini.writeFloat("ywytc", "creditget", creditget->toDouble());
+    return written ? QString() : ini.writeFailure();
 }

@@ -37,7 +37,8 @@ struct Options {
     int dzfa = -1;     // -1 the category factor replaces, 0 both multiply, 1 the smaller wins
 };
 Options options();
-void saveOptions(const Options& o);
+// Empty when written, else the write failure to show.
+QString saveOptions(const Options& o);
 
 // The category factor `category` combined with the factor reached so far.
 double combine(double factor, double category, int dzfa);

@@ -48,9 +48,10 @@ int Reminders::daysAhead(const QString& text) {
 Reminders::Query Reminders::birthdays(const QDate& today, int days) {
     const QDate last = today.addDays(days);
     const QString from = Clock::dateText(today), to = Clock::dateText(last);
+    // A member without a whole date (none, or empty text) has no birthday to be reminded of.
     const QString sql =
         QString("SELECT bianhao, zbianhao, mingcheng, pinyin, dianhua, shouji, kehulx, dizhi, jdrq "
-                "FROM khinfo WHERE %1 BETWEEN ? AND ? OR %1 BETWEEN ? AND ?")
+                "FROM khinfo WHERE length(jdrq) >= 10 AND (%1 BETWEEN ? AND ? OR %1 BETWEEN ? AND ?)")
             .arg(BirthdayIn);
     auto year = [](const QDate& d) {
         return QVariantList{QString::number(d.year()), QDate::isLeapYear(d.year()) ? 1 : 0};

@@ -15,7 +15,7 @@ const QStringList TextFields = {
     "zbianhao", "mingcheng",     "zhengjianlx", "zhengjianhao", "yinyangzh", "kehuly", "kehulx", "zhuangtai",
     "zhuying",  "fongxuleixing", "dianhua",     "shouji",       "youxiang",  "qq",     "qtlxfs", "dizhi",
     "xingbie",  "nianling",      "zhulxr",      "shuihao",      "qitams",    "jbywyxm"};
-const QStringList MoneyFields = {"yucunje", "qiankuanje", "jiesuanje"};
+const QStringList PaidFields = {"yucunje", "jiesuanje"};
 
 // A date cell, or a date typed as text; invalid when it is neither.
 QDate dateOf(const QString& text) {
@@ -82,19 +82,15 @@ QVariantMap Tkh_dr_frm::RecordOf(const QStringList& row) {
         if (m_cards.contains(card)) throw ImportRowError("卡号不能重复");
         m_cards.insert(card);
     }
-    // Uses and points change later by relative updates, so they start at 0, never Null.
-    for (const QString& f : {QString("kaihuhang"), QString("xuqiu")}) {
-        const QString text = MappedCell(row, f).trimmed();
-        bool ok = true;
-        if (!text.isEmpty()) text.toDouble(&ok);
-        if (!ok) throw ImportRowError(CaptionOf(f) + "不是数字");
+    // Uses and points change later by relative updates, so they start at 0,
+    // never Null. Figures follow the member editor's rules: none below zero,
+    // and money on the card in whole fen.
+    for (const QString& f : {QString("kaihuhang"), QString("xuqiu"), QString("jifen")})
         rec[f] = NumberCell(row, f);
-    }
-    // Unreadable points and amounts count as 0; numbers money cannot hold are refused.
-    rec["jifen"] = NumberCell(row, "jifen");
-    for (const QString& f : MoneyFields)
-        rec[f] = MoneyCell(row, f).toDb();
-    const QDate joined = dateOf(MappedCell(row, "jdrq"));
-    rec["jdrq"] = (joined.isValid() ? joined : Clock::today()).toString("yyyy-MM-dd");
+    rec["qiankuanje"] = MoneyCell(row, "qiankuanje").toDb();
+    for (const QString& f : PaidFields)
+        rec[f] = MoneyCell(row, f, PaidRule).toDb();
+    // No birthday given is none, not the day of the import.
+    rec["jdrq"] = Clock::dateText(dateOf(MappedCell(row, "jdrq")));
     return rec;
 }

@@ -1,7 +1,6 @@
 #include "members/khcz_caozuo.h"
 
 #include "core/data/captions.h"
-#include "core/data/clock.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
@@ -83,7 +82,7 @@ Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     adviser->addWidget(SpeedButton2);
     adviser->addStretch();
     qobject_cast<QFormLayout*>(TabSheet1->layout())->addRow(QString(), adviser);
-    jdrq = AddDate(TabSheet1, "jdrq", "会员生日：");
+    jdrq = AddOptionalDate(TabSheet1, "jdrq", "会员生日：");
 
     QWidget* contact = AddPage("联系信息");
     AddEdit(contact, "dianhua", "电话：");
@@ -114,7 +113,6 @@ Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     for (QLineEdit* e : {xuqiu, jifen, qiankuanje, kaihuhang})
         Tdm::InstallDecimalKeys(e, MeasureRule);
     Captions::applyToLabels(this, "sjk");
-    jdrq->setDate(Clock::today());
     dm->FillRzComboDistinct(zhengjianlx, "khinfo");
     dm->FillRzComboDistinct(kehulx, "khinfo");
     zhengjianlx->setCurrentIndex(-1);
@@ -137,7 +135,6 @@ Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
         for (QComboBox* c : {kehuly, zhuangtai, numcountkind})
             c->setCurrentIndex(c->findText(r.value(c->objectName()).toString()));
         shuihao->setCurrentIndex(shuihao->findText(Members::kindOf(r)));
-        m_noBirthday = !QDate::fromString(r.value("jdrq").toString().left(10), "yyyy-MM-dd").isValid();
         if (kehuly->currentIndex() < 0) kehuly->setCurrentIndex(0);
         for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
             money->setText(Currency::fromDb(r.value(money->objectName())).toString(2));
@@ -152,7 +149,6 @@ Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
                                           qiankuanje, kaihuhang})
             setReadOnly(w, true);
 
-    connect(jdrq, &QDateEdit::dateChanged, this, [this] { m_noBirthday = false; });
     connect(mingcheng, &QLineEdit::editingFinished, this, &Tkhcz_caozuo_frm::mingchengExit);
     connect(shuihao, &QComboBox::currentIndexChanged, this, &Tkhcz_caozuo_frm::shuihaoChange);
     connect(zhuangtai, &QComboBox::activated, this, &Tkhcz_caozuo_frm::zhuangtaiExit);
@@ -228,7 +224,7 @@ MemberRecord Tkhcz_caozuo_frm::record() const {
     r.dizhi = Text("dizhi");
     r.xingbie = xingbie->currentText();
     r.nianling = Text("nianling");
-    r.jdrq = m_noBirthday ? QDate() : jdrq->date();
+    r.jdrq = OptionalDate(jdrq);
     r.zhulxr = zhulxr->text();
     r.zbianhao = zbianhao->text();
     r.shuihao = shuihao->currentText();

@@ -60,6 +60,5 @@ class Tkhcz_caozuo_frm : public Tb_caozuo_frm {
     MemberRecord record() const;
     int m_id = 0; // the row edited; 0 adds
     // The edited member has no birthday: it stays empty unless a date is picked.
-    bool m_noBirthday = false;
 };
 extern Tkhcz_caozuo_frm* khcz_caozuo_frm;

@@ -158,9 +158,7 @@ QString Members::save(const MemberRecord& in, int id, QString* code) {
                     static const QStringList locked = {"zbianhao", "shuihao",    "zhuangtai",
                                                        "xuqiu",    "jifen",      "kaihuhang",
                                                        "yucunje",  "qiankuanje", "jiesuanje"};
-                    v.removeIf([&r](const auto& p) {
-                        return locked.contains(p.first) || (p.first == "jdrq" && !r.jdrq.isValid());
-                    });
+                    v.removeIf([](const auto& p) { return locked.contains(p.first); });
                     if (kind != CardKind3) return;
                     for (auto& p : v) {
                         if (p.first == "yinyangzh" || p.first == "zhulxr") p.second = QString("");

@@ -21,7 +21,7 @@ struct MemberRecord {
         zhengjianlx, zhengjianhao, shuihao, yinyangzh, kehuly, kehulx, zhuying, qitams, dizhi, zhuangtai,
         fongxuleixing, qq, numcountkind;
     QString jbywyxm; // staff code of the membership adviser
-    QDate jdrq;      // none: an edited member keeps having no birthday
+    QDate jdrq;      // birthday; none is stored as Null
     double xuqiu = 0, jifen = 0, kaihuhang = 0;
     Currency yucunje, qiankuanje, jiesuanje;
 };

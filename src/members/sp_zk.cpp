@@ -58,6 +58,7 @@ void Tsp_zk_frm::RzCheckGroup1Change() {
 
 void Tsp_zk_frm::RzBitBtn1Click() {
     const bool both = hyzk->isChecked() && spzk->isChecked();
-    Discounts::saveOptions({hyzk->isChecked(), spzk->isChecked(), both ? RzRadioGroup1->itemIndex() : -1});
-    Prompt::message("修改成功");
+    const QString failure = Discounts::saveOptions(
+        {hyzk->isChecked(), spzk->isChecked(), both ? RzRadioGroup1->itemIndex() : -1});
+    Prompt::message(failure.isEmpty() ? QString("修改成功") : failure);
 }

@@ -256,7 +256,7 @@ void Tpos_set_frm::RzBitBtn1Click() {
     s.end1 = end1->text();
     s.pos = RzComboBox1->currentText();
     s.printpos = RzCheckBox1->isChecked();
-    if (!s.Save()) return Prompt::error("设置文件无法写入：" + dm->RzRegIniFile1.path());
+    if (!s.Save()) return Prompt::error(dm->RzRegIniFile1.writeFailure());
     if (!SaveLayout()) return;
     accept();
 }

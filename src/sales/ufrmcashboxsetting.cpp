@@ -69,7 +69,7 @@ bool TfrmCashBoxSetting::SaveSettings() {
 }
 
 void TfrmCashBoxSetting::Button1Click() {
-    if (!SaveSettings()) return Prompt::error("设置文件无法写入：" + dm->RzRegIniFile1.path());
+    if (!SaveSettings()) return Prompt::error(dm->RzRegIniFile1.writeFailure());
     accept();
 }
 

@@ -133,6 +133,7 @@ void Tjinhuo_ts_frm::RzBitBtn2Click() {
 }
 
 void Tjinhuo_ts_frm::RzBitBtn3Click() {
-    dm->RzRegIniFile1.writeInteger(m_section, "ts", RzRadioGroup1->itemIndex());
+    if (!dm->RzRegIniFile1.writeInteger(m_section, "ts", RzRadioGroup1->itemIndex()))
+        return Prompt::message(dm->RzRegIniFile1.writeFailure());
     accept();
 }

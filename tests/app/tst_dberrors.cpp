@@ -11,6 +11,7 @@
 #include "core/ui/windows.h"
 #include "testhome.h"
 #include "user.h"
+#include "writelock.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -88,31 +89,6 @@ void makeForeignDatabase(const QString& path) {
     QSqlDatabase::removeDatabase("foreign");
 }
 
-// Keeps a file or folder from being written while it lives, even for root
-// (who ignores permissions, but not the immutable attribute).
-class WriteLock {
-  public:
-    explicit WriteLock(const QString& path) : m_path(path) {
-        if (::geteuid() == 0)
-            m_locked = QProcess::execute("chattr", {"+i", path}) == 0;
-        else
-            m_locked = QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    }
-    ~WriteLock() {
-        if (!m_locked) return;
-        if (::geteuid() == 0)
-            QProcess::execute("chattr", {"-i", m_path});
-        else
-            QFile::setPermissions(m_path,
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    bool locked() const { return m_locked; }
-
-  private:
-    QString m_path;
-    bool m_locked = false;
-};
-
 // Logs in as admin through the login window.
 ScriptedPrompts::Driver logInAsAdmin(bool* shown = nullptr) {
     return [shown](QDialog* d) {
@@ -150,8 +126,8 @@ class TestDbErrors : public QObject {
 
     void startRefusesDatabaseWithoutCoreTables_data();
     void startRefusesDatabaseWithoutCoreTables();
-    void startRefusesDatabaseThatCannotBeWritten_data();
-    void startRefusesDatabaseThatCannotBeWritten();
+    void startRefusesFileThatCannotBeWritten_data();
+    void startRefusesFileThatCannotBeWritten();
     void qtTextsInChinese();
     void errorInHandlerIsShownAndProgramGoesOn_data();
     void errorInHandlerIsShownAndProgramGoesOn();
@@ -191,7 +167,7 @@ void TestDbErrors::startRefusesDatabaseWithoutCoreTables() {
     QCOMPARE(QFileInfo(path).size() == 0, damage == "empty"); // nothing written into it
 }
 
-void TestDbErrors::startRefusesDatabaseThatCannotBeWritten_data() {
+void TestDbErrors::startRefusesFileThatCannotBeWritten_data() {
     QTest::addColumn<QString>("locked"); // what cannot be written
     QTest::addColumn<QString>("named");  // the file the message names
     QTest::newRow("read-only txl.mdb") << "txl.mdb"
@@ -200,9 +176,14 @@ void TestDbErrors::startRefusesDatabaseThatCannotBeWritten_data() {
                                        << "pos.mdb";
     QTest::newRow("read-only program folder") << ""
                                               << "txl.mdb";
+    // Settings written later would be gone at the next start.
+    QTest::newRow("read-only data/sys.ini") << "data/sys.ini"
+                                            << "data/sys.ini";
+    QTest::newRow("read-only data folder") << "data"
+                                           << "data/sys.ini";
 }
 
-void TestDbErrors::startRefusesDatabaseThatCannotBeWritten() {
+void TestDbErrors::startRefusesFileThatCannotBeWritten() {
     QFETCH(QString, locked);
     QFETCH(QString, named);
     TestHome home(false);

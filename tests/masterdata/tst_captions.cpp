@@ -6,8 +6,10 @@
 #include "core/ui/windows.h"
 #include "testhome.h"
 #include "user.h"
+#include "writelock.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +24,7 @@ class TestCaptions : public QObject {
     void goodsNameRetitlesList();
     void staffQqKeyIgnoresCase();
     void emptyEditsFallBackToDefaults();
+    void unwritableFileIsTold();
 };
 
 void TestCaptions::goodsNameRetitlesList() {
@@ -124,6 +127,35 @@ void TestCaptions::emptyEditsFallBackToDefaults() {
     QVERIFY(!dm->RzRegIniFile1.valueExists("ck", "mingcheng"));
     QVERIFY(!dm->RzRegIniFile1.valueExists("ck", "pinyin")); // left empty, never written
     QCOMPARE(dm->RzRegIniFile1.readString("ck", "lianxiren"), QString("负责人"));
+}
+
+// Captions that cannot be written are told and the editor stays open; the
+// list keeps the captions the file holds.
+void TestCaptions::unwritableFileIsTold() {
+    TestHome home;
+    const QString file = home.path("data/sys.ini");
+    WriteLock lock(file);
+    if (!lock.locked()) QSKIP("cannot make the file read-only here");
+    bool stayed = false;
+    QString after;
+    home.prompts.onDialog("spzd_caozuo_frm", [&](QDialog* d) {
+        User::type(d, "mingcheng", "品名");
+        User::click(d, "RzBitBtn1");
+        stayed = d->isVisible();
+        User::click(d, "RzBitBtn2");
+        return d->result();
+    });
+    home.prompts.onDialog("sp_jiben_frm", [&](QDialog* d) {
+        User::trigger(d, "N4");
+        after = d->findChild<DataGrid*>("DBGridEh1")->caption("mingcheng");
+        return int(QDialog::Rejected);
+    });
+    const QString before = dm->RzRegIniFile1.readString("sp", "mingcheng");
+    Windows::open("sp_jiben_frm");
+    QVERIFY(stayed);
+    QCOMPARE(home.prompts.texts(), QStringList{"设置文件无法写入：" + QDir::toNativeSeparators(file)});
+    QCOMPARE(dm->RzRegIniFile1.readString("sp", "mingcheng"), before);
+    QCOMPARE(after, before);
 }
 
 QTEST_MAIN(TestCaptions)

@@ -72,7 +72,7 @@ void TestGoodsImport::importsIntoCategory() {
     XlsMaker::write(file, {{"名称", "条码", "零售价"},
                            {"可口可乐", "6901234567890", 3.5},
                            {QVariant(), QVariant(), QVariant()},
-                           {"雪碧", 6901234567891.0, "abc"}});
+                           {"雪碧", 6901234567891.0, QVariant()}});
     const int before = dm->Scalar("select max(id) from tceshi").toInt();
     importInto(home, "S1", [&](QDialog* d) {
         QCOMPARE(d->windowTitle(), QString("商品导入"));
@@ -192,10 +192,20 @@ void TestGoodsImport::badRowWritesNothing_data() {
     QTest::newRow("price 1e16") << "lsjia" << QVariant(1e16) << "不是正确的金额";
     QTest::newRow("price as text 1e20") << "pfjia" << QVariant("1e20") << "不是正确的金额";
     QTest::newRow("points 1e308") << "jifen" << QVariant(1e308) << "不是正确的数字";
+    // Cells go by the rule of typed numbers, as in the goods editor.
+    QTest::newRow("price 1,000") << "lsjia" << QVariant("1,000") << "不是正确的金额";
+    QTest::newRow("price full-width 12") << "lsjia" << QVariant("１２") << "不是正确的金额";
+    QTest::newRow("price as text 1e3") << "jinjia" << QVariant("1e3") << "不是正确的金额";
+    QTest::newRow("price abc") << "pfjia" << QVariant("abc") << "不是正确的金额";
+    QTest::newRow("price nan") << "avgprice" << QVariant("nan") << "不是正确的金额";
+    QTest::newRow("price five decimals") << "lsjia" << QVariant("1.23456") << "不是正确的金额";
+    QTest::newRow("price -3.5") << "lsjia" << QVariant(-3.5) << "不能为负数";
+    QTest::newRow("points inf") << "jifen" << QVariant("inf") << "不是正确的数字";
+    QTest::newRow("stock limit -1") << "xianxian" << QVariant(-1) << "不能为负数";
 }
 
-// A number beyond what money holds stops the import before anything is
-// written, naming the row and the field.
+// A cell that is no number by the rule, or one below zero, stops the import
+// before anything is written, naming the row and the field.
 void TestGoodsImport::badRowWritesNothing() {
     QFETCH(QString, field);
     QFETCH(QVariant, cell);

@@ -16,9 +16,11 @@
 #include "members/ywy_tc.h"
 #include "testhome.h"
 #include "user.h"
+#include "writelock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +39,8 @@ class TestCardSettings : public QObject {
     void pointsPage();
     void countCardPage();
     void commissionPage();
+    void unwritableSettingsAreTold_data();
+    void unwritableSettingsAreTold();
 };
 
 namespace {
@@ -374,6 +378,54 @@ void TestCardSettings::commissionPage() {
     QCOMPARE(home.prompts.texts(), (QStringList{"请输入正确的会员充值", "更改成功"}));
     QCOMPARE(QStringList({ini("ywytc", "introduce"), ini("ywytc", "credit"), ini("ywytc", "creditget")}),
              (QStringList{"5", "100", "2.5"}));
+}
+
+void TestCardSettings::unwritableSettingsAreTold_data() {
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("edited"); // the control changed before 确定
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("折扣设置") << "折扣设置"
+                              << "sp_zk_frm"
+                              << "spzk"
+                              << "sp_zk_frm"
+                              << "spzk";
+    QTest::newRow("积分设置") << "积分设置"
+                              << "jf_frm"
+                              << "RzCheckBox1"
+                              << "xtbl"
+                              << "jfdj";
+    QTest::newRow("员工提成") << "员工提成"
+                              << "ywy_tc_frm"
+                              << "edtintroduce"
+                              << "ywytc"
+                              << "introduce";
+}
+
+// A settings file that cannot be written is told instead of "修改成功", and
+// the setting reads as it stands in the file, not as it was typed.
+void TestCardSettings::unwritableSettingsAreTold() {
+    QFETCH(QString, tab);
+    QFETCH(QString, page);
+    QFETCH(QString, edited);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    TestHome home;
+    const QString file = home.path("data/sys.ini");
+    WriteLock lock(file);
+    if (!lock.locked()) QSKIP("cannot make the file read-only here");
+    inCardSettings(home, [&](QDialog* d) {
+        User::chooseTab(d, "RzTabControl1", tab);
+        QWidget* p = User::control(d, page);
+        if (auto* box = p->findChild<QCheckBox*>(edited))
+            User::check(p, edited, !box->isChecked());
+        else
+            User::type(p, edited, "7");
+        User::click(p, "RzBitBtn1");
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{"设置文件无法写入：" + QDir::toNativeSeparators(file)});
+    QCOMPARE(ini(qPrintable(section), qPrintable(key)), QString("(none)"));
 }
 
 QTEST_MAIN(TestCardSettings)

@@ -73,6 +73,9 @@ class TestMemberImport : public QObject {
     void titleRowOnly();
     void refusesRepeatedCards_data();
     void refusesRepeatedCards();
+    void withoutBirthdayColumn();
+    void refusesBadNumbers_data();
+    void refusesBadNumbers();
 };
 
 void TestMemberImport::importsMembers() {
@@ -81,13 +84,14 @@ void TestMemberImport::importsMembers() {
     const QString file = home.path("members.xls");
     XlsMaker::write(file, {{"姓名", "卡号", "生日", "储值"},
                            {"张三", "C001", QDate(1990, 5, 17), 150.5},
-                           {"李四", "C002", QVariant(), "abc"}});
+                           {"李四", "C002", QVariant(), QVariant()},
+                           {"王五", "C003", "不详", " 1000 "}});
     const int before = dm->Scalar("select max(id) from tceshi").toInt();
     inWizard(home, [&](QDialog* d) {
         QCOMPARE(d->windowTitle(), QString("客户导入"));
         openFile(d, file);
         auto* preview = d->findChild<QTableWidget*>("Preview");
-        QCOMPARE(preview->rowCount(), 3);
+        QCOMPARE(preview->rowCount(), 4);
         QCOMPARE(preview->item(0, 0)->text(), QString("0"));
         QCOMPARE(preview->item(1, 3)->text(), QString("1990-05-17"));
         User::click(d, "RzBitBtn1");
@@ -97,17 +101,21 @@ void TestMemberImport::importsMembers() {
         map(d, 3, caption("yucunje"));
         User::click(d, "RzBitBtn2");
         User::click(d, "RzBitBtn7");
-        QCOMPARE(d->findChild<QTableWidget*>("Added")->rowCount(), 2);
+        QCOMPARE(d->findChild<QTableWidget*>("Added")->rowCount(), 3);
         User::click(d, "RzBitBtn6");
     });
     QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
-    QCOMPARE(g_listRowsAfter, 3); // the list reloaded, with the walk-in customer
+    QCOMPARE(g_listRowsAfter, 4); // the list reloaded, with the walk-in customer
     const auto got = members();
-    QCOMPARE(got.size(), 2);
+    QCOMPARE(got.size(), 3);
     QCOMPARE(got[0], (QStringList{QString("KH%1").arg(before + 1), "张三", "C001", "1990-05-17", "150.5", "0",
                                   "0", dm->PinyinInitials("张三")}));
-    QCOMPARE(got[1], (QStringList{QString("KH%1").arg(before + 2), "李四", "C002", "2026-03-09", "0", "0",
-                                  "0", dm->PinyinInitials("李四")}));
+    // An empty or unreadable birthday is none, not the day of the import.
+    QCOMPARE(got[1], (QStringList{QString("KH%1").arg(before + 2), "李四", "C002", "", "0", "0", "0",
+                                  dm->PinyinInitials("李四")}));
+    QCOMPARE(got[2], (QStringList{QString("KH%1").arg(before + 3), "王五", "C003", "", "1000", "0", "0",
+                                  dm->PinyinInitials("王五")}));
+    QCOMPARE(dm->Scalar("select count(*) from khinfo where jdrq is null and mingcheng <> '散客'").toInt(), 2);
 }
 
 void TestMemberImport::titleRowOnly() {
@@ -129,8 +137,9 @@ void TestMemberImport::refusesRepeatedCards_data() {
                                         << "第3行：卡号不能重复，没有导入任何数据";
     QTest::newRow("held by a member")
         << QList<QVariantList>{title, {"甲", "C1", 1}} << "第2行：卡号不能重复，没有导入任何数据";
-    QTest::newRow("points not a number") << QList<QVariantList>{title, {"甲", "C5", 1}, {"乙", "C6", "很多"}}
-                                         << "第3行：%1不是数字，没有导入任何数据"; // %1: the points caption
+    QTest::newRow("points not a number")
+        << QList<QVariantList>{title, {"甲", "C5", 1}, {"乙", "C6", "很多"}}
+        << "第3行：%1不是正确的数字，没有导入任何数据"; // %1: the points caption
     QTest::newRow("points money cannot hold")
         << QList<QVariantList>{title, {"甲", "C5", 1e308}} << "第2行：%1不是正确的数字，没有导入任何数据";
 }
@@ -147,6 +156,50 @@ void TestMemberImport::refusesRepeatedCards() {
     importFile(home, file, {"mingcheng", "zbianhao", "xuqiu"});
     QCOMPARE(home.prompts.lastText(), message.contains("%1") ? message.arg(caption("xuqiu")) : message);
     QCOMPARE(dm->Scalar("select count(*) from khinfo").toInt(), 2); // with the walk-in customer
+}
+
+void TestMemberImport::withoutBirthdayColumn() {
+    TestHome home;
+    Clock::setFixed(QDateTime(QDate(2026, 3, 9), QTime(10, 0)));
+    const QString file = home.path("names.xls");
+    XlsMaker::write(file, {{"姓名", "生日"}, {"张三", QDate(1990, 5, 17)}});
+    importFile(home, file, {"mingcheng", ""});
+    QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    QCOMPARE(dm->Scalar("select count(*) from khinfo where mingcheng = '张三' and jdrq is null").toInt(), 1);
+}
+
+// Every figure goes by the rule of typed numbers, as in the member editor:
+// no thousands separator, full-width digits, exponent, infinity or NaN, no
+// money below the fen and nothing below zero. The row and the caption are
+// named and nothing is imported.
+void TestMemberImport::refusesBadNumbers_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("cell");
+    QTest::addColumn<QString>("wrong");
+    QTest::newRow("stored value 1,000") << "yucunje" << QVariant("1,000") << "不是正确的金额";
+    QTest::newRow("stored value full-width 12") << "yucunje" << QVariant("１２") << "不是正确的金额";
+    QTest::newRow("stored value 1e3") << "yucunje" << QVariant("1e3") << "不是正确的金额";
+    QTest::newRow("stored value inf") << "yucunje" << QVariant("inf") << "不是正确的金额";
+    QTest::newRow("stored value below the fen") << "yucunje" << QVariant(12.345) << "不是正确的金额";
+    QTest::newRow("stored value -500") << "yucunje" << QVariant(-500) << "不能为负数";
+    QTest::newRow("purchases nan") << "jiesuanje" << QVariant("nan") << "不是正确的金额";
+    QTest::newRow("remaining uses -1") << "qiankuanje" << QVariant(-1) << "不能为负数";
+    QTest::newRow("used uses abc") << "kaihuhang" << QVariant("abc") << "不是正确的数字";
+    QTest::newRow("redeemable points -5") << "xuqiu" << QVariant("-5") << "不能为负数";
+    QTest::newRow("points 1,000") << "jifen" << QVariant("1,000") << "不是正确的数字";
+    QTest::newRow("points -0.5") << "jifen" << QVariant(-0.5) << "不能为负数";
+}
+
+void TestMemberImport::refusesBadNumbers() {
+    QFETCH(QString, field);
+    QFETCH(QVariant, cell);
+    QFETCH(QString, wrong);
+    TestHome home;
+    const QString file = home.path("numbers.xls");
+    XlsMaker::write(file, {{"姓名", "数"}, {"甲", 1}, {"乙", cell}});
+    importFile(home, file, {"mingcheng", field});
+    QCOMPARE(home.prompts.lastText(), "第3行：" + caption(qPrintable(field)) + wrong + "，没有导入任何数据");
+    QCOMPARE(dm->Scalar("select count(*) from khinfo").toInt(), 1); // the walk-in customer
 }
 
 QTEST_MAIN(TestMemberImport)

@@ -5,6 +5,7 @@
 // window.
 
 #include "app/mainformhy.h"
+#include "core/data/clock.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
@@ -13,7 +14,9 @@
 #include "testhome.h"
 #include "user.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +29,7 @@ class TestMemberWindows : public QObject {
     void listFooterMasksGroupsAndSms();
     void editorAddsMember();
     void editorEditsContactDataOnly();
+    void editorBirthdayMayStayEmpty();
     void captionEditor();
     void cardOperations();
     void transferOfTheShownBalance();
@@ -54,6 +58,11 @@ QTreeWidgetItem* node(QTreeWidget* tree, int root, const QString& text) {
     for (int i = 0; i < r->childCount(); ++i)
         if (r->child(i)->text(0) == text) return r->child(i);
     return nullptr;
+}
+
+// The code of the one member besides the walk-in customer.
+QString memberCode() {
+    return dm->Scalar("select bianhao from khinfo where mingcheng <> '散客'").toString();
 }
 
 void twoValueCards() {
@@ -201,6 +210,57 @@ void TestMemberWindows::editorEditsContactDataOnly() {
     QCOMPARE(memberValue("KH1", "kehuly").toString(), QString("挂失"));
     QCOMPARE(memberValue("KH1", "yucunje").toDouble(), 150.0);
     QCOMPARE(memberValue("KH1", "yinyangzh").toString(), QString("9"));
+}
+
+// A new member has no birthday until one is chosen, and it can be emptied
+// again; the list shows none as empty.
+void TestMemberWindows::editorBirthdayMayStayEmpty() {
+    TestHome home;
+    Clock::setFixed(QDateTime(QDate(2026, 3, 9), QTime(10, 0)));
+    QStringList shown, listed;
+    auto editor = [&](const std::function<void(QDialog*)>& change) {
+        home.prompts.onDialog("khcz_caozuo_frm", [&, change](QDialog* d) {
+            shown << d->findChild<QDateEdit*>("jdrq")->text().trimmed();
+            change(d);
+            User::click(d, "RzBitBtn1");
+            return d->result();
+        });
+    };
+    auto inList = [&](const char* button) {
+        home.prompts.onDialog("kh_jiben_frm", [&, button](QDialog* d) {
+            auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+            if (QString(button) == "RzToolButton3") grid->locate("bianhao", memberCode());
+            User::click(d, button);
+            listed << cell(grid, memberCode(), "jdrq");
+            return int(QDialog::Rejected);
+        });
+        Windows::open("kh_jiben_frm");
+    };
+    QString calendarShown;
+    editor([&](QDialog* d) {
+        // The calendar of an empty date opens on this month; Esc leaves it empty.
+        auto* date = d->findChild<QDateEdit*>("jdrq");
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 4, date->height() / 2));
+        QCalendarWidget* calendar = date->calendarWidget();
+        calendarShown = QString("%1 %2-%3")
+                            .arg(calendar->isVisible())
+                            .arg(calendar->yearShown())
+                            .arg(calendar->monthShown());
+        QTest::keyClick(calendar, Qt::Key_Escape);
+        User::paste(User::control(d, "mingcheng"), "王五");
+    });
+    inList("RzToolButton1");
+    QVERIFY(memberValue(memberCode(), "jdrq").isNull());
+    editor([](QDialog* d) { User::type(d, "jdrq", "19900517"); });
+    inList("RzToolButton3");
+    QCOMPARE(memberValue(memberCode(), "jdrq").toString(), QString("1990-05-17"));
+    editor([](QDialog* d) { User::click(d, "jdrqClear"); });
+    inList("RzToolButton3");
+    QVERIFY(memberValue(memberCode(), "jdrq").isNull());
+    QVERIFY(home.prompts.shown.isEmpty());
+    QCOMPARE(calendarShown, QString("1 2026-3"));
+    QCOMPARE(shown, (QStringList{"", "", "1990-05-17"}));
+    QCOMPARE(listed, (QStringList{"", "1990-05-17", ""}));
 }
 
 void TestMemberWindows::captionEditor() {

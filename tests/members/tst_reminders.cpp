@@ -106,6 +106,7 @@ void TestReminders::birthdays() {
     addMember("岁末前", "1970-12-29");
     addMember("闰日", "2000-02-29");
     addMember("无生日", QVariant());
+    addMember("空生日", ""); // an older row's empty text is no birthday either, even across the year end
     QStringList names;
     home.prompts.onDialog("hytixing_frm", [&](QDialog* d) {
         User::type(d, "RzEdit1", days);

@@ -192,6 +192,8 @@ void TestSmsEngine::errorRetriesOnce() {
     QCOMPARE(got, labels);
 }
 
+// A modem that stays silent is told at the first time-out: the command is
+// not sent again to wait as long once more.
 void TestSmsEngine::silenceTimesOut() {
     TestHome home;
     Connected c(QJsonObject{{"replies", QJsonObject{{"at+cmgf=0", QJsonArray{QJsonValue(), QJsonValue()}}}}});
@@ -199,21 +201,24 @@ void TestSmsEngine::silenceTimesOut() {
     QCOMPARE(c.engine.TimeoutTicks(), 51);
     c.engine.setTimerInterval(10);
     QSignalSpy errorSpy(&c.engine, &TSMSPDUproc::OnError);
+    QSignalSpy noAnswer(&c.engine, &TSMSPDUproc::OnNoAnswer);
     QSignalSpy monitor(&c.engine, &TSMSPDUproc::OnSndMonitor);
     c.engine.setActive(true);
     QVERIFY(c.modem.waitForCommands(2));
     QElapsedTimer t;
     t.start();
-    QVERIFY(c.modem.waitForCommands(3));
-    // 51 ticks of 10 ms without an answer before the command goes again.
+    QVERIFY(QTest::qWaitFor([&] { return noAnswer.count() == 1; }, 5000));
+    // 51 ticks of 10 ms without an answer.
     QVERIFY2(t.elapsed() >= 400, qPrintable(QString::number(t.elapsed())));
-    QVERIFY(QTest::qWaitFor([&] { return errorSpy.count() == 1; }, 5000));
+    QTest::qWait(1000); // ample time for a resend
+    QCOMPARE(errorSpy.count(), 1);
     QCOMPARE(errorSpy.first().at(0).toString(), QString("AT+CMGF发送错误"));
     QStringList timeouts;
     for (const QList<QVariant>& args : monitor)
         if (args.at(0).toString() == "通讯超时") timeouts << args.at(0).toString();
-    QCOMPARE(timeouts.size(), 2);
-    QCOMPARE(c.modem.commands(), (QStringList{"ate", "at+cmgf=0", "at+cmgf=0"}));
+    QCOMPARE(timeouts.size(), 1);
+    QCOMPARE(noAnswer.count(), 1);
+    QCOMPARE(c.modem.commands(), (QStringList{"ate", "at+cmgf=0"}));
     QVERIFY(c.engine.isIdle());
 }
 

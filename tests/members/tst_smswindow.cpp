@@ -127,8 +127,15 @@ void TestSmsWindow::numberLength_data() {
                                << "8613800138000" << false;
     QTest::newRow("14 digits") << "86138001380001"
                                << "" << true;
-    QTest::newRow("dashes are not taken") << "138-0013-8000"
-                                          << "13800138000" << false;
+    // Written as people write them, and sent to the digits.
+    QTest::newRow("dashes") << "138-0013-8000"
+                            << "138-0013-8000" << false;
+    QTest::newRow("blanks") << "139 0000 0001"
+                            << "139 0000 0001" << false;
+    QTest::newRow("10 digits with dashes") << "138-0013-800"
+                                           << "" << true;
+    QTest::newRow("letters are not taken") << "138a0013b8000"
+                                           << "13800138000" << false;
 }
 
 void TestSmsWindow::numberLength() {
@@ -158,7 +165,7 @@ void TestSmsWindow::sendsPiecesToOneNumber() {
     QString last;
     home.prompts.onDialog("SMSForm", [&](QDialog* d) {
         auto* w = static_cast<TSMSForm*>(d);
-        if (!prepare(w, modem, "13800138000")) return 0;
+        if (!prepare(w, modem, "138-0013 8000")) return 0;
         User::paste(w->Memo5, LongText);
         User::click(w, "Button2");
         modem.waitForMessages(3);
@@ -221,20 +228,24 @@ void TestSmsWindow::groupSkipsBadNumbers() {
         if (!prepare(w, modem)) return 0;
         User::paste(w->Memo5, "周末八折");
         User::click(w, "Button2");
-        modem.waitForMessages(2);
-        QTest::qWait(300);
+        modem.waitForMessages(4);
+        (void)QTest::qWaitFor([&] { return !home.prompts.shown.isEmpty(); }, 5000);
         status = w->RzStatusPane1->text();
         return 0;
     });
     open([](TSMSForm* w) {
         w->setProperty("GroupMode", true);
         w->setProperty("PhoneList",
-                       QStringList{"13900000001", "abc", "13900000002", "13900000003,13900000004", "139"});
+                       QStringList{"13900000001", "abc", "138-0013-8000", "13900000003,13900000004",
+                                   " 139 0000 0002 ", "139", "13900000005"});
     });
-    QCOMPARE(numbers(modem.messages()), (QStringList{"+8613900000001", "+8613900000002"}));
+    QCOMPARE(numbers(modem.messages()),
+             (QStringList{"+8613900000001", "+8613800138000", "+8613900000002", "+8613900000005"}));
     QCOMPARE(status, QString("第2行号码“abc”无效，第4行号码“13900000003,13900000004”无效，"
-                             "第5行号码“139”无效，已跳过"));
-    QVERIFY(home.prompts.shown.isEmpty());
+                             "第6行号码“139”无效，已跳过"));
+    // At the end every line not sent to can be read, however many.
+    QCOMPARE(home.prompts.texts(), QStringList{"群发结束，以下3个号码没有发送：\n第2行号码“abc”无效\n"
+                                               "第4行号码“13900000003,13900000004”无效\n第6行号码“139”无效"});
 }
 
 void TestSmsWindow::receivedMessageAndReply() {
@@ -284,12 +295,14 @@ void TestSmsWindow::errorStopsSending_data() {
     QTest::addColumn<QJsonObject>("replies");
     QTest::addColumn<QString>("status");
     QTest::addColumn<int>("pdus");
+    QTest::addColumn<int>("cmgs"); // times the first piece's "at+cmgs=" went
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("message refused twice")
         << QJsonObject{{"pdu", QJsonArray{"\r\nERROR\r\n", "\r\n+CMS ERROR: 500\r\n"}}} << "AT+CMGS_2发送错误"
-        << 2 << QStringList();
+        << 2 << 2 << QStringList();
+    // Told at the first time-out, not after waiting once more.
     QTest::newRow("no answer") << QJsonObject{{"at+cmgs", QJsonArray{QJsonValue(), QJsonValue()}}}
-                               << "通讯超时" << 0
+                               << "通讯超时" << 0 << 1
                                << QStringList{
                                       "短信猫没有应答（通讯超时）。请检查短信猫的电源、连线和所选的端口，"
                                       "再点击“准备　短信猫”。"};
@@ -299,6 +312,7 @@ void TestSmsWindow::errorStopsSending() {
     QFETCH(QJsonObject, replies);
     QFETCH(QString, status);
     QFETCH(int, pdus);
+    QFETCH(int, cmgs);
     QFETCH(QStringList, messages);
     TestHome home;
     FakeModem modem(QJsonObject{{"replies", replies}});
@@ -322,7 +336,7 @@ void TestSmsWindow::errorStopsSending() {
     open();
     QCOMPARE(shown, status);
     QCOMPARE(modem.messages().size(), pdus);
-    QCOMPARE(modem.commands().count("at+cmgs=085"), 2); // the first piece only, once retried
+    QCOMPARE(modem.commands().count("at+cmgs=085"), cmgs); // the first piece only
     QCOMPARE(home.prompts.texts(), messages);
 }
 

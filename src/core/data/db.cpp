@@ -339,7 +339,7 @@ bool Db::replaceContent(const QSqlDatabase& db, const QSqlDatabase& source, QStr
     return false;
 }
 
-bool Db::writable(const QString& path, QString* error) {
+bool Db::writable(const QString& path, QString* error, const QString& what, const QString& lost) {
     QFile file(path);
     QString why;
     if (!file.open(QIODevice::ReadWrite)) {
@@ -350,9 +350,9 @@ bool Db::writable(const QString& path, QString* error) {
     }
     if (why.isEmpty()) return true;
     if (error)
-        *error = QString("数据库文件 %1 不能写入（%2），程序无法保存任何数据。\n"
+        *error = QString("%1 %2 不能写入（%3），程序无法保存任何%4。\n"
                          "请让该文件及其所在文件夹可以写入后再启动程序。")
-                     .arg(QDir::toNativeSeparators(path), why);
+                     .arg(what, QDir::toNativeSeparators(path), why, lost);
     return false;
 }
 

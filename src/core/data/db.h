@@ -84,10 +84,12 @@ bool copyDatabase(const QSqlDatabase& db, const QString& path, QString* error);
 bool replaceContent(const QSqlDatabase& db, const QSqlDatabase& source, QString* error,
                     bool* locked = nullptr);
 
-// Whether the database file `path` can be written: the file itself, and its
-// folder, where each save puts its journal. Otherwise *error says so in plain
-// words naming the file.
-bool writable(const QString& path, QString* error);
+// Whether the file `path` can be written: the file itself, and its folder,
+// where each save puts its journal (a settings file, its new copy). Otherwise
+// *error says so in plain words naming the file as `what` and telling what
+// the program cannot keep (`lost`).
+bool writable(const QString& path, QString* error, const QString& what = "数据库文件",
+              const QString& lost = "数据");
 
 bool tableExists(const QSqlDatabase& db, const QString& table);
 bool columnExists(const QSqlDatabase& db, const QString& table, const QString& column);

@@ -30,20 +30,24 @@ Tdm::~Tdm() {
 bool Tdm::DataModuleCreate(int* exitCode) {
     DatabasePath = App::path("txl.mdb");
     QString error;
-    // A file that cannot be written is told now, not at the first save.
-    if (!ConnectDatabases(&error) || !Db::writable(DatabasePath, &error) ||
-        !Db::writable(App::path("pos.mdb"), &error)) {
+    auto refuse = [&] {
         CloseDatabases();
         Notice::error(error, "错误");
         *exitCode = 1;
         return false;
-    }
+    };
+    // A file that cannot be written is told now, not at the first save.
+    if (!ConnectDatabases(&error) || !Db::writable(DatabasePath, &error) ||
+        !Db::writable(App::path("pos.mdb"), &error))
+        return refuse();
     const QString ini = App::path("data/sys.ini");
     if (!QFile::exists(ini)) {
         Notice::message("缺少本系统的Ini文件，项目不能启动");
         *exitCode = 0;
         return false;
     }
+    // Settings that could not be written would be gone at the next start.
+    if (!Db::writable(ini, &error, "设置文件", "设置")) return refuse();
     RzRegIniFile1.setPath(ini);
     LayoutIni.setPath(App::path("code/sys.ini"));
     CodePrefix.clear();

@@ -1,5 +1,6 @@
 #include "core/data/inifile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -67,9 +68,10 @@ bool IniFile::save() const {
     for (const Line& l : m_lines)
         text += l.text + "\r\n";
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(text.toUtf8());
-    if (!f.commit()) return false;
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit()) {
+        m_size = -1; // what did not reach the file is read from the file again, not served from memory
+        return false;
+    }
     QFileInfo fi(m_path);
     m_size = fi.size();
     m_stamp = fi.lastModified();
@@ -202,6 +204,10 @@ bool IniFile::eraseSection(const QString& section) {
     if (s < 0) return true;
     m_lines.erase(m_lines.begin() + s, m_lines.begin() + sectionEnd(s));
     return save();
+}
+
+QString IniFile::writeFailure() const {
+    return "设置文件无法写入：" + QDir::toNativeSeparators(m_path);
 }
 
 bool IniFile::deleteKey(const QString& section, const QString& key) {

@@ -34,6 +34,8 @@ class IniFile {
     QStringList readSectionValues(const QString& section) const; // "key=value" lines
     bool eraseSection(const QString& section);
     bool deleteKey(const QString& section, const QString& key);
+    // What a window says when a write failed: "设置文件无法写入：" + the file.
+    QString writeFailure() const;
 
   private:
     struct Line {

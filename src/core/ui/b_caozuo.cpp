@@ -1,9 +1,11 @@
 #include "core/ui/b_caozuo.h"
 
+#include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/ui/prompt.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -79,7 +81,8 @@ QWidget* Tb_caozuo_frm::AddPage(const QString& title, bool tabShown) {
     return page;
 }
 
-void Tb_caozuo_frm::AddRow(QWidget* page, const QString& key, const QString& caption, QWidget* control) {
+void Tb_caozuo_frm::AddRow(QWidget* page, const QString& key, const QString& caption, QWidget* control,
+                           QLayout* field) {
     auto* form = qobject_cast<QFormLayout*>(page->layout());
     if (!form) form = new QFormLayout(page);
     auto* label = new QLabel(caption, page);
@@ -87,7 +90,10 @@ void Tb_caozuo_frm::AddRow(QWidget* page, const QString& key, const QString& cap
     control->setParent(page);
     control->setObjectName(key);
     label->setBuddy(control);
-    form->addRow(label, control);
+    if (field)
+        form->addRow(label, field);
+    else
+        form->addRow(label, control);
 }
 
 QLineEdit* Tb_caozuo_frm::AddEdit(QWidget* page, const QString& key, const QString& caption) {
@@ -113,6 +119,77 @@ QDateEdit* Tb_caozuo_frm::AddDate(QWidget* page, const QString& key, const QStri
     return date;
 }
 
+namespace {
+// The empty state of an optional date: the lowest date, shown as a blank.
+const QDate NoDate(1752, 9, 14);
+
+bool isOptional(const QDateEdit* date) {
+    return date->property("optionalDate").toBool();
+}
+
+// Shows the lowest date as a blank.
+void empty(QDateEdit* date) {
+    date->setSpecialValueText(" ");
+    date->setDate(NoDate);
+}
+
+// While a date is empty, typing starts from today's date with its year
+// selected, so that the digits fill the year, the month and the day in turn;
+// and its calendar opens on this month, not on the lowest date.
+class EmptyDate : public QObject {
+  public:
+    explicit EmptyDate(QDateEdit* date) : QObject(date), m_date(date) {
+        date->installEventFilter(this);
+        date->calendarWidget()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (m_date->date() != NoDate) return false;
+        if (watched == m_date && e->type() == QEvent::KeyPress) {
+            const QString typed = static_cast<QKeyEvent*>(e)->text();
+            if (typed.size() != 1 || !typed.at(0).isDigit()) return false;
+            m_date->setSpecialValueText({}); // typing into the blank would not take
+            m_date->setDate(Clock::today());
+            m_date->setSelectedSection(QDateTimeEdit::YearSection);
+        } else if (watched != m_date && e->type() == QEvent::Show) {
+            const QDate today = Clock::today();
+            m_date->calendarWidget()->setCurrentPage(today.year(), today.month());
+        }
+        return false;
+    }
+
+  private:
+    QDateEdit* m_date;
+};
+} // namespace
+
+QDateEdit* Tb_caozuo_frm::AddOptionalDate(QWidget* page, const QString& key, const QString& caption) {
+    auto* date = new QDateEdit;
+    date->setCalendarPopup(true);
+    date->setDisplayFormat("yyyy-MM-dd");
+    date->setMinimumDate(NoDate);
+    date->setProperty("optionalDate", true);
+    empty(date);
+    new EmptyDate(date);
+    QPushButton* clear = NamedButton(page, qPrintable(key + "Clear"), "清除");
+    connect(clear, &QPushButton::clicked, date, [date] { empty(date); });
+    auto* field = new QHBoxLayout;
+    field->addWidget(date, 1);
+    field->addWidget(clear);
+    AddRow(page, key, caption, date, field);
+    return date;
+}
+
+QDate Tb_caozuo_frm::OptionalDate(const QDateEdit* date) {
+    return isOptional(date) && date->date() == NoDate ? QDate() : date->date();
+}
+
+void Tb_caozuo_frm::SetOptionalDate(QDateEdit* date, const QDate& value) {
+    if (value.isValid())
+        date->setDate(value);
+    else
+        empty(date);
+}
+
 void Tb_caozuo_frm::LoadControls(const QSqlRecord& r) {
     for (QWidget* w : findChildren<QWidget*>()) {
         const int i = w->objectName().isEmpty() ? -1 : r.indexOf(w->objectName());
@@ -127,7 +204,10 @@ void Tb_caozuo_frm::LoadControls(const QSqlRecord& r) {
                 c->setCurrentIndex(c->findText(v));
         } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
             const QDate date = QDate::fromString(v.left(10), "yyyy-MM-dd");
-            if (date.isValid()) d->setDate(date);
+            if (isOptional(d))
+                SetOptionalDate(d, date);
+            else if (date.isValid())
+                d->setDate(date);
         }
     }
 }

@@ -37,12 +37,19 @@ class Tb_caozuo_frm : public WorkWindow {
     // page keeps its values but cannot be reached.
     QWidget* AddPage(const QString& title, bool tabShown = true);
     // One field row on a page: the caption label "Rz" + key, then the control,
-    // which is named key.
-    void AddRow(QWidget* page, const QString& key, const QString& caption, QWidget* control);
+    // which is named key (laid out in `field` when given).
+    void AddRow(QWidget* page, const QString& key, const QString& caption, QWidget* control,
+                QLayout* field = nullptr);
     QLineEdit* AddEdit(QWidget* page, const QString& key, const QString& caption);
     QComboBox* AddCombo(QWidget* page, const QString& key, const QString& caption,
                         const QStringList& items = {}, bool editable = false);
     QDateEdit* AddDate(QWidget* page, const QString& key, const QString& caption);
+    // A date that may be left empty: it starts empty, shows nothing until a
+    // date is chosen, and its button "清除" (named key + "Clear") empties it again.
+    QDateEdit* AddOptionalDate(QWidget* page, const QString& key, const QString& caption);
+    // The date of such a control, invalid while it is empty; setting an invalid date empties it.
+    static QDate OptionalDate(const QDateEdit* date);
+    static void SetOptionalDate(QDateEdit* date, const QDate& value);
     // Every edit, combo and date control named like a column of `r` (names
     // compare without case) shows that column's value.
     void LoadControls(const QSqlRecord& r);

@@ -191,21 +191,23 @@ QString ImportWizard::CaptionOf(const QString& field) const {
     return FieldCaptions.value(int(FieldNames.indexOf(field)));
 }
 
-double ImportWizard::checkedNumber(const QStringList& row, const QString& field,
-                                   const QString& refusal) const {
-    bool ok = false;
-    const double v = MappedCell(row, field).trimmed().toDouble(&ok);
-    if (!ok) return 0;
-    if (!Currency::checkedFromDouble(v)) throw ImportRowError(CaptionOf(field) + refusal);
-    return v;
+Currency ImportWizard::checkedNumber(const QStringList& row, const QString& field, NumberRule rule,
+                                     const QString& refusal) const {
+    const QString text = MappedCell(row, field).trimmed();
+    if (text.isEmpty()) return {};
+    // A minus is read first, so that a negative number is told as such.
+    const std::optional<Currency> v = typedValue(text, rule.signedToo());
+    if (!v) throw ImportRowError(CaptionOf(field) + refusal);
+    if (!rule.negative && *v < Currency()) throw ImportRowError(CaptionOf(field) + "不能为负数");
+    return *v;
 }
 
-double ImportWizard::NumberCell(const QStringList& row, const QString& field) const {
-    return checkedNumber(row, field, "不是正确的数字");
+double ImportWizard::NumberCell(const QStringList& row, const QString& field, NumberRule rule) const {
+    return checkedNumber(row, field, rule, "不是正确的数字").toDouble();
 }
 
-Currency ImportWizard::MoneyCell(const QStringList& row, const QString& field) const {
-    return Currency::fromDouble(checkedNumber(row, field, "不是正确的金额"));
+Currency ImportWizard::MoneyCell(const QStringList& row, const QString& field, NumberRule rule) const {
+    return checkedNumber(row, field, rule, "不是正确的金额");
 }
 
 void ImportWizard::RzButtonEdit1ButtonClick() {

@@ -55,11 +55,13 @@ class ImportWizard : public WorkWindow {
     int FieldColumn(const QString& name) const { return FieldColumn(int(FieldNames.indexOf(name))); }
     // The cell of a sheet row in the column mapped to that field, "" when unmapped.
     QString MappedCell(const QStringList& row, const QString& field) const;
-    // The number in the mapped cell, 0 when it holds none. A number that money
-    // cannot hold (or no finite one) stops the import at its row: the field's
-    // caption + "不是正确的数字" (NumberCell) or "不是正确的金额" (MoneyCell).
-    double NumberCell(const QStringList& row, const QString& field) const;
-    Currency MoneyCell(const QStringList& row, const QString& field) const;
+    // The number in the mapped cell, by the rule of typed numbers: 0 for an
+    // empty or unmapped cell. Any other cell that is not such a number ("1,000",
+    // "1e3", full-width digits, inf) stops the import at its row: the field's
+    // caption + "不是正确的数字" (NumberCell) or "不是正确的金额" (MoneyCell);
+    // a negative one where the rule takes none: the caption + "不能为负数".
+    double NumberCell(const QStringList& row, const QString& field, NumberRule rule = MeasureRule) const;
+    Currency MoneyCell(const QStringList& row, const QString& field, NumberRule rule = MeasureRule) const;
     QString CaptionOf(const QString& field) const;
     int CurrentPage() const;
 
@@ -88,7 +90,8 @@ class ImportWizard : public WorkWindow {
     Workbook::Sheet m_sheet;
 
   private:
-    double checkedNumber(const QStringList& row, const QString& field, const QString& refusal) const;
+    Currency checkedNumber(const QStringList& row, const QString& field, NumberRule rule,
+                           const QString& refusal) const;
     void moveTo(int page);
     bool import();
     QList<int> m_chosenFields; // the field entry chosen for each sheet column, -1 for none

@@ -69,8 +69,8 @@ void Tprintshow_frm::RzBitBtn1Click() {
     const QString key = RzRadioGroup1->toolTip();
     if (key.isEmpty())
         Prompt::message("传入参数错误，无改动");
-    else
-        dm->RzRegIniFile1.writeInteger(Section, key, RzRadioGroup1->itemIndex());
+    else if (!dm->RzRegIniFile1.writeInteger(Section, key, RzRadioGroup1->itemIndex()))
+        return Prompt::message(dm->RzRegIniFile1.writeFailure());
     accept();
 }
 

@@ -140,8 +140,9 @@ void DayRangeReport::PrintClick() {
 }
 
 void DayRangeReport::DefaultClick(int page) {
-    dm->RzRegIniFile1.writeInteger("tj_frm", m_spec.pageKey, page);
-    Prompt::message("修改成功");
+    IniFile& ini = dm->RzRegIniFile1;
+    Prompt::message(ini.writeInteger("tj_frm", m_spec.pageKey, page) ? QString("修改成功")
+                                                                     : ini.writeFailure());
 }
 
 void DayRangeReport::N1Click() {

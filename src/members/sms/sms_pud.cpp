@@ -579,21 +579,22 @@ void TSMSPDUproc::failed() {
     retryOrGiveUp();
 }
 
-// The same command once more; at the second failure the error label, and the
-// engine is idle again.
+// After an error reply, the same command once more; at the second failure
+// the error label, and the engine is idle again.
 void TSMSPDUproc::retryOrGiveUp() {
-    if (m_tryCount == 1) {
-        m_expectPdu = false;
-        m_pduLine.clear();
-        m_listedIndex = 0;
-        if (m_state == 5) { // a failed PDU goes again from "at+cmgs="
-            m_state = 4;
-            SendCommand(m_cmgsCommand);
-        } else {
-            SendCommand(m_lastCommand);
-        }
-        return;
+    if (m_tryCount != 1) return giveUp();
+    m_expectPdu = false;
+    m_pduLine.clear();
+    m_listedIndex = 0;
+    if (m_state == 5) { // a failed PDU goes again from "at+cmgs="
+        m_state = 4;
+        SendCommand(m_cmgsCommand);
+    } else {
+        SendCommand(m_lastCommand);
     }
+}
+
+void TSMSPDUproc::giveUp() {
     const QString label = ErrorLabel(m_state);
     m_tryCount = 0;
     m_timer->stop();
@@ -606,11 +607,9 @@ void TSMSPDUproc::ModemTimeout() {
     if (m_tickCount < m_timeoutTicks) return;
     m_tickCount = 0;
     m_timer->stop();
-    bool gaveUp = m_state == 0;
-    if (!gaveUp) {
-        retryOrGiveUp();
-        gaveUp = m_tryCount == 0;
-    }
+    // A modem silent this long does not answer a resend either (a powered-off
+    // modem would keep the user waiting twice over): the command fails now.
+    if (m_state != 0) giveUp();
     emit OnSndMonitor("通讯超时");
-    if (gaveUp) emit OnNoAnswer();
+    emit OnNoAnswer();
 }

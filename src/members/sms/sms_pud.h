@@ -133,6 +133,7 @@ class TSMSPDUproc : public QObject {
     void succeeded();
     void failed();
     void retryOrGiveUp();
+    void giveUp();
     void startCommand(int state, const QString& command);
     void SendCommand(const QString& text, bool countTry = true);
     void beginSend(const Outgoing& out);

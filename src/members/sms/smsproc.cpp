@@ -58,7 +58,7 @@ TSMSForm::TSMSForm(QWidget* parent) : WorkWindow(parent) {
     Memo5 = NamedMemo(this, "Memo5");
     Edit4 = new QLineEdit(this);
     Edit4->setObjectName("Edit4");
-    Edit4->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), Edit4));
+    Edit4->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9\\s-]*"), Edit4));
     Edit4->installEventFilter(this);
     mmo1 = NamedMemo(this, "mmo1");
     Memo1 = NamedMemo(this, "Memo1", true);
@@ -208,7 +208,7 @@ void TSMSForm::stopSending(const QString& status) {
 void TSMSForm::Button2Click() {
     const QString text = Memo5->toPlainText();
     if (text.trimmed().isEmpty()) return;
-    const QString single = Edit4->text().trimmed();
+    const QString single = MobileDigits(Edit4->text());
     const QStringList lines = mmo1->toPlainText().split('\n');
     if (single.isEmpty() && mmo1->toPlainText().trimmed().isEmpty()) {
         Prompt::message("用于发送的手机不能为空!");
@@ -233,6 +233,7 @@ void TSMSForm::Button2Click() {
         m_single.clear();
         m_numbers = lines;
         m_skipped.clear();
+        m_invalid.clear();
         RecipientIndex = 0;
         GroupStarted = true;
         sendToRecipient();
@@ -246,16 +247,26 @@ void TSMSForm::sendToRecipient() {
     while (RecipientIndex < m_numbers.size() && !ValidNumber(m_numbers.at(RecipientIndex))) {
         const QString number = m_numbers.at(RecipientIndex).trimmed();
         ++RecipientIndex;
-        m_skipped << (number.isEmpty() ? QString("第%1行号码为空").arg(RecipientIndex)
-                                       : QString("第%1行号码“%2”无效").arg(RecipientIndex).arg(number));
+        if (number.isEmpty()) {
+            m_skipped << QString("第%1行号码为空").arg(RecipientIndex);
+            continue;
+        }
+        m_invalid << QString("第%1行号码“%2”无效").arg(RecipientIndex).arg(number);
+        m_skipped << m_invalid.last();
     }
     if (m_skipped.size() > before) showStatus(m_skipped.join("，") + "，已跳过");
-    if (RecipientIndex >= m_numbers.size()) {
-        m_sending = false;
-        GroupStarted = false;
-        return;
-    }
-    sendPiece(m_numbers.at(RecipientIndex).trimmed());
+    if (RecipientIndex >= m_numbers.size()) return groupDone();
+    sendPiece(MobileDigits(m_numbers.at(RecipientIndex)));
+}
+
+// The end of a group send: every number not sent to is named, one a line,
+// as the status line cannot hold a long list.
+void TSMSForm::groupDone() {
+    m_sending = false;
+    GroupStarted = false;
+    if (!m_invalid.isEmpty())
+        Prompt::message(QString("群发结束，以下%1个号码没有发送：\n").arg(m_invalid.size()) +
+                        m_invalid.join('\n'));
 }
 
 void TSMSForm::sendPiece(const QString& number) {
@@ -284,7 +295,7 @@ void TSMSForm::SMSSent() {
     if (!PendingText.isEmpty()) {
         NextPiece();
         Memo1->setPlainText(CurrentPiece);
-        sendPiece(m_numbers.at(RecipientIndex).trimmed());
+        sendPiece(MobileDigits(m_numbers.at(RecipientIndex)));
         return;
     }
     // The first piece to the next number.
@@ -295,9 +306,8 @@ void TSMSForm::SMSSent() {
     sendToRecipient();
 }
 
-void TSMSForm::SndMonitor(const QString& text) {
-    if (text == "通讯超时") showStatus(text); // the command goes once more
-}
+// The commands sent are not shown; a time-out is told by NoAnswer.
+void TSMSForm::SndMonitor(const QString&) {}
 
 void TSMSForm::NoAnswer() {
     stopSending("通讯超时");
@@ -335,12 +345,18 @@ void TSMSForm::btn1Click() {
     }
 }
 
-bool TSMSForm::ValidNumber(const QString& number) {
-    static const QRegularExpression mobile("^[0-9]{11,13}$");
-    return mobile.match(number.trimmed()).hasMatch();
+QString TSMSForm::MobileDigits(const QString& number) {
+    QString digits = number;
+    digits.removeIf([](QChar c) { return c.isSpace() || c == QChar('-'); });
+    return digits;
 }
 
-// Leaving the number: empty (group sending) or 11 to 13 digits.
+bool TSMSForm::ValidNumber(const QString& number) {
+    static const QRegularExpression mobile("^[0-9]{11,13}$");
+    return mobile.match(MobileDigits(number)).hasMatch();
+}
+
+// Leaving the number: empty (group sending) or 11 to 13 digits, written with blanks or dashes or not.
 void TSMSForm::Edit4Exit() {
     if (Edit4->text().trimmed().isEmpty() || ValidNumber(Edit4->text())) return;
     m_checkingEdit4 = true;

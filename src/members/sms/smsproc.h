@@ -57,7 +57,10 @@ class TSMSForm : public WorkWindow {
     void NextPiece();
     // The first piece of `text` under that rule.
     static QString FirstPiece(const QString& text);
-    // Whether `number` (trimmed) is one mobile number: 11 to 13 digits.
+    // The digits of a number as people write it: blanks and dashes between
+    // the digits dropped ("138-0013-8000" -> "13800138000").
+    static QString MobileDigits(const QString& number);
+    // Whether `number` is one mobile number: 11 to 13 digits, blanks and dashes aside.
     static bool ValidNumber(const QString& number);
 
   public slots:
@@ -80,6 +83,7 @@ class TSMSForm : public WorkWindow {
   private:
     void sendPiece(const QString& number);
     void sendToRecipient();
+    void groupDone();
     void stopSending(const QString& status);
     void showStatus(const QString& text);
 
@@ -91,6 +95,7 @@ class TSMSForm : public WorkWindow {
     QString m_single;      // the single number, empty in group sending
     QStringList m_numbers; // the group's lines
     QStringList m_skipped; // the group's lines not sent to, as told in the status
+    QStringList m_invalid; // those of them that hold something, told at the end
     bool m_checkingEdit4 = false;
 };
 extern TSMSForm* SMSForm;
