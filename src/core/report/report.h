@@ -22,6 +22,7 @@
 class QAbstractItemModel;
 class QPagedPaintDevice;
 class QPaintDevice;
+class QPrinter;
 class QPainter;
 class QSqlQuery;
 class QWidget;
@@ -124,6 +125,12 @@ class Report {
     // the number of pages.
     int render(QPagedPaintDevice* device) const;
     bool exportPdf(const QString& file, QString* error = nullptr) const;
+    // The same on the paper a printer is set up with. Every PDF of a report is
+    // written here, the print dialog's print to a PDF file too: Qt's own PDF
+    // printer would put look-alike radicals in the text layer ("⽇期" for 日期).
+    bool exportPdf(const QString& file, const QPageLayout& page, QString* error = nullptr) const;
+    // The printer is set up to write a PDF file (and is not drawing a preview).
+    static bool printsToPdfFile(const QPrinter* printer);
 
     // The files a report is written to besides the printer; the preview and
     // the list windows offer them alike.
