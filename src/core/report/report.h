@@ -66,6 +66,11 @@ QVariant line(const QVariant& xjjine, const QVariant& avgprice, const QVariant& 
 Currency value(const QVariant& xjjine, const QVariant& avgprice, const QVariant& shuliang);
 } // namespace GrossProfit
 
+// Adds a bar's label to the labels of a chart: the parts that are not empty,
+// joined by a space (goods by name, model and colour). An empty or repeated
+// label gets trailing spaces, since a category axis keeps each label once.
+void addChartLabel(QStringList& labels, const QStringList& parts);
+
 class Report {
   public:
     // The template's name as the windows give it ("report\\进货单.fr3", "进货单"
