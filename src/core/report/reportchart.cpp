@@ -4,7 +4,8 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
-#include <QChartView>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPieSeries>
@@ -80,11 +81,16 @@ QImage ReportTemplate::chartImage(const Report& report, const ChartSpec& spec, c
     chart->setTitleFont(titleFont);
     for (QAbstractAxis* a : chart->axes())
         a->setLabelsFont(f);
-    QChartView view(chart);
-    view.resize(px);
+    // Drawn from a scene of its own at the picture's size: a view that is never
+    // shown is never laid out, and drew the chart as a speck in its corner.
+    QGraphicsScene scene;
+    scene.addItem(chart); // the scene owns it
+    chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(px)));
+    if (chart->layout()) chart->layout()->activate();
     QImage img(px, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter ip(&img);
-    view.render(&ip);
+    ip.setRenderHint(QPainter::Antialiasing);
+    scene.render(&ip, QRectF(img.rect()), chart->geometry());
     return img;
 }
