@@ -239,8 +239,8 @@ void TestReport::picturesAndCharts() {
 void TestReport::chartBarsReadApart_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QStringList>("names"); // two rows: name, model, colour
-    QTest::newRow("colours of one goods") << "mingcheng,xinghao,yanse"
-                                          << QStringList{"T恤", "XL", "红", "T恤", "XL", "蓝"};
+    QTest::newRow("colours of one goods")
+        << "mingcheng,xinghao,yanse" << QStringList{"T恤", "XL", "红", "T恤", "XL", "蓝"};
     QTest::newRow("one name twice") << "mingcheng" << QStringList{"张三", "", "", "张三", "", ""};
     QTest::newRow("no names") << "mingcheng" << QStringList{"", "", "", "", "", ""};
 }

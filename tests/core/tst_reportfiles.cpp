@@ -173,7 +173,8 @@ void TestReportFiles::workbookOfABill() {
 void TestReportFiles::billHeadAmountsAreNumbers_data() {
     QTest::addColumn<QString>("templateName");
     QTest::addColumn<QStringList>("labels"); // of the head amounts: 1224.08, 1200, 1000.5, 24.08
-    QTest::newRow("purchase") << "report/进货单" << QStringList{"总金额：", "应付金额：", "实付金额：", "其它费用："};
+    QTest::newRow("purchase") << "report/进货单"
+                              << QStringList{"总金额：", "应付金额：", "实付金额：", "其它费用："};
     QTest::newRow("supplier return") << "report/进货退货单"
                                      << QStringList{"总金额：", "应收金额：", "实收金额：", "其它费用："};
     QTest::newRow("sale") << "report/提货单" << QStringList{"总金额：", "应收金额：", "实收金额：", "找零："};

@@ -11,12 +11,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
-#include <QComboBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>

@@ -257,8 +257,8 @@ void TestFinanceReports::businessReportTellsVariantsApart() {
         QVERIFY(w->LastPrintout.exportXlsx(home.path("report.xlsx")));
     });
     const QString pdf = home.path("report.pdf"), xlsx = home.path("report.xlsx");
-    QCOMPARE(FileReaders::pdfLinesWith(pdf, "T恤"),
-             (QStringList{"T恤 XL 红 0 0.00 0 0.00 1 30.00 0 0.00", "T恤 XL 蓝 0 0.00 0 0.00 1 30.00 0 0.00"}));
+    QCOMPARE(FileReaders::pdfLinesWith(pdf, "T恤"), (QStringList{"T恤 XL 红 0 0.00 0 0.00 1 30.00 0 0.00",
+                                                                 "T恤 XL 蓝 0 0.00 0 0.00 1 30.00 0 0.00"}));
     QCOMPARE(FileReaders::sheetRowsWith(xlsx, "T恤"),
              (QStringList{"T恤 XL 红 0 0 0 0 1 30 0 0", "T恤 XL 蓝 0 0 0 0 1 30 0 0"}));
     for (const char* once : {"仓库：全部", "营业报表"}) {

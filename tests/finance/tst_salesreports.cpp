@@ -6,10 +6,10 @@
 #include "core/ui/dbtree.h"
 #include "core/ui/radiogroup.h"
 #include "core/ui/windows.h"
+#include "filereaders.h"
 #include "finance/reports/lineanalysis.h"
 #include "finance/reports/reportlines.h"
 #include "finance/reports/statswindow.h"
-#include "filereaders.h"
 #include "reportfixture.h"
 
 #include <QBarCategoryAxis>
@@ -274,7 +274,8 @@ void TestSalesReports::goodsVariantsPrintApart() {
     });
     QCOMPARE(FileReaders::pdfLinesWith(pdf, "T恤"),
              (QStringList{"T恤 XL 红 1 30.00 20.00", "T恤 XL 蓝 2 60.00 40.00"}));
-    QCOMPARE(FileReaders::sheetRowsWith(xlsx, "T恤"), (QStringList{"T恤 XL 红 1 30 20", "T恤 XL 蓝 2 60 40"}));
+    QCOMPARE(FileReaders::sheetRowsWith(xlsx, "T恤"),
+             (QStringList{"T恤 XL 红 1 30 20", "T恤 XL 蓝 2 60 40"}));
     for (const char* once : {"好运来商店", "会员消费统计（按商品）"}) {
         QCOMPARE(FileReaders::pdfText(pdf).count(QString::fromUtf8(once)), 1);
         QCOMPARE(FileReaders::sheetRowsWith(xlsx, QString::fromUtf8(once)).size(), 1);

@@ -138,9 +138,11 @@ void TestSupplierReturnList::viewShowsTheReturn() {
             QStringList head;
             for (const auto& row : FileReaders::sheetRows(xlsx))
                 for (int i = 0; i + 1 < row.size(); ++i)
-                    if (row[i].text == "应收金额：" || row[i].text == "实收金额：" || row[i].text == "其它费用：")
+                    if (row[i].text == "应收金额：" || row[i].text == "实收金额：" ||
+                        row[i].text == "其它费用：")
                         head << row[i].text + (row[i + 1].number ? " number " : " text ") + row[i + 1].text;
-            QCOMPARE(head, QStringList({"应收金额： number 150", "实收金额： number 120", "其它费用： number 10"}));
+            QCOMPARE(head,
+                     QStringList({"应收金额： number 150", "实收金额： number 120", "其它费用： number 10"}));
             viewed = true;
             User::click(d, "RzBitBtn2"); // 返回
         });

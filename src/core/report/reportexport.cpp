@@ -52,8 +52,7 @@ bool figureCell(const QTextTableCell& cell) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             if (!f.isValid() || f.text().trimmed().isEmpty()) continue;
-            if (figure || f.charFormat().toolTip() != QLatin1String(ReportTemplate::FigureMark))
-                return false;
+            if (figure || f.charFormat().toolTip() != QLatin1String(ReportTemplate::FigureMark)) return false;
             figure = true;
         }
     }

@@ -53,7 +53,7 @@ struct Context {
     int line = 0;
     int page = 0, pages = 0;
     std::function<QString(const QImage&)> imageUrl; // HTML parts: registers a picture
-    bool markFigures = false; // HTML parts: each figure in a span titled FigureMark
+    bool markFigures = false;                       // HTML parts: each figure in a span titled FigureMark
 };
 
 // The title of the span a figure printed in HTML text stands in, for the spreadsheet.
