@@ -82,7 +82,7 @@ QImage ReportTemplate::chartImage(const Report& report, const ChartSpec& spec, c
     for (QAbstractAxis* a : chart->axes())
         a->setLabelsFont(f);
     // Drawn from a scene of its own at the picture's size: a view that is never
-    // shown is never laid out, and drew the chart as a speck in its corner.
+    // shown is never laid out, and drew the chart as a dot in its corner.
     QGraphicsScene scene;
     scene.addItem(chart); // the scene owns it
     chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(px)));
