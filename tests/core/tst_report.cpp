@@ -7,6 +7,7 @@
 #include "core/report/report.h"
 #include "core/report/reportdesigner.h"
 #include "core/report/reportpreview.h"
+#include "core/report/reporttemplate.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -72,6 +73,8 @@ class TestReport : public QObject {
     void longReportRepeatsHeaderAndNumbersPages();
     void groupsShowSubtotalsWithCostlessLinesAtZeroCost();
     void picturesAndCharts();
+    void chartBarsReadApart_data();
+    void chartBarsReadApart();
     void shippedTemplatesRender();
     void missingTemplatePrintsGridRows();
     void designerSaveChangesNextPrint();
@@ -231,6 +234,51 @@ void TestReport::picturesAndCharts() {
     QCOMPARE(entries.filter(QRegularExpression("^Pictures/.+")).size(), 3);
     // The workbook leaves the pictures out and still writes.
     QVERIFY(r.exportXlsx(home.path("pictures.xlsx")));
+}
+
+void TestReport::chartBarsReadApart_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("names"); // two rows: name, model, colour
+    QTest::newRow("colours of one goods")
+        << "mingcheng,xinghao,yanse" << QStringList{"T恤", "XL", "红", "T恤", "XL", "蓝"};
+    QTest::newRow("one name twice") << "mingcheng" << QStringList{"张三", "", "", "张三", "", ""};
+    QTest::newRow("no names") << "mingcheng" << QStringList{"", "", "", "", "", ""};
+}
+
+void TestReport::chartBarsReadApart() {
+    // Each row its own bar, the bars filling the picture, whatever their labels.
+    QFETCH(QString, label);
+    QFETCH(QStringList, names);
+    TestHome home;
+    ReportDataset rows({"mingcheng", "xinghao", "yanse", "金额"});
+    rows.appendRow({names[0], names[1], names[2], 30.0});
+    rows.appendRow({names[3], names[4], names[5], 60.0});
+    Report r;
+    r.setDataset("frxDBDataset2", rows);
+    ReportTemplate::ChartSpec spec;
+    spec.dataset = "frxDBDataset2";
+    spec.label = label;
+    spec.value = "金额";
+    spec.type = "bar";
+    const QImage img = ReportTemplate::chartImage(r, spec, QSize(945, 400), ReportTemplate::reportFont(),
+                                                  ReportTemplate::reportFont());
+    QCOMPARE(img.size(), QSize(945, 400));
+    // The bars: blue runs across a line near the foot of the plot, and their area.
+    int bars = 0, area = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        int runs = 0;
+        bool inBar = false;
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            const bool blue = qBlue(p) > 150 && qRed(p) < 120;
+            area += blue;
+            runs += blue && !inBar;
+            inBar = blue;
+        }
+        bars = qMax(bars, runs);
+    }
+    QCOMPARE(bars, 2);
+    QVERIFY2(area > 40000, qPrintable(QString::number(area)));
 }
 
 void TestReport::shippedTemplatesRender() {

@@ -56,6 +56,8 @@ class TestReportFiles : public QObject {
     void pdfTextIsWhatThePageShows();
     void billColumnsShareTheWidth();
     void workbookOfABill();
+    void billHeadAmountsAreNumbers_data();
+    void billHeadAmountsAreNumbers();
     void previewNamesTheDocument();
     void transferListNamesCompanyAndTitleOnce();
 };
@@ -166,6 +168,55 @@ void TestReportFiles::workbookOfABill() {
     const QString printed = pdfText(pdf);
     QVERIFY2(printed.contains("0.00") && !printed.contains("-0"), qPrintable(printed));
     QCOMPARE(sheetRows(xlsx).value(0).value(0).text, QString("0"));
+}
+
+void TestReportFiles::billHeadAmountsAreNumbers_data() {
+    QTest::addColumn<QString>("templateName");
+    QTest::addColumn<QStringList>("labels"); // of the head amounts: 1224.08, 1200, 1000.5, 24.08
+    QTest::newRow("purchase") << "report/进货单"
+                              << QStringList{"总金额：", "应付金额：", "实付金额：", "其它费用："};
+    QTest::newRow("supplier return") << "report/进货退货单"
+                                     << QStringList{"总金额：", "应收金额：", "实收金额：", "其它费用："};
+    QTest::newRow("sale") << "report/提货单" << QStringList{"总金额：", "应收金额：", "实收金额：", "找零："};
+    QTest::newRow("sales return") << "report/退货提货单"
+                                  << QStringList{"总金额：", "应收金额：", "实收金额：", "找零："};
+}
+
+void TestReportFiles::billHeadAmountsAreNumbers() {
+    QFETCH(QString, templateName);
+    QFETCH(QStringList, labels);
+    TestHome home;
+    Report r(templateName);
+    ReportDataset head({"djh", "riqi", "zddanjuhao", "czgy", "zjine", "yfjine", "sfjine", "qkjine", "qita"});
+    head.appendRow({"0012", "2024-03-09", "0012", "华联供货", 1224.08, 1200.0, 1000.5, 199.5, 24.08});
+    r.setDataset("frxDBDatasetz", head);
+    ReportDataset lines({"spmingcheng", "shuliang", "xjjine"});
+    lines.appendRow({"毛巾", 1.0, 1224.08});
+    r.setDataset("frxDBDatasetc", lines);
+    const QString xlsx = home.path("bill.xlsx");
+    QString error;
+    QVERIFY2(r.exportXlsx(xlsx, &error), qPrintable(error));
+
+    // The cell after each label: the amount as a number; a number of digits stays text.
+    QHash<QString, SheetCell> after;
+    for (const auto& row : sheetRows(xlsx))
+        for (int i = 0; i + 1 < row.size(); ++i)
+            if (!row[i].number) after.insert(row[i].text, row[i + 1]);
+    const QStringList amounts{"1224.08", "1200", "1000.5", "24.08"};
+    for (int i = 0; i < labels.size(); ++i) {
+        QVERIFY2(after.contains(labels[i]), qPrintable(labels[i]));
+        QVERIFY2(after[labels[i]].number, qPrintable(labels[i] + " " + after[labels[i]].text));
+        QCOMPARE(after[labels[i]].text, amounts[i]);
+    }
+    QCOMPARE(after.value("单据号：").text, QString("0012"));
+    QVERIFY(!after.value("单据号：").number);
+    // Printed as before: places kept, no mark of the sheet.
+    const QString pdf = home.path("bill.pdf"), odt = home.path("bill.odt");
+    QVERIFY(r.exportPdf(pdf) && r.exportOdt(odt));
+    QVERIFY2(pdfText(pdf).contains("1000.50"), qPrintable(pdfText(pdf)));
+    const QString content = QString::fromUtf8(zipEntry(odt, "content.xml"));
+    QVERIFY(content.contains("1000.50"));
+    QVERIFY(!content.contains("report-figure"));
 }
 
 void TestReportFiles::previewNamesTheDocument() {

@@ -10,22 +10,27 @@
 #include "user.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace FileReaders;
 
 namespace {
 // A purchase bill as the purchase window prints it: its head and `lines` goods
-// lines of 2 x 13.00 each; goods names "毛巾1", "毛巾2", ...
-Report purchaseBill(int lines) {
+// lines of 2 x 13.00 each; goods names `name` + 1, 2, ...
+Report purchaseBill(int lines, const QString& name = "毛巾") {
     Report r("report\\进货单.fr3");
     r.setVariable("公司名称", "好运来商店");
     r.setGoodsCaptions();
@@ -40,7 +45,7 @@ Report purchaseBill(int lines) {
                          "shuliang", "xjjine"});
     for (int i = 1; i <= lines; ++i)
         goods.appendRow(
-            {QString("毛巾%1").arg(i), QString("6901%1").arg(i), "大号", "M", "条", 13.0, 1.0, 2.0, 26.0});
+            {name + QString::number(i), QString("6901%1").arg(i), "大号", "M", "条", 13.0, 1.0, 2.0, 26.0});
     r.setDataset("frxDBDatasetc", goods);
     return r;
 }
@@ -91,6 +96,7 @@ class TestReportPreview : public QObject {
     void picturesOneAPage_data();
     void picturesOneAPage();
     void failedExportLeavesNothing();
+    void printedToFileReadsAsExported();
 };
 
 void TestReportPreview::findMarksTheTotalOnItsPage() {
@@ -379,6 +385,44 @@ void TestReportPreview::failedExportLeavesNothing() {
     QVERIFY(!QDir(home.path("no-such-folder")).exists());
     QVERIFY(!QFile::exists(home.path("bill.xlsx")));
     QVERIFY(QDir(home.dir()).entryList({"~report-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestReportPreview::printedToFileReadsAsExported() {
+    // 日 水 人 金 页 share their glyphs with radicals; a PDF made by either road
+    // must be found by the ideographs a user types.
+    TestHome home;
+    Report r = purchaseBill(2, "矿泉水");
+    const QString printed = home.path("printed.pdf"), exported = home.path("exported.pdf");
+    bool chosePdf = false;
+    home.prompts.onDialog("ReportPreview", [&](QDialog* d) {
+        // The print dialog: its last printer is the PDF file, then 打印.
+        QTimer::singleShot(0, d, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            auto* printers = dialog->findChild<QComboBox*>("printers");
+            auto* file = dialog->findChild<QLineEdit*>("filename");
+            if (printers && file) {
+                printers->setCurrentIndex(printers->count() - 1);
+                chosePdf = User::reachable(file);
+                file->setText(printed);
+            }
+            dialog->accept();
+        });
+        for (QAction* a : d->findChildren<QAction*>())
+            if (a->text() == "Print") {
+                a->trigger();
+                break;
+            }
+        return int(QDialog::Rejected);
+    });
+    r.preview();
+    QVERIFY(chosePdf);
+    QVERIFY(r.exportPdf(exported));
+    const QString fromPrint = pdfText(printed), fromExport = pdfText(exported);
+    for (const char* words : {"日期", "总金额", "矿泉水1", "经办人", "月初", "欠款", "费用", "页"})
+        QVERIFY2(fromPrint.contains(QString::fromUtf8(words)), qPrintable(words + ("\n" + fromPrint)));
+    QVERIFY2(!fromPrint.contains(QRegularExpression("[\\x{2E80}-\\x{2FDF}]")), qPrintable(fromPrint));
+    QCOMPARE(fromPrint, fromExport);
 }
 
 QTEST_MAIN(TestReportPreview)

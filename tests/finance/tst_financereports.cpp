@@ -6,6 +6,7 @@
 #include "finance/reports/tj_yybb.h"
 
 #include "core/data/db.h"
+#include "filereaders.h"
 #include "financefixture.h"
 
 #include <QComboBox>
@@ -249,7 +250,21 @@ void TestFinanceReports::businessReportTellsVariantsApart() {
                                  grid->value(r, "czspyanse").toString()}
                          .join(' ');
         QCOMPARE(shown, (QStringList{"T恤 XL 红", "T恤 XL 蓝"}));
+        // So they print and export, under the warehouse and the title once.
+        home.prompts.onDialog("ReportPreview", [](QDialog*) { return int(QDialog::Rejected); });
+        User::click(w, "RzBitBtn2");
+        QVERIFY(w->LastPrintout.exportPdf(home.path("report.pdf")));
+        QVERIFY(w->LastPrintout.exportXlsx(home.path("report.xlsx")));
     });
+    const QString pdf = home.path("report.pdf"), xlsx = home.path("report.xlsx");
+    QCOMPARE(FileReaders::pdfLinesWith(pdf, "T恤"), (QStringList{"T恤 XL 红 0 0.00 0 0.00 1 30.00 0 0.00",
+                                                                 "T恤 XL 蓝 0 0.00 0 0.00 1 30.00 0 0.00"}));
+    QCOMPARE(FileReaders::sheetRowsWith(xlsx, "T恤"),
+             (QStringList{"T恤 XL 红 0 0 0 0 1 30 0 0", "T恤 XL 蓝 0 0 0 0 1 30 0 0"}));
+    for (const char* once : {"仓库：全部", "营业报表"}) {
+        QCOMPARE(FileReaders::pdfText(pdf).count(QString::fromUtf8(once)), 1);
+        QCOMPARE(FileReaders::sheetRowsWith(xlsx, QString::fromUtf8(once)).size(), 1);
+    }
 }
 
 void TestFinanceReports::businessReportPrints() {

@@ -6,6 +6,7 @@
 #include "core/ui/dbtree.h"
 #include "core/ui/radiogroup.h"
 #include "core/ui/windows.h"
+#include "filereaders.h"
 #include "finance/reports/lineanalysis.h"
 #include "finance/reports/reportlines.h"
 #include "finance/reports/statswindow.h"
@@ -52,6 +53,7 @@ class TestSalesReports : public QObject {
     void statisticsByGoodsAndPrint();
     void goodsVariantsToldApart_data();
     void goodsVariantsToldApart();
+    void goodsVariantsPrintApart();
     void chartWidthKeptWithTheLayout();
     void groupingsWithoutWindow_data();
     void groupingsWithoutWindow();
@@ -246,6 +248,38 @@ void TestSalesReports::goodsVariantsToldApart() {
         User::click(d, "RzBitBtn2");
         QVERIFY(!grid->isFieldVisible("xinghao"));
     });
+}
+
+// Printed and exported, the two colours are two rows that read apart; company
+// and title stand once.
+void TestSalesReports::goodsVariantsPrintApart() {
+    TestHome home;
+    Clock::setFixed(QDateTime(Today, QTime(10, 0)));
+    masterData();
+    dm->ExecSQL("delete from company");
+    dm->ExecSQL("insert into company (userunitname) values ('好运来商店')");
+    dm->qrycompany.refresh();
+    dm->ExecSQL("insert into sp (bianhao, mingcheng, xinghao, yanse) values ('SP7', 'T恤', 'XL', '红'), "
+                "('SP8', 'T恤', 'XL', '蓝')");
+    for (const char* goods : {"SP7", "SP8", "SP8"})
+        sale("KH1", goods, 1, 30, 10, "销售", "YWY1", 1, "2024-03-20");
+    const QString pdf = home.path("goods.pdf"), xlsx = home.path("goods.xlsx");
+    home.prompts.onDialog("ReportPreview", [](QDialog*) { return int(QDialog::Rejected); });
+    drive(home, "tj_fl_frm", [&](QDialog* d) {
+        auto* w = static_cast<StatsWindow*>(d);
+        User::check(w->RzRadioGroup1, "Item2", true); // 按商品
+        User::click(d, "RzBitBtn2");
+        User::click(d, "RzBitBtn1");
+        QVERIFY(w->LastPrintout.exportPdf(pdf) && w->LastPrintout.exportXlsx(xlsx));
+    });
+    QCOMPARE(FileReaders::pdfLinesWith(pdf, "T恤"),
+             (QStringList{"T恤 XL 红 1 30.00 20.00", "T恤 XL 蓝 2 60.00 40.00"}));
+    QCOMPARE(FileReaders::sheetRowsWith(xlsx, "T恤"),
+             (QStringList{"T恤 XL 红 1 30 20", "T恤 XL 蓝 2 60 40"}));
+    for (const char* once : {"好运来商店", "会员消费统计（按商品）"}) {
+        QCOMPARE(FileReaders::pdfText(pdf).count(QString::fromUtf8(once)), 1);
+        QCOMPARE(FileReaders::sheetRowsWith(xlsx, QString::fromUtf8(once)).size(), 1);
+    }
 }
 
 void TestSalesReports::analysisByMemberAndStaff() {

@@ -134,6 +134,15 @@ void TestSupplierReturnList::viewShowsTheReturn() {
             QVERIFY(v->LastPrintout.exportPdf(pdf) && v->LastPrintout.exportXlsx(xlsx));
             QVERIFY2(FileReaders::pdfText(pdf).contains(v->bianhao->text()), qPrintable(v->bianhao->text()));
             QCOMPARE(FileReaders::sheetNames(xlsx), QStringList{"进货退货单 " + v->bianhao->text()});
+            // The head amounts are numbers in the sheet, as the lines are.
+            QStringList head;
+            for (const auto& row : FileReaders::sheetRows(xlsx))
+                for (int i = 0; i + 1 < row.size(); ++i)
+                    if (row[i].text == "应收金额：" || row[i].text == "实收金额：" ||
+                        row[i].text == "其它费用：")
+                        head << row[i].text + (row[i + 1].number ? " number " : " text ") + row[i + 1].text;
+            QCOMPARE(head,
+                     QStringList({"应收金额： number 150", "实收金额： number 120", "其它费用： number 10"}));
             viewed = true;
             User::click(d, "RzBitBtn2"); // 返回
         });

@@ -59,3 +59,21 @@ QStringList FileReaders::sheetNames(const QString& xlsx) {
             names << wb.attributes().value("name").toString();
     return names;
 }
+
+QStringList FileReaders::pdfLinesWith(const QString& pdf, const QString& text) {
+    QStringList out;
+    for (const QString& line : pdfText(pdf, true).split('\n'))
+        if (line.contains(text)) out << line.simplified();
+    return out;
+}
+
+QStringList FileReaders::sheetRowsWith(const QString& xlsx, const QString& text) {
+    QStringList out;
+    for (const auto& row : sheetRows(xlsx)) {
+        QStringList cells;
+        for (const SheetCell& c : row)
+            cells << c.text;
+        if (cells.join(' ').contains(text)) out << cells.join(' ');
+    }
+    return out;
+}

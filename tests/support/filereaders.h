@@ -24,4 +24,9 @@ struct SheetCell {
 QList<QList<SheetCell>> sheetRows(const QString& xlsx, int sheet = 1);
 // The names of the workbook's sheets, in order.
 QStringList sheetNames(const QString& xlsx);
+
+// The lines of a PDF's pages (as they stand) and the rows of a workbook's
+// first sheet that hold `text`, each with its words or cells joined by a space.
+QStringList pdfLinesWith(const QString& pdf, const QString& text);
+QStringList sheetRowsWith(const QString& xlsx, const QString& text);
 } // namespace FileReaders

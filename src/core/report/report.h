@@ -22,6 +22,7 @@
 class QAbstractItemModel;
 class QPagedPaintDevice;
 class QPaintDevice;
+class QPrinter;
 class QPainter;
 class QSqlQuery;
 class QWidget;
@@ -64,6 +65,11 @@ QVariant line(const QVariant& xjjine, const QVariant& avgprice, const QVariant& 
 // The figure that sums use: a missing cost counts as 0.
 Currency value(const QVariant& xjjine, const QVariant& avgprice, const QVariant& shuliang);
 } // namespace GrossProfit
+
+// Adds a bar's label to the labels of a chart: the parts that are not empty,
+// joined by a space (goods by name, model and colour). An empty or repeated
+// label gets trailing spaces, since a category axis keeps each label once.
+void addChartLabel(QStringList& labels, const QStringList& parts);
 
 class Report {
   public:
@@ -124,6 +130,12 @@ class Report {
     // the number of pages.
     int render(QPagedPaintDevice* device) const;
     bool exportPdf(const QString& file, QString* error = nullptr) const;
+    // The same on the paper a printer is set up with. Every PDF of a report is
+    // written here, the print dialog's print to a PDF file too: Qt's own PDF
+    // printer would put look-alike radicals in the text layer ("⽇期" for 日期).
+    bool exportPdf(const QString& file, const QPageLayout& page, QString* error = nullptr) const;
+    // The printer is set up to write a PDF file (and is not drawing a preview).
+    static bool printsToPdfFile(const QPrinter* printer);
 
     // The files a report is written to besides the printer; the preview and
     // the list windows offer them alike.

@@ -5,6 +5,7 @@
 #include "core/data/notice.h"
 #include "core/platform/app.h"
 #include "core/report/report.h"
+#include "core/report/reportfields.h"
 #include "core/report/reportflow.h"
 #include "core/report/xlsxbook.h"
 
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -42,7 +44,23 @@ bool boldAt(const QTextBlock& block) {
     return block.charFormat().fontWeight() > QFont::Normal;
 }
 
-// The text of an HTML part as rows: a paragraph a row, a table row a row.
+// A table cell of HTML text whose whole text is one figure the report filled in.
+bool figureCell(const QTextTableCell& cell) {
+    bool figure = false;
+    for (auto frame = cell.begin(); !frame.atEnd(); ++frame) {
+        const QTextBlock block = frame.currentBlock();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.isValid() || f.text().trimmed().isEmpty()) continue;
+            if (figure || f.charFormat().toolTip() != QLatin1String(ReportTemplate::FigureMark)) return false;
+            figure = true;
+        }
+    }
+    return figure;
+}
+
+// The text of an HTML part as rows: a paragraph a row, a table row a row; a
+// cell that holds one figure keeps it as a number.
 void htmlRows(const QTextFrame* frame, QVector<ReportFlow::Row>& rows) {
     for (auto it = frame->begin(); !it.atEnd(); ++it) {
         if (QTextFrame* child = it.currentFrame()) {
@@ -63,6 +81,7 @@ void htmlRows(const QTextFrame* frame, QVector<ReportFlow::Row>& rows) {
                     out.span = cell.columnSpan();
                     out.bold = boldAt(cell.firstCursorPosition().block());
                     out.align = cell.firstCursorPosition().block().blockFormat().alignment();
+                    if (figureCell(cell)) ReportFlow::takeFigure(out);
                     row << out;
                 }
                 rows << row;
@@ -106,7 +125,12 @@ QVector<int> columnWidths(const QVector<ReportFlow::Row>& rows) {
 }
 
 QString htmlOf(const ReportFlow::Part& part) {
-    if (!part.isBand()) return part.html;
+    if (!part.isBand()) {
+        // The figures' marks serve the spreadsheet alone.
+        static const QRegularExpression figure(
+            QString("<span title=\"%1\">([^<]*)</span>").arg(QLatin1String(ReportTemplate::FigureMark)));
+        return QString(part.html).replace(figure, "\\1");
+    }
     QString t = QString("<table border=\"%1\" cellspacing=\"0\" cellpadding=\"3\" width=\"%2%\">\n")
                     .arg(part.border ? 1 : 0)
                     .arg(qRound(part.width * 100));

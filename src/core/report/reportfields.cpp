@@ -229,6 +229,11 @@ QVariant evaluate(const Piece& p, const Context& c) {
     return {};
 }
 
+bool printsFigure(const Piece& p, const QVariant& value) {
+    if (!p.filter.isEmpty()) return p.filter == "money" || p.filter == "number" || p.filter == "fixed";
+    return p.kind != Piece::Value || isFigure(value);
+}
+
 QString expand(const Compiled& pieces, const Context& c, bool html) {
     QString out;
     for (const Piece& p : pieces) {
@@ -242,15 +247,19 @@ QString expand(const Compiled& pieces, const Context& c, bool html) {
             continue;
         }
         const QString s = format(v, p);
-        out += html && p.filter != "raw" ? s.toHtmlEscaped() : s;
+        if (html && c.markFigures && !s.trimmed().isEmpty() && printsFigure(p, v))
+            out += QString("<span title=\"%1\">%2</span>").arg(QLatin1String(FigureMark), s.toHtmlEscaped());
+        else
+            out += html && p.filter != "raw" ? s.toHtmlEscaped() : s;
     }
     return out;
 }
 
 // The values of a report filled into HTML text; pictures are handed to `imageUrl` for their address.
 QString fillHtml(const Report& report, const QString& html, int page, int pages,
-                 const std::function<QString(const QImage&)>& imageUrl) {
+                 const std::function<QString(const QImage&)>& imageUrl, bool markFigures) {
     Context c;
+    c.markFigures = markFigures;
     c.report = &report;
     c.page = page;
     c.pages = pages;

@@ -53,11 +53,18 @@ struct Context {
     int line = 0;
     int page = 0, pages = 0;
     std::function<QString(const QImage&)> imageUrl; // HTML parts: registers a picture
+    bool markFigures = false;                       // HTML parts: each figure in a span titled FigureMark
 };
+
+// The title of the span a figure printed in HTML text stands in, for the spreadsheet.
+inline constexpr char FigureMark[] = "report-figure";
+// A placeholder that prints an amount or quantity, given its value.
+bool printsFigure(const Piece& p, const QVariant& value);
 
 QVariant evaluate(const Piece& p, const Context& c);
 QString expand(const Compiled& pieces, const Context& c, bool html);
 // The values of a report filled into HTML text; pictures are handed to `imageUrl` for their address.
+// With `markFigures` each figure stands in a span titled FigureMark.
 QString fillHtml(const Report& report, const QString& html, int page, int pages,
-                 const std::function<QString(const QImage&)>& imageUrl);
+                 const std::function<QString(const QImage&)>& imageUrl, bool markFigures = false);
 } // namespace ReportTemplate

@@ -7,6 +7,17 @@
 
 using namespace ReportTemplate;
 
+bool ReportFlow::takeFigure(Cell& cell) {
+    const QString text = cell.text.trimmed();
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (text.isEmpty() || !ok) return false;
+    cell.number = value;
+    const qsizetype dot = text.indexOf('.');
+    cell.decimals = dot < 0 ? 0 : int(text.size() - dot - 1);
+    return true;
+}
+
 namespace {
 // A cell of a band filled in for the flow. A cell that is one placeholder of a
 // figure keeps the figure, as printed, as a number too.
@@ -27,18 +38,7 @@ ReportFlow::Cell flowCell(const Cell& cell, const Context& c,
         if (p.kind == Piece::Literal || only) return out;
         only = &p;
     }
-    if (!only || out.text.trimmed().isEmpty()) return out;
-    const QString& f = only->filter;
-    if (!f.isEmpty() && f != "money" && f != "number" && f != "fixed") return out;
-    bool figure = only->kind != Piece::Value || !f.isEmpty();
-    if (!figure) figure = isFigure(evaluate(*only, c));
-    bool ok = false;
-    const QString text = out.text.trimmed();
-    const double value = text.toDouble(&ok);
-    if (!figure || !ok) return out;
-    out.number = value;
-    const qsizetype dot = text.indexOf('.');
-    out.decimals = dot < 0 ? 0 : int(text.size() - dot - 1);
+    if (only && printsFigure(*only, evaluate(*only, c))) ReportFlow::takeFigure(out);
     return out;
 }
 
@@ -88,7 +88,7 @@ ReportFlow Report::flow() const {
     auto html = [&](const QString& text) {
         if (text.trimmed().isEmpty()) return;
         ReportFlow::Part part;
-        part.html = fillHtml(*this, text, 1, 1, imageUrl);
+        part.html = fillHtml(*this, text, 1, 1, imageUrl, true);
         flow.parts << part;
     };
     html(p.header);

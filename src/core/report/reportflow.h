@@ -21,8 +21,12 @@ struct ReportFlow {
         QString image; // a picture of `images` in place of text
     };
     using Row = QVector<Cell>;
+    // Keeps the cell's printed text as its number too, with the places printed;
+    // false when the text is no number.
+    static bool takeFigure(Cell& cell);
 
-    // Either HTML text (with the report's values filled in) or a table band.
+    // Either HTML text (with the report's values filled in, each figure in a
+    // span titled FigureMark) or a table band.
     struct Part {
         QString html;
         QVector<Row> rows;

@@ -3,7 +3,9 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QPaintEngine>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QRawFont>
 #include <QSaveFile>
 
@@ -67,6 +69,10 @@ void fixTextLayer(QByteArray& pdf, const QFont& font) {
 } // namespace
 
 bool Report::exportPdf(const QString& file, QString* error) const {
+    return exportPdf(file, pageLayout(), error);
+}
+
+bool Report::exportPdf(const QString& file, const QPageLayout& page, QString* error) const {
     // Made in memory and put in place whole, so that a failed write leaves no half file.
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -74,7 +80,7 @@ bool Report::exportPdf(const QString& file, QString* error) const {
         QPdfWriter writer(&buffer);
         writer.setResolution(300);
         writer.setCreator("shop");
-        applyPaper(&writer);
+        writer.setPageLayout(page);
         render(&writer);
     }
     QByteArray pdf = buffer.data();
@@ -85,4 +91,10 @@ bool Report::exportPdf(const QString& file, QString* error) const {
         return false;
     }
     return true;
+}
+
+bool Report::printsToPdfFile(const QPrinter* printer) {
+    // While the preview draws its pages the printer paints into pictures, whatever its output.
+    return printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty() &&
+           printer->paintEngine() && printer->paintEngine()->type() == QPaintEngine::Pdf;
 }

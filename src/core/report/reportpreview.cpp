@@ -132,6 +132,12 @@ QRectF TReportPreview::foundRect() const {
 
 void TReportPreview::paintReport(QPrinter* printer) {
     if (!m_report) return;
+    if (Report::printsToPdfFile(printer)) {
+        QString error;
+        if (!m_report->exportPdf(printer->outputFileName(), printer->pageLayout(), &error))
+            Notice::error(error);
+        return;
+    }
     // Laid out once for both, so that the mark sits where the text is painted.
     const ReportPages pages(*m_report, printer);
     m_hits = pages.find(m_findText);

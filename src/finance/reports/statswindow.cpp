@@ -198,17 +198,11 @@ void StatsWindow::drawChart() {
     try {
         QSqlQuery q = dm->OpenSQL(s.sql, s.params);
         while (q.next()) {
-            // The axis takes only distinct, non-empty labels: an empty name or a
-            // name given twice is told apart by trailing spaces.
             // Goods carry their model and colour, so variants of one name read apart.
             QStringList parts{q.value("mingcheng").toString()};
             for (const char* variant : {"xinghao", "yanse"})
-                if (q.record().indexOf(variant) >= 0)
-                    if (const QString v = q.value(variant).toString(); !v.isEmpty()) parts << v;
-            QString label = parts.join(' ');
-            while (label.isEmpty() || labels.contains(label))
-                label += ' ';
-            labels << label;
+                if (q.record().indexOf(variant) >= 0) parts << q.value(variant).toString();
+            addChartLabel(labels, parts);
             set->append(q.value(measureField(m)).toDouble());
         }
     } catch (const DbError& e) {
@@ -232,7 +226,9 @@ void StatsWindow::drawChart() {
 
 Report StatsWindow::printoutOf(int grouping) {
     const Grouping& g = groupings()[grouping];
-    QStringList fields{g.column, "mingcheng", "数量", "金额", "毛利"};
+    // What the grid shows of the grouping (goods with model and colour) and its code.
+    QStringList fields = QStringList{g.column, "mingcheng"} + gridFields(grouping);
+    fields.removeDuplicates();
     const ReportDataset rows =
         grouping == m_shown ? GridReport::fieldRows(DBGridEh1, fields) : ReportDataset(fields);
     return ReportWindow::printout(QString("report/销售统计qry%1").arg(grouping),
