@@ -6,7 +6,8 @@
 //   删除 of a sale from it until the list is read again;
 //   a 50-line card sale saved, and deleted;
 //   会员消费统计 of a month and over every line, each grouping, and 营业报表
-//   and 会员消费分析 over every line, with the peak memory of the process.
+//   and 会员消费分析 over every line (its first rows and sums, and read to its
+//   end as a user scrolling there would), with the peak memory of the process.
 // The database is built once into a file and reused (see BenchData::tenYears).
 // Build with `cmake --build build --target bench_tenyears`, run it headless;
 // `bench_tenyears MEMBERS` for another member count, `bench_tenyears MEMBERS
@@ -171,6 +172,7 @@ void salesAnalysis(QApplication& app) {
     w.RzRadioGroup1->setItemIndex(2);
     timeClick(
         app, "会员消费分析 实际销售, every line", w.DBGridEh1, [&] { w.RzBitBtn1Click(); }, "xjjine", 0, 1.5);
+    BenchData::readToEndTargets("会员消费分析 实际销售, every line", w.DBGridEh1);
 }
 
 void businessReport(QApplication& app) {
