@@ -357,6 +357,7 @@ void TestDataGrid::failingStatementLeavesGridEmpty() {
 // statement that groups, merges or sorts is worked out once, not for each page.
 void TestDataGrid::readToTheEndThroughAWindow_data() {
     QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
     QTest::addColumn<bool>("sortedByGrid");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
@@ -364,16 +365,18 @@ void TestDataGrid::readToTheEndThroughAWindow_data() {
     QTest::addColumn<int>("runsToTheEnd");  // statements reading gy, to the end and back
     const QString lines = "select bianhao, mingcheng, qiankuanje from gy";
     // Lines: pages by position while cheap, then into a work table once.
-    QTest::newRow("lines") << lines << false << "供货商1" << "供货商20000" << 2 << 16;
-    QTest::newRow("grouping") << "select mingcheng, sum(qiankuanje) as qiankuanje from gy group by mingcheng"
-                              << false << "供货商1" << "供货商9999" << 1 << 0;
+    QTest::newRow("lines") << lines << QVariantList() << false << "供货商1" << "供货商20000" << 2 << 16;
+    QTest::newRow("grouping") << "select mingcheng, sum(qiankuanje) as qiankuanje from gy where qiankuanje > ? "
+                                 "group by mingcheng"
+                              << QVariantList{0} << false << "供货商1" << "供货商9999" << 1 << 0;
     QTest::newRow("merge") << "select mingcheng, qiankuanje from gy union select mingcheng, qiankuanje from gy"
-                           << false << "供货商1" << "供货商9999" << 1 << 0;
-    QTest::newRow("sorted by a title") << lines << true << "供货商20000" << "供货商1" << 1 << 0;
+                           << QVariantList() << false << "供货商1" << "供货商9999" << 1 << 0;
+    QTest::newRow("sorted by a title") << lines << QVariantList() << true << "供货商20000" << "供货商1" << 1 << 0;
 }
 
 void TestDataGrid::readToTheEndThroughAWindow() {
     QFETCH(QString, sql);
+    QFETCH(QVariantList, params);
     QFETCH(bool, sortedByGrid);
     QFETCH(QString, first);
     QFETCH(QString, last);
@@ -388,7 +391,7 @@ void TestDataGrid::readToTheEndThroughAWindow() {
         const QString t = s.trimmed();
         if (t.contains("from gy") && !t.startsWith("EXPLAIN") && !t.endsWith("LIMIT 0")) ran << t;
     });
-    QVERIFY(grid.setQuery(sql));
+    QVERIFY(grid.setQuery(sql, params));
     if (sortedByGrid) {
         ran.clear();
         grid.sortByField("qiankuanje", Qt::DescendingOrder);

@@ -205,9 +205,12 @@ QStringList Db::queryPlan(const QSqlDatabase& db, const QString& sql) {
 
 // "USE TEMP B-TREE FOR RIGHT PART OF ORDER BY" sorts the rows of each key of
 // an index as they come: the first rows still come at once.
-bool Db::worksOutAllRows(const QSqlDatabase& db, const QString& sql) {
-    for (const QString& step : queryPlan(db, sql))
+bool Db::worksOutAllRows(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    QSqlQuery q = prepared(db, "EXPLAIN QUERY PLAN " + sql, params);
+    while (q.next()) {
+        const QString step = q.value(3).toString();
         if (step.contains("TEMP B-TREE") && !step.contains("RIGHT PART")) return true;
+    }
     return false;
 }
 

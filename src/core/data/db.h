@@ -62,7 +62,7 @@ QStringList queryPlan(const QSqlDatabase& db, const QString& sql);
 // Whether the statement works out all its rows before it hands out the first
 // (it groups, sorts or merges them whole), so that reading it again for each
 // page would do that work again each time.
-bool worksOutAllRows(const QSqlDatabase& db, const QString& sql);
+bool worksOutAllRows(const QSqlDatabase& db, const QString& sql, const QVariantList& params);
 // Runs the statement once into the work table `table` of this connection
 // alone (replacing one of that name): untyped columns c0, c1, ... keep each
 // value as the statement gave it, rows numbered from 1 in the statement's

@@ -72,7 +72,7 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
     m_connectionName = database.connectionName();
     bool whole = false;
     try {
-        whole = Db::worksOutAllRows(database, m_sql);
+        whole = Db::worksOutAllRows(database, m_sql, m_params);
     } catch (const DbError&) {
         // read by position, which tells what is wrong
     }
