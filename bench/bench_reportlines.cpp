@@ -188,8 +188,9 @@ int main(int argc, char** argv) {
                      << ReportLines::Statement{sums + " order by sum(xjjine) desc limit 10", range + range};
             }
             const QString what = QString(sales ? "会员消费统计 " : "进货统计 ") + groupings[g].item;
-            line(what, window, bare(need));
-            BenchData::readToEndTargets(what, w->DBGridEh1);
+            const qint64 bareMs = bare(need);
+            line(what, window, bareMs);
+            BenchData::readToEndTargets(what, w->DBGridEh1, window, bareMs);
         }
         delete w;
     }
@@ -209,7 +210,7 @@ int main(int argc, char** argv) {
             "from jhc where jhrq between ? and ? union all select liushuihao, spbianhao, ckbianhao, danjia, "
             "0 - shuliang, zhekou, 0 - xjjine, ywybianhao, khbianhao, rq from gsthc where rq between ? and ?";
         line("实际进货报表 月报表", window, bare({{need, range + range}}));
-        BenchData::readToEndTargets("实际进货报表 月报表", w->DBGridEh1);
+        BenchData::readToEndTargets("实际进货报表 月报表", w->DBGridEh1, window);
         delete w;
     }
 
@@ -225,7 +226,7 @@ int main(int argc, char** argv) {
         });
         line("会员消费分析 实际销售", window,
              bare({{"select * from yewuc where xsrq between ? and ?", range}}));
-        BenchData::readToEndTargets("会员消费分析 实际销售", w->DBGridEh1);
+        BenchData::readToEndTargets("会员消费分析 实际销售", w->DBGridEh1, window);
         delete w;
     }
     const double peak = BenchData::peakMemoryMb();

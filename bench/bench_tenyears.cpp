@@ -172,7 +172,12 @@ void salesAnalysis(QApplication& app) {
     w.RzRadioGroup1->setItemIndex(2);
     timeClick(
         app, "会员消费分析 实际销售, every line", w.DBGridEh1, [&] { w.RzBitBtn1Click(); }, "xjjine", 0, 1.5);
-    BenchData::readToEndTargets("会员消费分析 实际销售, every line", w.DBGridEh1);
+    QElapsedTimer t;
+    t.start();
+    w.RzBitBtn1Click();
+    (void)w.DBGridEh1->footerText("xjjine");
+    app.processEvents();
+    BenchData::readToEndTargets("会员消费分析 实际销售, every line", w.DBGridEh1, msSince(t));
 }
 
 void businessReport(QApplication& app) {

@@ -487,11 +487,11 @@ double BenchData::readOnce(const DataGrid* grid) {
     return t.nsecsElapsed() / 1e6;
 }
 
-void BenchData::readToEndTargets(const QString& what, DataGrid* grid) {
+void BenchData::readToEndTargets(const QString& what, DataGrid* grid, double openMs, double bareMs) {
     double slowest = 0;
-    const double program = readToEnd(grid, &slowest);
+    const double program = openMs + readToEnd(grid, &slowest);
     const auto* rows = qobject_cast<const SqlPageModel*>(grid->sourceModel());
     std::printf("  (%d rows read, %d kept in memory)\n", grid->rowCountShown(), rows ? rows->rowsKept() : -1);
-    target(what + ", read to the end", program, readOnce(grid), 0, 1.5);
+    target(what + ", opened and read to the end", program, bareMs < 0 ? readOnce(grid) : bareMs, 0, 1.5);
     target(what + ", slowest page after the first", slowest, 0, 100);
 }

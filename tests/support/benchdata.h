@@ -104,9 +104,11 @@ void target(const QString& what, double programMs, double bareMs, double maxMs, 
 double readToEnd(DataGrid* grid, double* slowestPageMs);
 // The grid's statement run once bare, every value of every row read, in ms.
 double readOnce(const DataGrid* grid);
-// Both, as target lines: read to the end within 1.5x the statement read once,
-// a page after the first within 100 ms.
-void readToEndTargets(const QString& what, DataGrid* grid);
+// The grid just opened in `openMs`, read to its end: as target lines, the
+// opening and the reading within 1.5x the bare statements read once
+// (`bareMs`, or the grid's statement when negative), and a page after the
+// first within 100 ms.
+void readToEndTargets(const QString& what, DataGrid* grid, double openMs, double bareMs = -1);
 
 // The median of five runs, in milliseconds.
 qint64 median(const std::function<void()>& run);
