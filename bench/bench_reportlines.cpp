@@ -5,6 +5,7 @@
 // Build with `cmake --build build --target bench_reportlines`, run it headless;
 // `bench_reportlines LINES` for a smaller look.
 
+#include "benchdata.h"
 #include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
@@ -15,7 +16,6 @@
 #include "finance/reports/tj_jh.h"
 #include "finance/reports/tj_jhfl.h"
 #include "finance/reports/tj_mx.h"
-#include "benchdata.h"
 #include "testhome.h"
 
 #include <QApplication>

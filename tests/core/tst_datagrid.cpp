@@ -365,13 +365,19 @@ void TestDataGrid::readToTheEndThroughAWindow_data() {
     QTest::addColumn<int>("runsToTheEnd");  // statements reading gy, to the end and back
     const QString lines = "select bianhao, mingcheng, qiankuanje from gy";
     // Lines: pages by position while cheap, then into a work table once.
-    QTest::newRow("lines") << lines << QVariantList() << false << "供货商1" << "供货商20000" << 2 << 16;
-    QTest::newRow("grouping") << "select mingcheng, sum(qiankuanje) as qiankuanje from gy where qiankuanje > ? "
-                                 "group by mingcheng"
-                              << QVariantList{0} << false << "供货商1" << "供货商9999" << 1 << 0;
-    QTest::newRow("merge") << "select mingcheng, qiankuanje from gy union select mingcheng, qiankuanje from gy"
-                           << QVariantList() << false << "供货商1" << "供货商9999" << 1 << 0;
-    QTest::newRow("sorted by a title") << lines << QVariantList() << true << "供货商20000" << "供货商1" << 1 << 0;
+    QTest::newRow("lines") << lines << QVariantList() << false << "供货商1"
+                           << "供货商20000" << 2 << 16;
+    QTest::newRow("grouping")
+        << "select mingcheng, sum(qiankuanje) as qiankuanje from gy where qiankuanje > ? "
+           "group by mingcheng"
+        << QVariantList{0} << false << "供货商1"
+        << "供货商9999" << 1 << 0;
+    QTest::newRow("merge")
+        << "select mingcheng, qiankuanje from gy union select mingcheng, qiankuanje from gy" << QVariantList()
+        << false << "供货商1"
+        << "供货商9999" << 1 << 0;
+    QTest::newRow("sorted by a title") << lines << QVariantList() << true << "供货商20000"
+                                       << "供货商1" << 1 << 0;
 }
 
 void TestDataGrid::readToTheEndThroughAWindow() {

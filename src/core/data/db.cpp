@@ -221,7 +221,8 @@ int Db::keepRows(const QSqlDatabase& db, const QString& table, int columns, cons
         names << QString("c%1").arg(c);
     dropKeptRows(db, table);
     exec(db, QString("CREATE TEMP TABLE %1 (%2)").arg(table, names.join(", ")));
-    QSqlQuery q = prepared(db, QString("INSERT INTO temp.%1 SELECT * FROM (%2) AS t").arg(table, sql), params);
+    QSqlQuery q =
+        prepared(db, QString("INSERT INTO temp.%1 SELECT * FROM (%2) AS t").arg(table, sql), params);
     return q.numRowsAffected();
 }
 

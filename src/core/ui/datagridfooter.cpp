@@ -5,7 +5,6 @@
 #include "core/ui/datagridvalues.h"
 #include "core/ui/sqlpagemodel.h"
 
-
 using namespace DataGridValues;
 
 // --- footer ---------------------------------------------------------------

@@ -86,8 +86,10 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
         for (const QVariant& p : m_params)
             q.addBindValue(p);
         ok = ok && q.exec();
-        if (ok) m_record = q.record();
-        else if (error) *error = q.lastError().text();
+        if (ok)
+            m_record = q.record();
+        else if (error)
+            *error = q.lastError().text();
         ok = ok && keepAllRows(error);
     }
     Rows rows;

@@ -87,7 +87,7 @@ class SqlPageModel : public QAbstractTableModel {
     QSqlRecord m_record;
     QString m_table; // the work table, empty while read by position
     int m_shown = 0; // rows the view has
-    int m_total = 0;  // all rows of the statement, -1 while not known
+    int m_total = 0; // all rows of the statement, -1 while not known
     mutable QHash<int, Rows> m_pages;
     mutable QList<int> m_recent; // page numbers, the last read last
 };
