@@ -221,9 +221,14 @@ int Db::keepRows(const QSqlDatabase& db, const QString& table, int columns, cons
         names << QString("c%1").arg(c);
     dropKeptRows(db, table);
     exec(db, QString("CREATE TEMP TABLE %1 (%2)").arg(table, names.join(", ")));
-    QSqlQuery q =
-        prepared(db, QString("INSERT INTO temp.%1 SELECT * FROM (%2) AS t").arg(table, sql), params);
-    return q.numRowsAffected();
+    try {
+        QSqlQuery q =
+            prepared(db, QString("INSERT INTO temp.%1 SELECT * FROM (%2) AS t").arg(table, sql), params);
+        return q.numRowsAffected();
+    } catch (const DbError&) {
+        dropKeptRows(db, table);
+        throw;
+    }
 }
 
 QString Db::keptRowsSql(const QString& table) {

@@ -90,6 +90,7 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
             m_record = q.record();
         else if (error)
             *error = q.lastError().text();
+        q.finish();
         ok = ok && keepAllRows(error);
     }
     Rows rows;
@@ -118,7 +119,7 @@ bool SqlPageModel::keepAllRows(QString* error) {
     try {
         m_total = Db::keepRows(db(), table, m_record.count(), m_sql, m_params);
     } catch (const DbError& e) {
-        if (error) *error = e.message();
+        if (error) *error = e.message().section('\n', 0, 0); // the database's words, not the statement
         return false;
     }
     m_table = table;
