@@ -1,9 +1,11 @@
 // The sales and purchase statistics (every grouping), the purchase report and
 // the sales analysis over a range of 1,000,000 lines, each beside the bare SQL
-// it needs, in one run. The windows fetch every row for their footers.
+// it needs, in one run: the first rows and the footer, then every row read to
+// the end as a user scrolling there would, with the peak memory of the process.
 // Build with `cmake --build build --target bench_reportlines`, run it headless;
 // `bench_reportlines LINES` for a smaller look.
 
+#include "benchdata.h"
 #include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
@@ -72,9 +74,8 @@ void line(const QString& what, qint64 window, qint64 bareMs) {
                 bareMs ? double(window) / double(bareMs) : 0.0);
 }
 
-// All rows read and the footer taken, as a user scrolling to the sums would see them.
-void readAll(DataGrid* grid, const QString& sumField) {
-    grid->fetchAll();
+// The first rows and the footer, as the window shows them.
+void firstRows(DataGrid* grid, const QString& sumField) {
     (void)grid->footerSum(sumField);
 }
 } // namespace
@@ -165,7 +166,7 @@ int main(int argc, char** argv) {
             w->RzRadioGroup1->setItemIndex(g);
             const qint64 window = timed([&] {
                 w->RzBitBtn2Click();
-                readAll(w->DBGridEh1, "金额");
+                firstRows(w->DBGridEh1, "金额");
             });
             const QString col = groupings[g].column;
             QList<ReportLines::Statement> need;
@@ -186,7 +187,10 @@ int main(int argc, char** argv) {
                 need << ReportLines::Statement{sums, range + range}
                      << ReportLines::Statement{sums + " order by sum(xjjine) desc limit 10", range + range};
             }
-            line(QString(sales ? "会员消费统计 " : "进货统计 ") + groupings[g].item, window, bare(need));
+            const QString what = QString(sales ? "会员消费统计 " : "进货统计 ") + groupings[g].item;
+            const qint64 bareMs = bare(need);
+            line(what, window, bareMs);
+            BenchData::readToEndTargets(what, w->DBGridEh1, window, bareMs);
         }
         delete w;
     }
@@ -198,7 +202,7 @@ int main(int argc, char** argv) {
         w->DateTimePicker3->setDate(to);
         const qint64 window = timed([&] {
             w->PageControl->setCurrentIndex(1);
-            readAll(w->DBGridEh1, "xjjine");
+            firstRows(w->DBGridEh1, "xjjine");
         });
         const QString need =
             "select liushuihao, spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, ywybianhao, "
@@ -206,6 +210,7 @@ int main(int argc, char** argv) {
             "from jhc where jhrq between ? and ? union all select liushuihao, spbianhao, ckbianhao, danjia, "
             "0 - shuliang, zhekou, 0 - xjjine, ywybianhao, khbianhao, rq from gsthc where rq between ? and ?";
         line("实际进货报表 月报表", window, bare({{need, range + range}}));
+        BenchData::readToEndTargets("实际进货报表 月报表", w->DBGridEh1, window);
         delete w;
     }
 
@@ -217,11 +222,15 @@ int main(int argc, char** argv) {
         w->RzRadioGroup1->setItemIndex(2);
         const qint64 window = timed([&] {
             w->RzBitBtn1Click();
-            readAll(w->DBGridEh1, "xjjine");
+            firstRows(w->DBGridEh1, "xjjine");
         });
         line("会员消费分析 实际销售", window,
              bare({{"select * from yewuc where xsrq between ? and ?", range}}));
+        BenchData::readToEndTargets("会员消费分析 实际销售", w->DBGridEh1, window);
         delete w;
     }
+    const double peak = BenchData::peakMemoryMb();
+    std::printf("peak memory of the process: %.0f MB (target: under 300 MB): %s\n", peak,
+                peak < 300 ? "met" : "NOT MET");
     return 0;
 }

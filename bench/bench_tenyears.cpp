@@ -5,8 +5,10 @@
 //   会员消费列表 → 全部 until the first rows and the sums are on screen, and
 //   删除 of a sale from it until the list is read again;
 //   a 50-line card sale saved, and deleted;
-//   会员消费统计 of a month and over every line, each grouping, and 营业报表
-//   and 会员消费分析 over every line, with the peak memory of the process.
+//   会员消费统计 of a month and over every line, each grouping (over every
+//   line also read to its last row), and 营业报表
+//   and 会员消费分析 over every line (its first rows and sums, and read to its
+//   end as a user scrolling there would), with the peak memory of the process.
 // The database is built once into a file and reused (see BenchData::tenYears).
 // Build with `cmake --build build --target bench_tenyears`, run it headless;
 // `bench_tenyears MEMBERS` for another member count, `bench_tenyears MEMBERS
@@ -133,9 +135,10 @@ void saveAndDelete() {
 
 // Clicks `button` of the window and waits for its rows and the footer sum of
 // `field`; timed once, then run again under the statement log and its
-// statements timed bare.
-void timeClick(QApplication& app, const QString& what, DataGrid* grid, const std::function<void()>& click,
-               const QString& field, double maxMs, double maxRatio) {
+// statements timed bare. Returns both times.
+std::pair<double, double> timeClick(QApplication& app, const QString& what, DataGrid* grid,
+                                    const std::function<void()>& click, const QString& field, double maxMs,
+                                    double maxRatio) {
     auto run = [&] {
         click();
         (void)grid->footerText(field);
@@ -145,21 +148,25 @@ void timeClick(QApplication& app, const QString& what, DataGrid* grid, const std
     t.start();
     run();
     const double ms = msSince(t);
-    target(what, ms, BenchData::replay(BenchData::statementsOf(run)) / 1000.0, maxMs, maxRatio);
+    const double bare = BenchData::replay(BenchData::statementsOf(run)) / 1000.0;
+    target(what, ms, bare, maxMs, maxRatio);
+    return {ms, bare};
 }
 
-// 会员消费统计 over a range, every grouping: the grid's rows, sums and chart.
+// 会员消费统计 over a range, every grouping: the grid's rows, sums and chart;
+// with `toTheEnd` each grouping also read to its last row.
 void statistics(QApplication& app, const QDate& from, const QDate& to, const QString& what, double maxMs,
-                double maxRatio) {
+                double maxRatio, bool toTheEnd) {
     Ttj_fl_frm w;
     w.DateTimePicker1->setDate(from);
     w.DateTimePicker2->setDate(to);
     const QList<ReportLines::Grouping>& groupings = w.groupings();
     for (int g = 0; g < groupings.size(); ++g) {
         w.RzRadioGroup1->setItemIndex(g);
-        timeClick(
+        const auto [ms, bare] = timeClick(
             app, what + " " + groupings[g].item, w.DBGridEh1, [&] { w.RzBitBtn2Click(); }, "金额", maxMs,
             maxRatio);
+        if (toTheEnd) BenchData::readToEndTargets(what + " " + groupings[g].item, w.DBGridEh1, ms, bare);
     }
 }
 
@@ -171,6 +178,12 @@ void salesAnalysis(QApplication& app) {
     w.RzRadioGroup1->setItemIndex(2);
     timeClick(
         app, "会员消费分析 实际销售, every line", w.DBGridEh1, [&] { w.RzBitBtn1Click(); }, "xjjine", 0, 1.5);
+    QElapsedTimer t;
+    t.start();
+    w.RzBitBtn1Click();
+    (void)w.DBGridEh1->footerText("xjjine");
+    app.processEvents();
+    BenchData::readToEndTargets("会员消费分析 实际销售, every line", w.DBGridEh1, msSince(t));
 }
 
 void businessReport(QApplication& app) {
@@ -196,9 +209,9 @@ int main(int argc, char** argv) {
     if (runs("list")) salesList(app, home);
     if (runs("save")) saveAndDelete();
     if (runs("month"))
-        statistics(app, QDate(2025, 12, 1), QDate(2025, 12, 31), "会员消费统计 a month", 300, 0);
+        statistics(app, QDate(2025, 12, 1), QDate(2025, 12, 31), "会员消费统计 a month", 300, 0, false);
     if (runs("all"))
-        statistics(app, QDate(2016, 1, 1), QDate(2025, 12, 31), "会员消费统计 every line", 0, 1.5);
+        statistics(app, QDate(2016, 1, 1), QDate(2025, 12, 31), "会员消费统计 every line", 0, 1.5, true);
     if (runs("report")) businessReport(app);
     if (runs("lines")) salesAnalysis(app);
     const double peak = BenchData::peakMemoryMb();

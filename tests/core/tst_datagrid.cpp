@@ -1,11 +1,13 @@
 // The data grid: footers over all rows, sorting, the quick search done by the
 // database, the filter row, layouts kept across a requery, columns sized to
-// their contents, display texts and export.
+// their contents, display texts and export; long statements read to their end
+// through a window of rows.
 
 #include "core/data/db.h"
 #include "core/data/inifile.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/quickfilter.h"
+#include "core/ui/sqlpagemodel.h"
 #include "filereaders.h"
 #include "testhome.h"
 #include "user.h"
@@ -34,6 +36,8 @@ class TestDataGrid : public QObject {
     void savedLayoutWinsOverSizing();
     void displayTexts();
     void failingStatementLeavesGridEmpty();
+    void readToTheEndThroughAWindow_data();
+    void readToTheEndThroughAWindow();
     void exportWritesWhatIsShown_data();
     void exportWritesWhatIsShown();
     void workbookHoldsFiguresAsShown();
@@ -260,7 +264,8 @@ void TestDataGrid::filterRowOverOwnModel() {
 }
 
 // Without a saved layout the columns follow their contents whenever rows
-// arrive, never wider than half the window; a width set by hand stays.
+// arrive, never wider than half the window; a width set by hand stays, and so
+// do the widths of a list read again.
 void TestDataGrid::columnsSizedToContents() {
     TestHome home;
     QWidget window;
@@ -284,6 +289,13 @@ void TestDataGrid::columnsSizedToContents() {
     QVERIFY(grid.columnWidth(grid.viewColumn("mingcheng")) > grid.fontMetrics().horizontalAdvance(longName));
     QCOMPARE(grid.columnWidth(grid.viewColumn("dizhi")), 400); // half the window
     QCOMPARE(grid.columnWidth(grid.viewColumn("dianhua")), 123);
+
+    // Read again while it shows rows (after a delete), the columns keep their widths.
+    const int sized = grid.columnWidth(grid.viewColumn("mingcheng"));
+    dm->ExecSQL("update gy set mingcheng = ?", {QString("更长的供货商名称").repeated(5)});
+    QVERIFY(grid.refresh());
+    QCOMPARE(grid.value(0, "mingcheng").toString(), QString("更长的供货商名称").repeated(5));
+    QCOMPARE(grid.columnWidth(grid.viewColumn("mingcheng")), sized);
 
     // A window's own model: its first rows size the columns.
     QStandardItemModel model(0, 1);
@@ -414,6 +426,83 @@ void TestDataGrid::failingStatementLeavesGridEmpty() {
     QVERIFY(!error.isEmpty());
     QVERIFY(grid.isEmpty());
     QCOMPARE(grid.footerCount(), 0);
+}
+
+// 20,000 rows read from the first to the last and back, as a user scrolling
+// there: the rows are right, only a window of them stays in memory, and a
+// statement that groups, merges or sorts is worked out once, not for each page.
+void TestDataGrid::readToTheEndThroughAWindow_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<bool>("sortedByGrid");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("runsAtOpening"); // statements reading gy, with the footer
+    QTest::addColumn<int>("runsToTheEnd");  // statements reading gy, to the end and back
+    const QString lines = "select bianhao, mingcheng, qiankuanje from gy";
+    // Lines: pages by position while cheap, then into a work table once.
+    QTest::newRow("lines") << lines << QVariantList() << false << "供货商1"
+                           << "供货商20000" << 2 << 16;
+    QTest::newRow("grouping")
+        << "select mingcheng, sum(qiankuanje) as qiankuanje from gy where qiankuanje > ? "
+           "group by mingcheng"
+        << QVariantList{0} << false << "供货商1"
+        << "供货商9999" << 1 << 0;
+    QTest::newRow("merge")
+        << "select mingcheng, qiankuanje from gy union select mingcheng, qiankuanje from gy" << QVariantList()
+        << false << "供货商1"
+        << "供货商9999" << 1 << 0;
+    QTest::newRow("sorted by a title") << lines << QVariantList() << true << "供货商20000"
+                                       << "供货商1" << 1 << 0;
+}
+
+void TestDataGrid::readToTheEndThroughAWindow() {
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, params);
+    QFETCH(bool, sortedByGrid);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(int, runsAtOpening);
+    QFETCH(int, runsToTheEnd);
+    TestHome home;
+    addSuppliers(20000);
+    DataGrid grid;
+    grid.resize(600, 300);
+    QStringList ran;
+    Db::setStatementLog(dm->ADOConnection1(), [&](const QString& s) {
+        const QString t = s.trimmed();
+        if (t.contains("from gy") && !t.startsWith("EXPLAIN") && !t.endsWith("LIMIT 0")) ran << t;
+    });
+    QVERIFY(grid.setQuery(sql, params));
+    if (sortedByGrid) {
+        ran.clear();
+        grid.sortByField("qiankuanje", Qt::DescendingOrder);
+    }
+    grid.setFooter("mingcheng", DataGrid::FooterKind::Count);
+    grid.setFooter("qiankuanje", DataGrid::FooterKind::Sum);
+    QCOMPARE(grid.footerCount(), 20000);
+    QCOMPARE(grid.footerText("qiankuanje"), QString("200010000"));
+    QCOMPARE(ran.size(), runsAtOpening);
+
+    ran.clear();
+    const auto* rows = qobject_cast<const SqlPageModel*>(grid.sourceModel());
+    QVERIFY(rows);
+    QAbstractItemModel* view = grid.model();
+    int mostKept = 0;
+    QString lastRead;
+    for (int r = 0;; ++r) {
+        while (r >= view->rowCount() && view->canFetchMore({}))
+            view->fetchMore({});
+        if (r >= view->rowCount()) break;
+        lastRead = grid.value(r, "mingcheng").toString();
+        mostKept = qMax(mostKept, rows->rowsKept());
+    }
+    QCOMPARE(grid.rowCountShown(), 20000);
+    QCOMPARE(lastRead, last);
+    QCOMPARE(grid.value(0, "mingcheng").toString(), first);
+    QVERIFY2(mostKept <= 16384, qPrintable(QString::number(mostKept)));
+    QCOMPARE(ran.size(), runsToTheEnd);
+    Db::setStatementLog(dm->ADOConnection1(), {});
 }
 
 void TestDataGrid::exportWritesWhatIsShown_data() {

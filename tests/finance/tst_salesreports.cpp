@@ -2,6 +2,7 @@
 // grouped sums, the chart, prints, and lines narrowed by goods, member and staff.
 
 #include "core/data/captions.h"
+#include "core/data/db.h"
 #include "core/report/reportpreview.h"
 #include "core/ui/dbtree.h"
 #include "core/ui/radiogroup.h"
@@ -19,6 +20,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QSqlQuery>
 
@@ -51,6 +53,7 @@ class TestSalesReports : public QObject {
   private slots:
     void statisticsByMember();
     void statisticsByGoodsAndPrint();
+    void statisticsScrolledToTheEnd();
     void goodsVariantsToldApart_data();
     void goodsVariantsToldApart();
     void goodsVariantsPrintApart();
@@ -95,6 +98,53 @@ void TestSalesReports::statisticsByMember() {
         QCOMPARE(grid->footerSum("金额"), money(370));
         QCOMPARE(grid->footerSum("毛利"), money(170));
     });
+    QCOMPARE(home.prompts.texts(), QStringList());
+}
+
+// 600 members, one line each: scrolled to the last row, the grid shows it
+// with its sums, and the grouping was worked out once for all its pages.
+void TestSalesReports::statisticsScrolledToTheEnd() {
+    TestHome home;
+    Clock::setFixed(QDateTime(Today, QTime(10, 0)));
+    {
+        Transaction t(dm->ADOConnection1());
+        for (int i = 1; i <= 600; ++i) {
+            const QString member = "KH" + QString::number(i);
+            dm->ExecSQL("insert into khinfo (bianhao, mingcheng) values (?, ?)",
+                        {member, "会员" + QString::number(i)});
+            dm->ExecSQL(
+                "insert into yewuc (liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, "
+                "khbianhao, avgprice, sfpf, xsrq) values ('XS1', 'SP1', 'CK1', ?, 1, 1, ?, ?, 0, '销售', "
+                "'2024-03-10')",
+                {double(i), double(i), member});
+        }
+        t.commit();
+    }
+    QStringList groupings;
+    Db::setStatementLog(dm->ADOConnection1(), [&](const QString& sql) {
+        // The grid's grouping, not the chart's top ten nor a look at its fields.
+        if (sql.contains("group by") && !sql.startsWith("EXPLAIN") && !sql.contains("limit 10") &&
+            !sql.endsWith("LIMIT 0"))
+            groupings << sql;
+    });
+    drive(home, "tj_fl_frm", [&](QDialog* d) {
+        auto* w = static_cast<StatsWindow*>(d);
+        DataGrid* grid = w->DBGridEh1;
+        QVERIFY(User::reachable(grid));
+        QCOMPARE(grid->footerSum("金额"), money(180300));
+        QScrollBar* bar = grid->verticalScrollBar();
+        for (int i = 0; i < 20 && bar->value() < bar->maximum(); ++i) {
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(grid->rowCountShown(), 600);
+        // Codes in text order: KH99 is the last.
+        QCOMPARE(grid->value(599, "mingcheng").toString(), QString("会员99"));
+        QCOMPARE(grid->value(599, "金额").toDouble(), 99.0);
+        QCOMPARE(grid->value(0, "mingcheng").toString(), QString("会员1"));
+    });
+    Db::setStatementLog(dm->ADOConnection1(), {});
+    QCOMPARE(groupings.size(), 1);
     QCOMPARE(home.prompts.texts(), QStringList());
 }
 

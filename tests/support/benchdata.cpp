@@ -3,6 +3,8 @@
 #include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/sqlpagemodel.h"
 #include "testhome.h"
 
 #include <QDir>
@@ -441,4 +443,55 @@ void BenchData::target(const QString& what, double programMs, double bareMs, dou
     std::printf("%-44s program %8.1f ms   bare SQL %8.1f ms   ratio %5.2f   target %s: %s\n",
                 qPrintable(what), programMs, bareMs, ratio, qPrintable(goal), met ? "met" : "NOT MET");
     std::fflush(stdout);
+}
+
+double BenchData::readToEnd(DataGrid* grid, double* slowestPageMs) {
+    QAbstractItemModel* m = grid->model();
+    const int cols = m->columnCount();
+    const int page = SqlPageModel::FirstPage;
+    double sink = 0;
+    *slowestPageMs = 0;
+    QElapsedTimer all;
+    all.start();
+    for (int first = 0;; first += page) {
+        QElapsedTimer t;
+        t.start();
+        while (first >= m->rowCount() && m->canFetchMore({}))
+            m->fetchMore({});
+        if (first >= m->rowCount()) break;
+        const int last = qMin(first + page, m->rowCount());
+        for (int r = first; r < last; ++r)
+            for (int c = 0; c < cols; ++c)
+                sink += m->index(r, c).data(Qt::EditRole).toDouble();
+        if (first > 0) *slowestPageMs = qMax(*slowestPageMs, t.nsecsElapsed() / 1e6);
+    }
+    if (sink == 0.5) std::printf(" ");
+    return all.nsecsElapsed() / 1e6;
+}
+
+double BenchData::readOnce(const DataGrid* grid) {
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q(mainConnection());
+    q.setForwardOnly(true);
+    q.prepare(grid->sql());
+    for (const QVariant& p : grid->params())
+        q.addBindValue(p);
+    if (!q.exec()) qFatal("bare statement failed");
+    const int cols = q.record().count();
+    double sink = 0;
+    while (q.next())
+        for (int c = 0; c < cols; ++c)
+            sink += q.value(c).toDouble();
+    if (sink == 0.5) std::printf(" ");
+    return t.nsecsElapsed() / 1e6;
+}
+
+void BenchData::readToEndTargets(const QString& what, DataGrid* grid, double openMs, double bareMs) {
+    double slowest = 0;
+    const double program = openMs + readToEnd(grid, &slowest);
+    const auto* rows = qobject_cast<const SqlPageModel*>(grid->sourceModel());
+    std::printf("  (%d rows read, %d kept in memory)\n", grid->rowCountShown(), rows ? rows->rowsKept() : -1);
+    target(what + ", opened and read to the end", program, bareMs < 0 ? readOnce(grid) : bareMs, 0, 1.5);
+    target(what + ", slowest page after the first", slowest, 0, 100);
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 
+class DataGrid;
 class TestHome;
 
 namespace BenchData {
@@ -95,6 +96,19 @@ double peakMemoryMb();
 // One line: what, the program's time beside its bare statements' and the
 // target (a time in ms and a ratio to bare, each 0 for none); says whether met.
 void target(const QString& what, double programMs, double bareMs, double maxMs, double maxRatio = 0);
+
+// Reads the grid's statement to its last row as a user scrolling there would:
+// fetching as the view does and reading every value of every row, a page of
+// rows at a time. Returns the time in ms; *slowestPageMs is the slowest page
+// after the first.
+double readToEnd(DataGrid* grid, double* slowestPageMs);
+// The grid's statement run once bare, every value of every row read, in ms.
+double readOnce(const DataGrid* grid);
+// The grid just opened in `openMs`, read to its end: as target lines, the
+// opening and the reading within 1.5x the bare statements read once
+// (`bareMs`, or the grid's statement when negative), and a page after the
+// first within 100 ms.
+void readToEndTargets(const QString& what, DataGrid* grid, double openMs, double bareMs = -1);
 
 // The median of five runs, in milliseconds.
 qint64 median(const std::function<void()>& run);

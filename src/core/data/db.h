@@ -59,6 +59,22 @@ void setStatementLog(const QSqlDatabase& db, StatementLog log);
 // The query plan of a statement, one line per step ("SEARCH yewuc USING INDEX ...").
 QStringList queryPlan(const QSqlDatabase& db, const QString& sql);
 
+// Whether the statement works out all its rows before it hands out the first
+// (it groups, sorts or merges them whole), so that reading it again for each
+// page would do that work again each time.
+bool worksOutAllRows(const QSqlDatabase& db, const QString& sql, const QVariantList& params);
+// Runs the statement once into the work table `table` of this connection
+// alone (replacing one of that name): untyped columns c0, c1, ... keep each
+// value as the statement gave it, rows numbered from 1 in the statement's
+// order. Returns the number of rows.
+int keepRows(const QSqlDatabase& db, const QString& table, int columns, const QString& sql,
+             const QVariantList& params);
+// Reads rows of such a table by number: bind the number of the row before the
+// first wanted, then how many.
+QString keptRowsSql(const QString& table);
+// The work table as a FROM clause, for sums over it.
+QString keptRowsSource(const QString& table);
+void dropKeptRows(const QSqlDatabase& db, const QString& table);
 // Creates the tables, indexes and seed rows of `file` in a new SQLite file.
 bool createDatabase(const QString& path, DbFile file, QString* error);
 QString columnDdl(const Column& c);

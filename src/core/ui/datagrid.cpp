@@ -131,9 +131,11 @@ bool DataGrid::setQuery(const QString& sql, const QVariantList& params, QString*
     return runQuery(error, true);
 }
 
+// Columns sized to rows keep their widths: the rows read again are mostly
+// the ones shown, and sizing every column to them again is a wait for nothing.
 bool DataGrid::refresh() {
     if (!m_sqlModel) return false;
-    return runQuery(nullptr, true);
+    return runQuery(nullptr, m_sqlModel->rowCount() == 0);
 }
 
 bool DataGrid::searchesSql() const {

@@ -135,8 +135,8 @@ class DataGrid : public QTableView {
     // Restores the section when it holds a layout; otherwise the default layout
     // (default visibility, columns sized to their contents). Titles are centred.
     // Without a saved layout the grid sizes its columns to their contents
-    // again whenever new rows arrive (a statement run or read again, a model's
-    // first rows), except the columns sized by hand.
+    // again whenever new rows arrive (a statement run, or read again after it
+    // showed none, a model's first rows), except the columns sized by hand.
     void restoreLayout(const IniFile& ini, const QString& section);
     bool saveLayout(IniFile& ini, const QString& section) const; // false when not written
 

@@ -1,12 +1,9 @@
 #include "core/ui/datagridfooter.h"
 
-#include "core/data/dm.h"
 #include "core/ui/datagridfilterrow.h"
 #include "core/ui/datagridproxy.h"
 #include "core/ui/datagridvalues.h"
 #include "core/ui/sqlpagemodel.h"
-
-#include <QSqlQuery>
 
 using namespace DataGridValues;
 
@@ -53,24 +50,13 @@ void DataGrid::computeFooter() const {
     // counted in memory rather than run again.
     const bool readWhole = m_sqlModel && !m_sqlModel->canFetchMore() && m_sqlModel->rowCount() <= 5000;
     if (searchesSql() && !m_proxy->filtersInMemory() && !readWhole) {
-        // Over all rows of the statement, fetched or not: one aggregate query.
+        // Over all rows of the statement, fetched or not: one aggregate query
+        // (over the rows the statement already worked out, when it keeps them).
         // Sums are taken in ten-thousandths so that money adds up exactly.
-        QString sql = "SELECT COUNT(*)";
-        for (const QString& f : sumFields)
-            sql += QString(", SUM(ROUND(\"%1\" * 10000))").arg(QString(f).remove('"'));
-        sql += QString(" FROM (%1) AS t").arg(m_shownSql);
-        const QSqlDatabase db =
-            m_connection.isEmpty() ? dm->ADOConnection1() : QSqlDatabase::database(m_connection);
-        QSqlQuery q(db);
-        if (q.prepare(sql)) {
-            for (const QVariant& p : m_shownParams)
-                q.addBindValue(p);
-            if (q.exec() && q.next()) {
-                m_count = q.value(0).toInt();
-                for (int i = 0; i < sumFields.size(); ++i)
-                    m_sums.insert(key(sumFields[i]), Currency::fromRaw(qRound64(q.value(i + 1).toDouble())));
-            }
-        }
+        QList<qint64> sums;
+        if (m_sqlModel->totals(sumFields, &m_count, &sums))
+            for (int i = 0; i < sumFields.size(); ++i)
+                m_sums.insert(key(sumFields[i]), Currency::fromRaw(sums[i]));
         return;
     }
     // A window's own model or a search in force: the rows the proxy keeps.
