@@ -147,7 +147,10 @@ void TestBackup::olderBackupIsBroughtUpToDate() {
     OldDatabase::make(backup, {"spfl", "kcpd", "jfmx", "tceshi"},
                       {"sp.spfl", "sp.id", "jh.djh", "jh.id", "yewuc.tcds"});
     onFile(backup, {"insert into sp (bianhao, mingcheng, leixing) values ('SP1', '可乐', '饮料'), "
-                    "('SP2', '薯片', '零食'), ('SP3', '雪碧', '饮料')"});
+                    "('SP2', '薯片', '零食'), ('SP3', '雪碧', '饮料')",
+                    // an older version had no walk-in customer: a card member comes first
+                    "delete from khinfo",
+                    "insert into khinfo (bianhao, mingcheng, shuihao) values ('KH7', '王五', '折扣卡')"});
     const QByteArray chosen = bytes(backup);
     QCOMPARE(restoreInWindow(home, backup), QString("数据恢复成功！"));
     for (const char* column : {"jh.djh", "jh.id", "sp.spfl", "yewuc.tcds"})
@@ -161,6 +164,12 @@ void TestBackup::olderBackupIsBroughtUpToDate() {
     while (q.next())
         goods << q.value(0).toString();
     QCOMPARE(goods, (QStringList{"可乐:饮料", "薯片:零食", "雪碧:饮料"}));
+    // The restored data got its walk-in customer ahead of the card member.
+    QStringList members;
+    QSqlQuery m = dm->OpenSQL("select bianhao from khinfo order by id");
+    while (m.next())
+        members << m.value(0).toString();
+    QCOMPARE(members, (QStringList{"KH0", "KH7"}));
     QCOMPARE(bytes(backup), chosen); // the chosen file stays as it was
 }
 

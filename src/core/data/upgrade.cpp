@@ -209,7 +209,7 @@ void completeSchema(const Upgrade::Log& log) {
 // it, becomes the first row and the other members' keys move up by one,
 // unless the first row already is a customer without a card.
 void addWalkInCustomer(const Upgrade::Log& log) {
-    QSqlQuery first = dm->OpenSQL("select shuihao from khinfo where id = (select min(id) from khinfo)");
+    QSqlQuery first = Db::query(db(), "select shuihao from khinfo where id = (select min(id) from khinfo)");
     const bool cardless =
         first.next() && first.value(0).toString() != CardKind1 && first.value(0).toString() != CardKind2;
     first.finish();
@@ -219,12 +219,12 @@ void addWalkInCustomer(const Upgrade::Log& log) {
     Transaction tr(db());
     Db::writeMissingSeeds(db(), members);
     const QVariant firstId =
-        dm->Scalar("select min(id) from khinfo where coalesce(bianhao, '') <> ?", {walkIn});
+        Db::scalar(db(), "select min(id) from khinfo where coalesce(bianhao, '') <> ?", {walkIn});
     if (!firstId.isNull()) {
         // Through negative keys, so that no two rows ever hold the same one.
-        dm->ExecSQL("update khinfo set id = -id where coalesce(bianhao, '') <> ?", {walkIn});
-        dm->ExecSQL("update khinfo set id = ? where bianhao = ?", {firstId, walkIn});
-        dm->ExecSQL("update khinfo set id = 1 - id where id < 0");
+        exec("update khinfo set id = -id where coalesce(bianhao, '') <> ?", {walkIn});
+        exec("update khinfo set id = ? where bianhao = ?", {firstId, walkIn});
+        exec("update khinfo set id = 1 - id where id < 0");
     }
     tr.commit();
     log(line("khinfo,散客"));
