@@ -20,10 +20,12 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
 using namespace FileReaders;
 
@@ -77,6 +79,42 @@ int rowWith(const QList<QList<SheetCell>>& rows, const QString& text) {
     return -1;
 }
 
+// 打印 in the preview, as a user prints into a PDF file: in the print dialog
+// the last printer (the file) and its name, then `choose` (the pages), then
+// 打印. False when the file's name could not be typed.
+bool printToPdf(QDialog* preview, const QString& file,
+                const std::function<void(QPrintDialog*)>& choose = {}) {
+    bool typed = false;
+    QTimer::singleShot(0, preview, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        auto* name = dialog->findChild<QLineEdit*>("filename");
+        if (printers && name) {
+            printers->setCurrentIndex(printers->count() - 1);
+            typed = User::reachable(name);
+            name->setText(file);
+        }
+        if (choose) choose(dialog);
+        dialog->accept();
+    });
+    for (QAction* a : preview->findChildren<QAction*>())
+        if (a->text() == "Print") {
+            a->trigger();
+            break;
+        }
+    return typed;
+}
+
+// In the print dialog: 选项 open, then the pages from `from` to `to`.
+void choosePages(QPrintDialog* dialog, int from, int to) {
+    for (auto* b : dialog->findChildren<QPushButton*>())
+        if (b->text().contains("Options")) User::click(b);
+    User::check(dialog, "printRange", true);
+    User::type(dialog, "to", QString::number(to));
+    User::type(dialog, "from", QString::number(from));
+}
+
 // A4 at `dpi`, in whole pixels.
 QSize a4(int dpi) {
     return QSize(qRound(210 / 25.4 * dpi), qRound(297 / 25.4 * dpi));
@@ -97,6 +135,9 @@ class TestReportPreview : public QObject {
     void picturesOneAPage();
     void failedExportLeavesNothing();
     void printedToFileReadsAsExported();
+    void printsThePagesChosen_data();
+    void printsThePagesChosen();
+    void printsWithoutTheFoundMark();
 };
 
 void TestReportPreview::findMarksTheTotalOnItsPage() {
@@ -395,24 +436,7 @@ void TestReportPreview::printedToFileReadsAsExported() {
     const QString printed = home.path("printed.pdf"), exported = home.path("exported.pdf");
     bool chosePdf = false;
     home.prompts.onDialog("ReportPreview", [&](QDialog* d) {
-        // The print dialog: its last printer is the PDF file, then 打印.
-        QTimer::singleShot(0, d, [&] {
-            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-            if (!dialog) return;
-            auto* printers = dialog->findChild<QComboBox*>("printers");
-            auto* file = dialog->findChild<QLineEdit*>("filename");
-            if (printers && file) {
-                printers->setCurrentIndex(printers->count() - 1);
-                chosePdf = User::reachable(file);
-                file->setText(printed);
-            }
-            dialog->accept();
-        });
-        for (QAction* a : d->findChildren<QAction*>())
-            if (a->text() == "Print") {
-                a->trigger();
-                break;
-            }
+        chosePdf = printToPdf(d, printed);
         return int(QDialog::Rejected);
     });
     r.preview();
@@ -423,6 +447,74 @@ void TestReportPreview::printedToFileReadsAsExported() {
         QVERIFY2(fromPrint.contains(QString::fromUtf8(words)), qPrintable(words + ("\n" + fromPrint)));
     QVERIFY2(!fromPrint.contains(QRegularExpression("[\\x{2E80}-\\x{2FDF}]")), qPrintable(fromPrint));
     QCOMPARE(fromPrint, fromExport);
+}
+
+void TestReportPreview::printsThePagesChosen_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to"); // 0: every page
+    QTest::addColumn<QList<int>>("printed");
+    QTest::newRow("every page") << 0 << 0 << QList<int>{1, 2, 3, 4};
+    QTest::newRow("pages 2 to 3") << 2 << 3 << QList<int>{2, 3};
+    QTest::newRow("the last alone") << 4 << 4 << QList<int>{4};
+    QTest::newRow("past the last") << 3 << 9 << QList<int>{3, 4};
+    QTest::newRow("beyond the last") << 5 << 6 << QList<int>{}; // said so, nothing printed
+}
+
+// The pages chosen in the print dialog are the pages printed, as they stand in the full printout.
+void TestReportPreview::printsThePagesChosen() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QList<int>, printed);
+    TestHome home;
+    Report r = purchaseBill(150);
+    const QString file = home.path("printed.pdf"), whole = home.path("whole.pdf");
+    int pages = 0;
+    home.prompts.onDialog("ReportPreview", [&](QDialog* d) {
+        pages = qobject_cast<TReportPreview*>(d)->pageCount();
+        printToPdf(d, file, [&](QPrintDialog* dialog) {
+            if (to) choosePages(dialog, from, to);
+        });
+        return int(QDialog::Rejected);
+    });
+    r.preview();
+    QCOMPARE(pages, 4);
+    if (printed.isEmpty()) {
+        QCOMPARE(home.prompts.texts(), QStringList{"所选的页不在报表中：报表共 4 页"});
+        QVERIFY(!QFile::exists(file));
+        return;
+    }
+    QVERIFY(home.prompts.shown.isEmpty());
+    QVERIFY(r.exportPdf(whole));
+    const QStringList all = pdfPageTexts(whole);
+    QCOMPARE(all.size(), 4);
+    QStringList expected;
+    for (int page : printed)
+        expected << all[page - 1];
+    QCOMPARE(pdfPageTexts(file), expected);
+}
+
+// A place found in the preview is marked on the screen, never on paper.
+void TestReportPreview::printsWithoutTheFoundMark() {
+    TestHome home;
+    Report r = purchaseBill(150);
+    const QString file = home.path("printed.pdf");
+    int marked = 0, foundPage = 0;
+    home.prompts.onDialog("ReportPreview", [&](QDialog* d) {
+        auto* preview = qobject_cast<TReportPreview*>(d);
+        User::paste(User::control(d, "FindEdit"), "毛巾100");
+        User::trigger(d, "FindNext");
+        foundPage = preview->foundPage();
+        marked = markedPixels(preview->previewWidget()->grab().toImage());
+        printToPdf(d, file, [&](QPrintDialog* dialog) { choosePages(dialog, foundPage, foundPage); });
+        return int(QDialog::Rejected);
+    });
+    r.preview();
+    QVERIFY(foundPage > 1);
+    QVERIFY2(marked > 20, qPrintable(QString::number(marked)));
+    QVERIFY(pdfText(file).contains("毛巾100"));
+    const QList<QImage> paper = pdfPageImages(file);
+    QCOMPARE(paper.size(), 1);
+    QCOMPARE(markedPixels(paper.first()), 0);
 }
 
 QTEST_MAIN(TestReportPreview)

@@ -3,6 +3,7 @@
 
 #include "core/data/db.h"
 #include "core/ui/workwindow.h"
+#include "filereaders.h"
 #include "stock/stockquery.h"
 #include "stock/warning.h"
 #include "stockfixture.h"
@@ -42,6 +43,7 @@ class TestStockAlarm : public QObject {
     void soldOutGoodsStillAlarm();
     void refillIsWholeAndNeverDoubled();
     void printAndExport();
+    void variantsPrintApart();
 };
 
 void TestStockAlarm::limitsAndColours() {
@@ -126,6 +128,30 @@ void TestStockAlarm::printAndExport() {
     QFile f(home.path("alarm.htm"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(f.readAll()).contains("<td>四号供货商</td>"));
+}
+
+// Two colours of one goods print and export as two rows that read apart.
+void TestStockAlarm::variantsPrintApart() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("insert into sp (bianhao, mingcheng, xinghao, yanse, guige, xianxian, shangxian) values "
+                "('SP7', 'T恤', 'XL', '红', '棉', 5, 100), ('SP8', 'T恤', 'XL', '蓝', '棉', 5, 100)");
+    dm->ExecSQL(
+        "insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP7', 1, 'CK1'), ('SP8', 2, 'CK1')");
+    const QString pdf = home.path("alarm.pdf"), xlsx = home.path("alarm.xlsx"), grid = home.path("grid.xlsx");
+    home.prompts.files.enqueue(grid);
+    home.prompts.saveFilters.enqueue(0); // xlsx
+    inWindow(home, "warning_frm", [&](QDialog* d) {
+        const Report r = static_cast<Twarning_frm*>(d)->AlarmReport();
+        QVERIFY(r.exportPdf(pdf) && r.exportXlsx(xlsx));
+        User::click(d, "RzBitBtn6");
+    });
+    QCOMPARE(FileReaders::pdfLinesWith(pdf, "T恤"),
+             (QStringList{"SP7 T恤 XL 红 棉 1 100 5", "SP8 T恤 XL 蓝 棉 2 100 5"}));
+    QCOMPARE(FileReaders::sheetRowsWith(xlsx, "T恤"),
+             (QStringList{"SP7 T恤 XL 红 棉 1 100 5", "SP8 T恤 XL 蓝 棉 2 100 5"}));
+    QCOMPARE(FileReaders::sheetRowsWith(grid, "T恤"),
+             (QStringList{"SP7 T恤 XL 红 棉 1 100 5", "SP8 T恤 XL 蓝 棉 2 100 5"}));
 }
 
 QTEST_MAIN(TestStockAlarm)

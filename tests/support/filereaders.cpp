@@ -1,6 +1,8 @@
 #include "filereaders.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 namespace {
@@ -16,6 +18,22 @@ QString FileReaders::pdfText(const QString& file, bool layout) {
     QStringList args{"-enc", "UTF-8"};
     if (layout) args << "-layout";
     return QString::fromUtf8(run("pdftotext", args << file << "-"));
+}
+
+QStringList FileReaders::pdfPageTexts(const QString& file) {
+    QStringList pages = pdfText(file).split('\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast(); // after the last page's feed
+    return pages;
+}
+
+QList<QImage> FileReaders::pdfPageImages(const QString& file, int dpi) {
+    QTemporaryDir dir;
+    run("pdftoppm", {"-png", "-r", QString::number(dpi), file, dir.filePath("page")});
+    QList<QImage> pages;
+    for (const QString& name : QDir(dir.path()).entryList({"page*.png"}, QDir::Files, QDir::Name))
+        pages << QImage(dir.filePath(name));
+    return pages;
 }
 
 QStringList FileReaders::zipEntries(const QString& zip) {

@@ -1,8 +1,9 @@
 #pragma once
 // The files the program writes, read as other programs read them: a PDF's
-// text layer through pdftotext, a workbook's parts through unzip.
+// text layer through pdftotext, its pages through pdftoppm, a workbook's parts through unzip.
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,10 @@
 namespace FileReaders {
 // The text layer of a PDF, as pdftotext reads it (-layout: as the page stands).
 QString pdfText(const QString& file, bool layout = false);
+// The text of each page of a PDF.
+QStringList pdfPageTexts(const QString& file);
+// Each page of a PDF as a picture, drawn by pdftoppm at `dpi`.
+QList<QImage> pdfPageImages(const QString& file, int dpi = 50);
 
 QStringList zipEntries(const QString& zip);
 QByteArray zipEntry(const QString& zip, const QString& entry);

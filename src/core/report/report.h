@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -130,12 +131,15 @@ class Report {
     // the number of pages.
     int render(QPagedPaintDevice* device) const;
     bool exportPdf(const QString& file, QString* error = nullptr) const;
-    // The same on the paper a printer is set up with. Every PDF of a report is
-    // written here, the print dialog's print to a PDF file too: Qt's own PDF
-    // printer would put look-alike radicals in the text layer ("⽇期" for 日期).
-    bool exportPdf(const QString& file, const QPageLayout& page, QString* error = nullptr) const;
-    // The printer is set up to write a PDF file (and is not drawing a preview).
-    static bool printsToPdfFile(const QPrinter* printer);
+    // Prints as the print dialog left the printer: every page or the range
+    // chosen, on the printer's paper, into its PDF file when it prints to one
+    // (written as exportPdf writes: Qt's own PDF printer would put look-alike
+    // radicals in the text layer, "⽇期" for 日期). The data alone: what the
+    // preview marks on the screen never prints. False with the reason in
+    // *error, such as a range past the last page.
+    bool print(QPrinter* printer, QString* error = nullptr) const;
+    // The printer draws the pages of a preview on the screen, not on paper or into a file.
+    static bool drawsPreview(const QPrinter* printer);
 
     // The files a report is written to besides the printer; the preview and
     // the list windows offer them alike.
@@ -194,8 +198,10 @@ class ReportPages {
     int count() const;
     // Every place of `text` (without regard to case), page by page, top to bottom.
     QList<ReportHit> find(const QString& text) const;
-    // Every page, a new page of the device for each; `highlight` marked in yellow.
-    void paint(QPagedPaintDevice* device, const ReportHit* highlight = nullptr) const;
+    // Every page, or those of `pages` (from 1), a new page of the device for
+    // each; `highlight` marked in yellow. Returns the number of pages painted.
+    int paint(QPagedPaintDevice* device, const ReportHit* highlight = nullptr,
+              const QPageRanges& pages = {}) const;
     // One page, the painter's origin at the printable area's corner.
     void paintPage(QPainter& painter, int page, const ReportHit* highlight = nullptr) const;
 

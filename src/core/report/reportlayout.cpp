@@ -110,12 +110,18 @@ class Layout {
         }
     }
 
-    void paint(QPagedPaintDevice* device, const ReportHit* highlight) {
+    int paint(QPagedPaintDevice* device, const ReportHit* highlight, const QPageRanges& pages) {
+        QList<int> chosen;
+        for (int i = 0; i < pageCount(); ++i)
+            if (pages.isEmpty() || pages.contains(i + 1)) chosen << i;
+        // Nothing begun for no page: a printer would give out a blank sheet.
+        if (chosen.isEmpty()) return 0;
         QPainter p(device);
-        for (int i = 0; i < pageCount(); ++i) {
-            if (i > 0) device->newPage();
+        for (int i : chosen) {
+            if (i != chosen.first()) device->newPage();
             paintPage(p, i, highlight);
         }
+        return int(chosen.size());
     }
 
     void paintPage(QPainter& p, int i, const ReportHit* highlight) {
@@ -561,9 +567,7 @@ class Layout {
 } // namespace
 
 int Report::render(QPagedPaintDevice* device) const {
-    const ReportPages pages(*this, device);
-    pages.paint(device);
-    return pages.count();
+    return ReportPages(*this, device).paint(device);
 }
 
 // ---------------------------------------------------------------- laid-out pages
@@ -593,8 +597,9 @@ QList<ReportHit> ReportPages::find(const QString& text) const {
     return d->layout.find(text);
 }
 
-void ReportPages::paint(QPagedPaintDevice* device, const ReportHit* highlight) const {
-    d->layout.paint(device, highlight);
+int ReportPages::paint(QPagedPaintDevice* device, const ReportHit* highlight,
+                       const QPageRanges& pages) const {
+    return d->layout.paint(device, highlight, pages);
 }
 
 void ReportPages::paintPage(QPainter& painter, int page, const ReportHit* highlight) const {

@@ -1,3 +1,5 @@
+// PDF files of a report and its printing, on paper or into the print dialog's PDF file.
+
 #include "core/report/report.h"
 #include "core/report/reporttemplate.h"
 
@@ -66,22 +68,35 @@ void fixTextLayer(QByteArray& pdf, const QFont& font) {
     }
 }
 
-} // namespace
-
-bool Report::exportPdf(const QString& file, QString* error) const {
-    return exportPdf(file, pageLayout(), error);
+// The printer is set up to write a PDF file (and is not drawing a preview).
+bool printsToPdfFile(const QPrinter* printer) {
+    return printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty() &&
+           printer->paintEngine() && printer->paintEngine()->type() == QPaintEngine::Pdf;
 }
 
-bool Report::exportPdf(const QString& file, const QPageLayout& page, QString* error) const {
-    // Made in memory and put in place whole, so that a failed write leaves no half file.
+QString noPageChosen(int pages) {
+    return QString("所选的页不在报表中：报表共 %1 页").arg(pages);
+}
+
+// The pages of the range laid out on `page` into a PDF file. Made in memory
+// and put in place whole, so that a failed write leaves no half file.
+bool writePdf(const Report& report, const QString& file, const QPageLayout& page, const QPageRanges& pages,
+              QString* error) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
+    int painted = 0, count = 0;
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(300);
         writer.setCreator("shop");
         writer.setPageLayout(page);
-        render(&writer);
+        const ReportPages laid(report, &writer);
+        count = laid.count();
+        painted = laid.paint(&writer, nullptr, pages);
+    }
+    if (!painted) {
+        if (error) *error = noPageChosen(count);
+        return false;
     }
     QByteArray pdf = buffer.data();
     fixTextLayer(pdf, reportFont());
@@ -93,8 +108,25 @@ bool Report::exportPdf(const QString& file, const QPageLayout& page, QString* er
     return true;
 }
 
-bool Report::printsToPdfFile(const QPrinter* printer) {
+} // namespace
+
+bool Report::exportPdf(const QString& file, QString* error) const {
+    return writePdf(*this, file, pageLayout(), {}, error);
+}
+
+bool Report::print(QPrinter* printer, QString* error) const {
+    // The dialog offers every page or a range (neither the current page nor a selection).
+    const QPageRanges pages =
+        printer->printRange() == QPrinter::PageRange ? printer->pageRanges() : QPageRanges();
+    if (printsToPdfFile(printer))
+        return writePdf(*this, printer->outputFileName(), printer->pageLayout(), pages, error);
+    const ReportPages laid(*this, printer);
+    if (laid.paint(printer, nullptr, pages)) return true;
+    if (error) *error = noPageChosen(laid.count());
+    return false;
+}
+
+bool Report::drawsPreview(const QPrinter* printer) {
     // While the preview draws its pages the printer paints into pictures, whatever its output.
-    return printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty() &&
-           printer->paintEngine() && printer->paintEngine()->type() == QPaintEngine::Pdf;
+    return printer->paintEngine() && printer->paintEngine()->type() == QPaintEngine::Picture;
 }

@@ -132,10 +132,10 @@ QRectF TReportPreview::foundRect() const {
 
 void TReportPreview::paintReport(QPrinter* printer) {
     if (!m_report) return;
-    if (Report::printsToPdfFile(printer)) {
+    if (!Report::drawsPreview(printer)) {
+        // Printed: the pages the print dialog chose, and the find's mark stays on the screen.
         QString error;
-        if (!m_report->exportPdf(printer->outputFileName(), printer->pageLayout(), &error))
-            Notice::error(error);
+        if (!m_report->print(printer, &error)) Notice::error(error);
         return;
     }
     // Laid out once for both, so that the mark sits where the text is painted.
