@@ -17,16 +17,6 @@ const QStringList TextFields = {
     "xingbie",  "nianling",      "zhulxr",      "shuihao",      "qitams",    "jbywyxm"};
 const QStringList PaidFields = {"yucunje", "jiesuanje"};
 
-// A date cell, or a date typed as text; invalid when it is neither.
-QDate dateOf(const QString& text) {
-    const QString t = text.trimmed();
-    for (const char* f :
-         {"yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss", "yyyy/M/d", "yyyy-M-d", "yyyy.M.d", "yyyyMMdd"}) {
-        const QDateTime dt = QDateTime::fromString(t, f);
-        if (dt.isValid()) return dt.date();
-    }
-    return {};
-}
 } // namespace
 
 Tkh_dr_frm::Tkh_dr_frm(QWidget* parent) : ImportWizard(parent) {
@@ -91,6 +81,6 @@ QVariantMap Tkh_dr_frm::RecordOf(const QStringList& row) {
     for (const QString& f : PaidFields)
         rec[f] = MoneyCell(row, f, PaidRule).toDb();
     // No birthday given is none, not the day of the import.
-    rec["jdrq"] = Clock::dateText(dateOf(MappedCell(row, "jdrq")));
+    rec["jdrq"] = Clock::dateText(Clock::readDate(MappedCell(row, "jdrq")));
     return rec;
 }

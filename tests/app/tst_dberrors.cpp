@@ -3,12 +3,15 @@
 // showing reaches the user as a message through the one catch at the event
 // level, and the program goes on.
 
+#include "../sales/salefixture.h"
 #include "app/mainformhy.h"
 #include "app/shopapplication.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/platform/app.h"
+#include "core/ui/linemodel.h"
 #include "core/ui/windows.h"
+#include "sales/pos/xs_xspos.h"
 #include "testhome.h"
 #include "user.h"
 #include "writelock.h"
@@ -134,6 +137,7 @@ class TestDbErrors : public QObject {
     void missingRightsTableShownAtGuardedButton();
     void lockedDatabaseAtPlainClick();
     void lockedDatabaseAtFirstShowingEndsOrderly();
+    void saleWhileAnotherPcWritesKeepsTheBill();
 };
 
 void TestDbErrors::startRefusesDatabaseWithoutCoreTables_data() {
@@ -286,7 +290,7 @@ void TestDbErrors::lockedDatabaseAtPlainClick() {
             User::click(page, "RzBmpButton11"); // 商品信息
             QVERIFY(waited.elapsed() >= ShortBusyTime - 50);
             QCOMPARE(home.prompts.shown.size(), 1);
-            QVERIFY2(home.prompts.lastText().contains("locked"), qPrintable(home.prompts.lastText()));
+            QCOMPARE(home.prompts.lastText(), Db::OtherPcWriting);
             QVERIFY(opened.isEmpty());
             // The other PC is done: the same click opens the goods list.
             otherPc.release();
@@ -314,11 +318,46 @@ void TestDbErrors::lockedDatabaseAtFirstShowingEndsOrderly() {
         w.FormShow();
     }
     QCOMPARE(home.prompts.shown.size(), 1);
-    QVERIFY2(home.prompts.lastText().contains("locked"), qPrintable(home.prompts.lastText()));
+    QCOMPARE(home.prompts.lastText(), Db::OtherPcWriting);
     // Without a login the program cannot go on: it ends in order.
     QVERIFY(!loginShown);
     QVERIFY(App::ending());
     QCOMPARE(App::exitCode(), 1);
+}
+
+// A cash sale at the counter while another PC writes: the cashier is told so
+// in words, the bill stays on the screen, and paying again once the other PC
+// is done saves it once.
+void TestDbErrors::saleWhileAnotherPcWritesKeepsTheBill() {
+    Db::setBusyTimeout(ShortBusyTime);
+    TestHome home;
+    SaleFixture::setUp();
+    home.prompts.onDialog("xs_postj_frm", [](QDialog* d) {
+        User::typeKeys(User::control(d, "RzEdit1"), "100");
+        User::key(User::control(d, "RzEdit1"), Qt::Key_Return);
+        User::key(QApplication::focusWidget(), Qt::Key_Return);
+        return d->result();
+    });
+    int linesWhileLocked = -1, linesAfter = -1;
+    home.prompts.onDialog("xs_xspos_frm", [&](QDialog* d) {
+        auto* w = static_cast<Txs_xspos_frm*>(d);
+        SaleFixture::scan(w, "6901");
+        {
+            LockHolder otherPc(home.path("txl.mdb"));
+            User::typeKeys(w->tiaoxingma, "a");
+            linesWhileLocked = w->ADOQc->count();
+        }
+        User::typeKeys(w->tiaoxingma, "a");
+        linesAfter = w->ADOQc->count();
+        return int(QDialog::Rejected);
+    });
+    Windows::open("xs_xspos_frm");
+    QCOMPARE(home.prompts.texts(), (QStringList{"保存失败：" + Db::OtherPcWriting, "添加成功"}));
+    QCOMPARE(linesWhileLocked, 1);
+    QCOMPARE(linesAfter, 0);
+    QCOMPARE(dm->Scalar("select count(*) from yewuzhu").toInt(), 1);
+    QCOMPARE(dm->Scalar("select count(*) from yewuc").toInt(), 1);
+    QCOMPARE(SaleFixture::stock("SP10", "CK2"), 9.0);
 }
 
 int main(int argc, char** argv) {

@@ -108,6 +108,8 @@ class TestBaseWindows : public QObject {
     void layoutSaveFailureIsReported();
     void toolbarBackground();
     void documentListQueriesAndSavesLayout();
+    void typedDatesKeepWhatWasTyped_data();
+    void typedDatesKeepWhatWasTyped();
     void viewClosesAndFramesSaveUnderTheirName();
     void editDialogEnterMovesFocus();
     void pickerReturnsToFirstOpenCaller();
@@ -361,6 +363,69 @@ void TestBaseWindows::documentListQueriesAndSavesLayout() {
     });
     Windows::showModal(gytest_ck_frm);
     QVERIFY(checked);
+}
+
+void TestBaseWindows::typedDatesKeepWhatWasTyped_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("taken");
+    const QDate typed(1990, 5, 17), unchanged(2024, 3, 5);
+    QTest::newRow("dashes") << "type"
+                            << "1990-05-17" << typed;
+    QTest::newRow("slashes") << "type"
+                             << "1990/5/17" << typed;
+    QTest::newRow("digits") << "type"
+                            << "19900517" << typed;
+    QTest::newRow("dots, day of one digit") << "type"
+                                            << "1990.5.7" << QDate(1990, 5, 7);
+    QTest::newRow("dashes after Tab") << "tab"
+                                      << "1990-05-17" << typed;
+    QTest::newRow("month of one digit after Tab") << "tab"
+                                                  << "1990-1-17" << QDate(1990, 1, 17);
+    QTest::newRow("pasted slashes") << "paste"
+                                    << "1990/5/17" << typed;
+    QTest::newRow("pasted digits") << "paste"
+                                   << "19900517" << typed;
+    QTest::newRow("pasted first of the month") << "paste"
+                                               << "2025-12-01" << QDate(2025, 12, 1);
+    QTest::newRow("no thirteenth month") << "type"
+                                         << "1990-13-45" << unchanged;
+    QTest::newRow("no February 30") << "type"
+                                    << "1990-2-30" << unchanged;
+    QTest::newRow("year of two digits") << "type"
+                                        << "90-5-17" << unchanged;
+    QTest::newRow("pasted text") << "paste"
+                                 << "5月17日" << unchanged;
+}
+
+// A date typed or pasted into a date field is the date typed; one that is no
+// date leaves the field as it was.
+void TestBaseWindows::typedDatesKeepWhatWasTyped() {
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(QDate, taken);
+    TestHome home;
+    Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    QDate from, to;
+    home.prompts.onDialog("gytest_ck_frm", [&](QDialog* d) {
+        auto* w = static_cast<Tgytest_ck_frm*>(d);
+        if (how == "type") {
+            User::type(w->DateTimePicker1, text);
+        } else if (how == "paste") {
+            User::paste(w->DateTimePicker1, text);
+        } else {
+            w->DateTimePicker1->setFocus(Qt::TabFocusReason);
+            User::keyboard(text);
+        }
+        User::click(d, "RzBitBtn3"); // 查询
+        from = w->DateTimePicker1->date();
+        to = w->DateTimePicker2->date();
+        return int(QDialog::Rejected);
+    });
+    Windows::showModal(gytest_ck_frm);
+    QCOMPARE(from, taken);
+    QCOMPARE(to, QDate(2024, 3, 5));
+    QVERIFY(home.prompts.shown.isEmpty());
 }
 
 void TestBaseWindows::viewClosesAndFramesSaveUnderTheirName() {

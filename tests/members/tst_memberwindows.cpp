@@ -257,10 +257,17 @@ void TestMemberWindows::editorBirthdayMayStayEmpty() {
     editor([](QDialog* d) { User::click(d, "jdrqClear"); });
     inList("RzToolButton3");
     QVERIFY(memberValue(memberCode(), "jdrq").isNull());
+    // No date typed into the empty birthday leaves it empty; a date with dashes is taken whole.
+    editor([](QDialog* d) { User::type(d, "jdrq", "1990-2-30"); });
+    inList("RzToolButton3");
+    QVERIFY(memberValue(memberCode(), "jdrq").isNull());
+    editor([](QDialog* d) { User::type(d, "jdrq", "1990-05-17"); });
+    inList("RzToolButton3");
+    QCOMPARE(memberValue(memberCode(), "jdrq").toString(), QString("1990-05-17"));
     QVERIFY(home.prompts.shown.isEmpty());
     QCOMPARE(calendarShown, QString("1 2026-3"));
-    QCOMPARE(shown, (QStringList{"", "", "1990-05-17"}));
-    QCOMPARE(listed, (QStringList{"", "1990-05-17", ""}));
+    QCOMPARE(shown, (QStringList{"", "", "1990-05-17", "", ""}));
+    QCOMPARE(listed, (QStringList{"", "1990-05-17", "", "", "1990-05-17"}));
 }
 
 void TestMemberWindows::captionEditor() {

@@ -18,4 +18,7 @@ inline QString dateText(const QDate& d) {
 inline QString dateTimeText(const QDateTime& t) {
     return t.toString("yyyy-MM-dd HH:mm:ss");
 }
+// A date a person typed or pasted as text ("1990-05-17", "1990/5/17",
+// "1990.5.17", "19900517", or with its time); invalid when it is none.
+QDate readDate(const QString& text);
 } // namespace Clock

@@ -41,13 +41,21 @@ int traceStatement(unsigned, void* context, void* statement, void* text) {
     return 0;
 }
 
+// The error of a failed statement. Another PC's lock that outlasted the busy
+// time-out is told in the shop's words; anything else with the statement.
+DbError statementError(const QSqlQuery& q, const QString& sql) {
+    const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return DbError(Db::OtherPcWriting);
+    return DbError(q.lastError().text() + "\n" + sql);
+}
+
 QSqlQuery prepared(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DbError(q.lastError().text() + "\n" + sql);
+    if (!q.prepare(sql)) throw statementError(q, sql);
     for (const QVariant& p : params)
         q.addBindValue(p);
-    if (!q.exec()) throw DbError(q.lastError().text() + "\n" + sql);
+    if (!q.exec()) throw statementError(q, sql);
     return q;
 }
 
@@ -87,7 +95,7 @@ auto runKept(const QSqlDatabase& db, const QString& sql, const QVariantList& par
     if (it == kept.end()) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (!q.prepare(sql)) throw DbError(q.lastError().text() + "\n" + sql);
+        if (!q.prepare(sql)) throw statementError(q, sql);
         if (kept.size() >= MaxKeptStatements) kept.clear();
         it = kept.insert(sql, q);
     }
@@ -95,9 +103,9 @@ auto runKept(const QSqlDatabase& db, const QString& sql, const QVariantList& par
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params[i]);
     if (!q.exec()) {
-        const QString error = q.lastError().text() + "\n" + sql;
+        const DbError error = statementError(q, sql);
         kept.erase(it);
-        throw DbError(error);
+        throw error;
     }
     auto result = read(q);
     q.finish();

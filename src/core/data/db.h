@@ -25,6 +25,9 @@ class DbError : public std::runtime_error {
 };
 
 namespace Db {
+// What a statement that waited longer than the busy time-out for another PC's
+// lock fails with.
+inline const QString OtherPcWriting = "另一台电脑正在写入数据，请稍后再试。";
 // Opens an existing SQLite file under `connectionName`: busy time-out, rollback
 // journal, foreign keys off. Returns false and sets *error when the file is
 // missing or not a database.

@@ -189,8 +189,7 @@ bool DbBackup::restore(const QString& file, QString* why) {
         return refuse(QString("不能写入 %1：%2").arg(native(old), error));
     bool locked = false;
     if (!Db::replaceContent(dm->ADOConnection1(), copy.db(), &error, &locked))
-        return refuse(locked ? QString("另一台电脑正在写入数据，请稍后再试。")
-                             : QString("不能写入 %1：%2").arg(native(main), error));
+        return refuse(locked ? Db::OtherPcWriting : QString("不能写入 %1：%2").arg(native(main), error));
     // Replaces the last undo copy in one step. Should that fail, the data is
     // restored all the same and the last undo copy stays as it was.
     std::error_code ignored;

@@ -2,6 +2,7 @@
 
 #include "core/data/clock.h"
 #include "core/data/db.h"
+#include "core/ui/dateedit.h"
 #include "core/ui/prompt.h"
 
 #include <QApplication>
@@ -112,9 +113,7 @@ QComboBox* Tb_caozuo_frm::AddCombo(QWidget* page, const QString& key, const QStr
 }
 
 QDateEdit* Tb_caozuo_frm::AddDate(QWidget* page, const QString& key, const QString& caption) {
-    auto* date = new QDateEdit;
-    date->setCalendarPopup(true);
-    date->setDisplayFormat("yyyy-MM-dd");
+    auto* date = new DateEdit;
     AddRow(page, key, caption, date);
     return date;
 }
@@ -133,24 +132,15 @@ void empty(QDateEdit* date) {
     date->setDate(NoDate);
 }
 
-// While a date is empty, typing starts from today's date with its year
-// selected, so that the digits fill the year, the month and the day in turn;
-// and its calendar opens on this month, not on the lowest date.
+// While a date is empty its calendar opens on this month, not on the lowest
+// date (typing into it starts from today's date, as in every date field).
 class EmptyDate : public QObject {
   public:
     explicit EmptyDate(QDateEdit* date) : QObject(date), m_date(date) {
-        date->installEventFilter(this);
         date->calendarWidget()->installEventFilter(this);
     }
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (m_date->date() != NoDate) return false;
-        if (watched == m_date && e->type() == QEvent::KeyPress) {
-            const QString typed = static_cast<QKeyEvent*>(e)->text();
-            if (typed.size() != 1 || !typed.at(0).isDigit()) return false;
-            m_date->setSpecialValueText({}); // typing into the blank would not take
-            m_date->setDate(Clock::today());
-            m_date->setSelectedSection(QDateTimeEdit::YearSection);
-        } else if (watched != m_date && e->type() == QEvent::Show) {
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (m_date->date() == NoDate && e->type() == QEvent::Show) {
             const QDate today = Clock::today();
             m_date->calendarWidget()->setCurrentPage(today.year(), today.month());
         }
@@ -163,9 +153,7 @@ class EmptyDate : public QObject {
 } // namespace
 
 QDateEdit* Tb_caozuo_frm::AddOptionalDate(QWidget* page, const QString& key, const QString& caption) {
-    auto* date = new QDateEdit;
-    date->setCalendarPopup(true);
-    date->setDisplayFormat("yyyy-MM-dd");
+    auto* date = new DateEdit;
     date->setMinimumDate(NoDate);
     date->setProperty("optionalDate", true);
     empty(date);

@@ -1,8 +1,8 @@
 #include "core/ui/b_xs.h"
 
 #include "core/data/clock.h"
-#include "core/ui/datagrid.h"
 #include "core/data/dm.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
 
@@ -65,10 +65,7 @@ TB_xs_frm::TB_xs_frm(QWidget* parent) : WorkWindow(parent) {
     ghshang = namedEdit(RzPanel4, "ghshang");
     bianhao = namedEdit(RzPanel4, "bianhao");
     zbianhao = namedEdit(RzPanel4, "zbianhao");
-    DateTimePicker1 = new QDateEdit(Clock::today(), RzPanel4);
-    DateTimePicker1->setObjectName("DateTimePicker1");
-    DateTimePicker1->setDisplayFormat("yyyy-MM-dd");
-    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1 = NamedDatePicker(RzPanel4, "DateTimePicker1");
     place(HeadLayout, 0, 0, ck, "仓库：");
     HeadLayout->removeWidget(ck);
     ckBox->addWidget(ck, 1);

@@ -5,6 +5,7 @@
 #include "core/platform/app.h"
 #include "core/platform/shell.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/dateedit.h"
 #include "core/ui/prompt.h"
 
 #include <QBoxLayout>
@@ -156,10 +157,9 @@ QTreeWidget* NamedTree(QWidget* parent, const char* name) {
 }
 
 QDateEdit* NamedDatePicker(QWidget* parent, const char* name) {
-    auto* d = new QDateEdit(Clock::today(), parent);
+    auto* d = new DateEdit(parent);
     d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat("yyyy-MM-dd");
+    d->setDate(Clock::today());
     return d;
 }
 
