@@ -197,11 +197,14 @@ void StatsWindow::drawChart() {
     QStringList labels;
     try {
         QSqlQuery q = dm->OpenSQL(s.sql, s.params);
+        // Goods carry their model and colour, so variants of one name read apart.
+        QList<int> variants;
+        for (const char* variant : {"xinghao", "yanse"})
+            if (const int i = q.record().indexOf(variant); i >= 0) variants << i;
         while (q.next()) {
-            // Goods carry their model and colour, so variants of one name read apart.
             QStringList parts{q.value("mingcheng").toString()};
-            for (const char* variant : {"xinghao", "yanse"})
-                if (q.record().indexOf(variant) >= 0) parts << q.value(variant).toString();
+            for (int i : variants)
+                parts << q.value(i).toString();
             addChartLabel(labels, parts);
             set->append(q.value(measureField(m)).toDouble());
         }
