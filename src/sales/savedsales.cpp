@@ -81,9 +81,13 @@ bool SavedSales::remove(const QString& serial) {
     // Points rows of the points bill carry an empty reference; no sale owns them.
     if (serial.isEmpty()) return false;
     Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
-    QSqlQuery h =
-        dm->OpenSQL("select khbianhao, yfjine, zdyouhui, jifen from yewuzhu where liushuihao = ?", {serial});
+    QSqlQuery h = dm->OpenSQL(
+        "select khbianhao, yfjine, zdyouhui, jifen, sfpf, sfshangchuan from yewuzhu where liushuihao = ?",
+        {serial});
     if (!h.next()) return false;
+    // Asked again here: another PC may have booked a repayment since the window asked.
+    const QString refusal = deleteRefusal({h.value(4).toString(), h.value(5).toString()});
+    if (!refusal.isEmpty()) throw DbError(refusal);
     // Old rows may hold Null amounts and points; they reverse as 0.
     const QString member = h.value(0).toString();
     const Currency due = Currency::fromDb(h.value(1));
