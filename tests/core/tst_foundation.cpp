@@ -438,30 +438,30 @@ void TestFoundation::avgPrice() {
     dm->ExecSQL("insert into sp (bianhao, mingcheng) values ('SP1', 'x')");
 
     // No stock, buy 5 at 2.00.
-    dm->UpdateAvgPrice("CK1", "SP1", 5, Currency::parse("2"));
+    dm->UpdateAvgPrice("SP1", 5, Currency::parse("2"));
     QCOMPARE(avg().toDouble(), 2.0);
     setStock(5);
-    dm->UpdateAvgPrice("CK1", "SP1", 5, Currency::parse("4"));
+    dm->UpdateAvgPrice("SP1", 5, Currency::parse("4"));
     QCOMPARE(avg().toDouble(), 3.0);
     setStock(10);
-    dm->UpdateAvgPrice("CK1", "SP1", -5, Currency::parse("4")); // the purchase deleted again
+    dm->UpdateAvgPrice("SP1", -5, Currency::parse("4")); // the purchase deleted again
     QCOMPARE(avg().toDouble(), 2.0);
     setStock(5);
-    dm->UpdateAvgPrice("CK1", "SP1", -5, Currency::parse("9")); // cancels the stock
+    dm->UpdateAvgPrice("SP1", -5, Currency::parse("9")); // cancels the stock
     QCOMPARE(avg().toDouble(), 0.0);
     setStock(-3);
-    dm->UpdateAvgPrice("CK1", "SP1", 5, Currency::parse("7.5")); // negative stock: the unit cost
+    dm->UpdateAvgPrice("SP1", 5, Currency::parse("7.5")); // negative stock: the unit cost
     QCOMPARE(avg().toDouble(), 7.5);
 
     // Full values, not two decimals: 3 at 0.333 plus 3 at 0.335 averages 0.334.
     dm->ExecSQL("update sp set AvgPrice = 0.333");
     setStock(3);
-    dm->UpdateAvgPrice("CK1", "SP1", 3, Currency::parse("0.335"));
+    dm->UpdateAvgPrice("SP1", 3, Currency::parse("0.335"));
     QCOMPARE(avg().toDouble(), 0.334);
     // A Null average counts as 0 instead of staying Null.
     dm->ExecSQL("update sp set AvgPrice = null");
     setStock(1);
-    dm->UpdateAvgPrice("CK1", "SP1", 1, Currency::parse("4"));
+    dm->UpdateAvgPrice("SP1", 1, Currency::parse("4"));
     QCOMPARE(avg().toDouble(), 2.0);
 }
 
