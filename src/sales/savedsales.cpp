@@ -1,5 +1,6 @@
 #include "sales/savedsales.h"
 
+#include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/fundmovement.h"
@@ -12,9 +13,9 @@ const SavedSales::Tables SavedSales::Sales{"yewuzhu", "yewuc"};
 const SavedSales::Tables SavedSales::CustomerReturns{"th", "thc"};
 
 namespace {
-// A name looked up by code; a subquery, so that a code kept twice never doubles a row.
+// A name looked up by code, as a column of the statement.
 QString nameOf(const QString& table, const QString& column, const QString& code, const QString& as) {
-    return QString("(select %1 from %2 where %2.bianhao = %3 limit 1) as %4").arg(column, table, code, as);
+    return CodeNames::name(table, column, code) + " as " + as;
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 // Start-up, settings store, money, the shared SQL helpers and the cash drawer.
 
 #include "core/data/clock.h"
+#include "core/data/codenames.h"
 #include "core/data/currency.h"
 #include "core/data/dm.h"
 #include "core/data/programfolder.h"
@@ -52,6 +53,8 @@ class TestFoundation : public QObject {
     void portNames();
 
     void avgPrice();
+    void namesByCode_data();
+    void namesByCode();
     void deleteGuards();
     void warehouseComboLeavesOutGiftWarehouse();
     void quickFilter();
@@ -426,6 +429,37 @@ void TestFoundation::portNames() {
     QCOMPARE(PrinterPort::devicePath("lpt3"), QString("/dev/lp2"));
     QCOMPARE(PrinterPort::devicePath("COM2"), QString("/dev/ttyS1"));
     QCOMPARE(PrinterPort::devicePath("/tmp/x"), QString("/tmp/x"));
+}
+
+// A code's name in a statement and looked up once is the same value, also for
+// a code kept twice (the greater name, whichever row was written first).
+void TestFoundation::namesByCode_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one row") << "CK1"
+                             << "一号仓";
+    QTest::newRow("kept twice") << "CK2"
+                                << "甲仓";
+    QTest::newRow("other case") << "ck1"
+                                << "一号仓";
+    QTest::newRow("no row") << "CK9"
+                            << "";
+    QTest::newRow("empty code") << ""
+                                << "";
+}
+
+void TestFoundation::namesByCode() {
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    TestHome home;
+    dm->ExecSQL(
+        "insert into ck (bianhao, mingcheng) values ('CK1', '一号仓'), ('CK2', '乙仓'), ('CK2', '甲仓')");
+    dm->ExecSQL("insert into kc (spbianhao, ckbianhao, kcshuliang) values ('SP1', ?, 1)", {code});
+    QCOMPARE(CodeNames::of("ck", code), name);
+    QSqlQuery q = dm->OpenSQL("select " + CodeNames::name("ck", "mingcheng", "kc.ckbianhao") + " from kc");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), name);
+    QVERIFY(!q.next());
 }
 
 void TestFoundation::avgPrice() {

@@ -2,12 +2,12 @@
 
 #include "core/data/captions.h"
 #include "core/data/clock.h"
+#include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
-#include "finance/reports/codenames.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -137,7 +137,7 @@ Ttj_yybb_frm::Ttj_yybb_frm(QWidget* parent) : WorkWindow(parent) {
                               "where w.c is not null) select c from w where c is not null");
     while (q.next()) {
         const QString code = q.value(0).toString();
-        const QString name = dm->ADOQck.text(code, "mingcheng");
+        const QString name = CodeNames::of("ck", code);
         RzComboBox1->addItem(name.isEmpty() ? code : name, code);
     }
     RzComboBox1->setCurrentIndex(0);
