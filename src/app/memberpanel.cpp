@@ -2,6 +2,7 @@
 
 #include "core/data/captions.h"
 #include "core/data/clock.h"
+#include "core/data/codenames.h"
 #include "core/data/currency.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
@@ -34,13 +35,11 @@ const char* const WidthKey = "detailwidth";
 const int DesignedLinesWidth = 320;
 const int FrameHeight = 220;
 
-const char* const HeadsSql =
-    "select z.*, (select c.mingcheng from ck c where c.bianhao = z.ckbianhao limit 1) as czckmc, "
-    "(select k.mingcheng from khinfo k where k.bianhao = z.khbianhao limit 1) as czkhmc from yewuzhu z";
-const char* const LinesSql =
-    "select c.*, (select s.mingcheng from sp s where s.bianhao = c.spbianhao limit 1) as czspmc, "
-    "(select s.xinghao from sp s where s.bianhao = c.spbianhao limit 1) as czspxh, "
-    "(select s.yanse from sp s where s.bianhao = c.spbianhao limit 1) as czspyanse from yewuc c";
+const QString HeadsSql = "select z.*, " + CodeNames::name("ck", "mingcheng", "z.ckbianhao") + " as czckmc, " +
+                         CodeNames::name("khinfo", "mingcheng", "z.khbianhao") + " as czkhmc from yewuzhu z";
+const QString LinesSql = "select c.*, " + CodeNames::name("sp", "mingcheng", "c.spbianhao") + " as czspmc, " +
+                         CodeNames::name("sp", "xinghao", "c.spbianhao") + " as czspxh, " +
+                         CodeNames::name("sp", "yanse", "c.spbianhao") + " as czspyanse from yewuc c";
 
 QLabel* dataText(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
@@ -88,14 +87,14 @@ MemberPanelData::Query MemberPanelData::byCard(const QString& card) {
 }
 
 MemberPanelData::Query MemberPanelData::heads(const QString& memberCode, const QDate& from, const QDate& to) {
-    if (memberCode.isEmpty()) return {QString(HeadsSql) + " where 1 = 2", {}};
-    return {QString(HeadsSql) + " where z.khbianhao = ? and z.riqi between ? and ?",
+    if (memberCode.isEmpty()) return {HeadsSql + " where 1 = 2", {}};
+    return {HeadsSql + " where z.khbianhao = ? and z.riqi between ? and ?",
             {memberCode, Clock::dateText(from), Clock::dateText(to)}};
 }
 
 MemberPanelData::Query MemberPanelData::lines(const QString& serial) {
-    if (serial.isEmpty()) return {QString(LinesSql) + " where 1 = 2", {}};
-    return {QString(LinesSql) + " where c.liushuihao = ?", {serial}};
+    if (serial.isEmpty()) return {LinesSql + " where 1 = 2", {}};
+    return {LinesSql + " where c.liushuihao = ?", {serial}};
 }
 
 // --- the panel -------------------------------------------------------------------

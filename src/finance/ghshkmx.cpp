@@ -1,8 +1,9 @@
 #include "finance/ghshkmx.h"
 
 #include "core/data/clock.h"
-#include "core/ui/datagrid.h"
+#include "core/data/codenames.h"
 #include "core/rules/supplierbalance.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
 
 #include <QDateEdit>
@@ -33,12 +34,12 @@ Tghshkmx_frm::Tghshkmx_frm(QWidget* parent) : WorkWindow(parent) {
 }
 
 void Tghshkmx_frm::runQuery(const QString& dates, const QVariantList& params) {
-    const QString sql =
-        "select (select g.mingcheng from gy g where g.bianhao = h.khbianhao limit 1) as khmc, h.riqi, "
-        "h.jine, "
-        "h.leixing, (select y.mingcheng from yewuyuan y where y.bianhao = h.ywy limit 1) as ywymc, h.beizhu, "
-        "h.caozuo, h.id from gyhk h where h.khbianhao = ?" +
-        dates + " order by h.id desc";
+    const QString sql = "select " + CodeNames::name("gy", "mingcheng", "h.khbianhao") +
+                        " as khmc, h.riqi, h.jine, h.leixing, " +
+                        CodeNames::name("yewuyuan", "mingcheng", "h.ywy") +
+                        " as ywymc, h.beizhu, "
+                        "h.caozuo, h.id from gyhk h where h.khbianhao = ?" +
+                        dates + " order by h.id desc";
     QString error;
     if (!DBGridEh1->setQuery(sql, QVariantList{PartyCode} + params, &error)) Prompt::error(error);
     DBGridEh1->setColumns({"khmc", "riqi", "jine", "leixing", "ywymc", "beizhu"});

@@ -1,6 +1,7 @@
 #include "finance/gsccmx.h"
 
 #include "core/data/clock.h"
+#include "core/data/codenames.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
@@ -81,9 +82,8 @@ void Tgsccmx_frm::FormActivate() {
 void Tgsccmx_frm::runQuery(const QString& where, const QVariantList& params) {
     // The staff name comes with each row; a subquery, so that a staff code
     // kept twice never doubles a movement.
-    const QString sql = "select m.*, (select y.mingcheng from yewuyuan y where y.bianhao = m.ywybianhao "
-                        "limit 1) as czywy from gsccmx m" +
-                        where;
+    const QString sql = "select m.*, " + CodeNames::name("yewuyuan", "mingcheng", "m.ywybianhao") +
+                        " as czywy from gsccmx m" + where;
     QString error;
     if (!DBGridEh1->setQuery(sql, params, &error)) Prompt::error(error);
 }

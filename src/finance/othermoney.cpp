@@ -1,6 +1,7 @@
 #include "finance/othermoney.h"
 
 #include "core/data/clock.h"
+#include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/fundmovement.h"
@@ -74,16 +75,15 @@ QString OtherMoney::remove(const Side& side, qint64 id) {
 }
 
 QString OtherMoney::listSql(const Side& side) {
-    return QString(
-               "select t.id, t.%1, t.jine, (select y.mingcheng from yewuyuan y where y.bianhao = t.ywybh "
-               "limit 1) as ywymc, t.bz, t.gsmc, t.rq, t.ywybh, t.gscc from %2 t where t.rq between ? and ? "
-               "order by t.rq, t.id")
+    return QString("select t.id, t.%1, t.jine, " + CodeNames::name("yewuyuan", "mingcheng", "t.ywybh") +
+                   " as ywymc, t.bz, t.gsmc, t.rq, t.ywybh, t.gscc from %2 t where t.rq between ? and ? "
+                   "order by t.rq, t.id")
         .arg(side.itemColumn, side.table);
 }
 
 Report OtherMoney::voucher(const Side& side, qint64 id) {
-    QSqlQuery q = dm->OpenSQL(QString("select t.*, (select y.mingcheng from yewuyuan y where y.bianhao = "
-                                      "t.ywybh limit 1) as ywymc from %1 t where t.id = ?")
+    QSqlQuery q = dm->OpenSQL(QString("select t.*, " + CodeNames::name("yewuyuan", "mingcheng", "t.ywybh") +
+                                      " as ywymc from %1 t where t.id = ?")
                                   .arg(side.table),
                               {id});
     ReportDataset row = ReportDataset::fromQuery(q);

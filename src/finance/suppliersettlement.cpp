@@ -1,5 +1,6 @@
 #include "finance/suppliersettlement.h"
 
+#include "core/data/codenames.h"
 #include "core/data/dm.h"
 #include "core/rules/supplierbalance.h"
 
@@ -60,12 +61,13 @@ SupplierSettlement::Result SupplierSettlement::pay(const Payment& p) {
 }
 
 QHash<QString, QVariant> SupplierSettlement::printVariables(qint64 ledgerId) {
-    QSqlQuery q = dm->OpenSQL("select (select g.mingcheng from gy g where g.bianhao = h.khbianhao limit 1), "
-                              "(select y.mingcheng from yewuyuan y where y.bianhao = h.ywy limit 1), "
-                              "(select coalesce(a.leixing, '') || coalesce(a.kahao, '') from gscc a where "
-                              "a.bianhao = h.zhanghao limit 1), h.jine "
-                              "from gyhk h where h.id = ?",
-                              {ledgerId});
+    QSqlQuery q =
+        dm->OpenSQL("select " + CodeNames::name("gy", "mingcheng", "h.khbianhao") + ", " +
+                        CodeNames::name("yewuyuan", "mingcheng", "h.ywy") + ", " +
+                        "(select coalesce(a.leixing, '') || coalesce(a.kahao, '') from gscc a where "
+                        "a.bianhao = h.zhanghao limit 1), h.jine "
+                        "from gyhk h where h.id = ?",
+                    {ledgerId});
     if (!q.next()) return {};
     return {{"姓名", q.value(0).toString()},
             {"经办人", q.value(1).toString()},

@@ -2,6 +2,7 @@
 
 #include "core/data/captions.h"
 #include "core/data/clock.h"
+#include "core/data/codenames.h"
 #include "core/data/dm.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
@@ -93,7 +94,7 @@ Tghs_caozuo_frm::Tghs_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
         for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
             money->setText(Currency::fromDb(r.value(money->objectName())).toString(2));
         const QString staff = r.value("jbywyxm").toString();
-        Picker::setChoice(ywyxm, dm->ADOQywy.text(staff, "mingcheng"), staff);
+        Picker::setChoice(ywyxm, CodeNames::of("yewuyuan", staff), staff);
         if (Suppliers::balancesLocked(r.value("bianhao").toString()))
             for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
                 money->setEnabled(false);

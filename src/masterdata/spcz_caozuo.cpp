@@ -1,5 +1,6 @@
 #include "masterdata/spcz_caozuo.h"
 
+#include "core/data/codenames.h"
 #include "core/data/dm.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
@@ -522,7 +523,7 @@ void Tspcz_caozuo_frm::handOverBundle(const QString& code) {
         if (e->text().trimmed().isEmpty()) continue;
         if (warehouse.isEmpty()) {
             warehouse = e->objectName();
-            warehouseName = dm->Scalar("select mingcheng from ck where bianhao = ?", {warehouse}).toString();
+            warehouseName = CodeNames::of("ck", warehouse);
         }
         quantity += numberOr(e->text(), 0);
     }

@@ -1,6 +1,7 @@
 #include "members/change_cardmoney.h"
 
 #include "core/data/clock.h"
+#include "core/data/codenames.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -18,10 +19,10 @@ static Windows::Register<Tchange_cardmoney_frm> reg("change_cardmoney_frm", chan
 
 namespace {
 // The transfers with the names of both members and of the handler.
-const QString ListSql =
-    "select c.*, (select k.mingcheng from khinfo k where k.bianhao = c.fkhmc limit 1) as czfhymc, "
-    "(select k.mingcheng from khinfo k where k.bianhao = c.tkhmc limit 1) as czthymc, "
-    "(select y.mingcheng from yewuyuan y where y.bianhao = c.ywybh limit 1) as czywy from changehymoney c";
+const QString ListSql = "select c.*, " + CodeNames::name("khinfo", "mingcheng", "c.fkhmc") + " as czfhymc, " +
+                        CodeNames::name("khinfo", "mingcheng", "c.tkhmc") + " as czthymc, " +
+                        CodeNames::name("yewuyuan", "mingcheng", "c.ywybh") +
+                        " as czywy from changehymoney c";
 
 const QList<QPair<QString, QString>> Columns = {
     {"czfhymc", "转出会员名称"}, {"fcardno", "转出会员卡号"}, {"jine", "金额"},

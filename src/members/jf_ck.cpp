@@ -1,5 +1,6 @@
 #include "members/jf_ck.h"
 
+#include "core/data/codenames.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
@@ -50,22 +51,20 @@ void Tjf_ck_frm::runQuery(const QString& where, const QVariantList& params) {
     }
     if (!where.isEmpty()) conditions << where;
     values << params;
-    ShowDocuments(
-        "select j.*, (select k.mingcheng from khinfo k where k.bianhao = j.khbianhao limit 1) as khmc, "
-        "(select y.mingcheng from yewuyuan y where y.bianhao = j.ywybianhao limit 1) as ywymc "
-        "from jfmx j" +
-            (conditions.isEmpty() ? QString() : " where " + conditions.join(" and ")) +
-            " order by j.rq desc, j.id desc",
-        values,
-        {{"khmc", "会员姓名"},
-         {"jf", "积分"},
-         {"shiyou", "事由"},
-         {"bz", "备注"},
-         {"rq", "日期"},
-         {"ywymc", "经办人"},
-         {"jfsp", "赠品名称"},
-         {"cardno", "会员卡号"},
-         {"cardkind", "卡类型"}});
+    ShowDocuments("select j.*, " + CodeNames::name("khinfo", "mingcheng", "j.khbianhao") + " as khmc, " +
+                      CodeNames::name("yewuyuan", "mingcheng", "j.ywybianhao") + " as ywymc from jfmx j" +
+                      (conditions.isEmpty() ? QString() : " where " + conditions.join(" and ")) +
+                      " order by j.rq desc, j.id desc",
+                  values,
+                  {{"khmc", "会员姓名"},
+                   {"jf", "积分"},
+                   {"shiyou", "事由"},
+                   {"bz", "备注"},
+                   {"rq", "日期"},
+                   {"ywymc", "经办人"},
+                   {"jfsp", "赠品名称"},
+                   {"cardno", "会员卡号"},
+                   {"cardkind", "卡类型"}});
 }
 
 void Tjf_ck_frm::RzButton1Click() {

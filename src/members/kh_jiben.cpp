@@ -1,6 +1,7 @@
 #include "members/kh_jiben.h"
 
 #include "core/data/captions.h"
+#include "core/data/codenames.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
@@ -31,10 +32,8 @@ static Windows::Register<Tkh_jiben_frm> reg("kh_jiben_frm", kh_jiben_frm);
 namespace {
 // The members with the adviser's name.
 QString membersSql(const QString& where = {}) {
-    return "select khinfo.*, (select y.mingcheng from yewuyuan y where y.bianhao = khinfo.jbywyxm limit 1) "
-           "as "
-           "ywyxm from khinfo" +
-           where;
+    return "select khinfo.*, " + CodeNames::name("yewuyuan", "mingcheng", "khinfo.jbywyxm") +
+           " as ywyxm from khinfo" + where;
 }
 const int ColumnRole = Qt::UserRole;
 // Null and "" are the same group.

@@ -1,6 +1,7 @@
 #include "members/khcz_caozuo.h"
 
 #include "core/data/captions.h"
+#include "core/data/codenames.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
@@ -141,7 +142,7 @@ Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
         for (QLineEdit* points : {xuqiu, jifen, kaihuhang})
             points->setText(floatText(r.value(points->objectName()).toDouble()));
         const QString adviserCode = r.value("jbywyxm").toString();
-        Picker::setChoice(ywyxm, dm->ADOQywy.text(adviserCode, "mingcheng"), adviserCode);
+        Picker::setChoice(ywyxm, CodeNames::of("yewuyuan", adviserCode), adviserCode);
     }
     shuihaoChange();
     if (editing)

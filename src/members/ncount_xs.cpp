@@ -1,5 +1,6 @@
 #include "members/ncount_xs.h"
 
+#include "core/data/codenames.h"
 #include "core/data/dm.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
@@ -31,8 +32,8 @@ Tncount_xs_frm::Tncount_xs_frm(QWidget* parent) : CardMoneyWindow(parent, "ncoun
 
     // The login's own staff member handles the use unless another is chosen.
     if (!dm->LoginStaffCode.isEmpty()) {
-        QSqlQuery q = dm->OpenSQL("select mingcheng from yewuyuan where bianhao = ?", {dm->LoginStaffCode});
-        if (q.next()) Picker::setChoice(ywy, q.value(0).toString(), dm->LoginStaffCode);
+        const QString staff = CodeNames::of("yewuyuan", dm->LoginStaffCode);
+        if (!staff.isEmpty()) Picker::setChoice(ywy, staff, dm->LoginStaffCode);
     }
 }
 

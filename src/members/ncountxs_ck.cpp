@@ -1,5 +1,6 @@
 #include "members/ncountxs_ck.h"
 
+#include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/gridreport.h"
@@ -20,9 +21,8 @@ static Windows::Register<Tncountxs_ck_frm> reg("ncountxs_ck_frm", ncountxs_ck_fr
 
 namespace {
 // The uses with the member's and the handler's names.
-const QString ListSql = "select n.*, (select k.mingcheng from khinfo k where k.bianhao = n.hymc limit 1) as "
-                        "czkhmc, (select y.mingcheng from yewuyuan y where y.bianhao = n.ywy limit 1) as "
-                        "czywy from numcounxs n";
+const QString ListSql = "select n.*, " + CodeNames::name("khinfo", "mingcheng", "n.hymc") + " as czkhmc, " +
+                        CodeNames::name("yewuyuan", "mingcheng", "n.ywy") + " as czywy from numcounxs n";
 
 const QList<QPair<QString, QString>> Columns = {{"liushuihao", "流水号"}, {"zddanjuhao", "自定义单据号"},
                                                 {"ncount", "消费次数"},   {"hycard", "会员卡号"},

@@ -1,5 +1,6 @@
 #include "sales/lssj.h"
 
+#include "core/data/codenames.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -54,12 +55,11 @@ void Tlssj_frm::ShowPrices(bool allCustomers) {
     }
     // The member's name comes with each price; a subquery, so that a code kept twice never doubles a row.
     QString error;
-    if (!DBGridEh1->setQuery(
-            "select p.danjia, p.khbianhao, p.spbianhao, (select mingcheng from khinfo where "
-            "khinfo.bianhao = p.khbianhao limit 1) as khmc from (select distinct danjia, khbianhao, "
-            "spbianhao from yewuc" +
-                where + ") p order by p.khbianhao, p.danjia",
-            params, &error))
+    if (!DBGridEh1->setQuery("select p.danjia, p.khbianhao, p.spbianhao, " +
+                                 CodeNames::name("khinfo", "mingcheng", "p.khbianhao") +
+                                 " as khmc from (select distinct danjia, khbianhao, spbianhao from yewuc" +
+                                 where + ") p order by p.khbianhao, p.danjia",
+                             params, &error))
         Prompt::error(error);
     DBGridEh1->setColumns({"khmc", "danjia"});
     DBGridEh1->setCaption("khmc", "客户名称");

@@ -1,5 +1,6 @@
 #include "sales/savedsales.h"
 
+#include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/fundmovement.h"
@@ -12,9 +13,9 @@ const SavedSales::Tables SavedSales::Sales{"yewuzhu", "yewuc"};
 const SavedSales::Tables SavedSales::CustomerReturns{"th", "thc"};
 
 namespace {
-// A name looked up by code; a subquery, so that a code kept twice never doubles a row.
+// A name looked up by code, as a column of the statement.
 QString nameOf(const QString& table, const QString& column, const QString& code, const QString& as) {
-    return QString("(select %1 from %2 where %2.bianhao = %3 limit 1) as %4").arg(column, table, code, as);
+    return CodeNames::name(table, column, code) + " as " + as;
 }
 } // namespace
 
@@ -81,9 +82,13 @@ bool SavedSales::remove(const QString& serial) {
     // Points rows of the points bill carry an empty reference; no sale owns them.
     if (serial.isEmpty()) return false;
     Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
-    QSqlQuery h =
-        dm->OpenSQL("select khbianhao, yfjine, zdyouhui, jifen from yewuzhu where liushuihao = ?", {serial});
+    QSqlQuery h = dm->OpenSQL(
+        "select khbianhao, yfjine, zdyouhui, jifen, sfpf, sfshangchuan from yewuzhu where liushuihao = ?",
+        {serial});
     if (!h.next()) return false;
+    // Asked again here: another PC may have booked a repayment since the window asked.
+    const QString refusal = deleteRefusal({h.value(4).toString(), h.value(5).toString()});
+    if (!refusal.isEmpty()) throw DbError(refusal);
     // Old rows may hold Null amounts and points; they reverse as 0.
     const QString member = h.value(0).toString();
     const Currency due = Currency::fromDb(h.value(1));

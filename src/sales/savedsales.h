@@ -58,7 +58,8 @@ inline const QString LoanSale = QStringLiteral("借货转销售");
 // stays), every stocked line's quantity comes back to its warehouse, and the
 // head, lines, fund movement and points journal rows of the sale go. Null
 // amounts of old rows count as 0. Returns false when there is no such sale
-// (an empty serial names none);
+// (an empty serial names none); a sale that deleteRefusal() refuses, read
+// inside the transaction, is left whole and its refusal thrown as DbError;
 // a database error rolls everything back and propagates as DbError.
 bool remove(const QString& serial);
 } // namespace SavedSales

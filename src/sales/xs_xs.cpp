@@ -550,7 +550,6 @@ bool Txs_xs_frm::Checkout(int tag) {
     Sale::Bill bill = Bill();
     if (const QString refusal = Sale::check(bill); !refusal.isEmpty()) {
         Prompt::message(refusal);
-        CheckoutStopped();
         return false;
     }
     Currency stored, cash = bill.due;
@@ -561,13 +560,11 @@ bool Txs_xs_frm::Checkout(int tag) {
             Sale::storedValueRefusal(member.value("shuihao").toString(), member.value("kehuly").toString());
         if (!refusal.isEmpty()) {
             Prompt::message(refusal);
-            CheckoutStopped();
             return false;
         }
         const QString password = member.value("yinyangzh").toString();
         if (!password.trimmed().isEmpty() &&
             !TcardPassword_frm::Check(this, password, "输入密码不对，不能用储值金额结账")) {
-            CheckoutStopped();
             return false;
         }
         // Read after the password: the card may have been spent elsewhere while it was typed.
@@ -579,7 +576,6 @@ bool Txs_xs_frm::Checkout(int tag) {
         } else {
             Thypaid_frm::Payment p;
             if (!Thypaid_frm::Ask(this, bill.due, balance, &p)) {
-                CheckoutStopped();
                 return false;
             }
             stored = p.card;
@@ -601,7 +597,6 @@ bool Txs_xs_frm::Checkout(int tag) {
     } catch (const Sale::Refused& e) {
         StoredValuePart = CashPart = Currency();
         Prompt::message(e.message());
-        CheckoutStopped();
         return false;
     } catch (const DbError& e) {
         StoredValuePart = CashPart = Currency();

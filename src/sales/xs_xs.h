@@ -112,8 +112,6 @@ class Txs_xs_frm : public TB_xs_frm {
     // The next bill: new number, no lines, amounts and note emptied; customer,
     // warehouse, staff and mode stay.
     void FreshBill();
-    // The stops of the road before the save (checks, card, password, payment dialog).
-    virtual void CheckoutStopped() {}
 
   private:
     void editLine(int field);

@@ -1,5 +1,6 @@
 #include "stock/bundle.h"
 
+#include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/stockchange.h"
@@ -60,7 +61,7 @@ Currency Bundle::confirm(const QString& bundle, const QList<Part>& newParts, con
 QString Bundle::shortfall(const QString& bundle, const QString& warehouse, double n) {
     QString text;
     for (const Stored& p : storedParts(bundle)) {
-        const QString name = dm->Scalar("select mingcheng from sp where bianhao = ?", {p.goods}).toString();
+        const QString name = CodeNames::of("sp", p.goods);
         double stock = 0;
         if (!Transfer::stockRow(p.goods, warehouse, &stock))
             text += "\r\n" + name + "无库存";

@@ -1,5 +1,6 @@
 #include "stock/jinhuo_ck.h"
 
+#include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
@@ -24,11 +25,10 @@ namespace {
 // warehouse and handler; the names stand outside the ordered heads, so that
 // the list's sums never look them up.
 QString listSql(const QString& head, const QString& where) {
-    return QString("select %1.*, (select mingcheng from gy where gy.bianhao = %1.khbianhao limit 1) as czkh, "
-                   "(select mingcheng from ck where ck.bianhao = %1.ckbianhao limit 1) as czck, "
-                   "(select mingcheng from yewuyuan where yewuyuan.bianhao = %1.jbywybianhao limit 1) as "
-                   "czywy from (select * from %1%2 order by %1.riqi, %1.id) %1")
-        .arg(head, where);
+    return "select " + head + ".*, " + CodeNames::name("gy", "mingcheng", head + ".khbianhao") +
+           " as czkh, " + CodeNames::name("ck", "mingcheng", head + ".ckbianhao") + " as czck, " +
+           CodeNames::name("yewuyuan", "mingcheng", head + ".jbywybianhao") +
+           QString(" as czywy from (select * from %1%2 order by %1.riqi, %1.id) %1").arg(head, where);
 }
 
 const QList<QPair<QString, QString>> Columns = {

@@ -1,5 +1,6 @@
 #include "stock/jinhuo_xs.h"
 
+#include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
@@ -407,7 +408,7 @@ void Tjinhuo_xs_frm::Frame11RzButton2Click() {
     if (code.isEmpty())
         Picker::clear(ghshang);
     else
-        ghshang->setText(dm->Scalar("select mingcheng from gy where bianhao = ?", {code}).toString());
+        ghshang->setText(CodeNames::of("gy", code));
     Frame11->hide();
 }
 

@@ -33,7 +33,7 @@ QString Purchase::save(const Bill& bill, QString* number) {
                     "ywybianhao, khbianhao, xh, jhrq) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                     {serial, l.goods, bill.warehouse, l.price.toDb(), l.quantity, l.discount, l.amount.toDb(),
                      bill.staff, bill.supplier, Db::text(l.xh), date});
-        dm->UpdateAvgPrice(bill.warehouse, l.goods, l.quantity, unitCost(l.price, l.discount, extra));
+        dm->UpdateAvgPrice(l.goods, l.quantity, unitCost(l.price, l.discount, extra));
         StockChange::apply(l.goods, bill.warehouse, l.quantity);
     }
     tx.commit();
@@ -46,7 +46,7 @@ bool Purchase::remove(const QString& serial) {
     if (!head) return false;
     const Currency extra = extraPerUnit(head->otherCosts, head->pieces);
     for (const SupplierDoc::SavedLine& l : SupplierDoc::savedLines(PurchaseKind, serial)) {
-        dm->UpdateAvgPrice(l.warehouse, l.goods, -l.quantity, unitCost(l.price, l.discount, extra));
+        dm->UpdateAvgPrice(l.goods, -l.quantity, unitCost(l.price, l.discount, extra));
         StockChange::apply(l.goods, l.warehouse, -l.quantity);
     }
     SupplierDoc::removeRows(PurchaseKind, serial);

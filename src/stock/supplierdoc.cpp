@@ -1,6 +1,7 @@
 #include "stock/supplierdoc.h"
 
 #include "core/data/clock.h"
+#include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/fundmovement.h"
@@ -93,8 +94,7 @@ QString SupplierDoc::writeHead(const Bill& bill, const Kind& kind, QString* numb
     const Currency z = total(bill);
     const Currency d = difference(bill);
     const bool discount = takesDiscount(bill);
-    const QString supplierName =
-        dm->Scalar("select mingcheng from gy where bianhao = ?", {bill.supplier}).toString();
+    const QString supplierName = CodeNames::of("gy", bill.supplier);
 
     // A purchase names no fund account with empty text; a return leaves it Null.
     const QVariant account = kind.isReturn ? QVariant() : QVariant(QString(""));

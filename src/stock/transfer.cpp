@@ -1,6 +1,7 @@
 #include "stock/transfer.h"
 
 #include "core/data/clock.h"
+#include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/stockchange.h"
@@ -75,11 +76,10 @@ bool Transfer::stockRow(const QString& goods, const QString& warehouse, double* 
 }
 
 QString Transfer::headSql() {
-    return "select diaoboz.*, "
-           "(select mingcheng from ck where ck.bianhao = diaoboz.ckbianhao0 limit 1) as ckmingcheng0, "
-           "(select mingcheng from ck where ck.bianhao = diaoboz.ckbianhao1 limit 1) as ckmingcheng1, "
-           "(select mingcheng from yewuyuan where yewuyuan.bianhao = diaoboz.jbywybianhao limit 1) "
-           "as ywymingcheng from diaoboz";
+    return "select diaoboz.*, " + CodeNames::name("ck", "mingcheng", "diaoboz.ckbianhao0") +
+           " as ckmingcheng0, " + CodeNames::name("ck", "mingcheng", "diaoboz.ckbianhao1") +
+           " as ckmingcheng1, " + CodeNames::name("yewuyuan", "mingcheng", "diaoboz.jbywybianhao") +
+           " as ywymingcheng from diaoboz";
 }
 
 QString Transfer::linesSql() {

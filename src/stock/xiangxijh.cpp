@@ -1,5 +1,6 @@
 #include "stock/xiangxijh.h"
 
+#include "core/data/codenames.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
@@ -60,11 +61,11 @@ void Txiangxijh_frm::FormShow() {
         DocSerial = list->findChild<DataGrid*>("DBGridEh1")->currentValue("liushuihao").toString();
 
     QSqlQuery h = dm->OpenSQL(
-        QString("select %1.*, (select mingcheng from gy where gy.bianhao = %1.khbianhao limit 1) as czgy, "
-                "(select mingcheng from ck where ck.bianhao = %1.ckbianhao limit 1) as czckmc, "
-                "(select mingcheng from yewuyuan where yewuyuan.bianhao = %1.jbywybianhao limit 1) as czywy "
-                "from %1 where %1.liushuihao = ?")
-            .arg(m_setup.kind->head),
+        "select " + m_setup.kind->head + ".*, " +
+            CodeNames::name("gy", "mingcheng", m_setup.kind->head + ".khbianhao") + " as czgy, " +
+            CodeNames::name("ck", "mingcheng", m_setup.kind->head + ".ckbianhao") + " as czckmc, " +
+            CodeNames::name("yewuyuan", "mingcheng", m_setup.kind->head + ".jbywybianhao") +
+            QString(" as czywy from %1 where %1.liushuihao = ?").arg(m_setup.kind->head),
         {DocSerial});
     // A reference that matches no document shows empty fields.
     if (h.next()) {
@@ -90,4 +91,3 @@ void Txiangxijh_frm::FormShow() {
 Report Txiangxijh_frm::BillPrintout() {
     return SupplierDoc::billPrintout(*m_setup.kind, DocSerial);
 }
-

@@ -1,6 +1,7 @@
 // Start-up, settings store, money, the shared SQL helpers and the cash drawer.
 
 #include "core/data/clock.h"
+#include "core/data/codenames.h"
 #include "core/data/currency.h"
 #include "core/data/dm.h"
 #include "core/data/programfolder.h"
@@ -52,6 +53,8 @@ class TestFoundation : public QObject {
     void portNames();
 
     void avgPrice();
+    void namesByCode_data();
+    void namesByCode();
     void deleteGuards();
     void warehouseComboLeavesOutGiftWarehouse();
     void quickFilter();
@@ -428,6 +431,37 @@ void TestFoundation::portNames() {
     QCOMPARE(PrinterPort::devicePath("/tmp/x"), QString("/tmp/x"));
 }
 
+// A code's name in a statement and looked up once is the same value, also for
+// a code kept twice (the greater name, whichever row was written first).
+void TestFoundation::namesByCode_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one row") << "CK1"
+                             << "一号仓";
+    QTest::newRow("kept twice") << "CK2"
+                                << "甲仓";
+    QTest::newRow("other case") << "ck1"
+                                << "一号仓";
+    QTest::newRow("no row") << "CK9"
+                            << "";
+    QTest::newRow("empty code") << ""
+                                << "";
+}
+
+void TestFoundation::namesByCode() {
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    TestHome home;
+    dm->ExecSQL(
+        "insert into ck (bianhao, mingcheng) values ('CK1', '一号仓'), ('CK2', '乙仓'), ('CK2', '甲仓')");
+    dm->ExecSQL("insert into kc (spbianhao, ckbianhao, kcshuliang) values ('SP1', ?, 1)", {code});
+    QCOMPARE(CodeNames::of("ck", code), name);
+    QSqlQuery q = dm->OpenSQL("select " + CodeNames::name("ck", "mingcheng", "kc.ckbianhao") + " from kc");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), name);
+    QVERIFY(!q.next());
+}
+
 void TestFoundation::avgPrice() {
     TestHome home;
     auto avg = [] { return dm->Scalar("select AvgPrice from sp where bianhao='SP1'"); };
@@ -438,30 +472,30 @@ void TestFoundation::avgPrice() {
     dm->ExecSQL("insert into sp (bianhao, mingcheng) values ('SP1', 'x')");
 
     // No stock, buy 5 at 2.00.
-    dm->UpdateAvgPrice("CK1", "SP1", 5, Currency::parse("2"));
+    dm->UpdateAvgPrice("SP1", 5, Currency::parse("2"));
     QCOMPARE(avg().toDouble(), 2.0);
     setStock(5);
-    dm->UpdateAvgPrice("CK1", "SP1", 5, Currency::parse("4"));
+    dm->UpdateAvgPrice("SP1", 5, Currency::parse("4"));
     QCOMPARE(avg().toDouble(), 3.0);
     setStock(10);
-    dm->UpdateAvgPrice("CK1", "SP1", -5, Currency::parse("4")); // the purchase deleted again
+    dm->UpdateAvgPrice("SP1", -5, Currency::parse("4")); // the purchase deleted again
     QCOMPARE(avg().toDouble(), 2.0);
     setStock(5);
-    dm->UpdateAvgPrice("CK1", "SP1", -5, Currency::parse("9")); // cancels the stock
+    dm->UpdateAvgPrice("SP1", -5, Currency::parse("9")); // cancels the stock
     QCOMPARE(avg().toDouble(), 0.0);
     setStock(-3);
-    dm->UpdateAvgPrice("CK1", "SP1", 5, Currency::parse("7.5")); // negative stock: the unit cost
+    dm->UpdateAvgPrice("SP1", 5, Currency::parse("7.5")); // negative stock: the unit cost
     QCOMPARE(avg().toDouble(), 7.5);
 
     // Full values, not two decimals: 3 at 0.333 plus 3 at 0.335 averages 0.334.
     dm->ExecSQL("update sp set AvgPrice = 0.333");
     setStock(3);
-    dm->UpdateAvgPrice("CK1", "SP1", 3, Currency::parse("0.335"));
+    dm->UpdateAvgPrice("SP1", 3, Currency::parse("0.335"));
     QCOMPARE(avg().toDouble(), 0.334);
     // A Null average counts as 0 instead of staying Null.
     dm->ExecSQL("update sp set AvgPrice = null");
     setStock(1);
-    dm->UpdateAvgPrice("CK1", "SP1", 1, Currency::parse("4"));
+    dm->UpdateAvgPrice("SP1", 1, Currency::parse("4"));
     QCOMPARE(avg().toDouble(), 2.0);
 }
 

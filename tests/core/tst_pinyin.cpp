@@ -14,8 +14,6 @@ class TestPinyin : public QObject {
   private slots:
     void text_data();
     void text();
-    void gbkBytes_data();
-    void gbkBytes();
     void everyCommonCharacterHasOneReading();
     void levelOneInitialsFollowItsPinyinOrder();
     void propertiesCacheUntilTextChanges();
@@ -83,26 +81,6 @@ void TestPinyin::text() {
     QFETCH(QString, spelling);
     QCOMPARE(THzSpell::PyHeadOf(text), initials);
     QCOMPARE(THzSpell::HzSpellOf(text), spelling);
-    // The same text handed over as GBK bytes reads the same (where GBK holds it all).
-    QStringEncoder gbk("GBK");
-    const QByteArray bytes = gbk.encode(text);
-    if (!gbk.hasError()) QCOMPARE(THzSpell::PyHeadOfGbk(bytes), initials);
-}
-
-void TestPinyin::gbkBytes_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("initials");
-    QTest::newRow("lead byte before a low byte eats it") << QByteArray("\xBB\x31\xBB\xE1") << "h";
-    QTest::newRow("lone lead byte at the end") << QByteArray("a\xBB") << "a";
-    QTest::newRow("lone 0x80") << QByteArray("\x80z") << "z";
-    QTest::newRow("code without reading") << QByteArray("\xA1\xA1x") << "x";
-    QTest::newRow("trail byte FF") << QByteArray("\xB0\xFFq") << "q";
-}
-
-void TestPinyin::gbkBytes() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, initials);
-    QCOMPARE(THzSpell::PyHeadOfGbk(bytes), initials);
 }
 
 // Every character of the two common levels (GBK rows B0 to F7) gets one

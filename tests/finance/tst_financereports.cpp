@@ -104,6 +104,8 @@ class TestFinanceReports : public QObject {
     void analysisByTree();
     void analysisLayout();
     void businessReport();
+    void businessReportKinds_data();
+    void businessReportKinds();
     void businessReportPrints();
     void businessReportTellsVariantsApart();
     void businessReportRunsAlone();
@@ -223,6 +225,52 @@ void TestFinanceReports::businessReport() {
         clickRow(grid, 0, "销售");
         User::trigger(w, "N2");
         QVERIFY(!grid->isFieldVisible("销售"));
+    });
+    QCOMPARE(home.prompts.texts(), QStringList());
+}
+
+// Each kind of line lands in its own two columns, for all warehouses and for
+// the line's own warehouse alike; a sale line of another kind counts nowhere.
+void TestFinanceReports::businessReportKinds_data() {
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("row");
+    const QString sale = "insert into yewuc (spbianhao, shuliang, xjjine, ckbianhao, sfpf, xsrq) values "
+                         "('SP1', ?, ?, 'CK1', ?, '2024-03-05')";
+    QTest::newRow("purchase") << QString("insert into jhc (spbianhao, shuliang, xjjine, ckbianhao, jhrq) "
+                                         "values ('SP1', 4, 120, 'CK1', '2024-03-05')")
+                              << QString() << "甲商品 4 120 0 0 0 0 0 0";
+    QTest::newRow("return to supplier")
+        << QString("insert into gsthc (spbianhao, shuliang, xjjine, ckbianhao, "
+                   "rq) values ('SP1', 2, 60, 'CK1', '2024-03-05')")
+        << QString() << "甲商品 0 0 2 60 0 0 0 0";
+    QTest::newRow("sale") << sale << "销售"
+                          << "甲商品 0 0 0 0 3 150 0 0";
+    QTest::newRow("customer return") << sale << "退货"
+                                     << "甲商品 0 0 0 0 0 0 3 150";
+    QTest::newRow("points exchange") << sale << "积分兑换" << QString();
+}
+
+void TestFinanceReports::businessReportKinds() {
+    QFETCH(QString, insert);
+    QFETCH(QString, kind);
+    QFETCH(QString, row);
+    TestHome home;
+    Clock::setFixed(QDateTime(QDate(2024, 3, 31), QTime(18, 0)));
+    dm->ExecSQL("insert into sp (bianhao, mingcheng) values ('SP1', '甲商品')");
+    dm->ExecSQL("insert into ck (bianhao, mingcheng) values ('CK1', '一号仓'), ('CK2', '二号仓')");
+    dm->ExecSQL(
+        "insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP1', 1, 'CK1'), ('SP1', 1, 'CK2')");
+    const double sign = kind == "退货" ? -1 : 1;
+    dm->ExecSQL(insert, kind.isEmpty() ? QVariantList{} : QVariantList{3 * sign, 150 * sign, kind});
+    const QStringList expected = row.isEmpty() ? QStringList() : QStringList{row};
+    withWindow<Ttj_yybb_frm>(home, "tj_yybb_frm", [&](Ttj_yybb_frm* w) {
+        User::type(w, "DateTimePicker1", "2024-03-01");
+        for (const char* warehouse : {"全部", "一号仓", "二号仓"}) {
+            User::choose(w, "RzComboBox1", warehouse);
+            User::click(w, "RzBitBtn1");
+            QCOMPARE(reportRows(w->DBGridEh1), QString(warehouse) == "二号仓" ? QStringList() : expected);
+        }
     });
     QCOMPARE(home.prompts.texts(), QStringList());
 }

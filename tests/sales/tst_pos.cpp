@@ -739,6 +739,9 @@ void TestPos::cardSpentElsewhere() {
     TestHome home;
     setUp();
     dm->ExecSQL("update khinfo set yucunje = 500, yinyangzh = '123' where bianhao = 'KH5'");
+    const QString printer = deviceFile(home, "lp0");
+    dm->RzRegIniFile1.writeBool("pos_setting", "printpos", true);
+    dm->RzRegIniFile1.writeString("pos_setting", "pos", printer);
     int attempt = 0;
     QStringList offered;
     home.prompts.onDialog("cardPassword_frm", [&](QDialog* d) {
@@ -766,7 +769,8 @@ void TestPos::cardSpentElsewhere() {
         scanKeys("6902");
         User::keyboard("b");
         QCOMPARE(home.prompts.texts(), QStringList{"会员卡余额不足"});
-        QCOMPARE(lines(w), QStringList{"SP11 1 20"}); // the bill stays
+        QCOMPARE(lines(w), QStringList{"SP11 1 20"}); // the bill stays, and no receipt
+        QCOMPARE(readFile(printer), QByteArray());
         QVERIFY(scannerHasFocus(w));
         QCOMPARE(dm->Scalar("select count(*) from yewuzhu").toInt(), 0);
         QCOMPARE(member("yucunje").toDouble(), 0.0);
@@ -776,6 +780,7 @@ void TestPos::cardSpentElsewhere() {
         dm->ExecSQL("update khinfo set yucunje = 5 where bianhao = 'KH5'");
         press(w, "b");
         QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+        QVERIFY(readFile(printer).contains(gbk("牙刷")));
     });
     QCOMPARE(offered, (QStringList{"5+15 ready", "5+15 ready"}));
     QCOMPARE(member("yucunje").toDouble(), 0.0);

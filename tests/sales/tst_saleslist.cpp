@@ -53,6 +53,17 @@ void refuseDelete() {
                 {dm->RightId("xs_xsckdelete_frm")});
     dm->LoginId = 2;
 }
+
+// Books a repayment on the sale, as another PC would, while the delete's
+// question stands; then answers Yes.
+class RepaymentWhileAsked : public ScriptedPrompts {
+  public:
+    Prompt::Button box(const Prompt::Box& b) override {
+        if (b.text == "确实要删除所选中的数据么?")
+            dm->ExecSQL("update yewuzhu set sfshangchuan = '2024-03-10 还款 30' where liushuihao = 'XS123'");
+        return ScriptedPrompts::box(b);
+    }
+};
 } // namespace
 
 class TestSalesList : public QObject {
@@ -64,6 +75,7 @@ class TestSalesList : public QObject {
     void deleteTheWorkedSale();
     void deleteRefused_data();
     void deleteRefused();
+    void repaymentBookedWhileAsking();
     void loanSaleAsksFirst();
     void failedDeleteSaysSo();
     void reversal_data();
@@ -231,6 +243,24 @@ void TestSalesList::deleteRefused() {
     withList(home, [&](Txs_ck_frm* w) {
         deleteRow(w, "XS123");
         QCOMPARE(home.prompts.texts(), QStringList{message});
+        QCOMPARE(listed(w->DBGridEh1), (QStringList{"XS123", "XS125"}));
+    });
+    QCOMPARE(snapshot(), before);
+}
+
+// The window asked before the repayment was booked: the delete, checking
+// again inside its transaction, refuses and changes nothing.
+void TestSalesList::repaymentBookedWhileAsking() {
+    TestHome home;
+    setUp();
+    const QString before = snapshot();
+    RepaymentWhileAsked prompts;
+    withList(home, [&](Txs_ck_frm* w) {
+        Prompt::setHandler(&prompts);
+        deleteRow(w, "XS123");
+        Prompt::setHandler(&home.prompts);
+        QCOMPARE(prompts.texts(),
+                 (QStringList{"确实要删除所选中的数据么?", "删除失败：此单据有还款记录，不能删除"}));
         QCOMPARE(listed(w->DBGridEh1), (QStringList{"XS123", "XS125"}));
     });
     QCOMPARE(snapshot(), before);

@@ -88,8 +88,7 @@ class Tdm : public QObject {
     bool NotUsedInPurchases(const QString& column, const QVariant& value) const;
 
     // Keeps the goods' moving-average cost; runs inside the caller's transaction.
-    void UpdateAvgPrice(const QString& warehouse, const QString& goods, double change,
-                        Currency unitCost) const;
+    void UpdateAvgPrice(const QString& goods, double change, Currency unitCost) const;
 
     // Record codes and document numbers.
     QString NewCode(const QString& column, const QString& table, const QString& prefix) const;

@@ -126,18 +126,6 @@ class Result {
     QString m_out;
 };
 
-QString walkGbk(QByteArrayView gbk, bool spell) {
-    Result result(spell, gbk.size());
-    const auto* p = reinterpret_cast<const uchar*>(gbk.data());
-    const qsizetype n = gbk.size();
-    for (qsizetype i = 0; i < n;) {
-        const int count = p[i] > 128 && i + 1 < n ? 2 : 1;
-        result.add(readChar(p + i, count));
-        i += count;
-    }
-    return result.take();
-}
-
 // Walks the text and its GBK form side by side, so that a character GBK
 // cannot hold (the encoder writes '?' for it) gives nothing.
 QString walkText(QStringView text, bool spell) {
@@ -187,10 +175,4 @@ QString THzSpell::PyHeadOf(const QString& text) {
 }
 QString THzSpell::HzSpellOf(const QString& text) {
     return walkText(text, true);
-}
-QString THzSpell::PyHeadOfGbk(QByteArrayView gbk) {
-    return walkGbk(gbk, false);
-}
-QString THzSpell::HzSpellOfGbk(QByteArrayView gbk) {
-    return walkGbk(gbk, true);
 }

@@ -4,7 +4,6 @@
 // staff are the initials, so that typing hyk finds 会员卡. Text is looked up
 // by its GBK code; characters without a reading give nothing.
 
-#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 
@@ -25,11 +24,6 @@ class THzSpell : public QObject {
 
     static QString PyHeadOf(const QString& text);
     static QString HzSpellOf(const QString& text);
-    // The same for text already in GBK bytes, walked byte by byte: a byte above
-    // 128 with another after it is taken as a pair, which gives nothing unless
-    // it is a valid double-byte code.
-    static QString PyHeadOfGbk(QByteArrayView gbk);
-    static QString HzSpellOfGbk(QByteArrayView gbk);
 
   private:
     QString m_text;

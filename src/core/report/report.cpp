@@ -1,6 +1,7 @@
 #include "core/report/report.h"
 
 #include "core/data/clock.h"
+#include "core/data/codenames.h"
 #include "core/data/dm.h"
 #include "core/data/notice.h"
 #include "core/report/reportdesigner.h"
@@ -36,7 +37,7 @@ QString Report::companyName() {
 
 QString Report::loginStaffName() {
     if (!dm || dm->LoginStaffCode.isEmpty()) return {};
-    return dm->Scalar("select mingcheng from yewuyuan where bianhao=?", {dm->LoginStaffCode}).toString();
+    return CodeNames::of("yewuyuan", dm->LoginStaffCode);
 }
 
 void Report::setCompanyAndStaff() {

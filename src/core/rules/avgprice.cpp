@@ -6,8 +6,7 @@
 // The weighted average of what is in stock and what comes in (or goes back),
 // computed with the full values. A goods whose stock comes to exactly nothing
 // has no cost; one with no positive stock takes the unit cost as it stands.
-void Tdm::UpdateAvgPrice(const QString& /*warehouse*/, const QString& goods, double change,
-                         Currency unitCost) const {
+void Tdm::UpdateAvgPrice(const QString& goods, double change, Currency unitCost) const {
     const double stock = StockChange::total(goods);
     Currency avg;
     if (std::fabs(stock + change) < 1e-9) {

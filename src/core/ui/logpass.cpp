@@ -1,5 +1,6 @@
 #include "core/ui/logpass.h"
 
+#include "core/data/codenames.h"
 #include "core/data/dm.h"
 #include "core/data/logins.h"
 #include "core/data/password.h"
@@ -207,9 +208,8 @@ void Tlogpass_modf_frm::LoadLogin(int id) {
         beizhu->setText(login->memo);
         Picker::clear(ywybh);
         if (!login->staffCode.isEmpty()) {
-            const QVariant staff =
-                dm->Scalar("select mingcheng from yewuyuan where bianhao = ?", {login->staffCode});
-            if (staff.isValid()) Picker::setChoice(ywybh, staff.toString(), login->staffCode);
+            const QString staff = CodeNames::of("yewuyuan", login->staffCode);
+            if (!staff.isEmpty()) Picker::setChoice(ywybh, staff, login->staffCode);
         }
     });
 }

@@ -1,8 +1,8 @@
 #include "finance/reports/reportlines.h"
 
 #include "core/data/clock.h"
+#include "core/data/codenames.h"
 #include "core/ui/dbtree.h"
-#include "finance/reports/codenames.h"
 
 #include <utility>
 

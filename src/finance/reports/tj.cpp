@@ -2,10 +2,10 @@
 
 #include "core/data/captions.h"
 #include "core/data/clock.h"
+#include "core/data/codenames.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
-#include "finance/reports/codenames.h"
 #include "finance/reports/reportwindow.h"
 
 #include <QHBoxLayout>

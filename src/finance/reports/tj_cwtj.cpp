@@ -1,6 +1,7 @@
 #include "finance/reports/tj_cwtj.h"
 
 #include "core/data/clock.h"
+#include "core/data/codenames.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
@@ -22,8 +23,9 @@ Ttj_cwtj_frm* tj_cwtj_frm = nullptr;
 static Windows::Register<Ttj_cwtj_frm> reg("tj_cwtj_frm", tj_cwtj_frm);
 
 QString FinanceAnalysis::sql(Filter filter) {
-    QString sql = "select m.kahao, m.khmc, m.jine, (select y.mingcheng from yewuyuan y where y.bianhao = "
-                  "m.ywybianhao limit 1) as czywymc, m.rq, m.mx, m.lsh, m.ywybianhao, m.gl from gsccmx m "
+    QString sql = "select m.kahao, m.khmc, m.jine, " +
+                  CodeNames::name("yewuyuan", "mingcheng", "m.ywybianhao") +
+                  " as czywymc, m.rq, m.mx, m.lsh, m.ywybianhao, m.gl from gsccmx m "
                   "where m.rq between ? and ?";
     switch (filter) {
     case Filter::None:

@@ -2,12 +2,12 @@
 
 #include "core/data/captions.h"
 #include "core/data/clock.h"
+#include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
-#include "finance/reports/codenames.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,28 +21,38 @@ Ttj_yybb_frm* tj_yybb_frm = nullptr;
 static Windows::Register<Ttj_yybb_frm> reg("tj_yybb_frm", tj_yybb_frm);
 
 namespace {
+// The four sources of the sums in the order of their columns; a sale line's
+// kind (`sfpf`) is bound with the dates.
+struct Source {
+    const char* table;
+    const char* dateColumn;
+    const char* kind; // empty: every line of the table
+};
+const Source Sources[] = {
+    {"jhc", "jhrq", ""}, {"gsthc", "rq", ""}, {"yewuc", "xsrq", "销售"}, {"yewuc", "xsrq", "退货"}};
+
 // One source's sums per goods code, its two columns of the eight in place.
-QString source(const QString& table, const QString& dateColumn, const QString& kind, int slot,
-               bool oneWarehouse) {
+QString source(const Source& s, int slot, bool oneWarehouse) {
     QStringList cols(8, "0");
+    const QString kind = QString::fromUtf8(s.kind);
     const QString sign = kind == "退货" ? "0 - " : "";
     cols[slot * 2] = sign + "sum(shuliang)";
     cols[slot * 2 + 1] = sign + "sum(xjjine)";
-    QString where = dateColumn + " between ? and ?";
-    if (!kind.isEmpty()) where = "sfpf = '" + kind + "' and " + where;
+    QString where = QString(s.dateColumn) + " between ? and ?";
+    if (!kind.isEmpty()) where = "sfpf = ? and " + where;
     if (oneWarehouse) where += " and ckbianhao = ?";
     return QString(
                "select spbianhao as cpbh, %1 as gsjh, %2 as gsjhje, %3 as gsth, %4 as gsthje, %5 as khxf, "
                "%6 as khxfje, %7 as khth, %8 as khthje from %9 where %10 group by spbianhao")
-        .arg(cols[0], cols[1], cols[2], cols[3], cols[4], cols[5], cols[6], cols[7], table, where);
+        .arg(cols[0], cols[1], cols[2], cols[3], cols[4], cols[5], cols[6], cols[7], s.table, where);
 }
 } // namespace
 
 QString BusinessReport::sums(bool oneWarehouse) {
-    const QString sources = source("jhc", "jhrq", {}, 0, oneWarehouse) + " union all " +
-                            source("gsthc", "rq", {}, 1, oneWarehouse) + " union all " +
-                            source("yewuc", "xsrq", "销售", 2, oneWarehouse) + " union all " +
-                            source("yewuc", "xsrq", "退货", 3, oneWarehouse);
+    QStringList parts;
+    for (int slot = 0; slot < 4; ++slot)
+        parts << source(Sources[slot], slot, oneWarehouse);
+    const QString sources = parts.join(" union all ");
     return "select t.cpbh, sum(t.gsjh) as gsjh, sum(t.gsjhje) as gsjhje, sum(t.gsth) as gsth, "
            "sum(t.gsthje) as gsthje, sum(t.khxf) as khxf, sum(t.khxfje) as khxfje, sum(t.khth) as khth, "
            "sum(t.khthje) as khthje, 0 as kc from (" +
@@ -79,7 +89,8 @@ QString BusinessReport::resultSql() {
 
 QVariantList BusinessReport::params(const QDate& from, const QDate& to, const QString& warehouse) {
     QVariantList out;
-    for (int i = 0; i < 4; ++i) {
+    for (const Source& s : Sources) {
+        if (*s.kind) out << QString::fromUtf8(s.kind);
         out << Clock::dateText(from) << Clock::dateText(to);
         if (!warehouse.isEmpty()) out << warehouse;
     }
@@ -126,7 +137,7 @@ Ttj_yybb_frm::Ttj_yybb_frm(QWidget* parent) : WorkWindow(parent) {
                               "where w.c is not null) select c from w where c is not null");
     while (q.next()) {
         const QString code = q.value(0).toString();
-        const QString name = dm->ADOQck.text(code, "mingcheng");
+        const QString name = CodeNames::of("ck", code);
         RzComboBox1->addItem(name.isEmpty() ? code : name, code);
     }
     RzComboBox1->setCurrentIndex(0);

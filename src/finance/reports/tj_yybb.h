@@ -23,7 +23,8 @@ inline const QString AllWarehouses = QStringLiteral("quanbu");
 // (returns to suppliers), khxf, khxfje (sales), khth, khthje (customer
 // returns, made positive) and kc (always 0).
 QString sums(bool oneWarehouse);
-// The bound values of sums(): the dates for each source, with the warehouse code.
+// The bound values of sums(): for each source the kind of sale line, the dates
+// and the warehouse code.
 QVariantList params(const QDate& from, const QDate& to, const QString& warehouse = {});
 // Computes a run into the work table of this connection (other PCs never see
 // it, and a failed run leaves it empty); DbError on failure.

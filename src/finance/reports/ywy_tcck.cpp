@@ -1,12 +1,12 @@
 #include "finance/reports/ywy_tcck.h"
 
 #include "core/data/clock.h"
+#include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
-#include "finance/reports/codenames.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

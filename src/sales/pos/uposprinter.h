@@ -33,10 +33,7 @@ class TqzvPOSPrinter {
     // Mode 0 ends the job; false with the printer's message in *error.
     bool EndDoc(QString* error = nullptr);
 
-    bool Started() const { return m_started; }
     const QList<QByteArray>& Lines() const { return m_lines; }
-    QString PrinterName() const { return m_printerName; }
-    void SetPrinterName(const QString& name) { m_printerName = name; }
 
     // "无法连接打印机"<name>", 请检查打印机是否正常工作!"
     static QString ConnectError(const QString& printerName);

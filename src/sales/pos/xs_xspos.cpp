@@ -368,7 +368,6 @@ void Txs_xspos_frm::Checkout(Pay mode) {
 }
 
 void Txs_xspos_frm::PrintReceipt(int tag) {
-    CheckoutFailed = false;
     Txs_xs_frm::Checkout(tag); // BillSaved prints and resets after a save
 }
 

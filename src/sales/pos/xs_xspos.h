@@ -17,10 +17,9 @@ class Txs_xspos_frm : public Txs_xs_frm {
   public:
     explicit Txs_xspos_frm(QWidget* parent = nullptr);
 
-    QWidget* RzSizePanel1;       // the key panel
-    QWidget* ButtonPanel;        // the sales document's buttons, hidden here
-    QString PaymentLine;         // the receipt's payment line, set by the checkout
-    bool CheckoutFailed = false; // a check or a payment dialog stopped the save
+    QWidget* RzSizePanel1; // the key panel
+    QWidget* ButtonPanel;  // the sales document's buttons, hidden here
+    QString PaymentLine;   // the receipt's payment line, set by the checkout
 
     enum class Pay { Cash, Card };
     using Txs_xs_frm::Checkout;
@@ -47,7 +46,6 @@ class Txs_xspos_frm : public Txs_xs_frm {
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void BillSaved() override;
-    void CheckoutStopped() override { CheckoutFailed = true; }
 
   private:
     void WalkInCustomer();
