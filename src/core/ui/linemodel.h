@@ -9,6 +9,7 @@
 // where the grids' cursor stands, so the arrow keys move on from it.
 
 #include "core/data/currency.h"
+#include "core/rules/goodslookup.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -38,8 +39,10 @@ class LineModel : public QAbstractTableModel {
     void clear();
     // Keeps the first `rows` lines and drops the rest.
     void truncate(int rows);
-    // The first row whose field equals `value` (text compared as the database does, case-insensitive), or -1.
+    // The first row whose field equals `value` (compared as goods codes are), or -1.
     int find(const QString& field, const QVariant& value) const;
+    // The goods (`spbianhao`) and quantity (`shuliang`) of each line but `except`.
+    QList<GoodsLookup::BillLine> goodsLines(int except = -1) const;
     // Sum of a field over all lines.
     double sum(const QString& field) const;
     Currency sumMoney(const QString& field) const;
