@@ -46,9 +46,9 @@ struct BillLine {
 // The stock question of a bill: the stock row of the goods in the warehouse
 // against what the bill's lines already take of it.
 struct StockCheck {
-    bool held = false;  // the warehouse has a stock row of the goods
-    double stock = 0;   // its quantity; 0 without a row
-    double onBill = 0;  // the quantity of the lines of the same goods
+    bool held = false; // the warehouse has a stock row of the goods
+    double stock = 0;  // its quantity; 0 without a row
+    double onBill = 0; // the quantity of the lines of the same goods
     // Whether `wanted` more would take more than the stock holds.
     bool exceeds(double wanted) const { return wanted + onBill > stock; }
     // What is left for more lines.
