@@ -41,7 +41,7 @@ const QString PrintKey = "xs_xs_pas";
 const QString NoCustomerLabel = "暂无内容";
 const QString BillInSale = "此单正在销售中，不能更改客户";
 
-// What the goods picker and the same-barcode choice do for an open sale.
+// What the goods picker does for an open sale.
 const bool callerRules = [] {
     Tsp_jiben_frm1::CallerRule rule;
     rule.form = FormName;

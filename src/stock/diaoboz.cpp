@@ -36,7 +36,7 @@ QString sourceName() {
     return diaoboz_frm ? diaoboz_frm->ck0->text() : QString();
 }
 
-// What the goods picker and the same-barcode choice do for an open transfer.
+// What the goods picker does for an open transfer.
 const bool callerRules = [] {
     Tsp_jiben_frm1::CallerRule rule;
     rule.form = FormName;

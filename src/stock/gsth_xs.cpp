@@ -21,7 +21,7 @@ static Windows::Register<Tgsth_xs_frm> reg("gsth_xs_frm", gsth_xs_frm);
 namespace {
 const QString FormName = "gsth_xs_frm";
 
-// What the goods picker and the same-barcode choice do for an open return.
+// What the goods picker does for an open return.
 const bool callerRules = [] {
     Tsp_jiben_frm1::CallerRule rule;
     rule.form = FormName;

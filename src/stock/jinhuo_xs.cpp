@@ -37,7 +37,7 @@ namespace {
 const QString FormName = "jinhuo_xs_frm";
 const QString PrintKey = "jinhuo_xs_pas";
 
-// What the goods picker and the same-barcode choice do for an open purchase.
+// What the goods picker does for an open purchase.
 const bool callerRules = [] {
     Tsp_jiben_frm1::CallerRule rule;
     rule.form = FormName;

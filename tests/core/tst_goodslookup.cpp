@@ -89,6 +89,11 @@ void TestGoodsLookup::barcodeWithinScope() {
     QCOMPARE(codes(GoodsLookup::findByBarcode(barcode, scope, 10)), found);
     // Two are enough to know whether the user must choose.
     QCOMPARE(codes(GoodsLookup::findByBarcode(barcode, scope)), found.mid(0, 2));
+    // By the indexes of the barcode and the stock row, however many goods the shop keeps.
+    const GoodsLookup::Statement s = GoodsLookup::byBarcode(barcode, scope);
+    QSqlQuery plan = dm->OpenSQL("explain query plan " + s.sql, s.params);
+    while (plan.next())
+        QVERIFY2(!plan.value(3).toString().startsWith("SCAN"), qPrintable(plan.value(3).toString()));
 }
 
 void TestGoodsLookup::choiceHandsBackTheGoods_data() {
