@@ -1,6 +1,5 @@
 #include "stock/gsth_xs.h"
 
-#include "core/data/dm.h"
 #include "core/rules/stockchange.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
