@@ -3,6 +3,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/memberaccount.h"
+#include "core/rules/stockchange.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
@@ -40,7 +41,7 @@ const QString PrintKey = "xs_xs_pas";
 const QString NoCustomerLabel = "暂无内容";
 const QString BillInSale = "此单正在销售中，不能更改客户";
 
-// What the goods picker and the same-barcode choice do for an open sale.
+// What the goods picker does for an open sale.
 const bool callerRules = [] {
     Tsp_jiben_frm1::CallerRule rule;
     rule.form = FormName;
@@ -57,7 +58,7 @@ const bool callerRules = [] {
         return QPair<QString, QVariantList>{
             "select * from sp where sfjkc = ? or bianhao in (select spbianhao from kc where ckbianhao = ? "
             "and kcshuliang > 0)",
-            {"否", xs_xs_frm ? Picker::code(xs_xs_frm->ck) : QString()}};
+            {StockChange::ServiceGoods, xs_xs_frm ? Picker::code(xs_xs_frm->ck) : QString()}};
     };
     rule.chooseOrder = 4;
     rule.choose = [](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
@@ -72,8 +73,6 @@ const bool callerRules = [] {
         });
     };
     Tsp_jiben_frm1::addCaller(rule);
-    // The sale reads the chosen code (GoodsCode) once the choice has closed.
-    Ttxmxz_frm::serveCaller(Ttxmxz_frm::Sales, FormName, [](const QSqlRecord&) {});
     return true;
 }();
 
@@ -369,36 +368,29 @@ void Txs_xs_frm::SetLine(int row, Currency price, double quantity, double discou
     ADOQc->setValue(row, "xjjf", ADOQc->value(row, "spjifen").toDouble() * quantity);
 }
 
-double Txs_xs_frm::QuantityOnBill(const QString& goods, int except) const {
-    double s = 0;
-    for (int r = 0; r < ADOQc->count(); ++r)
-        if (r != except && ADOQc->value(r, "spbianhao").toString() == goods)
-            s += ADOQc->value(r, "shuliang").toDouble();
-    return s;
+GoodsLookup::StockCheck Txs_xs_frm::StockOf(const QString& goods, int except) const {
+    return GoodsLookup::stockCheck(goods, Picker::code(ck), ADOQc->goodsLines(except));
 }
 
 double Txs_xs_frm::LineFactor(const QSqlRecord& goods) const {
     return Sale::lineFactor(goods, IsCardMember, ADOQhy.value("zhuangtai").toString());
 }
 
-bool Txs_xs_frm::AskStock(double wanted, double stock, const QString& caption) {
-    return wanted <= stock || Prompt::confirm("库存数量不足是否继续添加?", caption);
+bool Txs_xs_frm::AskStock(const GoodsLookup::StockCheck& stock, double wanted, const QString& caption) {
+    return !stock.exceeds(wanted) || Prompt::confirm("库存数量不足是否继续添加?", caption);
 }
 
 bool Txs_xs_frm::AskServiceReturn(const QString& sfjkc) const {
-    if (ReturnMode != 1 || sfjkc != "否") return true;
+    if (ReturnMode != 1 || !StockChange::isService(sfjkc)) return true;
     return Prompt::confirm("不计库存产品（服务类商品）是否要退货", "不计库存商品提示");
 }
 
 bool Txs_xs_frm::ConfirmQuantity(const QString& goods, const QString& sfjkc, double quantity,
                                  int except) const {
-    if (sfjkc == "否") return AskServiceReturn(sfjkc);
-    const QString warehouse = Picker::code(ck);
-    if (warehouse.isEmpty()) return true;
-    const QVariant stock =
-        dm->Scalar("select kcshuliang from kc where ckbianhao = ? and spbianhao = ?", {warehouse, goods});
-    const double s = stock.isValid() ? QuantityOnBill(goods, except) : 0;
-    return AskStock(quantity + s, stock.toDouble(), "库存数量：" + floatText(stock.toDouble()));
+    if (StockChange::isService(sfjkc)) return AskServiceReturn(sfjkc);
+    if (Picker::code(ck).isEmpty()) return true;
+    const GoodsLookup::StockCheck s = StockOf(goods, except);
+    return AskStock(s, quantity, "库存数量：" + floatText(s.stock));
 }
 
 bool Txs_xs_frm::AddGoods(const QSqlRecord& goods) {
@@ -425,29 +417,10 @@ void Txs_xs_frm::tiaoxingmaKeyDown() {
     if (barcode.isEmpty()) return;
     const QString warehouse = Picker::code(ck);
     if (warehouse.isEmpty()) return Prompt::message("请您先填写仓库信息");
-    // Goods with a stock row in the warehouse, and service goods. The stock row
-    // is looked up per goods found: a list of the warehouse's whole stock would
-    // make every scan as slow as the stock is large.
-    QSqlQuery q =
-        dm->OpenSQL("select * from sp where tiaoxingma = ? and (exists (select 1 from kc where "
-                    "kc.spbianhao = sp.bianhao and kc.ckbianhao = ?) or sfjkc = ?) order by id limit 2",
-                    {barcode, warehouse, "否"});
-    if (!q.next()) return Prompt::message("仓库" + ck->text() + "里暂无此商品");
-    QSqlRecord goods = q.record();
-    if (q.next()) {
-        q.finish();
-        QString chosen;
-        const int answer = Windows::showModal<Ttxmxz_frm>(txmxz_frm, this, [&](Ttxmxz_frm* w) {
-            w->setBarcode(barcode, warehouse, true);
-            connect(w, &QDialog::accepted, this, [&chosen, w] { chosen = w->GoodsCode; });
-        });
-        if (answer != QDialog::Accepted || chosen.isEmpty()) return;
-        QSqlQuery again = dm->OpenSQL("select * from sp where bianhao = ?", {chosen});
-        if (!again.next()) return Prompt::message("仓库" + ck->text() + "里暂无此商品");
-        goods = again.record();
-    }
-    q.finish();
-    AddGoods(goods);
+    // Goods with a stock row in the warehouse, and service goods.
+    const Ttxmxz_frm::Taken taken = Ttxmxz_frm::Take(this, barcode, {warehouse, true});
+    if (!taken.found) return Prompt::message("仓库" + ck->text() + "里暂无此商品");
+    if (!taken.goods.isEmpty()) AddGoods(taken.goods);
 }
 
 void Txs_xs_frm::N1Click() {

@@ -8,6 +8,7 @@
 // payment between card and cash and save it in one transaction; the point of
 // sale is this window's heir and saves through the same road.
 
+#include "core/rules/goodslookup.h"
 #include "core/ui/b_xs.h"
 #include "sales/sale.h"
 
@@ -60,13 +61,14 @@ class Txs_xs_frm : public TB_xs_frm {
     int AppendLine(const QSqlRecord& goods, const Sale::Line& line);
     // Sets a line's price, quantity and factor; amount and points follow.
     void SetLine(int row, Currency price, double quantity, double discount);
-    // The quantity of that goods on the bill, minus the line `except`.
-    double QuantityOnBill(const QString& goods, int except = -1) const;
+    // The stock of that goods in the bill's warehouse against the bill's lines
+    // of it but the line `except`.
+    GoodsLookup::StockCheck StockOf(const QString& goods, int except = -1) const;
     // The discount factor of a new line of that goods for this customer.
     double LineFactor(const QSqlRecord& goods) const;
-    // The stock question: Yes/No when `wanted` exceeds `stock`; true to go on.
-    static bool AskStock(double wanted, double stock, const QString& caption);
-    // The return of a service goods (`sfjkc` "否") in return mode; true to go on.
+    // The stock question: Yes/No when `wanted` more exceeds the stock; true to go on.
+    static bool AskStock(const GoodsLookup::StockCheck& stock, double wanted, const QString& caption);
+    // The return of a service goods in return mode; true to go on.
     bool AskServiceReturn(const QString& sfjkc) const;
     // A line of `goods` at `quantity`, beside the bill's other lines of it
     // (all but the line `except`): the stock question against the stock row

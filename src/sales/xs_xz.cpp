@@ -1,6 +1,7 @@
 #include "sales/xs_xz.h"
 
 #include "core/data/dm.h"
+#include "core/rules/stockchange.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -43,10 +44,10 @@ void Txs_xz_frm::setGoods(Txs_xs_frm* bill, const QSqlRecord& goods) {
     const QString warehouse = Picker::code(bill->ck);
     const QVariant here = ShowStock(code, warehouse, bill->ck->text(), "数量：", "仓库总数量：");
     RzEdit1->setText(floatText(Currency::fromDb(goods.value("lsjia")).toDouble()));
-    m_available = 0;
+    m_stock = {};
     if (!warehouse.isEmpty() && here.isValid()) {
-        m_available = here.toDouble() - bill->QuantityOnBill(code);
-        RzStatusPane3->setText(floatText(m_available));
+        m_stock = bill->StockOf(code);
+        RzStatusPane3->setText(floatText(m_stock.available()));
     }
     RzEdit3->setText(floatText(bill->LineFactor(goods)));
     RecomputeTotal();
@@ -81,8 +82,8 @@ void Txs_xz_frm::RzBitBtn1Click() {
         line.quantity = -line.quantity;
         line.amount = -line.amount;
     }
-    if (m_goods.value("sfjkc").toString() != "否") {
-        if (!Txs_xs_frm::AskStock(line.quantity, m_available, "提示框")) return;
+    if (!StockChange::isService(m_goods)) {
+        if (!Txs_xs_frm::AskStock(m_stock, line.quantity, "提示框")) return;
     } else if (!m_bill->AskServiceReturn(m_goods.value("sfjkc").toString())) {
         return;
     }

@@ -4,6 +4,7 @@
 // warehouse and over all warehouses and the quantity still available; the
 // factor starts at the customer's discount. 确定 appends a new line.
 
+#include "core/rules/goodslookup.h"
 #include "core/ui/b_xz.h"
 
 #include <QSqlRecord>
@@ -33,7 +34,7 @@ class Txs_xz_frm : public Tb_xz_frm {
   private:
     Txs_xs_frm* m_bill = nullptr;
     QSqlRecord m_goods;
-    double m_available = 0; // what the label shows: stock in the warehouse less this bill's lines
+    GoodsLookup::StockCheck m_stock; // the warehouse's stock against this bill's lines (none: 0)
 };
 
 extern Txs_xz_frm* xs_xz_frm;

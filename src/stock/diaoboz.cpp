@@ -2,6 +2,8 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/rules/goodslookup.h"
+#include "core/rules/stockchange.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
@@ -27,12 +29,14 @@ static Windows::Register<Tdiaoboz_frm> reg("diaoboz_frm", diaoboz_frm);
 namespace {
 const QString FormName = "diaoboz_frm";
 const QString PrintKey = "diaoboz_pas";
+// A service goods keeps no stock, so there is nothing to move.
+const QString ServiceRefused = "服务类型的商品不能调拨";
 
 QString sourceName() {
     return diaoboz_frm ? diaoboz_frm->ck0->text() : QString();
 }
 
-// What the goods picker and the same-barcode choice do for an open transfer.
+// What the goods picker does for an open transfer.
 const bool callerRules = [] {
     Tsp_jiben_frm1::CallerRule rule;
     rule.form = FormName;
@@ -52,7 +56,7 @@ const bool callerRules = [] {
     };
     rule.chooseOrder = 6;
     rule.choose = [](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
-        if (goods.value("sfjkc").toString() == "否") return Prompt::message("服务类型的商品不能调拨");
+        if (StockChange::isService(goods)) return Prompt::message(ServiceRefused);
         const QString code = goods.value("bianhao").toString();
         if (!Transfer::stockRow(code, Picker::code(diaoboz_frm->ck0), nullptr) &&
             !Prompt::confirm(sourceName() + "无此商品是否继续添加?", "提示框"))
@@ -64,9 +68,6 @@ const bool callerRules = [] {
         });
     };
     Tsp_jiben_frm1::addCaller(rule);
-    Ttxmxz_frm::serveCaller(Ttxmxz_frm::Transfer, FormName, [](const QSqlRecord& goods) {
-        if (diaoboz_frm) diaoboz_frm->AddOrRaise(goods);
-    });
     return true;
 }();
 
@@ -229,18 +230,10 @@ void Tdiaoboz_frm::AddOrRaise(const QSqlRecord& goods) {
 bool Tdiaoboz_frm::StockAllows(const QString& goods, double quantity, int line) const {
     const QString source = Picker::code(ck0);
     if (source.isEmpty()) return true;
-    double onLines = 0;
-    for (int r = 0; r < ADOQc->count(); ++r)
-        if (r != line && ADOQc->value(r, "spbianhao").toString().compare(goods, Qt::CaseInsensitive) == 0)
-            onLines += ADOQc->value(r, "shuliang").toDouble();
-    double stock = 0;
-    QString stored;
-    if (Transfer::stockRow(goods, source, &stock)) {
-        stored = floatText(stock);
-    } else if (line < 0) {
-        return true; // the picker has asked about a goods the source does not hold
-    }
-    if (quantity + onLines <= stock) return true;
+    const GoodsLookup::StockCheck s = GoodsLookup::stockCheck(goods, source, ADOQc->goodsLines(line));
+    // The picker has asked already about a goods the source does not hold.
+    if ((!s.held && line < 0) || !s.exceeds(quantity)) return true;
+    const QString stored = s.held ? floatText(s.stock) : QString();
     return Prompt::confirm("库存数量不足是否继续添加?", line < 0 ? QString("提示框") : "库存数量：" + stored);
 }
 
@@ -249,18 +242,11 @@ void Tdiaoboz_frm::tiaoxingmaKeyDown() {
     if (barcode.isEmpty()) return;
     const QString source = Picker::code(ck0);
     if (source.isEmpty()) return Prompt::message("请您先填写调出仓库信息");
-    QSqlQuery q = dm->OpenSQL("select * from sp where tiaoxingma = ? and bianhao in (select spbianhao "
-                              "from kc where ckbianhao = ?) order by id limit 2",
-                              {barcode, source});
-    if (!q.next()) return Prompt::message("仓库" + ck0->text() + "里暂无此商品");
-    const QSqlRecord first = q.record();
-    if (q.next()) {
-        // Several goods share the barcode: the choice adds the chosen one itself.
-        Windows::showModal<Ttxmxz_frm>(txmxz_frm, this,
-                                       [&](Ttxmxz_frm* w) { w->setBarcode(barcode, source); });
-        return;
-    }
-    AddOrRaise(first);
+    const Ttxmxz_frm::Taken taken = Ttxmxz_frm::Take(this, barcode, {source});
+    if (!taken.found) return Prompt::message("仓库" + ck0->text() + "里暂无此商品");
+    if (taken.goods.isEmpty()) return;
+    if (StockChange::isService(taken.goods)) return Prompt::message(ServiceRefused);
+    AddOrRaise(taken.goods);
 }
 
 void Tdiaoboz_frm::N1Click() {

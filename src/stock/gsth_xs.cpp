@@ -1,10 +1,9 @@
 #include "stock/gsth_xs.h"
 
-#include "core/data/dm.h"
+#include "core/rules/stockchange.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
-#include "core/ui/txmxz.h"
 #include "core/ui/windows.h"
 #include "masterdata/sp_jiben1.h"
 #include "stock/gsth_ts.h"
@@ -21,7 +20,7 @@ static Windows::Register<Tgsth_xs_frm> reg("gsth_xs_frm", gsth_xs_frm);
 namespace {
 const QString FormName = "gsth_xs_frm";
 
-// What the goods picker and the same-barcode choice do for an open return.
+// What the goods picker does for an open return.
 const bool callerRules = [] {
     Tsp_jiben_frm1::CallerRule rule;
     rule.form = FormName;
@@ -41,16 +40,13 @@ const bool callerRules = [] {
     };
     rule.chooseOrder = 5;
     rule.choose = [](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
-        if (goods.value("sfjkc").toString() == "否") return Prompt::message("服务类型的商品不能退货");
+        if (StockChange::isService(goods)) return Prompt::message("服务类型的商品不能退货");
         Windows::showModal<Tgsth_xz_frm>(gsth_xz_frm, picker, [&](Tgsth_xz_frm* w) {
             w->setGoods(goods);
             w->RzEdit2->setText(picker->Quantity());
         });
     };
     Tsp_jiben_frm1::addCaller(rule);
-    Ttxmxz_frm::serveCaller(Ttxmxz_frm::SupplierReturn, FormName, [](const QSqlRecord& goods) {
-        if (gsth_xs_frm) gsth_xs_frm->AddOrRaise(goods);
-    });
     return true;
 }();
 } // namespace
@@ -91,11 +87,9 @@ QString Tgsth_xs_frm::GoodsRefusal(const QSqlRecord&) const {
     return {};
 }
 
-// The stock row is looked up per goods found, not as a list of the warehouse's stock.
-QSqlQuery Tgsth_xs_frm::BarcodeGoods(const QString& barcode) {
-    return dm->OpenSQL("select * from sp where tiaoxingma = ? and exists (select 1 from kc where "
-                       "kc.spbianhao = sp.bianhao and kc.ckbianhao = ?) order by id limit 2",
-                       {barcode, Picker::code(ck)});
+// Only goods with a stock row in the warehouse go back.
+GoodsLookup::Scope Tgsth_xs_frm::BarcodeScope() const {
+    return {Picker::code(ck)};
 }
 
 QString Tgsth_xs_frm::NoSuchGoods() const {

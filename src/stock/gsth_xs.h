@@ -20,7 +20,7 @@ class Tgsth_xs_frm : public Tjinhuo_xs_frm {
   protected:
     QString SaveBill(const SupplierDoc::Bill& bill, QString* number) override;
     QString GoodsRefusal(const QSqlRecord& goods) const override;
-    QSqlQuery BarcodeGoods(const QString& barcode) override;
+    GoodsLookup::Scope BarcodeScope() const override;
     QString NoSuchGoods() const override;
     void OpenLineEdit(int field) override;
     int OpenPrompt(const std::function<void(Tjinhuo_ts_frm*)>& preset) override;

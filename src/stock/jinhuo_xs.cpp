@@ -3,6 +3,7 @@
 #include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/rules/stockchange.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/ghs_frame.h"
 #include "core/ui/linemodel.h"
@@ -37,7 +38,7 @@ namespace {
 const QString FormName = "jinhuo_xs_frm";
 const QString PrintKey = "jinhuo_xs_pas";
 
-// What the goods picker and the same-barcode choice do for an open purchase.
+// What the goods picker does for an open purchase.
 const bool callerRules = [] {
     Tsp_jiben_frm1::CallerRule rule;
     rule.form = FormName;
@@ -53,7 +54,7 @@ const bool callerRules = [] {
     rule.chooseOrder = 2;
     rule.choose = [](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
         if (goods.value("sfkb").toString() == "是") return Prompt::message("不能选择是捆绑商品的类型");
-        if (goods.value("sfjkc").toString() == "否") return Prompt::message("不能选择服务类型的商品");
+        if (StockChange::isService(goods)) return Prompt::message("不能选择服务类型的商品");
         Windows::showModal<Tjinhuo_xz_frm>(jinhuo_xz_frm, picker, [&](Tjinhuo_xz_frm* w) {
             w->setGoods(goods);
             w->RzEdit2->setText(picker->Quantity());
@@ -61,9 +62,6 @@ const bool callerRules = [] {
     };
     rule.showsAddAndDelete = true;
     Tsp_jiben_frm1::addCaller(rule);
-    Ttxmxz_frm::serveCaller(Ttxmxz_frm::Purchase, FormName, [](const QSqlRecord& goods) {
-        if (jinhuo_xs_frm) jinhuo_xs_frm->AddOrRaise(goods);
-    });
     return true;
 }();
 
@@ -297,15 +295,9 @@ void Tjinhuo_xs_frm::tiaoxingmaKeyDown() {
     const QString barcode = tiaoxingma->text().trimmed();
     if (barcode.isEmpty()) return;
     if (Picker::code(ck).isEmpty()) return Prompt::message("请您先填写仓库信息");
-    QSqlQuery q = BarcodeGoods(barcode);
-    if (!q.next()) return Prompt::message(NoSuchGoods());
-    const QSqlRecord first = q.record();
-    if (q.next()) {
-        // Several goods share the barcode: the choice adds the chosen one itself.
-        Windows::showModal<Ttxmxz_frm>(txmxz_frm, this, [&](Ttxmxz_frm* w) { w->setBarcode(barcode); });
-        return;
-    }
-    AddOrRaise(first);
+    const Ttxmxz_frm::Taken taken = Ttxmxz_frm::Take(this, barcode, BarcodeScope());
+    if (!taken.found) return Prompt::message(NoSuchGoods());
+    if (!taken.goods.isEmpty()) AddOrRaise(taken.goods);
 }
 
 void Tjinhuo_xs_frm::N1Click() {
@@ -495,12 +487,13 @@ QString Tjinhuo_xs_frm::SaveBill(const SupplierDoc::Bill& bill, QString* number)
 
 QString Tjinhuo_xs_frm::GoodsRefusal(const QSqlRecord& goods) const {
     if (goods.value("sfkb").toString() == "是") return "不能选择是捆绑商品的类型";
-    if (goods.value("sfjkc").toString() == "否") return "服务类型的商品不能入库";
+    if (StockChange::isService(goods)) return "服务类型的商品不能入库";
     return {};
 }
 
-QSqlQuery Tjinhuo_xs_frm::BarcodeGoods(const QString& barcode) {
-    return dm->OpenSQL("select * from sp where tiaoxingma = ? order by id limit 2", {barcode});
+// Every goods of the barcode; the refusals come when one is added.
+GoodsLookup::Scope Tjinhuo_xs_frm::BarcodeScope() const {
+    return {};
 }
 
 QString Tjinhuo_xs_frm::NoSuchGoods() const {

@@ -7,6 +7,7 @@
 // return to supplier is its heir: the same window over its own tables, words
 // and dialogs.
 
+#include "core/rules/goodslookup.h"
 #include "core/ui/b_xs.h"
 #include "stock/purchase.h"
 
@@ -107,8 +108,8 @@ class Tjinhuo_xs_frm : public TB_xs_frm {
     virtual QString SaveBill(const SupplierDoc::Bill& bill, QString* number);
     // Why a goods found by barcode cannot come on the bill; empty when it can.
     virtual QString GoodsRefusal(const QSqlRecord& goods) const;
-    // The goods of a barcode (two at most are read), and what to say of none.
-    virtual QSqlQuery BarcodeGoods(const QString& barcode);
+    // Which goods a barcode finds, and what to say of none.
+    virtual GoodsLookup::Scope BarcodeScope() const;
     virtual QString NoSuchGoods() const;
     // The line edit showing one field (Tjinhuoxg_frm::Field).
     virtual void OpenLineEdit(int field);

@@ -3,6 +3,7 @@
 #include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/rules/stockchange.h"
 #include "core/ui/dbtree.h"
 
 #include <QComboBox>
@@ -139,8 +140,9 @@ void StockAlarm::refill() {
                 "select sum(kcshuliang), spbianhao from kc group by spbianhao");
     // A missing stock row means 0: sold-out goods still alarm under their lower limit.
     dm->ExecSQL("insert into warning (\"库存数量\", \"商品编号\") select 0, bianhao from sp "
-                "where coalesce(sfjkc, '') <> '否' and not exists (select 1 from kc where kc.spbianhao = "
-                "sp.bianhao)");
+                "where coalesce(sfjkc, '') <> ? and not exists (select 1 from kc where kc.spbianhao = "
+                "sp.bianhao)",
+                {StockChange::ServiceGoods});
     tr.commit();
 }
 

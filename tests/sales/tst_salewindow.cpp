@@ -34,6 +34,7 @@ class TestSaleWindow : public QObject {
     void barcodeCases();
     void sharedBarcodeOffersStockedAndServiceGoods();
     void stockQuestion();
+    void stockQuestionTakesTheCodeInAnyCase();
     void cardStateAndPassword();
     void failedSaveSaysSoAndRetries();
     void printsAfterSave();
@@ -455,6 +456,25 @@ void TestSaleWindow::stockQuestion() {
         QCOMPARE(home.prompts.lastText(), QString("不计库存产品（服务类商品）是否要退货"));
         QCOMPARE(home.prompts.shown.last().caption, QString("不计库存商品提示"));
         QCOMPARE(w->ADOQc->count(), 0);
+    });
+}
+
+// The bill's lines of a goods count whatever the case of its code, as the
+// database compares codes: here another PC wrote the code in small letters.
+void TestSaleWindow::stockQuestionTakesTheCodeInAnyCase() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("update kc set kcshuliang = 1 where spbianhao = 'SP11'");
+    answer(home, {QMessageBox::No});
+    withSale(home, [&](Txs_xs_frm* w) {
+        swipe(w, "8001");
+        scan(w, "6902");
+        dm->ExecSQL("update sp set bianhao = 'sp11' where bianhao = 'SP11'");
+        scan(w, "6902");
+        QCOMPARE(home.prompts.texts(), QStringList{"库存数量不足是否继续添加?"});
+        QCOMPARE(home.prompts.shown[0].caption, QString("库存数量：1"));
+        QCOMPARE(w->ADOQc->count(), 1);
+        QCOMPARE(w->ADOQc->value(0, "shuliang").toDouble(), 1.0);
     });
 }
 

@@ -118,6 +118,7 @@ class TestSupplierReturn : public QObject {
     void figuresNamedByTheirReturnCaptions();
     void barcodes();
     void sameBarcodeChoice();
+    void sameBarcodeChoiceOffersWhatTheWarehouseHolds();
     void pickerListsAndRefuses();
     void lineEditTakesNumbersAndEnterMovesOn();
     void printsAfterSaveByOption();
@@ -480,6 +481,26 @@ void TestSupplierReturn::sameBarcodeChoice() {
         QCOMPARE(w->yfjine->text(), QString("18"));
         QCOMPARE(w->tiaoxingma->text(), QString());
     });
+}
+
+void TestSupplierReturn::sameBarcodeChoiceOffersWhatTheWarehouseHolds() {
+    TestHome home;
+    setUpShop();
+    dm->ExecSQL("insert into sp (bianhao, mingcheng, jinjia, sfjkc, sfkb, tiaoxingma) values "
+                "('SP17', '白杯', 8, '是', '否', '6905')"); // no stock row in CK2
+    QStringList offered;
+    home.prompts.onDialog("txmxz_frm", [&](QDialog* d) {
+        auto* grid = child<DataGrid>(d, "DBGridEh1");
+        for (int r = 0; r < grid->rowCountShown(); ++r)
+            offered << grid->value(r, "bianhao").toString();
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    withReturn(home, [&](Tgsth_xs_frm* w) {
+        scan(w, "6905");
+        QCOMPARE(linesOf(w->ADOQc), QStringList{"SP14 x1 = 8 (7)"});
+    });
+    QCOMPARE(offered, (QStringList{"SP14", "SP15"}));
 }
 
 void TestSupplierReturn::pickerListsAndRefuses() {

@@ -84,6 +84,7 @@ class TestTransfer : public QObject {
     void pickerRules();
     void quantityDialog();
     void sameBarcodeChoice();
+    void serviceGoodsScannedIsRefused();
     void pickerCancelAndDeleteGuard();
     void failedSaveSaysSoAndKeepsTheLines();
     void printoutsAndView();
@@ -348,6 +349,26 @@ void TestTransfer::sameBarcodeChoice() {
     });
     // Only the goods the source holds are offered.
     QCOMPARE(offered, (QStringList{"SP14", "SP15", "SP14", "SP15"}));
+}
+
+// A service goods found through an old stock row moves no stock, so it is
+// refused as in the picker, also when chosen among goods of one barcode.
+void TestTransfer::serviceGoodsScannedIsRefused() {
+    TestHome home;
+    shop();
+    stockRow("SP13", "CK1", 0);
+    dm->ExecSQL("update sp set tiaoxingma = '6905' where bianhao = 'SP13'");
+    home.prompts.onDialog("txmxz_frm", [](QDialog* d) {
+        child<DataGrid>(d, "DBGridEh1")->locate("bianhao", "SP13");
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    withWindow<Tdiaoboz_frm>(home, "diaoboz_frm", [&](Tdiaoboz_frm* w) {
+        chooseHead(home, w);
+        scan(w, "6905");
+        QCOMPARE(home.prompts.texts(), QStringList{"服务类型的商品不能调拨"});
+        QCOMPARE(w->ADOQc->count(), 0);
+    });
 }
 
 void TestTransfer::pickerCancelAndDeleteGuard() {

@@ -2,9 +2,16 @@
 
 #include "core/data/dm.h"
 
+bool StockChange::isService(const QSqlRecord& goods) {
+    return isService(goods.value("sfjkc"));
+}
+
+bool StockChange::isService(const QVariant& sfjkc) {
+    return sfjkc.toString() == ServiceGoods;
+}
+
 bool StockChange::isKeptInStock(const QString& goods) {
-    const QVariant kept = dm->Scalar("select sfjkc from sp where bianhao = ?", {goods});
-    return kept.toString() != QStringLiteral("否");
+    return !isService(dm->Scalar("select sfjkc from sp where bianhao = ?", {goods}));
 }
 
 bool StockChange::apply(const QString& goods, const QString& warehouse, double quantity) {

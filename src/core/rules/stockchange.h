@@ -4,11 +4,20 @@
 // delete, and the opposite change when it is deleted. Stocktaking alone sets a
 // quantity instead.
 
+#include <QSqlRecord>
 #include <QString>
+#include <QVariant>
 
 namespace StockChange {
-// Whether the goods take part in stock: service goods (`sp.sfjkc` "否") never
-// move. Codes not in `sp` count as stock goods.
+// The `sp.sfjkc` value of service goods: statements bind it.
+inline const QString ServiceGoods = QStringLiteral("否");
+// Whether a goods row, or the `sfjkc` value a bill's line carries, is a
+// service goods, which keeps no stock.
+bool isService(const QSqlRecord& goods);
+bool isService(const QVariant& sfjkc);
+
+// Whether the goods take part in stock: service goods never move. Codes not
+// in `sp` count as stock goods.
 bool isKeptInStock(const QString& goods);
 
 // Adds `quantity` (negative takes away) to the stock of `goods` in `warehouse`

@@ -89,8 +89,15 @@ int LineModel::find(const QString& field, const QVariant& v) const {
     if (c < 0) return -1;
     const QString wanted = v.toString();
     for (int r = 0; r < count(); ++r)
-        if (m_rows[r][c].toString().compare(wanted, Qt::CaseInsensitive) == 0) return r;
+        if (GoodsLookup::sameCode(m_rows[r][c].toString(), wanted)) return r;
     return -1;
+}
+
+QList<GoodsLookup::BillLine> LineModel::goodsLines(int except) const {
+    QList<GoodsLookup::BillLine> lines;
+    for (int r = 0; r < count(); ++r)
+        if (r != except) lines.append({value(r, "spbianhao").toString(), value(r, "shuliang").toDouble()});
+    return lines;
 }
 
 double LineModel::sum(const QString& field) const {

@@ -1,14 +1,15 @@
 #pragma once
 // The lines of a document that is being entered: rows of named fields held in
 // the window until the document is saved. The document's grid, the goods
-// picker's lower grid, the line dialogs and the same-barcode choice all work
-// on the one model of the open document, found as its child "ADOQc". The
+// picker's lower grid and the line dialogs all work on the one model of the
+// open document, found as its child "ADOQc". The
 // current line is shared too, so that a menu acting on "the current line"
 // means the row last chosen in whichever grid shows the lines; a line made
 // current by the program (added, raised, the one after a deleted line) is
 // where the grids' cursor stands, so the arrow keys move on from it.
 
 #include "core/data/currency.h"
+#include "core/rules/goodslookup.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -38,8 +39,10 @@ class LineModel : public QAbstractTableModel {
     void clear();
     // Keeps the first `rows` lines and drops the rest.
     void truncate(int rows);
-    // The first row whose field equals `value` (text compared as the database does, case-insensitive), or -1.
+    // The first row whose field equals `value` (compared as goods codes are), or -1.
     int find(const QString& field, const QVariant& value) const;
+    // The goods (`spbianhao`) and quantity (`shuliang`) of each line but `except`.
+    QList<GoodsLookup::BillLine> goodsLines(int except = -1) const;
     // Sum of a field over all lines.
     double sum(const QString& field) const;
     Currency sumMoney(const QString& field) const;

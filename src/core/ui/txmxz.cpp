@@ -6,22 +6,10 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 Ttxmxz_frm* txmxz_frm = nullptr;
-
-namespace {
-struct Caller {
-    QString form;
-    Ttxmxz_frm::Serve serve;
-};
-QMap<int, Caller>& callers() {
-    static QMap<int, Caller> map;
-    return map;
-}
-} // namespace
 
 Ttxmxz_frm::Ttxmxz_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("txmxz_frm");
@@ -37,19 +25,10 @@ Ttxmxz_frm::Ttxmxz_frm(QWidget* parent) : WorkWindow(parent) {
     resize(600, 300);
 }
 
-void Ttxmxz_frm::setBarcode(const QString& barcode, const QString& stockedIn, bool serviceGoods) {
-    QString sql = "select id, mingcheng, yanse, xinghao, tiaoxingma, bianhao from sp where tiaoxingma = ?";
-    QVariantList params{barcode};
-    if (!stockedIn.isEmpty()) {
-        sql += " and (exists (select 1 from kc where kc.spbianhao = sp.bianhao and kc.ckbianhao = ?)";
-        params << stockedIn;
-        if (serviceGoods) {
-            sql += " or sfjkc = ?";
-            params << QStringLiteral("否");
-        }
-        sql += ")";
-    }
-    DBGridEh1->setQuery(sql + " order by id", params);
+void Ttxmxz_frm::setBarcode(const QString& barcode, const GoodsLookup::Scope& scope) {
+    const GoodsLookup::Statement s =
+        GoodsLookup::byBarcode(barcode, scope, "id, mingcheng, yanse, xinghao, tiaoxingma, bianhao");
+    DBGridEh1->setQuery(s.sql, s.params);
     DBGridEh1->setColumns({"mingcheng", "yanse", "xinghao", "tiaoxingma", "bianhao"});
     const QList<QPair<QString, QString>> titles = {{"mingcheng", "商品名称"},
                                                    {"yanse", "商品颜色"},
@@ -68,17 +47,19 @@ QSqlRecord Ttxmxz_frm::currentGoods() const {
     return q.next() ? q.record() : QSqlRecord();
 }
 
-void Ttxmxz_frm::serveCaller(Order order, const QString& formName, Serve serve) {
-    callers().insert(int(order), {formName, std::move(serve)});
+Ttxmxz_frm::Taken Ttxmxz_frm::Take(QWidget* window, const QString& barcode, const GoodsLookup::Scope& scope) {
+    const QList<QSqlRecord> found = GoodsLookup::findByBarcode(barcode, scope);
+    if (found.size() < 2) return {!found.isEmpty(), found.value(0)};
+    Taken taken{true, {}};
+    Windows::showModal<Ttxmxz_frm>(txmxz_frm, window, [&](Ttxmxz_frm* w) {
+        w->setBarcode(barcode, scope);
+        connect(w, &QDialog::accepted, w, [&taken, w] { taken.goods = w->currentGoods(); });
+    });
+    return taken;
 }
 
 void Ttxmxz_frm::RzBitBtn1Click() {
-    const QSqlRecord goods = currentGoods();
-    if (!goods.isEmpty()) {
-        GoodsCode = goods.value("bianhao").toString();
-        for (const Caller& c : callers())
-            if (Windows::isOpen(c.form)) c.serve(goods);
-    }
+    GoodsCode = currentGoods().value("bianhao").toString();
     accept();
 }
 

@@ -1,14 +1,13 @@
 #pragma once
 // The same-barcode choice "条形码相同项选择": a barcode is not unique among
 // goods, so when a scanned barcode finds several goods the user picks one
-// here. 确定 then serves every open document window in a fixed order: each
-// document registers what it does with the chosen goods (add it as a line,
-// or take its code from GoodsCode after the dialog closes).
+// here. The document windows scan through Take, which hands the goods back
+// to the window that scanned; each window does its own with them.
 
+#include "core/rules/goodslookup.h"
 #include "core/ui/workwindow.h"
 
 #include <QSqlRecord>
-#include <functional>
 
 class DataGrid;
 class QPushButton;
@@ -21,19 +20,20 @@ class Ttxmxz_frm : public WorkWindow {
     DataGrid* DBGridEh1;
     QPushButton* RzBitBtn1; // 确定
     QPushButton* RzBitBtn2; // 取消
-    QString GoodsCode;      // the chosen goods' code, read by the caller after closing
+    QString GoodsCode;      // the chosen goods' code
 
-    // Lists the goods that carry this barcode; with `stockedIn`, only those
-    // with a stock row in that warehouse, and service goods too when asked.
-    void setBarcode(const QString& barcode, const QString& stockedIn = {}, bool serviceGoods = false);
+    // Lists the goods that carry this barcode within the document's scope.
+    void setBarcode(const QString& barcode, const GoodsLookup::Scope& scope);
     // The whole goods row of the grid's current line (empty when none).
     QSqlRecord currentGoods() const;
 
-    // The order in which 确定 serves the open callers.
-    enum Order { Purchase = 1, Sales, SupplierReturn, Transfer, PointOfSale };
-    using Serve = std::function<void(const QSqlRecord& goods)>;
-    // A document window registers what 确定 does while it is open.
-    static void serveCaller(Order order, const QString& formName, Serve serve);
+    // The goods a scan gives a document window: the one goods of the barcode
+    // within `scope`, or the one the user chooses here when several share it.
+    struct Taken {
+        bool found = false; // some goods carry the barcode within the scope
+        QSqlRecord goods;   // empty when none was found or the choice was cancelled
+    };
+    static Taken Take(QWidget* window, const QString& barcode, const GoodsLookup::Scope& scope);
 
   public slots:
     virtual void RzBitBtn1Click(); // 确定 (also Enter or a double-click in the grid)

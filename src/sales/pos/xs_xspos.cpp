@@ -3,6 +3,7 @@
 #include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/rules/stockchange.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
@@ -265,7 +266,7 @@ void Txs_xspos_frm::ChangeQuantity() {
     const int row = ADOQc->currentRow();
     const QString goods = ADOQc->value(row, "spbianhao").toString();
     const QString sfjkc = ADOQc->value(row, "sfjkc").toString();
-    if (sfjkc == "否") {
+    if (StockChange::isService(sfjkc)) {
         if (ReturnMode == 1 &&
             !Prompt::confirm("不计库存产品（服务类商品）是否要修改退货数量", "不计库存商品提示"))
             return;

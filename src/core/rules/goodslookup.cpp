@@ -1,0 +1,56 @@
+#include "core/rules/goodslookup.h"
+
+#include "core/data/dm.h"
+#include "core/rules/stockchange.h"
+
+GoodsLookup::Statement GoodsLookup::byBarcode(const QString& barcode, const Scope& scope,
+                                              const QString& columns) {
+    Statement s{QString("select %1 from sp where tiaoxingma = ?").arg(columns), {barcode}};
+    if (!scope.stockedIn.isEmpty()) {
+        // The stock row is looked up per goods found: a list of the warehouse's
+        // whole stock would make every scan as slow as the stock is large.
+        s.sql += " and (exists (select 1 from kc where kc.spbianhao = sp.bianhao and kc.ckbianhao = ?)";
+        s.params << scope.stockedIn;
+        if (scope.serviceGoods) {
+            s.sql += " or sfjkc = ?";
+            s.params << StockChange::ServiceGoods;
+        }
+        s.sql += ")";
+    }
+    s.sql += " order by id";
+    return s;
+}
+
+QList<QSqlRecord> GoodsLookup::findByBarcode(const QString& barcode, const Scope& scope, int limit) {
+    Statement s = byBarcode(barcode, scope);
+    s.sql += " limit ?";
+    s.params << limit;
+    QSqlQuery q = dm->OpenSQL(s.sql, s.params);
+    QList<QSqlRecord> found;
+    while (q.next())
+        found << q.record();
+    return found;
+}
+
+// SQLite's NOCASE, which the text columns are declared with: only A to Z fold.
+bool GoodsLookup::sameCode(const QString& a, const QString& b) {
+    if (a.size() != b.size()) return false;
+    const auto fold = [](QChar c) { return c >= 'A' && c <= 'Z' ? QChar(c.unicode() + ('a' - 'A')) : c; };
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return true;
+}
+
+GoodsLookup::StockCheck GoodsLookup::stockCheck(const QString& goods, const QString& warehouse,
+                                                const QList<BillLine>& lines) {
+    StockCheck c;
+    QSqlQuery q =
+        dm->OpenSQL("select kcshuliang from kc where spbianhao = ? and ckbianhao = ?", {goods, warehouse});
+    if (q.next()) {
+        c.held = true;
+        c.stock = q.value(0).toDouble();
+    }
+    for (const BillLine& l : lines)
+        if (sameCode(l.goods, goods)) c.onBill += l.quantity;
+    return c;
+}
