@@ -46,6 +46,9 @@ const bool callerRules = [] {
     Tsp_jiben_frm1::CallerRule rule;
     rule.form = FormName;
     rule.linesOrder = 1;
+    rule.lines = [] {
+        return xs_xs_frm ? qMakePair(xs_xs_frm->ADOQc, xs_xs_frm->PopupMenu1) : qMakePair<LineModel*, QMenu*>(nullptr, nullptr);
+    };
     rule.linesSection = "xs_xs_frm_sp";
     rule.linesColumns = [](DataGrid* grid) {
         Txs_xs_frm::SetLineColumns(grid, true);

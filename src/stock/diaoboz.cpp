@@ -38,6 +38,9 @@ const bool callerRules = [] {
     Tsp_jiben_frm1::CallerRule rule;
     rule.form = FormName;
     rule.linesOrder = 4;
+    rule.lines = [] {
+        return diaoboz_frm ? qMakePair(diaoboz_frm->ADOQc, diaoboz_frm->PopupMenu1) : qMakePair<LineModel*, QMenu*>(nullptr, nullptr);
+    };
     rule.linesSection = "diaoboz_xs_frm_sp";
     rule.linesColumns = [](DataGrid* grid) {
         Tdiaoboz_frm::SetLineColumns(grid);

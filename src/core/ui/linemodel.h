@@ -2,7 +2,7 @@
 // The lines of a document that is being entered: rows of named fields held in
 // the window until the document is saved. The document's grid, the goods
 // picker's lower grid, the line dialogs and the same-barcode choice all work
-// on the one model of the open document, found as its child "ADOQc". The
+// on the one model of the open document, which the document hands them. The
 // current line is shared too, so that a menu acting on "the current line"
 // means the row last chosen in whichever grid shows the lines; a line made
 // current by the program (added, raised, the one after a deleted line) is
