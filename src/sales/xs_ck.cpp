@@ -22,6 +22,12 @@
 
 Txs_ck_frm* xs_ck_frm = nullptr;
 static Windows::Register<Txs_ck_frm> reg("xs_ck_frm", xs_ck_frm);
+static const bool documentList = [] {
+    Picker::serveCurrentDocument("xs_ck_frm", [] {
+        return xs_ck_frm ? xs_ck_frm->DBGridEh1->currentValue("liushuihao").toString() : QString();
+    });
+    return true;
+}();
 static const bool memberCaller = [] {
     Tkh_jiben_frm::addCaller("xs_ck_frm", [](const QSqlRecord& member) {
         if (xs_ck_frm)
