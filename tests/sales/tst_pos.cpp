@@ -42,6 +42,8 @@ class TestPos : public QObject {
     void enterOnEmptyBarcode();
     void cardOrCashByTheCustomer_data();
     void cardOrCashByTheCustomer();
+    void checkoutNamesWhatIsMissing_data();
+    void checkoutNamesWhatIsMissing();
     void lettersTypedOnlyOnEmptyBill();
     void lineKeys();
     void refusals();
@@ -497,6 +499,32 @@ void TestPos::cardOrCashByTheCustomer() {
     QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
     QCOMPARE(records("select count(*), sum(zdyouhui > 0) from yewuzhu"),
              QStringList{cardPays ? "2|2" : "1|0"});
+}
+
+// The sale's first checks at the counter, a missing customer in the counter's words.
+void TestPos::checkoutNamesWhatIsMissing_data() {
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("warehouse") << "warehouse" << "请选择仓库名称";
+    QTest::newRow("customer") << "customer" << "请选择客户名称";
+    QTest::newRow("staff") << "staff" << "请选择经办人";
+    QTest::newRow("lines") << "lines" << "请添加商品信息";
+}
+
+void TestPos::checkoutNamesWhatIsMissing() {
+    QFETCH(QString, missing);
+    QFETCH(QString, message);
+    TestHome home;
+    setUp();
+    if (missing == "warehouse") dm->ExecSQL("update ck set sfmr = '否'");
+    if (missing == "staff") dm->LoginStaffCode.clear();
+    withPos(home, [&](Txs_xspos_frm* w) {
+        if (missing == "customer") swipe(w, "9999"); // no such card: no customer
+        home.prompts.clear();
+        User::key(w->tiaoxingma, Qt::Key_Return); // Enter on the empty barcode
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{message});
+    QCOMPARE(dm->Scalar("select count(*) from yewuzhu").toInt(), 0);
 }
 
 void TestPos::lettersTypedOnlyOnEmptyBill() {
