@@ -80,9 +80,9 @@ class Tspcz_caozuo_frm : public Tb_caozuo_frm {
     // What a new bundle goods hands to the bundle window, which registers how
     // it opens for it (the bundle window belongs to stock).
     struct NewBundle {
-        QString goods, name;               // code and name of the new bundle goods
-        QString warehouse, warehouseName;  // the first warehouse given an opening quantity
-        double quantity = 0;               // the opening quantities together
+        QString goods, name;              // code and name of the new bundle goods
+        QString warehouse, warehouseName; // the first warehouse given an opening quantity
+        double quantity = 0;              // the opening quantities together
     };
     using OpenBundle = std::function<void(QWidget* parent, const NewBundle& bundle)>;
     static void setBundleWindow(const OpenBundle& open);

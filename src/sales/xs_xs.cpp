@@ -47,7 +47,8 @@ const bool callerRules = [] {
     rule.form = FormName;
     rule.linesOrder = 1;
     rule.lines = [] {
-        return xs_xs_frm ? qMakePair(xs_xs_frm->ADOQc, xs_xs_frm->PopupMenu1) : qMakePair<LineModel*, QMenu*>(nullptr, nullptr);
+        return xs_xs_frm ? qMakePair(xs_xs_frm->ADOQc, xs_xs_frm->PopupMenu1)
+                         : qMakePair<LineModel*, QMenu*>(nullptr, nullptr);
     };
     rule.linesSection = "xs_xs_frm_sp";
     rule.linesColumns = [](DataGrid* grid) {

@@ -39,7 +39,8 @@ const bool callerRules = [] {
     rule.form = FormName;
     rule.linesOrder = 4;
     rule.lines = [] {
-        return diaoboz_frm ? qMakePair(diaoboz_frm->ADOQc, diaoboz_frm->PopupMenu1) : qMakePair<LineModel*, QMenu*>(nullptr, nullptr);
+        return diaoboz_frm ? qMakePair(diaoboz_frm->ADOQc, diaoboz_frm->PopupMenu1)
+                           : qMakePair<LineModel*, QMenu*>(nullptr, nullptr);
     };
     rule.linesSection = "diaoboz_xs_frm_sp";
     rule.linesColumns = [](DataGrid* grid) {

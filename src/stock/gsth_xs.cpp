@@ -27,7 +27,8 @@ const bool callerRules = [] {
     rule.form = FormName;
     rule.linesOrder = 2;
     rule.lines = [] {
-        return gsth_xs_frm ? qMakePair(gsth_xs_frm->ADOQc, gsth_xs_frm->PopupMenu1) : qMakePair<LineModel*, QMenu*>(nullptr, nullptr);
+        return gsth_xs_frm ? qMakePair(gsth_xs_frm->ADOQc, gsth_xs_frm->PopupMenu1)
+                           : qMakePair<LineModel*, QMenu*>(nullptr, nullptr);
     };
     rule.linesSection = "gsth_xs_frm_sp";
     rule.linesColumns = [](DataGrid* grid) {

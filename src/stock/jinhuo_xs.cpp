@@ -42,7 +42,8 @@ const bool callerRules = [] {
     rule.form = FormName;
     rule.linesOrder = 3;
     rule.lines = [] {
-        return jinhuo_xs_frm ? qMakePair(jinhuo_xs_frm->ADOQc, jinhuo_xs_frm->PopupMenu1) : qMakePair<LineModel*, QMenu*>(nullptr, nullptr);
+        return jinhuo_xs_frm ? qMakePair(jinhuo_xs_frm->ADOQc, jinhuo_xs_frm->PopupMenu1)
+                             : qMakePair<LineModel*, QMenu*>(nullptr, nullptr);
     };
     rule.linesSection = "jinhuo_xs_frm_sp";
     rule.linesColumns = [](DataGrid* grid) {

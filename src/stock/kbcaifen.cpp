@@ -40,7 +40,8 @@ const bool callerRules = [] {
         rule.choose = [form](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
             // Bundle build is this window's heir.
             if (auto* w = qobject_cast<Tkbcaifen_frm*>(Windows::find(form)))
-                Picker::setChoice(w->spbh, goods.value("mingcheng").toString(), goods.value("bianhao").toString());
+                Picker::setChoice(w->spbh, goods.value("mingcheng").toString(),
+                                  goods.value("bianhao").toString());
             picker->accept();
         };
         Tsp_jiben_frm1::addCaller(rule);

@@ -416,8 +416,8 @@ void TestGoodsEditor::newBundleIsHandedOverAndPriced() {
     QStringList handed;
     home.prompts.onDialog("kbsp_frm", [&](QDialog* d) {
         auto* bundle = static_cast<Tkbsp_frm*>(d);
-        handed << bundle->GoodsCode << bundle->ck->text() << Picker::code(bundle->ck) << bundle->spshuliang->text()
-               << bundle->spbh->text() << sp_jiben_frm->currentCode();
+        handed << bundle->GoodsCode << bundle->ck->text() << Picker::code(bundle->ck)
+               << bundle->spshuliang->text() << bundle->spbh->text() << sp_jiben_frm->currentCode();
         return int(QDialog::Rejected);
     });
     home.prompts.onDialog("spcz_caozuo_frm", [](QDialog* d) {

@@ -10,9 +10,9 @@
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
 #include "fakecaller.h"
+#include "memberfixture.h"
 #include "members/jf_xs.h"
 #include "sales/xs_xs.h"
-#include "memberfixture.h"
 #include "testhome.h"
 #include "user.h"
 

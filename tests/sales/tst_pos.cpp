@@ -459,7 +459,8 @@ void TestPos::cardOrCashByTheCustomer_data() {
     QTest::addColumn<QString>("kind"); // of 赵六, card 8002; "" for the walk-in customer
     QTest::addColumn<QString>("state");
     QTest::addColumn<bool>("cardPays");
-    QTest::newRow("walk-in") << "" << "" << false;
+    QTest::newRow("walk-in") << ""
+                             << "" << false;
     QTest::newRow("stored-value card in use") << CardKind1 << "使用" << true;
     QTest::newRow("stored-value card lost") << CardKind1 << "挂失" << false;
     QTest::newRow("stored-value card stopped") << CardKind1 << "停用" << false;
@@ -492,7 +493,7 @@ void TestPos::cardOrCashByTheCustomer() {
         press(w, "c"); // the refused bill given up; after a sale the next is the walk-in's
         if (!kind.isEmpty()) swipe(w, "8002");
         scan(w, "6901");
-        User::key(w->tiaoxingma, Qt::Key_F6); // Enter now would add the goods again
+        User::key(w->tiaoxingma, Qt::Key_F6);     // Enter now would add the goods again
         User::key(w->tiaoxingma, Qt::Key_Return); // the card again, or cash
     });
     QCOMPARE(cashDialog, !cardPays);
@@ -505,10 +506,14 @@ void TestPos::cardOrCashByTheCustomer() {
 void TestPos::checkoutNamesWhatIsMissing_data() {
     QTest::addColumn<QString>("missing");
     QTest::addColumn<QString>("message");
-    QTest::newRow("warehouse") << "warehouse" << "请选择仓库名称";
-    QTest::newRow("customer") << "customer" << "请选择客户名称";
-    QTest::newRow("staff") << "staff" << "请选择经办人";
-    QTest::newRow("lines") << "lines" << "请添加商品信息";
+    QTest::newRow("warehouse") << "warehouse"
+                               << "请选择仓库名称";
+    QTest::newRow("customer") << "customer"
+                              << "请选择客户名称";
+    QTest::newRow("staff") << "staff"
+                           << "请选择经办人";
+    QTest::newRow("lines") << "lines"
+                           << "请添加商品信息";
 }
 
 void TestPos::checkoutNamesWhatIsMissing() {
