@@ -17,6 +17,12 @@
 
 Tgsccmx_frm* gsccmx_frm = nullptr;
 static Windows::Register<Tgsccmx_frm> reg("gsccmx_frm", gsccmx_frm);
+static const bool documentList = [] {
+    Picker::serveCurrentDocument("gsccmx_frm", [] {
+        return gsccmx_frm ? gsccmx_frm->DBGridEh1->currentValue("lsh").toString() : QString();
+    });
+    return true;
+}();
 
 Tgsccmx_frm::Tgsccmx_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("gsccmx_frm");

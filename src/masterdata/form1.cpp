@@ -4,6 +4,7 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
+#include "masterdata/sp_jiben.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -39,10 +40,7 @@ void TForm1::setPartsTotal(double total) {
 
 void TForm1::RzBitBtn1Click() {
     QString goods = GoodsCode;
-    if (goods.isEmpty())
-        if (QWidget* list = Windows::find("sp_jiben_frm"))
-            if (auto* grid = list->findChild<DataGrid*>("DBGridEh1"))
-                goods = grid->currentValue("bianhao").toString();
+    if (goods.isEmpty() && sp_jiben_frm) goods = sp_jiben_frm->currentCode();
     if (goods.isEmpty()) return;
     Price = Currency::parse(RzEdit1->text());
     try {

@@ -108,13 +108,12 @@ void Tsp_jiben_frm1::SetUpCaller() {
     SetToolVisible(RzToolButton2, addAndDelete);
 
     for (const CallerRule* r : openBy(&CallerRule::linesOrder)) {
-        QWidget* caller = Windows::find(r->form);
-        auto* lines = caller->findChild<LineModel*>("ADOQc");
+        const auto [lines, menu] = r->lines();
         if (!lines) continue;
         LinesAtOpen = lines->count();
         dstemp = lines;
         lines->bindGrid(DBGridEh2);
-        DBGridEh2->setPopupMenu(caller->findChild<QMenu*>("PopupMenu1"));
+        DBGridEh2->setPopupMenu(menu);
         DBGridEh2->clearFooters();
         if (r->linesColumns) r->linesColumns(DBGridEh2);
         GridLayout::restore(DBGridEh2, r->linesSection);
@@ -179,8 +178,7 @@ void Tsp_jiben_frm1::RzBitBtn3Click() {
 void Tsp_jiben_frm1::RzBitBtn4Click() {
     // The caller keeps exactly the lines it had when the picker opened.
     for (const CallerRule* r : openBy(&CallerRule::linesOrder))
-        if (auto* lines = Windows::find(r->form)->findChild<LineModel*>("ADOQc"))
-            lines->truncate(LinesAtOpen);
+        if (LineModel* lines = r->lines().first) lines->truncate(LinesAtOpen);
     reject();
 }
 

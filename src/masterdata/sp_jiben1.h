@@ -18,6 +18,7 @@ class DataGrid;
 class LineModel;
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class Tsp_jiben_frm1;
 
@@ -32,6 +33,8 @@ class Tsp_jiben_frm1 : public Tsp_jiben_frm {
         // Documents whose lines show in the lower grid, set up in this order (the
         // last open one wins): sales 1, return to supplier 2, purchase 3, transfer 4.
         int linesOrder = 0;
+        // The open caller's lines and their pop-up menu.
+        std::function<QPair<LineModel*, QMenu*>()> lines;
         QString linesSection; // layout section of the lower grid
         std::function<void(DataGrid*)> linesColumns;
         // The goods listed, rules tried in this order (the last open one wins).

@@ -513,27 +513,31 @@ void Tspcz_caozuo_frm::RzBitBtn1Click() {
     accept();
 }
 
+namespace {
+Tspcz_caozuo_frm::OpenBundle& bundleWindow() {
+    static Tspcz_caozuo_frm::OpenBundle open;
+    return open;
+}
+} // namespace
+
+void Tspcz_caozuo_frm::setBundleWindow(const OpenBundle& open) {
+    bundleWindow() = open;
+}
+
 // A new bundle goods gets its parts in the bundle window, with the goods list
 // standing on it.
 void Tspcz_caozuo_frm::handOverBundle(const QString& code) {
-    if (!Windows::hasFactory("kbsp_frm")) return;
-    QString warehouse, warehouseName;
-    double quantity = 0;
+    if (!bundleWindow()) return;
+    NewBundle bundle{.goods = code, .name = mingcheng->text()};
     for (QLineEdit* e : StockEntries) {
         if (e->text().trimmed().isEmpty()) continue;
-        if (warehouse.isEmpty()) {
-            warehouse = e->objectName();
-            warehouseName = CodeNames::of("ck", warehouse);
+        if (bundle.warehouse.isEmpty()) {
+            bundle.warehouse = e->objectName();
+            bundle.warehouseName = CodeNames::of("ck", bundle.warehouse);
         }
-        quantity += numberOr(e->text(), 0);
+        bundle.quantity += numberOr(e->text(), 0);
     }
-    const QString name = mingcheng->text();
-    Windows::open("kbsp_frm", this, [&](QDialog* d) {
-        d->setProperty("GoodsCode", code);
-        if (auto* ck = d->findChild<QLineEdit*>("ck")) Picker::setChoice(ck, warehouseName, warehouse);
-        if (auto* qty = d->findChild<QLineEdit*>("spshuliang")) qty->setText(QString::number(quantity));
-        if (auto* goods = d->findChild<QLineEdit*>("spbh")) goods->setText(name);
-    });
+    bundleWindow()(this, bundle);
 }
 
 void Tspcz_caozuo_frm::RzButton1Click() {

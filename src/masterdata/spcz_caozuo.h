@@ -11,6 +11,7 @@
 #include <QPair>
 #include <QPixmap>
 #include <QStringList>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -75,6 +76,16 @@ class Tspcz_caozuo_frm : public Tb_caozuo_frm {
     QPushButton* RzButton8;         // 另存为
     QPushButton* RzButton9;         // 查看原图
     QList<QLineEdit*> StockEntries; // opening quantities, never shown
+
+    // What a new bundle goods hands to the bundle window, which registers how
+    // it opens for it (the bundle window belongs to stock).
+    struct NewBundle {
+        QString goods, name;              // code and name of the new bundle goods
+        QString warehouse, warehouseName; // the first warehouse given an opening quantity
+        double quantity = 0;              // the opening quantities together
+    };
+    using OpenBundle = std::function<void(QWidget* parent, const NewBundle& bundle)>;
+    static void setBundleWindow(const OpenBundle& open);
 
   public slots:
     void FormShow() override;

@@ -2,6 +2,7 @@
 
 #include "core/data/captions.h"
 #include "core/data/dm.h"
+#include "core/ui/b_jiben.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -52,9 +53,9 @@ bool TCaptionEditor::Write(const QString& section, const QList<QPair<QString, QS
             written = dm->RzRegIniFile1.writeString(section, key, value) && written;
         }
     }
-    QWidget* list = Windows::find(listForm);
-    auto* grid = list ? list->findChild<DataGrid*>("DBGridEh1") : nullptr;
-    if (!grid) return written;
+    auto* list = qobject_cast<TB_jiben_frm*>(Windows::find(listForm));
+    if (!list) return written;
+    DataGrid* grid = list->DBGridEh1;
     for (const QString& field : grid->fields()) {
         // A removed key falls back to the list's own default, the column name.
         const QString def = removed.contains(field, Qt::CaseInsensitive) ? field : grid->caption(field);

@@ -22,7 +22,7 @@ static Windows::Register<Txs_ckxx_frm> reg("xs_ckxx_frm", xs_ckxx_frm);
 
 namespace {
 // The windows a view takes its document from, with the field of their current row.
-const QList<QPair<QString, QString>> Sources = {{"xs_ck_frm", "liushuihao"}, {"gsccmx_frm", "lsh"}};
+const QStringList Sources = {"xs_ck_frm", "gsccmx_frm"};
 } // namespace
 
 Txs_ckxx_frm::Txs_ckxx_frm(QWidget* parent)
@@ -108,16 +108,7 @@ void Txs_ckxx_frm::SetColumns() {
 
 void Txs_ckxx_frm::FormShow() {
     TB_xx_frm::FormShow();
-    if (DocSerial.isEmpty()) {
-        QStringList forms;
-        for (const auto& [form, field] : Sources)
-            forms << form;
-        const QString source = Picker::lastOpen(forms);
-        for (const auto& [form, field] : Sources)
-            if (form == source)
-                DocSerial =
-                    Windows::find(form)->findChild<DataGrid*>("DBGridEh1")->currentValue(field).toString();
-    }
+    if (DocSerial.isEmpty()) DocSerial = Picker::currentDocument(Sources);
 
     QSqlQuery h = dm->OpenSQL(SavedSales::headSql(*m_setup.tables), {DocSerial});
     // A serial that matches no document shows empty fields.

@@ -11,6 +11,7 @@
 #include "core/ui/prompt.h"
 #include "core/ui/txmxz.h"
 #include "core/ui/windows.h"
+#include "masterdata/ck_jiben.h"
 #include "masterdata/sp_jiben1.h"
 #include "stock/diaoboxg.h"
 
@@ -41,6 +42,10 @@ const bool callerRules = [] {
     Tsp_jiben_frm1::CallerRule rule;
     rule.form = FormName;
     rule.linesOrder = 4;
+    rule.lines = [] {
+        return diaoboz_frm ? qMakePair(diaoboz_frm->ADOQc, diaoboz_frm->PopupMenu1)
+                           : qMakePair<LineModel*, QMenu*>(nullptr, nullptr);
+    };
     rule.linesSection = "diaoboz_xs_frm_sp";
     rule.linesColumns = [](DataGrid* grid) {
         Tdiaoboz_frm::SetLineColumns(grid);
@@ -68,6 +73,9 @@ const bool callerRules = [] {
         });
     };
     Tsp_jiben_frm1::addCaller(rule);
+    Tck_jiben_frm::addCaller(FormName, [](const QString& name, const QString& code) {
+        return diaoboz_frm ? diaoboz_frm->TakeWarehouse(name, code) : QString();
+    });
     return true;
 }();
 
@@ -181,6 +189,17 @@ void Tdiaoboz_frm::SpeedButton1Click() {
     if (Picker::code(ck0).isEmpty()) return Prompt::message("请先选择 调出仓库");
     WarehouseSide = 1;
     OpenPicker("ck_jiben_frm", this);
+}
+
+QString Tdiaoboz_frm::TakeWarehouse(const QString& name, const QString& code) {
+    if (WarehouseSide == 0) {
+        Picker::setChoice(ck0, name, code);
+        return {};
+    }
+    if (const QString refusal = Transfer::targetRefusal(Picker::code(ck0), code); !refusal.isEmpty())
+        return refusal;
+    Picker::setChoice(ck1, name, code);
+    return {};
 }
 
 Transfer::Bill Tdiaoboz_frm::Bill() const {

@@ -3,6 +3,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "stock/diaoboz_xx.h"
@@ -15,6 +16,12 @@
 
 Tdiaoboz_ck_frm* diaoboz_ck_frm = nullptr;
 static Windows::Register<Tdiaoboz_ck_frm> reg("diaoboz_ck_frm", diaoboz_ck_frm);
+static const bool documentList = [] {
+    Picker::serveCurrentDocument("diaoboz_ck_frm", [] {
+        return diaoboz_ck_frm ? diaoboz_ck_frm->DBGridEh1->currentValue("liushuihao").toString() : QString();
+    });
+    return true;
+}();
 
 namespace {
 const QList<QPair<QString, QString>> Columns = {{"liushuihao", "流水号"},     {"ckmingcheng0", "调出仓库"},

@@ -2,6 +2,7 @@
 
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/picker.h"
 #include "core/ui/windows.h"
 #include "stock/diaoboz.h"
 
@@ -43,8 +44,8 @@ Tdiaoboz_xx_frm::Tdiaoboz_xx_frm(QWidget* parent) : TB_xx_frm(parent) {
 void Tdiaoboz_xx_frm::FormShow() {
     TB_xx_frm::FormShow();
     if (DocSerial.isEmpty()) {
-        if (QWidget* list = Windows::find("diaoboz_ck_frm"))
-            DocSerial = list->findChild<DataGrid*>("DBGridEh1")->currentValue("liushuihao").toString();
+        if (Windows::isOpen("diaoboz_ck_frm"))
+            DocSerial = Picker::currentDocument({"diaoboz_ck_frm"});
         else
             DocSerial = lastShown();
     }

@@ -1,10 +1,18 @@
 #include "stock/gsth_ck.h"
 
+#include "core/ui/datagrid.h"
+#include "core/ui/picker.h"
 #include "core/ui/windows.h"
 #include "stock/supplierreturn.h"
 
 Tgsth_ck_frm* gsth_ck_frm = nullptr;
 static Windows::Register<Tgsth_ck_frm> reg("gsth_ck_frm", gsth_ck_frm);
+static const bool documentList = [] {
+    Picker::serveCurrentDocument("gsth_ck_frm", [] {
+        return gsth_ck_frm ? gsth_ck_frm->DBGridEh1->currentValue("liushuihao").toString() : QString();
+    });
+    return true;
+}();
 
 Tgsth_ck_frm::Tgsth_ck_frm(QWidget* parent)
     : Tjinhuo_ck_frm(parent, {.kind = &SupplierDoc::ReturnKind,

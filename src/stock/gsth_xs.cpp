@@ -25,6 +25,10 @@ const bool callerRules = [] {
     Tsp_jiben_frm1::CallerRule rule;
     rule.form = FormName;
     rule.linesOrder = 2;
+    rule.lines = [] {
+        return gsth_xs_frm ? qMakePair(gsth_xs_frm->ADOQc, gsth_xs_frm->PopupMenu1)
+                           : qMakePair<LineModel*, QMenu*>(nullptr, nullptr);
+    };
     rule.linesSection = "gsth_xs_frm_sp";
     rule.linesColumns = [](DataGrid* grid) {
         Tjinhuo_xs_frm::SetLineColumns(grid, "单位", "danjia", false);

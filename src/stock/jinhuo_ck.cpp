@@ -19,6 +19,12 @@
 
 Tjinhuo_ck_frm* jinhuo_ck_frm = nullptr;
 static Windows::Register<Tjinhuo_ck_frm> reg("jinhuo_ck_frm", jinhuo_ck_frm);
+static const bool documentList = [] {
+    Picker::serveCurrentDocument("jinhuo_ck_frm", [] {
+        return jinhuo_ck_frm ? jinhuo_ck_frm->DBGridEh1->currentValue("liushuihao").toString() : QString();
+    });
+    return true;
+}();
 
 namespace {
 // The heads that `where` keeps, in date order, with the names of supplier,

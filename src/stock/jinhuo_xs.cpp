@@ -43,6 +43,10 @@ const bool callerRules = [] {
     Tsp_jiben_frm1::CallerRule rule;
     rule.form = FormName;
     rule.linesOrder = 3;
+    rule.lines = [] {
+        return jinhuo_xs_frm ? qMakePair(jinhuo_xs_frm->ADOQc, jinhuo_xs_frm->PopupMenu1)
+                             : qMakePair<LineModel*, QMenu*>(nullptr, nullptr);
+    };
     rule.linesSection = "jinhuo_xs_frm_sp";
     rule.linesColumns = [](DataGrid* grid) {
         Tjinhuo_xs_frm::SetLineColumns(grid);

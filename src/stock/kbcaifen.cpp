@@ -38,8 +38,10 @@ const bool callerRules = [] {
         rule.listSql = [] { return QPair<QString, QVariantList>{"select * from sp where sfkb = ?", {"是"}}; };
         rule.chooseOrder = 3;
         rule.choose = [form](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
-            Picker::returnChoice({{form, "spbh"}}, goods.value("mingcheng").toString(),
-                                 goods.value("bianhao").toString());
+            // Bundle build is this window's heir.
+            if (auto* w = qobject_cast<Tkbcaifen_frm*>(Windows::find(form)))
+                Picker::setChoice(w->spbh, goods.value("mingcheng").toString(),
+                                  goods.value("bianhao").toString());
             picker->accept();
         };
         Tsp_jiben_frm1::addCaller(rule);

@@ -10,6 +10,7 @@
 #include "core/ui/windows.h"
 #include "masterdata/form1.h"
 #include "masterdata/sp_jiben1.h"
+#include "masterdata/spcz_caozuo.h"
 #include "stock/kbsp_xz.h"
 
 #include <QEvent>
@@ -47,6 +48,11 @@ const bool callerRule = [] {
         Windows::showModal<Tkbsp_xz_frm>(kbsp_xz_frm, picker, [&](Tkbsp_xz_frm* w) { w->Goods = goods; });
     };
     Tsp_jiben_frm1::addCaller(rule);
+    Tspcz_caozuo_frm::setBundleWindow([](QWidget* parent, const Tspcz_caozuo_frm::NewBundle& bundle) {
+        Windows::open(FormName, parent, [&bundle](QDialog* d) {
+            if (auto* w = qobject_cast<Tkbsp_frm*>(d)) w->TakeNewBundle(bundle);
+        });
+    });
     return true;
 }();
 
@@ -122,6 +128,13 @@ void Tkbsp_frm::SetPartColumns(DataGrid* grid, bool bundleCodeShown) {
     grid->setFooter("spmingcheng", DataGrid::FooterKind::Text, "合计：");
     grid->setFooter("spshuliang", DataGrid::FooterKind::Sum);
     grid->setFooter("spbianhao", DataGrid::FooterKind::Count);
+}
+
+void Tkbsp_frm::TakeNewBundle(const Tspcz_caozuo_frm::NewBundle& bundle) {
+    GoodsCode = bundle.goods;
+    Picker::setChoice(ck, bundle.warehouseName, bundle.warehouse);
+    spshuliang->setText(QString::number(bundle.quantity));
+    spbh->setText(bundle.name);
 }
 
 void Tkbsp_frm::FormShow() {

@@ -6,6 +6,7 @@
 // double-click on the status pane proposes a retail price from the parts.
 
 #include "core/ui/workwindow.h"
+#include "masterdata/spcz_caozuo.h"
 #include "stock/bundle.h"
 
 #include <QSqlRecord>
@@ -45,6 +46,9 @@ class Tkbsp_frm : public WorkWindow {
     int AddingParts = 0;    // 1 while the goods picker adds parts
     Currency PartsTotal;    // the retail price proposal
 
+    // A new bundle goods from the goods editor: its code and name, the warehouse
+    // and quantity of its opening stock.
+    void TakeNewBundle(const Tspcz_caozuo_frm::NewBundle& bundle);
     // Appends a part of the goods, from the line dialog.
     void AppendPart(const QSqlRecord& goods, double quantity, Currency price, double discount);
     QList<Bundle::Part> Parts() const;

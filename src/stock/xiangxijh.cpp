@@ -3,6 +3,7 @@
 #include "core/data/codenames.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/picker.h"
 #include "core/ui/windows.h"
 #include "stock/jinhuo_xs.h"
 
@@ -56,9 +57,7 @@ void Txiangxijh_frm::SetColumns() {
 
 void Txiangxijh_frm::FormShow() {
     TB_xx_frm::FormShow();
-    QWidget* list = Windows::find(m_setup.listForm);
-    if (DocSerial.isEmpty() && list)
-        DocSerial = list->findChild<DataGrid*>("DBGridEh1")->currentValue("liushuihao").toString();
+    if (DocSerial.isEmpty()) DocSerial = Picker::currentDocument({m_setup.listForm});
 
     QSqlQuery h = dm->OpenSQL(
         "select " + m_setup.kind->head + ".*, " +

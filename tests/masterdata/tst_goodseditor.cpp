@@ -3,12 +3,14 @@
 // colour windows that feed it.
 
 #include "core/platform/app.h"
+#include "core/ui/picker.h"
 #include "core/ui/windows.h"
 #include "goodsfixture.h"
 #include "masterdata/form1.h"
 #include "masterdata/sp_jiben.h"
 #include "masterdata/spcz_caozuo.h"
 #include "masterdata/sptp.h"
+#include "stock/kbsp.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -412,15 +414,11 @@ void TestGoodsEditor::newBundleIsHandedOverAndPriced() {
     categories();
     warehouses();
     QStringList handed;
-    Windows::registerFactory("kbsp_frm", [&](QWidget*, const Windows::Preset& preset) {
-        QDialog bundle;
-        for (const char* name : {"ck", "spshuliang", "spbh"})
-            (new QLineEdit(&bundle))->setObjectName(name);
-        preset(&bundle);
-        handed << bundle.property("GoodsCode").toString() << child<QLineEdit>(&bundle, "ck")->text()
-               << child<QLineEdit>(&bundle, "spshuliang")->text() << child<QLineEdit>(&bundle, "spbh")->text()
-               << sp_jiben_frm->currentCode();
-        return int(QDialog::Accepted);
+    home.prompts.onDialog("kbsp_frm", [&](QDialog* d) {
+        auto* bundle = static_cast<Tkbsp_frm*>(d);
+        handed << bundle->GoodsCode << bundle->ck->text() << Picker::code(bundle->ck)
+               << bundle->spshuliang->text() << bundle->spbh->text() << sp_jiben_frm->currentCode();
+        return int(QDialog::Rejected);
     });
     home.prompts.onDialog("spcz_caozuo_frm", [](QDialog* d) {
         User::type(d, "mingcheng", "礼包");
@@ -436,7 +434,7 @@ void TestGoodsEditor::newBundleIsHandedOverAndPriced() {
     });
     Windows::open("sp_jiben_frm");
     const QString code = dm->Scalar("select bianhao from sp").toString();
-    QCOMPARE(handed, (QStringList{code, "", "0", "礼包", code}));
+    QCOMPARE(handed, (QStringList{code, "", "", "0", "礼包", code}));
     QCOMPARE(dm->Scalar("select sfkb from sp").toString(), QString("是"));
 
     home.prompts.onDialog("Form1", [](QDialog* d) {

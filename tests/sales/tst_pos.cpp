@@ -40,6 +40,10 @@ class TestPos : public QObject {
     void olderHeldBillTableIsBroughtUpToDate();
     void enterOnEmptyBarcode_data();
     void enterOnEmptyBarcode();
+    void cardOrCashByTheCustomer_data();
+    void cardOrCashByTheCustomer();
+    void checkoutNamesWhatIsMissing_data();
+    void checkoutNamesWhatIsMissing();
     void lettersTypedOnlyOnEmptyBill();
     void lineKeys();
     void refusals();
@@ -447,6 +451,85 @@ void TestPos::enterOnEmptyBarcode() {
     });
     QCOMPARE(opened, cashDialog);
     QCOMPARE(dm->Scalar("select zdyouhui from yewuzhu").toDouble(), storedValue);
+}
+
+// Whether the customer pays from the card is one rule: B and Enter at the
+// counter and the sale's stored-value refusal all follow it.
+void TestPos::cardOrCashByTheCustomer_data() {
+    QTest::addColumn<QString>("kind"); // of 赵六, card 8002; "" for the walk-in customer
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("cardPays");
+    QTest::newRow("walk-in") << ""
+                             << "" << false;
+    QTest::newRow("stored-value card in use") << CardKind1 << "使用" << true;
+    QTest::newRow("stored-value card lost") << CardKind1 << "挂失" << false;
+    QTest::newRow("stored-value card stopped") << CardKind1 << "停用" << false;
+    QTest::newRow("count card") << CardKind2 << "使用" << false;
+    QTest::newRow("no card") << CardKind3 << "使用" << false;
+}
+
+void TestPos::cardOrCashByTheCustomer() {
+    QFETCH(QString, kind);
+    QFETCH(QString, state);
+    QFETCH(bool, cardPays);
+    TestHome home;
+    setUp();
+    if (!kind.isEmpty()) addMember("KH6", "8002", "赵六", kind, state, "普通", 0, 0, 100, 0);
+    QCOMPARE(Sale::storedValueRefusal(kind, state).isEmpty(), cardPays);
+    bool cashDialog = false;
+    home.prompts.onDialog("xs_postj_frm", [&](QDialog* d) {
+        cashDialog = true;
+        User::key(User::control(d, "RzEdit1"), Qt::Key_Return);
+        User::key(QApplication::focusWidget(), Qt::Key_Return);
+        return d->result();
+    });
+    withPos(home, [&](Txs_xspos_frm* w) {
+        if (!kind.isEmpty()) swipe(w, "8002");
+        scan(w, "6901");
+        press(w, "b"); // from the card, or refused
+        QCOMPARE(home.prompts.texts(),
+                 QStringList{cardPays ? "添加成功" : "当前客户不能用会员卡结账，请选择现金结账方式"});
+        home.prompts.clear();
+        press(w, "c"); // the refused bill given up; after a sale the next is the walk-in's
+        if (!kind.isEmpty()) swipe(w, "8002");
+        scan(w, "6901");
+        User::key(w->tiaoxingma, Qt::Key_F6);     // Enter now would add the goods again
+        User::key(w->tiaoxingma, Qt::Key_Return); // the card again, or cash
+    });
+    QCOMPARE(cashDialog, !cardPays);
+    QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    QCOMPARE(records("select count(*), sum(zdyouhui > 0) from yewuzhu"),
+             QStringList{cardPays ? "2|2" : "1|0"});
+}
+
+// The sale's first checks at the counter, a missing customer in the counter's words.
+void TestPos::checkoutNamesWhatIsMissing_data() {
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("warehouse") << "warehouse"
+                               << "请选择仓库名称";
+    QTest::newRow("customer") << "customer"
+                              << "请选择客户名称";
+    QTest::newRow("staff") << "staff"
+                           << "请选择经办人";
+    QTest::newRow("lines") << "lines"
+                           << "请添加商品信息";
+}
+
+void TestPos::checkoutNamesWhatIsMissing() {
+    QFETCH(QString, missing);
+    QFETCH(QString, message);
+    TestHome home;
+    setUp();
+    if (missing == "warehouse") dm->ExecSQL("update ck set sfmr = '否'");
+    if (missing == "staff") dm->LoginStaffCode.clear();
+    withPos(home, [&](Txs_xspos_frm* w) {
+        if (missing == "customer") swipe(w, "9999"); // no such card: no customer
+        home.prompts.clear();
+        User::key(w->tiaoxingma, Qt::Key_Return); // Enter on the empty barcode
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{message});
+    QCOMPARE(dm->Scalar("select count(*) from yewuzhu").toInt(), 0);
 }
 
 void TestPos::lettersTypedOnlyOnEmptyBill() {

@@ -2,7 +2,7 @@
 // The lines of a document that is being entered: rows of named fields held in
 // the window until the document is saved. The document's grid, the goods
 // picker's lower grid and the line dialogs all work on the one model of the
-// open document, found as its child "ADOQc". The
+// open document, which the document hands them. The
 // current line is shared too, so that a menu acting on "the current line"
 // means the row last chosen in whichever grid shows the lines; a line made
 // current by the program (added, raised, the one after a deleted line) is

@@ -4,6 +4,7 @@
 #include "core/ui/windows.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QLineEdit>
 
 namespace {
@@ -51,6 +52,23 @@ QString Picker::lastOpen(const QStringList& forms) {
     for (const QString& f : forms)
         if (Windows::isOpen(f)) found = f;
     return found;
+}
+
+namespace {
+QHash<QString, std::function<QString()>>& documentLists() {
+    static QHash<QString, std::function<QString()>> lists;
+    return lists;
+}
+} // namespace
+
+void Picker::serveCurrentDocument(const QString& listForm, const std::function<QString()>& serial) {
+    documentLists().insert(listForm, serial);
+}
+
+QString Picker::currentDocument(const QStringList& forms) {
+    const QString list = lastOpen(forms);
+    const std::function<QString()> serial = documentLists().value(list);
+    return serial ? serial() : QString();
 }
 
 void Picker::setLoginStaff(QLineEdit* edit) {

@@ -33,4 +33,9 @@ void openOnClick(QLineEdit* edit, std::function<void()> open);
 // Document views take their document from the callers in their order, the last
 // open one winning; empty when none is open.
 QString lastOpen(const QStringList& forms);
+// A list that document views take their document from registers how it tells
+// the serial of its current row.
+void serveCurrentDocument(const QString& listForm, const std::function<QString()>& serial);
+// The current document of the last open list of `forms` that serves one; empty when none.
+QString currentDocument(const QStringList& forms);
 } // namespace Picker
