@@ -1,5 +1,6 @@
 #include "finance/suppliersettlement.h"
 
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/supplierbalance.h"
 

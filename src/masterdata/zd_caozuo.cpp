@@ -1,7 +1,7 @@
 #include "masterdata/zd_caozuo.h"
 
-#include "core/data/captions.h"
 #include "core/data/dm.h"
+#include "core/ui/captionlabels.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"

@@ -1,6 +1,7 @@
 #include "members/kh_jiben.h"
 
 #include "core/data/captions.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"

@@ -1,7 +1,8 @@
 #include "members/khcz_caozuo.h"
 
-#include "core/data/captions.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/ui/captionlabels.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"

@@ -14,6 +14,7 @@
 #include "members/cardpassword.h"
 #include "members/member.h"
 #include "sales/hypaid.h"
+#include "sales/printouts.h"
 #include "sales/saleslines.h"
 #include "sales/xiaoshouxg.h"
 #include "sales/xs_mxbz.h"

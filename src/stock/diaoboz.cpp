@@ -11,6 +11,7 @@
 #include "core/ui/windows.h"
 #include "masterdata/sp_jiben1.h"
 #include "stock/diaoboxg.h"
+#include "stock/printouts.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

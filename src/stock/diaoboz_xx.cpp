@@ -4,6 +4,7 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
 #include "stock/diaoboz.h"
+#include "stock/printouts.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,7 +1,7 @@
 #include "finance/reports/reportlines.h"
 
 #include "core/data/clock.h"
-#include "core/ui/dbtree.h"
+#include "core/data/db.h"
 #include "finance/reports/codenames.h"
 
 #include <utility>
