@@ -11,8 +11,11 @@
 #include "core/ui/quickfilter.h"
 #include "core/ui/windows.h"
 #include "core/ui/workwindow.h"
+#include "members/jf_xs.h"
 #include "members/kh_jiben.h"
 #include "members/member.h"
+#include "members/ncount_xs.h"
+#include "sales/xs_xs.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -54,19 +57,6 @@ QString moneyText(const QVariant& v) {
 }
 QString numberText(const QVariant& v) {
     return v.isNull() ? QString() : floatText(v.toDouble());
-}
-
-// The count-card use takes its member by code and shows the card as the
-// opener read it.
-void presetCountCardUse(QWidget* w, const QSqlRecord& m) {
-    const QString code = m.value("bianhao").toString();
-    w->setProperty("MemberCode", code);
-    auto edit = [w](const char* name) { return w->findChild<QLineEdit*>(name); };
-    if (QLineEdit* e = edit("card")) e->setText(m.value("zbianhao").toString());
-    Picker::setChoice(edit("hymc"), m.value("mingcheng").toString(), code);
-    if (QLineEdit* e = edit("hylx")) e->setText(m.value("numcountkind").toString());
-    if (QLineEdit* e = edit("leftcount")) e->setText(numberText(m.value("qiankuanje")));
-    if (QLineEdit* e = edit("totalcount")) e->setText(numberText(m.value("kaihuhang")));
 }
 } // namespace
 
@@ -424,7 +414,8 @@ void TMemberPanel::OpenSalesWindow(const QString& form, bool maximized) {
     const QString code = memberCode();
     const QSqlRecord m = code.isEmpty() ? QSqlRecord() : Members::find(code);
     Windows::open(form, this, [&m, maximized](QDialog* d) {
-        if (!m.isEmpty()) Members::presetSalesWindow(d, m);
+        // Both the sales document and the point of sale (its heir) take the member.
+        if (auto* sale = qobject_cast<Txs_xs_frm*>(d); sale && !m.isEmpty()) sale->setCustomer(m);
         if (maximized) d->setWindowState(d->windowState() | Qt::WindowMaximized);
     });
     // The sale changed the balances, the points and perhaps the level.
@@ -437,7 +428,9 @@ void TMemberPanel::UseCountCard() {
     if (code.isEmpty() || !dm->CheckRight("ncount_xs_frm", "没有权限")) return;
     const QSqlRecord m = Members::find(code);
     if (m.value("shuihao").toString() == CardKind2)
-        Windows::open("ncount_xs_frm", this, [&m](QDialog* d) { presetCountCardUse(d, m); });
+        Windows::open("ncount_xs_frm", this, [&m](QDialog* d) {
+            if (auto* use = qobject_cast<Tncount_xs_frm*>(d)) use->Preset(m);
+        });
     OpenMember(code);
 }
 
@@ -469,7 +462,7 @@ void TMemberPanel::RzBitBtn5Click() {
     const QString code = memberCode();
     const QSqlRecord m = code.isEmpty() ? QSqlRecord() : Members::find(code);
     Windows::open("jf_xs_frm", this, [&m](QDialog* d) {
-        if (!m.isEmpty()) Members::presetPointsWindow(d, m);
+        if (auto* points = qobject_cast<Tjf_xs_frm*>(d); points && !m.isEmpty()) points->setMember(m);
     });
     if (!code.isEmpty()) OpenMember(code); // the exchange spent points
 }

@@ -48,6 +48,18 @@ void Tck_jiben_frm::N4Click() {
     Windows::open("ckzd_caozuo_frm", this);
 }
 
+namespace {
+const QString TransferForm = "diaoboz_frm";
+QHash<QString, Tck_jiben_frm::TakeWarehouse>& typedCallers() {
+    static QHash<QString, Tck_jiben_frm::TakeWarehouse> hash;
+    return hash;
+}
+} // namespace
+
+void Tck_jiben_frm::addCaller(const QString& form, const TakeWarehouse& take) {
+    typedCallers().insert(form, take);
+}
+
 // The callers in their fixed order; the transfer window takes either side.
 void Tck_jiben_frm::DBGridEh1DblClick() {
     if (!HasCurrentRow()) return;
@@ -60,17 +72,11 @@ void Tck_jiben_frm::DBGridEh1DblClick() {
         accept();
         return;
     }
-    if (QWidget* transfer = Windows::find("diaoboz_frm")) {
-        if (transfer->property("WarehouseSide").toInt() == 0) {
-            Picker::setChoice(transfer->findChild<QLineEdit*>("ck0"), name, code);
-        } else {
-            if (code == Picker::code(transfer->findChild<QLineEdit*>("ck0"))) {
-                Prompt::message("调出仓库 和调入仓库不能是同一个仓库");
-                return;
-            }
-            Picker::setChoice(transfer->findChild<QLineEdit*>("ck1"), name, code);
+    if (Windows::isOpen(TransferForm)) {
+        if (const TakeWarehouse take = typedCallers().value(TransferForm)) {
+            if (const QString refusal = take(name, code); !refusal.isEmpty()) return Prompt::message(refusal);
+            accept();
         }
-        accept();
         return;
     }
     if (!Picker::returnChoice({{"xs_xspos_frm", "ck"}}, name, code).isEmpty()) accept();

@@ -5,12 +5,20 @@
 #include "core/ui/b_jiben.h"
 #include "masterdata/warehouses.h"
 
+#include <functional>
+
 class Tck_jiben_frm : public TB_jiben_frm {
     Q_OBJECT
   public:
     explicit Tck_jiben_frm(QWidget* parent = nullptr);
 
     int EditMode = 0; // 0 add, 1 edit: read by the editor
+
+    // A caller that takes the chosen warehouse through its own call (the
+    // transfer bill, which knows the side being chosen) registers it; a
+    // refusal it returns is shown and the picker stays open.
+    using TakeWarehouse = std::function<QString(const QString& name, const QString& code)>;
+    static void addCaller(const QString& form, const TakeWarehouse& take);
 
   public slots:
     void RzToolButton1Click() override; // 添加

@@ -8,6 +8,7 @@
 #include "core/ui/radiogroup.h"
 #include "core/ui/typedfield.h"
 #include "core/ui/windows.h"
+#include "members/kh_jiben.h"
 #include "members/member.h"
 #include "members/points.h"
 
@@ -21,6 +22,12 @@
 
 Tjf_xs_frm* jf_xs_frm = nullptr;
 static Windows::Register<Tjf_xs_frm> reg("jf_xs_frm", jf_xs_frm);
+static const bool memberCaller = [] {
+    Tkh_jiben_frm::addCaller("jf_xs_frm", [](const QSqlRecord& member) {
+        if (jf_xs_frm) jf_xs_frm->setMember(member);
+    });
+    return true;
+}();
 
 Tjf_xs_frm::Tjf_xs_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("jf_xs_frm");
@@ -78,10 +85,19 @@ void Tjf_xs_frm::RzEdit2KeyPress() {
     cardkind->setToolTip({});
     const QSqlRecord m = Members::findByCard(RzEdit2->text());
     if (!m.isEmpty()) {
-        Members::presetPointsWindow(this, m);
+        setMember(m);
         RzEdit2->clear();
     }
     RzEdit2->selectAll();
+}
+
+void Tjf_xs_frm::setMember(const QSqlRecord& member) {
+    Picker::setChoice(kh, member.value("mingcheng").toString(), member.value("bianhao").toString());
+    const QString points = floatText(member.value("xuqiu").toDouble());
+    RzLabel2->setText("剩余积分：" + points);
+    RzLabel2->setToolTip(points);
+    cardkind->setText(member.value("shuihao").toString());
+    cardkind->setToolTip(member.value("zbianhao").toString());
 }
 
 void Tjf_xs_frm::khClick() {

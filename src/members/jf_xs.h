@@ -5,6 +5,7 @@
 #include "core/ui/workwindow.h"
 
 class QDateEdit;
+class QSqlRecord;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +35,9 @@ class Tjf_xs_frm : public WorkWindow {
     QPushButton* RzBitBtn1; // 确定
     QPushButton* RzBitBtn2; // 取消
 
+    // The member chosen elsewhere (card, member picker, opener): name and code,
+    // redeemable points, card kind and number.
+    void setMember(const QSqlRecord& member);
     // The gift list hands a picked gift over.
     void TakeGift(int id, const QString& name, double points);
 

@@ -30,6 +30,13 @@ Tkh_jiben_frm* kh_jiben_frm = nullptr;
 static Windows::Register<Tkh_jiben_frm> reg("kh_jiben_frm", kh_jiben_frm);
 
 namespace {
+// The member picker's callers in the order it tries them, each with its hand-over.
+const QStringList CallerOrder = {"xs_xs_frm", "xs_xspos_frm", "xs_ck_frm", "jf_xs_frm", "ncountxs_ck_frm"};
+QHash<QString, Tkh_jiben_frm::TakeMember>& callers() {
+    static QHash<QString, Tkh_jiben_frm::TakeMember> hash;
+    return hash;
+}
+
 // The members with the adviser's name.
 QString membersSql(const QString& where = {}) {
     return "select khinfo.*, (select y.mingcheng from yewuyuan y where y.bianhao = khinfo.jbywyxm limit 1) "
@@ -380,25 +387,20 @@ void Tkh_jiben_frm::N19Click() {
 
 // --- picker ------------------------------------------------------------------
 
+void Tkh_jiben_frm::addCaller(const QString& form, const TakeMember& take) {
+    callers().insert(form, take);
+}
+
 void Tkh_jiben_frm::DBGridEh1DblClick() {
     if (!HasCurrentRow()) return;
     const QSqlRecord m = Members::find(DBGridEh1->currentValue("bianhao").toString());
     if (m.isEmpty()) return;
-    const QString name = m.value("mingcheng").toString();
-    const QString code = m.value("bianhao").toString();
-    auto intoEdit = [&](QWidget* w) { Picker::setChoice(w->findChild<QLineEdit*>("ghshang"), name, code); };
-    const QList<QPair<QString, std::function<void(QWidget*)>>> callers = {
-        {"xs_xs_frm", [&](QWidget* w) { Members::presetSalesWindow(w, m); }},
-        {"xs_xspos_frm", [&](QWidget* w) { Members::presetSalesWindow(w, m); }},
-        {"xs_ck_frm", intoEdit},
-        {"jf_xs_frm", [&](QWidget* w) { Members::presetPointsWindow(w, m); }},
-        {"ncountxs_ck_frm", intoEdit}};
-    for (const auto& [form, handOver] : callers) {
-        if (QWidget* w = Windows::find(form)) {
-            handOver(w);
-            accept();
-            return;
-        }
+    for (const QString& form : CallerOrder) {
+        const TakeMember take = callers().value(form);
+        if (!take || !Windows::isOpen(form)) continue;
+        take(m);
+        accept();
+        return;
     }
 }
 

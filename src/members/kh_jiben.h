@@ -55,6 +55,12 @@ class Tkh_jiben_frm : public TB_jiben_frm {
     // 添加会员 of the main window: the member editor over a list that is never shown.
     static void AddMember(QWidget* parent);
 
+    // As the member picker: each calling window registers how it takes the
+    // chosen member; a double-click hands it to the first open caller in the
+    // picker's order (sales, point of sale, sales list, points bill, count-card uses).
+    using TakeMember = std::function<void(const QSqlRecord& member)>;
+    static void addCaller(const QString& form, const TakeMember& take);
+
   public slots:
     void RzToolButton1Click() override; // 添加
     void RzToolButton2Click() override; // 删除

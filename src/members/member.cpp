@@ -5,16 +5,9 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/memberaccount.h"
-#include "core/ui/picker.h"
 #include "masterdata/masterrecord.h"
 #include "members/cardmoney.h"
 #include "members/cardrules.h"
-
-#include <QAbstractButton>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMetaObject>
-#include <QWidget>
 
 namespace {
 const char* const InUse = "使用";
@@ -372,6 +365,19 @@ void Members::clearAllPoints() {
     dm->ADOQkh.refresh();
 }
 
+// --- paying from the card ----------------------------------------------------
+
+Members::CardPay Members::cardPay(const QString& kind, const QString& state) {
+    if (kind != CardKind1) return CardPay::NotStoredValue;
+    if (state != InUse) return CardPay::NotInUse;
+    return CardPay::Allowed;
+}
+
+bool Members::mayPayFromCard(const QSqlRecord& member) {
+    return !member.isEmpty() &&
+           cardPay(member.value("shuihao").toString(), member.value("kehuly").toString()) == CardPay::Allowed;
+}
+
 // --- presentation in the sales windows --------------------------------------
 
 Members::CardPresentation Members::presentation(const QString& kind, const QString& state,
@@ -382,7 +388,6 @@ Members::CardPresentation Members::presentation(const QString& kind, const QStri
         p.tag = 1;
         if (state == InUse) {
             p.caption = "客户等级为：" + level;
-            p.payButton = true;
             p.cardMember = true;
         } else if (state == Lost) {
             p.caption = "客户等级为：" + level + "现在为挂失状态";
@@ -398,36 +403,11 @@ Members::CardPresentation Members::presentation(const QString& kind, const QStri
     } else {
         p.known = false;
     }
+    p.payButton = cardPay(kind, state) == CardPay::Allowed;
     return p;
 }
 
-void Members::presetSalesWindow(QWidget* window, const QSqlRecord& member) {
-    const QString code = member.value("bianhao").toString();
-    Picker::setChoice(window->findChild<QLineEdit*>("ghshang"), member.value("mingcheng").toString(), code);
-    if (window->metaObject()->indexOfMethod("OpenMember(QString)") >= 0)
-        QMetaObject::invokeMethod(window, "OpenMember", Q_ARG(QString, code));
-    const CardPresentation p =
-        presentation(member.value("shuihao").toString(), member.value("kehuly").toString(),
-                     member.value("zhuangtai").toString());
-    if (!p.known) return;
-    if (auto* label = window->findChild<QLabel*>("rzlblhydj")) {
-        label->setText(p.caption);
-        label->setProperty("tag", p.tag);
-    }
-    if (auto* pay = window->findChild<QAbstractButton*>("RzBitBtn1")) pay->setVisible(p.payButton);
-    window->setProperty("IsCardMember", p.cardMember);
-}
-
-void Members::presetPointsWindow(QWidget* window, const QSqlRecord& member) {
-    Picker::setChoice(window->findChild<QLineEdit*>("kh"), member.value("mingcheng").toString(),
-                      member.value("bianhao").toString());
-    const QString points = floatText(member.value("xuqiu").toDouble());
-    if (auto* label = window->findChild<QLabel*>("RzLabel2")) {
-        label->setText("剩余积分：" + points);
-        label->setToolTip(points);
-    }
-    if (auto* label = window->findChild<QLabel*>("cardkind")) {
-        label->setText(member.value("shuihao").toString());
-        label->setToolTip(member.value("zbianhao").toString());
-    }
+Members::CardPresentation Members::presentation(const QSqlRecord& member) {
+    return presentation(member.value("shuihao").toString(), member.value("kehuly").toString(),
+                        member.value("zhuangtai").toString());
 }

@@ -14,8 +14,6 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
-
 struct MemberRecord {
     QString zbianhao, mingcheng, pinyin, zhulxr, dianhua, shouji, youxiang, qtlxfs, xingbie, nianling,
         zhengjianlx, zhengjianhao, shuihao, yinyangzh, kehuly, kehulx, zhuying, qitams, dizhi, zhuangtai,
@@ -89,6 +87,13 @@ QString transfer(const QString& fromCode, const QString& toCode, const QString& 
 void clearPoints(const QString& code); // redeemable points only
 void clearAllPoints();
 
+// --- paying a sale from the card ---
+// Only a stored-value card in use may pay; the answer says why not otherwise.
+enum class CardPay { Allowed, NotStoredValue, NotInUse };
+CardPay cardPay(const QString& kind, const QString& state);
+// Whether the member (a khinfo row; none: no) may pay a sale from the card.
+bool mayPayFromCard(const QSqlRecord& member);
+
 // --- how a chosen member shows in the sales windows (and the main window) ---
 struct CardPresentation {
     bool known = false; // false: a kind that is none of the three leaves the window as it is
@@ -98,11 +103,6 @@ struct CardPresentation {
     bool cardMember = false;
 };
 CardPresentation presentation(const QString& kind, const QString& state, const QString& level);
-// Hands the member to a sales window (form "xs_xs_frm" or "xs_xspos_frm"):
-// its edit `ghshang` (name, code in the hint), its label `rzlblhydj` (caption
-// and property "tag"), its stored-value button `RzBitBtn1`, its property
-// "IsCardMember", and its slot OpenMember(QString) when it has one.
-void presetSalesWindow(QWidget* window, const QSqlRecord& member);
-// Hands the member to the points redemption window: `kh`, `RzLabel2`, `cardkind`.
-void presetPointsWindow(QWidget* window, const QSqlRecord& member);
+// The same for a member row (khinfo).
+CardPresentation presentation(const QSqlRecord& member);
 } // namespace Members

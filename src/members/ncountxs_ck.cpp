@@ -7,6 +7,7 @@
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "members/cardmoney.h"
+#include "members/kh_jiben.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -17,6 +18,14 @@
 
 Tncountxs_ck_frm* ncountxs_ck_frm = nullptr;
 static Windows::Register<Tncountxs_ck_frm> reg("ncountxs_ck_frm", ncountxs_ck_frm);
+static const bool memberCaller = [] {
+    Tkh_jiben_frm::addCaller("ncountxs_ck_frm", [](const QSqlRecord& member) {
+        if (ncountxs_ck_frm)
+            Picker::setChoice(ncountxs_ck_frm->ghshang, member.value("mingcheng").toString(),
+                              member.value("bianhao").toString());
+    });
+    return true;
+}();
 
 namespace {
 // The uses with the member's and the handler's names.

@@ -6,7 +6,6 @@
 #include "core/rules/fundmovement.h"
 #include "core/rules/memberaccount.h"
 #include "core/rules/stockchange.h"
-#include "core/data/currency.h"
 #include "members/cardrules.h"
 #include "members/member.h"
 #include "sales/savedsales.h"
@@ -65,11 +64,16 @@ double Sale::lineFactor(const QSqlRecord& goods, bool cardMember, const QString&
                                  goods.value("spfl").toString());
 }
 
-QString Sale::check(const Bill& bill) {
+QString Sale::missingRefusal(const Bill& bill, const QString& noCustomer) {
     if (bill.warehouse.isEmpty()) return "请选择仓库名称";
-    if (bill.customer.isEmpty()) return "请选择客户的名称";
+    if (bill.customer.isEmpty()) return noCustomer;
     if (bill.staff.isEmpty()) return "请选择经办人";
     if (bill.lines.isEmpty()) return "请添加商品信息";
+    return {};
+}
+
+QString Sale::check(const Bill& bill) {
+    if (const QString missing = missingRefusal(bill); !missing.isEmpty()) return missing;
     for (const Line& l : bill.lines) {
         if (!l.price.fits() || l.price < Currency()) return TypedField::refusalOf("单价");
         if (!std::isfinite(l.quantity)) return TypedField::refusalOf("数量");
@@ -86,8 +90,14 @@ QString Sale::check(const Bill& bill) {
 }
 
 QString Sale::storedValueRefusal(const QString& kind, const QString& state) {
-    if (kind != CardKind1) return "不是 " + CardKind1 + "，不能进行储值结账";
-    if (state != "使用") return CardKind1 + "的状态为非使用状态。不能用会员卡结账。";
+    switch (Members::cardPay(kind, state)) {
+    case Members::CardPay::NotStoredValue:
+        return "不是 " + CardKind1 + "，不能进行储值结账";
+    case Members::CardPay::NotInUse:
+        return CardKind1 + "的状态为非使用状态。不能用会员卡结账。";
+    case Members::CardPay::Allowed:
+        break;
+    }
     return {};
 }
 

@@ -75,6 +75,10 @@ double lineFactor(const QSqlRecord& goods, bool cardMember, const QString& membe
 // The checks before checkout in their order, and the amounts as the save
 // will read them; empty when the bill may be paid.
 QString check(const Bill& bill);
+// The first of those checks: what the bill still lacks (warehouse, customer,
+// staff, lines); empty when nothing. The point of sale names a missing
+// customer in its own words.
+QString missingRefusal(const Bill& bill, const QString& noCustomer = "请选择客户的名称");
 // A stored-value payment refused by the member's card kind or state; empty when allowed.
 QString storedValueRefusal(const QString& kind, const QString& state);
 

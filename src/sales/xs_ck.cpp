@@ -6,6 +6,7 @@
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
+#include "members/kh_jiben.h"
 #include "sales/savedsales.h"
 
 #include <QComboBox>
@@ -21,6 +22,14 @@
 
 Txs_ck_frm* xs_ck_frm = nullptr;
 static Windows::Register<Txs_ck_frm> reg("xs_ck_frm", xs_ck_frm);
+static const bool memberCaller = [] {
+    Tkh_jiben_frm::addCaller("xs_ck_frm", [](const QSqlRecord& member) {
+        if (xs_ck_frm)
+            Picker::setChoice(xs_ck_frm->ghshang, member.value("mingcheng").toString(),
+                              member.value("bianhao").toString());
+    });
+    return true;
+}();
 
 namespace {
 const QList<QPair<QString, QString>> Columns = {

@@ -12,6 +12,7 @@
 #include "core/ui/windows.h"
 #include "masterdata/sp_jiben1.h"
 #include "members/cardpassword.h"
+#include "members/kh_jiben.h"
 #include "members/member.h"
 #include "sales/hypaid.h"
 #include "sales/printouts.h"
@@ -73,6 +74,9 @@ const bool callerRules = [] {
         });
     };
     Tsp_jiben_frm1::addCaller(rule);
+    Tkh_jiben_frm::addCaller(FormName, [](const QSqlRecord& member) {
+        if (xs_xs_frm) xs_xs_frm->setCustomer(member);
+    });
     // The sale reads the chosen code (GoodsCode) once the choice has closed.
     Ttxmxz_frm::serveCaller(Ttxmxz_frm::Sales, FormName, [](const QSqlRecord&) {});
     return true;
@@ -262,6 +266,18 @@ void Txs_xs_frm::OpenMember(const QString& code) {
     classifyNoCard();
 }
 
+void Txs_xs_frm::setCustomer(const QSqlRecord& member) {
+    const QString code = member.value("bianhao").toString();
+    Picker::setChoice(ghshang, member.value("mingcheng").toString(), code);
+    OpenMember(code);
+    const Members::CardPresentation p = Members::presentation(member);
+    if (!p.known) return;
+    rzlblhydj->setText(p.caption);
+    rzlblhydj->setProperty("tag", p.tag);
+    RzBitBtn1->setVisible(p.payButton);
+    IsCardMember = p.cardMember;
+}
+
 void Txs_xs_frm::RzEdit1KeyPress() {
     const QString card = RzEdit1->text().trimmed();
     if (card.isEmpty()) return;
@@ -274,7 +290,7 @@ void Txs_xs_frm::RzEdit1KeyPress() {
         rzlblhydj->setText(NoCustomerLabel);
         return Prompt::message("未找到相关记录");
     }
-    Members::presetSalesWindow(this, member);
+    setCustomer(member);
     RzEdit1->clear();
 }
 
@@ -613,7 +629,7 @@ bool Txs_xs_frm::Checkout(int tag) {
     Prompt::message("添加成功");
     // The customer's level, points and balance as the sale left them.
     const QSqlRecord member = Members::find(bill.customer);
-    if (!member.isEmpty()) Members::presetSalesWindow(this, member);
+    if (!member.isEmpty()) setCustomer(member);
     BillSaved();
     return true;
 }

@@ -82,6 +82,10 @@ class Txs_xs_frm : public TB_xs_frm {
     // The lines' columns, captions and footer (also the picker's lower grid).
     static void SetLineColumns(DataGrid* grid, bool points);
 
+    // The customer chosen elsewhere (card, member picker, opener): its name and
+    // code, its row, its classification label, whether the card may pay.
+    void setCustomer(const QSqlRecord& member);
+
   public slots:
     void FormShow() override;
     void OpenMember(const QString& code); // the customer row, before its classification

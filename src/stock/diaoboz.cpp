@@ -9,6 +9,7 @@
 #include "core/ui/prompt.h"
 #include "core/ui/txmxz.h"
 #include "core/ui/windows.h"
+#include "masterdata/ck_jiben.h"
 #include "masterdata/sp_jiben1.h"
 #include "stock/diaoboxg.h"
 #include "stock/printouts.h"
@@ -67,6 +68,9 @@ const bool callerRules = [] {
     Tsp_jiben_frm1::addCaller(rule);
     Ttxmxz_frm::serveCaller(Ttxmxz_frm::Transfer, FormName, [](const QSqlRecord& goods) {
         if (diaoboz_frm) diaoboz_frm->AddOrRaise(goods);
+    });
+    Tck_jiben_frm::addCaller(FormName, [](const QString& name, const QString& code) {
+        return diaoboz_frm ? diaoboz_frm->TakeWarehouse(name, code) : QString();
     });
     return true;
 }();
@@ -181,6 +185,17 @@ void Tdiaoboz_frm::SpeedButton1Click() {
     if (Picker::code(ck0).isEmpty()) return Prompt::message("请先选择 调出仓库");
     WarehouseSide = 1;
     OpenPicker("ck_jiben_frm", this);
+}
+
+QString Tdiaoboz_frm::TakeWarehouse(const QString& name, const QString& code) {
+    if (WarehouseSide == 0) {
+        Picker::setChoice(ck0, name, code);
+        return {};
+    }
+    if (const QString refusal = Transfer::targetRefusal(Picker::code(ck0), code); !refusal.isEmpty())
+        return refusal;
+    Picker::setChoice(ck1, name, code);
+    return {};
 }
 
 Transfer::Bill Tdiaoboz_frm::Bill() const {

@@ -16,8 +16,6 @@ class LineModel;
 
 class Tdiaoboz_frm : public TB_xs_frm {
     Q_OBJECT
-    // Which edit the warehouse picker fills: 0 the source ck0, 1 the target ck1.
-    Q_PROPERTY(int WarehouseSide MEMBER WarehouseSide)
   public:
     explicit Tdiaoboz_frm(QWidget* parent = nullptr);
 
@@ -33,12 +31,15 @@ class Tdiaoboz_frm : public TB_xs_frm {
     QAction* N3;               // 修改数量 (the base's own 保存布局 is N4 here)
     QAction* N4;               // 保存布局, this window's grid
     QAction* N5;               // 保存布局, the goods picker's lower grid
-    int WarehouseSide = 0;
+    int WarehouseSide = 0; // which edit the warehouse picker fills: 0 the source ck0, 1 the target ck1
     QString SerialNo; // the serial of the last save
 
     Transfer::Bill Bill() const;
     // A goods scanned or chosen by barcode: its line rises by 1, or a new line of 1 comes.
     void AddOrRaise(const QSqlRecord& goods);
+    // The warehouse picker's choice for the side being chosen; a refusal when
+    // the target would be the source.
+    QString TakeWarehouse(const QString& name, const QString& code);
     // Appends a line of the goods with the quantity.
     int AppendLine(const QSqlRecord& goods, double quantity);
     // The stock question before a quantity enters the lines: false when the

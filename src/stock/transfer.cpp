@@ -5,10 +5,18 @@
 #include "core/data/dm.h"
 #include "core/rules/stockchange.h"
 
+bool Transfer::sameWarehouse(const QString& source, const QString& target) {
+    return source.compare(target, Qt::CaseInsensitive) == 0;
+}
+
+QString Transfer::targetRefusal(const QString& source, const QString& target) {
+    return sameWarehouse(source, target) ? "调出仓库 和调入仓库不能是同一个仓库" : QString();
+}
+
 QString Transfer::check(const Bill& bill) {
     if (bill.source.isEmpty()) return "请选择调出仓库名称";
     if (bill.target.isEmpty()) return "请选择调入仓库名称";
-    if (bill.source.compare(bill.target, Qt::CaseInsensitive) == 0) return "调入调出仓库不能相同";
+    if (sameWarehouse(bill.source, bill.target)) return "调入调出仓库不能相同";
     if (bill.lines.isEmpty()) return "请添加商品信息";
     if (bill.staff.isEmpty()) return "请选择经办人";
     return {};

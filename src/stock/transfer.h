@@ -25,6 +25,10 @@ struct Bill {
     QList<Line> lines;
 };
 
+// Warehouse codes name one warehouse whatever their case.
+bool sameWarehouse(const QString& source, const QString& target);
+// The target warehouse chosen for the source `source`: refused when it is the source.
+QString targetRefusal(const QString& source, const QString& target);
 // The first refusal of the save in its order, or an empty text.
 QString check(const Bill& bill);
 double quantity(const Bill& bill); // sum of the line quantities

@@ -1,7 +1,8 @@
 // The member panel of the main window: finding a member, the card data and
 // purchase history, and the windows it opens for the chosen member with what
 // it hands over to them. The work windows are stand-ins registered under their
-// form names, with the controls the hand-over writes into.
+// form names; the sales windows, the points bill and the count-card use are
+// the real ones, since the panel hands them the member through their own calls.
 
 #include "../members/memberfixture.h"
 #include "app/mainformhy.h"
@@ -12,6 +13,9 @@
 #include "core/ui/kh_frame.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
+#include "members/jf_xs.h"
+#include "members/ncount_xs.h"
+#include "sales/xs_xs.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -85,6 +89,45 @@ void standIns(const QStringList& forms) {
             if (g_work) g_work();
             return int(QDialog::Accepted);
         });
+}
+
+// The real window `form` as it opened from the panel, recorded as a stand-in's opening.
+void watch(TestHome& home, const QString& form) {
+    g_opened.clear();
+    g_work = {};
+    home.prompts.onDialog(form, [form](QDialog* d) {
+        Opening o;
+        o.form = form;
+        o.maximized = d->windowState() & Qt::WindowMaximized;
+        const auto edit = [&o](QLineEdit* e, const QString& name) {
+            o.texts[name] = e->text();
+            o.hints[name] = Picker::code(e);
+        };
+        if (auto* sale = qobject_cast<Txs_xs_frm*>(d)) {
+            edit(sale->ghshang, "ghshang");
+            o.openedMember = sale->ADOQhy.value("bianhao").toString();
+            o.texts["rzlblhydj"] = sale->rzlblhydj->text();
+            o.tag = sale->rzlblhydj->property("tag");
+            o.payShown = !sale->RzBitBtn1->isHidden();
+            o.cardMember = sale->IsCardMember;
+        } else if (auto* points = qobject_cast<Tjf_xs_frm*>(d)) {
+            edit(points->kh, "kh");
+            o.texts["RzLabel2"] = points->RzLabel2->text();
+            o.hints["RzLabel2"] = points->RzLabel2->toolTip();
+            o.texts["cardkind"] = points->cardkind->text();
+            o.hints["cardkind"] = points->cardkind->toolTip();
+        } else if (auto* use = qobject_cast<Tncount_xs_frm*>(d)) {
+            o.memberProperty = use->MemberCode;
+            edit(use->card, "card");
+            edit(use->hymc, "hymc");
+            edit(use->hylx, "hylx");
+            edit(use->leftcount, "leftcount");
+            edit(use->totalcount, "totalcount");
+        }
+        g_opened << o;
+        if (g_work) g_work();
+        return int(QDialog::Accepted);
+    });
 }
 
 // Today 2024-03-15; three members, two goods, and three sales of 张三 (one of
@@ -394,12 +437,13 @@ void TestMemberPanel::saleStartsWithMemberPreset() {
     QFETCH(int, tag);
     QFETCH(bool, cardMember);
     TestHome home;
-    Counter c({form});
+    Counter c;
+    watch(home, form);
     TMemberPanel* p = c.p;
     const QString kindName = kind == "1" ? CardKind1 : kind == "2" ? CardKind2 : CardKind3;
     dm->ExecSQL("update khinfo set shuihao = ?, kehuly = ? where bianhao = 'KH1'", {kindName, state});
     c.find("88001234");
-    // The stand-in sells for 20 from the card, as a sale would.
+    // The window sells for 20 from the card, as a sale would.
     g_work = [] {
         dm->ExecSQL("update khinfo set yucunje = yucunje - 20, jiesuanje = jiesuanje + 20, xuqiu = xuqiu + 2 "
                     "where bianhao = 'KH1'");
@@ -429,7 +473,8 @@ void TestMemberPanel::saleStartsWithMemberPreset() {
 
 void TestMemberPanel::saleWithoutMember() {
     TestHome home;
-    Counter c({"xs_xs_frm"});
+    Counter c;
+    watch(home, "xs_xs_frm");
     User::click(c.w.PNGButton8);
     QCOMPARE(g_opened.size(), 1);
     QCOMPARE(g_opened.first().texts["ghshang"], QString());
@@ -472,7 +517,8 @@ void TestMemberPanel::cardWindows() {
     QFETCH(QStringList, messages);
     QFETCH(QString, opened);
     TestHome home;
-    Counter c({"hychongzhi_frm", "ncountchongzhi_frm", "ncount_xs_frm"});
+    Counter c({"hychongzhi_frm", "ncountchongzhi_frm"});
+    watch(home, "ncount_xs_frm");
     TMemberPanel* p = c.p;
     const QString right = button == "PNGButton12" ? "ncount_xs_frm" : "kh_jiben_frm";
     if (refused)
@@ -509,7 +555,8 @@ void TestMemberPanel::cardWindows() {
 
 void TestMemberPanel::pointsExchange() {
     TestHome home;
-    Counter c({"jf_xs_frm"});
+    Counter c;
+    watch(home, "jf_xs_frm");
     TMemberPanel* p = c.p;
     c.find("88001234");
     g_work = [] { dm->ExecSQL("update khinfo set xuqiu = 2 where bianhao = 'KH1'"); };

@@ -3,6 +3,7 @@
 // picture and export.
 
 #include "core/ui/windows.h"
+#include "core/data/db.h"
 #include "goodsfixture.h"
 #include "masterdata/sp_chushikc.h"
 #include "masterdata/sp_jiben.h"

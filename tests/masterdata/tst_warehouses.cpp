@@ -8,6 +8,7 @@
 #include "fakecaller.h"
 #include "masterdata/ck_jiben.h"
 #include "masterdata/ckcz_caozuo.h"
+#include "stock/diaoboz.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -238,23 +239,37 @@ void TestWarehouses::transferSidesAndSameWarehouse() {
     TestHome home;
     addWarehouse("CKA", "北区仓库");
     addWarehouse("CKB", "南区仓库");
-    FakeCaller transfer("diaoboz_frm", {"ck0", "ck1"});
     FakeCaller pos("xs_xspos_frm", {"ck"}); // after the transfer in the order
-    int result = 0;
+    int row = 0, result = 0;
     home.prompts.onDialog("ck_jiben_frm", [&](QDialog* d) {
-        chooseRow(d->findChild<DataGrid*>("DBGridEh1"), 0);
+        chooseRow(d->findChild<DataGrid*>("DBGridEh1"), row);
         result = d->isVisible() ? 99 : d->result();
         return result;
     });
-    transfer.window.setProperty("WarehouseSide", 0);
-    Windows::open("ck_jiben_frm");
-    QCOMPARE(Picker::code(transfer.edit("ck0")), QString("CKA"));
+    bool shown = false;
+    home.prompts.onDialog("diaoboz_frm", [&](QDialog* d) {
+        auto* transfer = static_cast<Tdiaoboz_frm*>(d);
+        [&] {
+            User::click(transfer, "SpeedButton2"); // the source
+            QCOMPARE(Picker::code(transfer->ck0), QString("CKA"));
 
-    transfer.window.setProperty("WarehouseSide", 1);
-    Windows::open("ck_jiben_frm");
-    QCOMPARE(result, 99);
-    QCOMPARE(home.prompts.lastText(), QString("调出仓库 和调入仓库不能是同一个仓库"));
-    QVERIFY(transfer.edit("ck1")->text().isEmpty());
+            User::click(transfer, "SpeedButton1"); // the same as the target: refused, the picker stays open
+            QCOMPARE(result, 99);
+            QCOMPARE(home.prompts.lastText(), QString("调出仓库 和调入仓库不能是同一个仓库"));
+            QVERIFY(transfer->ck1->text().isEmpty());
+
+            row = 1;
+            User::click(transfer, "SpeedButton1");
+            QCOMPARE(result, int(QDialog::Accepted));
+            QCOMPARE(transfer->ck1->text(), QString("南区仓库"));
+            QCOMPARE(Picker::code(transfer->ck1), QString("CKB"));
+            QCOMPARE(Picker::code(transfer->ck0), QString("CKA"));
+            shown = true;
+        }();
+        return int(QDialog::Rejected);
+    });
+    Windows::open("diaoboz_frm");
+    QVERIFY(shown);
     QVERIFY(pos.edit("ck")->text().isEmpty());
 }
 

@@ -3,6 +3,7 @@
 // packages, and the points and commission settings.
 
 #include "memberfixture.h"
+#include "core/data/db.h"
 #include "members/cardrules.h"
 #include "testhome.h"
 

@@ -10,6 +10,8 @@
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
 #include "fakecaller.h"
+#include "members/jf_xs.h"
+#include "sales/xs_xs.h"
 #include "memberfixture.h"
 #include "testhome.h"
 #include "user.h"
@@ -524,32 +526,42 @@ void TestMemberWindows::pickerHandsMemberToCallers() {
     Windows::open("kh_jiben_frm");
     QCOMPARE(management, int(QDialog::Rejected)); // nobody to hand it to: nothing happens
 
-    {
-        FakeCaller sales("xs_xs_frm", {"ghshang"});
-        auto* label = new QLabel(&sales.window);
-        label->setObjectName("rzlblhydj");
-        auto* pay = new QPushButton(&sales.window);
-        pay->setObjectName("RzBitBtn1");
-        FakeCaller list("xs_ck_frm", {"ghshang"});
-        QCOMPARE(Windows::open("kh_jiben_frm"), int(QDialog::Accepted));
-        QCOMPARE(sales.edit("ghshang")->text(), QString("甲"));
-        QCOMPARE(Picker::code(sales.edit("ghshang")), QString("KH1"));
-        QCOMPARE(label->text(), QString("客户等级为：金卡现在为挂失状态"));
-        QCOMPARE(label->property("tag").toInt(), 1);
-        QVERIFY(pay->isHidden());
-        QCOMPARE(sales.window.property("IsCardMember").toBool(), true);
-        QVERIFY(list.edit("ghshang")->text().isEmpty());
-    }
-    FakeCaller points("jf_xs_frm", {"kh"});
-    auto* left = new QLabel(&points.window);
-    left->setObjectName("RzLabel2");
-    auto* kind = new QLabel(&points.window);
-    kind->setObjectName("cardkind");
-    QCOMPARE(Windows::open("kh_jiben_frm"), int(QDialog::Accepted));
-    QCOMPARE(Picker::code(points.edit("kh")), QString("KH1"));
-    QCOMPARE(left->text(), QString("剩余积分：12"));
-    QCOMPARE(kind->text(), CardKind1);
-    QCOMPARE(kind->toolTip(), QString("C1"));
+    // Each caller opens the picker from its own button and shows what it took.
+    const auto throughPicker = [&](const QString& form, const std::function<void(QDialog*)>& check) {
+        management = -1;
+        bool checked = false;
+        home.prompts.onDialog(form, [&](QDialog* d) {
+            User::click(d, "SpeedButton1");
+            check(d);
+            checked = !QTest::currentTestFailed();
+            return int(QDialog::Rejected);
+        });
+        Windows::open(form);
+        QVERIFY2(checked, qPrintable(form));
+        QCOMPARE(management, int(QDialog::Accepted));
+    };
+    // The sales document and the point of sale take the member with its classification.
+    for (const QString form : {"xs_xs_frm", "xs_xspos_frm"})
+        throughPicker(form, [](QDialog* d) {
+            auto* w = static_cast<Txs_xs_frm*>(d);
+            QCOMPARE(w->ghshang->text(), QString("甲"));
+            QCOMPARE(Picker::code(w->ghshang), QString("KH1"));
+            QCOMPARE(w->ADOQhy.value("bianhao").toString(), QString("KH1"));
+            QCOMPARE(w->rzlblhydj->text(), QString("客户等级为：金卡现在为挂失状态"));
+            QCOMPARE(w->rzlblhydj->property("tag").toInt(), 1);
+            QVERIFY(w->RzBitBtn1->isHidden());
+            QVERIFY(w->IsCardMember);
+        });
+    // The points bill takes name, points and card.
+    throughPicker("jf_xs_frm", [](QDialog* d) {
+        auto* w = static_cast<Tjf_xs_frm*>(d);
+        QCOMPARE(w->kh->text(), QString("甲"));
+        QCOMPARE(Picker::code(w->kh), QString("KH1"));
+        QCOMPARE(w->RzLabel2->text(), QString("剩余积分：12"));
+        QCOMPARE(w->cardkind->text(), CardKind1);
+        QCOMPARE(w->cardkind->toolTip(), QString("C1"));
+    });
+    QCOMPARE(home.prompts.texts(), QStringList());
 }
 
 void TestMemberWindows::mainWindowAddsMember() {

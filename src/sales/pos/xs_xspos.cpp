@@ -8,6 +8,7 @@
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
+#include "members/kh_jiben.h"
 #include "members/member.h"
 #include "sales/hold.h"
 #include "sales/pos/heldbills.h"
@@ -29,6 +30,12 @@
 
 Txs_xspos_frm* xs_xspos_frm = nullptr;
 static Windows::Register<Txs_xspos_frm> reg("xs_xspos_frm", xs_xspos_frm);
+static const bool memberCaller = [] {
+    Tkh_jiben_frm::addCaller("xs_xspos_frm", [](const QSqlRecord& member) {
+        if (xs_xspos_frm) xs_xspos_frm->setCustomer(member);
+    });
+    return true;
+}();
 
 namespace {
 const QString BillInSale = "此单正在销售中，不能更改客户";
@@ -50,7 +57,7 @@ Txs_xspos_frm::Txs_xspos_frm(QWidget* parent) : Txs_xs_frm(parent) {
     ButtonPanel->setObjectName("ButtonPanel");
     ButtonPanel->hide();
     for (QPushButton* b : {RzBitBtn3, RzBitBtn4, RzBitBtn6, RzBitBtn5, RzBitBtn1, RzBitBtn2})
-        b->setParent(ButtonPanel); // the stored-value button still says whether the card may pay
+        b->setParent(ButtonPanel);
     for (QWidget* w : {static_cast<QWidget*>(yfjine), static_cast<QWidget*>(sfjine),
                        static_cast<QWidget*>(RzEdit2), static_cast<QWidget*>(bz)}) {
         w->hide();
@@ -89,7 +96,7 @@ void Txs_xspos_frm::WalkInCustomer() {
         Picker::clear(ghshang);
         Prompt::message("未找到相关记录");
     } else {
-        Members::presetSalesWindow(this, member);
+        setCustomer(member);
     }
 }
 
@@ -140,7 +147,7 @@ bool Txs_xspos_frm::tiaoxingmaKeyDown(QKeyEvent* e) {
         if (!tiaoxingma->text().trimmed().isEmpty())
             Txs_xs_frm::tiaoxingmaKeyDown();
         else
-            Checkout(RzBitBtn1->isHidden() ? Pay::Cash : Pay::Card);
+            Checkout(Members::mayPayFromCard(ADOQhy) ? Pay::Card : Pay::Cash);
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down: {
@@ -324,7 +331,7 @@ void Txs_xspos_frm::restore(const HeldBills::Bill& held) {
         IsCardMember = false;
         Prompt::message("未找到相关记录");
     } else {
-        Members::presetSalesWindow(this, member);
+        setCustomer(member);
     }
     const auto name = [](const QString& table, const QString& code) {
         return dm->Scalar(QString("select mingcheng from %1 where bianhao = ?").arg(table), {code})
@@ -345,14 +352,12 @@ void Txs_xspos_frm::restore(const HeldBills::Bill& held) {
 // --- checkout -------------------------------------------------------------------------
 
 void Txs_xspos_frm::Checkout(Pay mode) {
-    if (ck->text().isEmpty()) return Prompt::message("请选择仓库名称");
-    if (ghshang->text().isEmpty()) return Prompt::message("请选择客户名称");
-    if (ywy->text().isEmpty()) return Prompt::message("请选择经办人");
-    if (ADOQc->count() == 0) return Prompt::message("请添加商品信息");
+    if (const QString missing = Sale::missingRefusal(Bill(), "请选择客户名称"); !missing.isEmpty())
+        return Prompt::message(missing);
     PaymentLine.clear();
     if (mode == Pay::Card) {
-        // The customer's classification decides whether the card may pay.
-        if (RzBitBtn1->isHidden()) return Prompt::message("当前客户不能用会员卡结账，请选择现金结账方式");
+        if (!Members::mayPayFromCard(ADOQhy))
+            return Prompt::message("当前客户不能用会员卡结账，请选择现金结账方式");
         PaymentLine = "会员卡结账";
         return PrintReceipt(1);
     }
