@@ -1,5 +1,6 @@
 #include "masterdata/spcz_caozuo.h"
 
+#include "core/data/currency.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/picker.h"

@@ -4,6 +4,7 @@
 // through a window of rows.
 
 #include "core/data/db.h"
+#include "core/data/currency.h"
 #include "core/data/inifile.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/quickfilter.h"

@@ -3,6 +3,7 @@
 // word-processor file and page pictures (the files opened and looked into).
 
 #include "core/data/dm.h"
+#include "core/data/currency.h"
 #include "core/report/report.h"
 #include "core/report/reportpreview.h"
 #include "filereaders.h"

@@ -2,6 +2,8 @@
 // Money as fixed point: a whole number of ten-thousandths, the precision the
 // database keeps for every amount. Quantities, points and rates stay double.
 
+#include "core/data/numberrule.h"
+
 #include <QString>
 #include <QVariant>
 #include <compare>
@@ -72,20 +74,6 @@ Q_DECLARE_METATYPE(Currency)
 // supplier): price × quantity × discount, rounded to the fen. Every window,
 // save and printout takes it from here, and a bill's sums add these up.
 Currency lineAmount(Currency price, double quantity, double discount);
-
-// The rule of a number a person types or pastes: plain decimal notation
-// (ASCII digits, at most one point, a leading minus only where the field
-// takes negatives), no exponent, no thousands separator, no NaN or infinity,
-// at most `decimals` decimals and within what money holds.
-struct NumberRule {
-    int decimals = 4;
-    bool negative = false;
-    constexpr NumberRule signedToo() const { return {decimals, true}; }
-};
-// An amount of money paid or received.
-inline constexpr NumberRule PaidRule{2, false};
-// A price, rate, quantity or points value.
-inline constexpr NumberRule MeasureRule{4, false};
 
 // Whether typing can still make the text such a number: "", "-" and "12." pass.
 bool numberBeginning(QStringView text, NumberRule rule);

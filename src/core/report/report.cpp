@@ -1,6 +1,7 @@
 #include "core/report/report.h"
 
 #include "core/data/clock.h"
+#include "core/data/currency.h"
 #include "core/data/dm.h"
 #include "core/data/notice.h"
 #include "core/report/reportdesigner.h"

@@ -8,13 +8,12 @@
 // current by the program (added, raised, the one after a deleted line) is
 // where the grids' cursor stands, so the arrow keys move on from it.
 
-#include "core/data/currency.h"
-
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QVariantMap>
 #include <QVector>
 
+class Currency;
 class DataGrid;
 
 class LineModel : public QAbstractTableModel {
