@@ -1,11 +1,11 @@
 #include "stock/supplierdoc.h"
 
 #include "core/data/clock.h"
+#include "core/data/currency.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/fundmovement.h"
 #include "core/rules/supplierbalance.h"
-#include "core/data/currency.h"
 
 #include <QSqlRecord>
 #include <cmath>

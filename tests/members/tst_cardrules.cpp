@@ -2,8 +2,8 @@
 // rename, level discounts and the sales line's discount factor, count-card
 // packages, and the points and commission settings.
 
-#include "memberfixture.h"
 #include "core/data/db.h"
+#include "memberfixture.h"
 #include "members/cardrules.h"
 #include "testhome.h"
 
