@@ -2,7 +2,6 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
-#include "core/rules/stockchange.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"
 #include "core/ui/prompt.h"

@@ -1,12 +1,7 @@
 #include "masterdata/sptp.h"
 
-#include "core/platform/app.h"
-#include "core/data/dm.h"
 #include "core/ui/windows.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
 
