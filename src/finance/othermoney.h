@@ -5,7 +5,6 @@
 // as one "现金流" movement written in the same transaction.
 
 #include "core/data/currency.h"
-#include "core/report/report.h"
 
 #include <QDate>
 #include <QString>
@@ -58,9 +57,4 @@ QString remove(const Side& side, qint64 id);
 // the staff name `ywymc`.
 QString listSql(const Side& side);
 
-// The voucher of one saved item: its row as "frxDBDataset1" and the variables
-// "ywymc" (staff name) and "dxjine" (amount in Chinese capitals).
-Report voucher(const Side& side, qint64 id);
-// The list printout: the rows as "frxDBDataset2" and the shared variables.
-Report listPrintout(const Side& side, const ReportDataset& rows, const QDate& from, const QDate& to);
 } // namespace OtherMoney

@@ -6,6 +6,7 @@
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
+#include "finance/printouts.h"
 
 #include <QComboBox>
 #include <QDateEdit>

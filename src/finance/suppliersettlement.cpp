@@ -1,6 +1,7 @@
 #include "finance/suppliersettlement.h"
 
 #include "core/data/codenames.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/supplierbalance.h"
 

@@ -1,7 +1,8 @@
 #include "masterdata/ckcz_caozuo.h"
 
-#include "core/data/captions.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/ui/captionlabels.h"
 #include "core/ui/windows.h"
 #include "masterdata/ck_jiben.h"
 #include "masterdata/masterrecord.h"

@@ -1,5 +1,6 @@
 #include "masterdata/form1.h"
 
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"

@@ -1,9 +1,10 @@
 #include "masterdata/ghs_caozuo.h"
 
-#include "core/data/captions.h"
 #include "core/data/clock.h"
 #include "core/data/codenames.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/ui/captionlabels.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
 #include "masterdata/ghs_jiben.h"

@@ -1,5 +1,6 @@
 #include "masterdata/masterrecord.h"
 
+#include "core/data/db.h"
 #include "core/data/dm.h"
 
 #include <QStringList>

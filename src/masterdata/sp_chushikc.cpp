@@ -1,5 +1,7 @@
 #include "masterdata/sp_chushikc.h"
 
+#include "core/data/currency.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/platform/app.h"
 #include "core/rules/stockchange.h"

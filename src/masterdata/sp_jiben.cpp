@@ -1,7 +1,7 @@
 #include "masterdata/sp_jiben.h"
 
+#include "core/data/db.h"
 #include "core/data/dm.h"
-#include "core/rules/stockchange.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"
 #include "core/ui/prompt.h"
@@ -24,80 +24,6 @@
 
 Tsp_jiben_frm* sp_jiben_frm = nullptr;
 static Windows::Register<Tsp_jiben_frm> reg("sp_jiben_frm", sp_jiben_frm);
-
-// --- goods -----------------------------------------------------------------
-
-bool GoodsList::inUse(const QString& goods) {
-    return !dm->NotUsedInGoodsDocs("spbianhao", goods) ||
-           dm->Exists("select 1 from dbsp where spbianhao = ? limit 1", {goods});
-}
-
-void GoodsList::remove(const QString& goods) {
-    Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
-    if (dm->Scalar("select sfkb from sp where bianhao = ?", {goods}).toString() == "是") {
-        struct Part {
-            QString goods, warehouse;
-            double quantity;
-        };
-        QList<Part> parts;
-        QSqlQuery q =
-            dm->OpenSQL("select spbianhao, kbchangku, chushi, spshuliang from dbsp where sp = ?", {goods});
-        while (q.next())
-            parts.append({q.value(0).toString(), q.value(1).toString(),
-                          q.value(2).toDouble() * q.value(3).toDouble()});
-        // The bundles still assembled give their parts back.
-        for (const Part& p : parts)
-            StockChange::apply(p.goods, p.warehouse, p.quantity);
-        dm->ExecSQL("delete from dbsp where sp = ?", {goods});
-        dm->ExecSQL("delete from kc where spbianhao = ?", {goods});
-    }
-    dm->ExecSQL("delete from sp where bianhao = ?", {goods});
-    tr.commit();
-    dm->ADOsp.refresh();
-}
-
-bool GoodsList::canCreateOpeningStock(const QString& goods) {
-    return !goods.isEmpty() && StockChange::isKeptInStock(goods) &&
-           !dm->Exists("select 1 from kc where spbianhao = ? limit 1", {goods});
-}
-
-void GoodsList::changeCategory(const QString& goods, const QString& key, const QString& name) {
-    dm->ExecSQL("update sp set spfl = ?, leixing = ? where bianhao = ?", {key, name, goods});
-    dm->ADOsp.refresh();
-}
-
-// --- categories ------------------------------------------------------------
-
-double Categories::discount(const QString& text) {
-    return numberOr(text, 1.0);
-}
-
-bool Categories::hasGoods(const QString& key) {
-    return dm->Exists("select 1 from sp where spfl = ? limit 1", {key});
-}
-
-QString Categories::add(const QString& parentKey, const QString& name, const QString& discountText) {
-    const QString key = dm->NewCode("keyid", "spfl", "S");
-    dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values (?, ?, ?, ?)",
-                {key, parentKey.isEmpty() ? QVariant() : QVariant(parentKey), name.trimmed(),
-                 discount(discountText)});
-    return key;
-}
-
-void Categories::rename(const QString& key, const QString& name, const QString& discountText) {
-    Transaction tr(dm->ADOConnection1());
-    dm->ExecSQL("update spfl set CataName = ?, spzk = ? where keyid = ?",
-                {name, discount(discountText), key});
-    dm->ExecSQL("update sp set leixing = ? where spfl = ?", {name, key});
-    tr.commit();
-    dm->ADOsp.refresh();
-}
-
-void Categories::remove(const QString& key) {
-    dm->ExecSQL("delete from spfl where keyid = ?", {key});
-}
-
-// --- the window ------------------------------------------------------------
 
 namespace {
 // Model and colour stand beside the name, so that variants of one goods are
@@ -283,7 +209,7 @@ void Tsp_jiben_frm::RzToolButton2Click() {
     if (!HasCurrentRow()) return;
     const QString code = currentCode();
     if (GoodsList::inUse(code)) {
-        Prompt::message("此商品有相关连接，不能删除");
+        Prompt::message(GoodsList::inUseRefusal());
         return;
     }
     if (!ConfirmDelete()) return;

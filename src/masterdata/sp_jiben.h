@@ -4,6 +4,7 @@
 // stock, change of category, pictures, quick search and export.
 
 #include "core/ui/b_jiben.h"
+#include "masterdata/goods.h"
 
 #include <QSqlQuery>
 #include <QVariantList>
@@ -11,28 +12,6 @@
 class QLabel;
 class QTreeWidgetItem;
 class TqzvDBTreeView;
-
-namespace GoodsList {
-// Whether the goods occurs in a document line, a stock row or a bundle.
-bool inUse(const QString& goods);
-// Deletes the goods in one transaction; a bundle first gives its parts'
-// stock back to the warehouse it was built from and loses its rows.
-void remove(const QString& goods);
-// Whether the goods can get opening stock: kept in stock and no stock row yet.
-bool canCreateOpeningStock(const QString& goods);
-void changeCategory(const QString& goods, const QString& key, const QString& name);
-} // namespace GoodsList
-
-namespace Categories {
-// The discount factor as typed: 1 when empty or not a number.
-double discount(const QString& text);
-bool hasGoods(const QString& key);
-// A new category under `parentKey` (empty: at the top); returns its key.
-QString add(const QString& parentKey, const QString& name, const QString& discountText);
-// Renames a category with its goods' category name, in one transaction.
-void rename(const QString& key, const QString& name, const QString& discountText);
-void remove(const QString& key);
-} // namespace Categories
 
 class Tsp_jiben_frm : public TB_jiben_frm {
     Q_OBJECT

@@ -4,6 +4,7 @@
 // picture. The save itself is GoodsStore::save, which runs in one transaction.
 
 #include "core/ui/b_caozuo.h"
+#include "masterdata/goods.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -17,30 +18,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace GoodsStore {
-// Column of `sp` -> the text of its control, as typed; `spfl` is the category key.
-using Values = QHash<QString, QString>;
-struct Picture {
-    QByteArray bytes; // empty: the goods has no picture
-    QString ext;      // ".jpg"
-};
-// The columns the editor writes, in the order it writes them.
-const QStringList& columns();
-// The message for a missing name or category; empty when both are there.
-QString missing(const Values& values);
-// Adds (empty `code`) or updates the goods `code`. A new goods with more than
-// one colour or model becomes one goods per colour and model (colour-major),
-// each with a new code; the picture belongs to the last goods written. The
-// codes, every row and the picture are written in one transaction. Returns the
-// codes written; throws DbError and then leaves nothing behind. `pinyin` is
-// written as given; only a new goods without one gets it from its name.
-QStringList save(const QString& code, Values values, QStringList colours, QStringList models,
-                 const Picture& picture);
-// Writes one new goods row inside the caller's open transaction (the split
-// goods); a goods without a search code gets it from its name.
-void insert(const QString& code, Values values);
-} // namespace GoodsStore
 
 class Tspcz_caozuo_frm : public Tb_caozuo_frm {
     Q_OBJECT

@@ -1,42 +1,12 @@
 #include "masterdata/sptp.h"
 
-#include "core/platform/app.h"
-#include "core/data/dm.h"
 #include "core/ui/windows.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
 
 Tsptp_frm* sptp_frm = nullptr;
 static Windows::Register<Tsptp_frm> reg("sptp_frm", sptp_frm);
-
-GoodsPicture::Stored GoodsPicture::read(const QString& goods) {
-    QSqlQuery q = dm->OpenSQL("select spimage, tpgs from myole where spid = ?", {goods});
-    Stored s;
-    if (q.next() && !q.value(0).isNull()) {
-        s.bytes = q.value(0).toByteArray();
-        s.ext = q.value(1).toString();
-    }
-    return s;
-}
-
-QString GoodsPicture::writeCache(const QString& goods, const Stored& picture) {
-    const QString dir = App::path("picture");
-    if (!QDir().mkpath(dir)) return {};
-    const QString file = QDir(dir).filePath(goods + picture.ext);
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
-    if (f.write(picture.bytes) != picture.bytes.size()) return {};
-    return file;
-}
-
-QString GoodsPicture::extensionOf(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix();
-    return suffix.isEmpty() ? QString() : "." + suffix;
-}
 
 Tsptp_frm::Tsptp_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("sptp_frm");

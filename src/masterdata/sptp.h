@@ -4,28 +4,13 @@
 // viewer `Tsptp_frm` ("商品原图") that shows a picture at its natural size.
 
 #include "core/ui/workwindow.h"
+#include "masterdata/goods.h"
 
 #include <QByteArray>
 #include <QPixmap>
 #include <QString>
 
 class QLabel;
-
-namespace GoodsPicture {
-struct Stored {
-    QByteArray bytes;
-    QString ext; // with the dot, ".jpg"
-    bool isNull() const { return bytes.isEmpty(); }
-};
-// The stored picture of a goods; null when it has none.
-Stored read(const QString& goods);
-// Writes the bytes to program folder + "picture/" + goods + ext, making the
-// folder when it is missing; returns the file, or empty when it could not be
-// written (the picture is still shown from memory).
-QString writeCache(const QString& goods, const Stored& picture);
-// The extension of a file name including the dot (".jpg"); empty when none.
-QString extensionOf(const QString& path);
-} // namespace GoodsPicture
 
 class Tsptp_frm : public WorkWindow {
     Q_OBJECT

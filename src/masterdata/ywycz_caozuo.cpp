@@ -1,8 +1,9 @@
 #include "masterdata/ywycz_caozuo.h"
 
-#include "core/data/captions.h"
 #include "core/data/clock.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/ui/captionlabels.h"
 #include "core/ui/windows.h"
 #include "masterdata/masterrecord.h"
 #include "masterdata/ywy_jiben.h"

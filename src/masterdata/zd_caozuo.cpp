@@ -1,8 +1,8 @@
 #include "masterdata/zd_caozuo.h"
 
-#include "core/data/captions.h"
 #include "core/data/dm.h"
 #include "core/ui/b_jiben.h"
+#include "core/ui/captionlabels.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"

@@ -1,10 +1,11 @@
 #include "members/cardmoney.h"
 
 #include "core/data/clock.h"
+#include "core/data/currency.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/fundmovement.h"
 #include "core/rules/memberaccount.h"
-#include "core/ui/typedfield.h"
 #include "members/cardrules.h"
 #include "members/member.h"
 

@@ -1,7 +1,7 @@
 #include "members/cardrules.h"
 
+#include "core/data/db.h"
 #include "core/data/dm.h"
-#include "core/ui/typedfield.h"
 
 #include <cmath>
 

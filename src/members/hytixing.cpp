@@ -1,6 +1,7 @@
 #include "members/hytixing.h"
 
 #include "core/data/clock.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"

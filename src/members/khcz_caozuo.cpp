@@ -2,7 +2,9 @@
 
 #include "core/data/captions.h"
 #include "core/data/codenames.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/ui/captionlabels.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"

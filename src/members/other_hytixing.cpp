@@ -1,6 +1,7 @@
 #include "members/other_hytixing.h"
 
 #include "core/data/clock.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"

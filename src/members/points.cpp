@@ -2,10 +2,10 @@
 
 #include "core/data/clock.h"
 #include "core/data/currency.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/memberaccount.h"
-#include "core/ui/typedfield.h"
-#include "masterdata/ck_jiben.h"
+#include "masterdata/warehouses.h"
 #include "members/member.h"
 
 #include <cmath>

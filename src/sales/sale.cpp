@@ -6,7 +6,6 @@
 #include "core/rules/fundmovement.h"
 #include "core/rules/memberaccount.h"
 #include "core/rules/stockchange.h"
-#include "core/ui/typedfield.h"
 #include "members/cardrules.h"
 #include "members/member.h"
 #include "sales/savedsales.h"
@@ -221,8 +220,4 @@ QString Sale::save(const Bill& bill, QString* number) {
     tx.commit();
     if (number) *number = djh;
     return serial;
-}
-
-Report Sale::billPrintout(const QString& serial) {
-    return SavedSales::salePrintout(serial); // the bill prints as the sales view prints it
 }

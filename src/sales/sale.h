@@ -8,7 +8,6 @@
 
 #include "core/data/currency.h"
 #include "core/data/db.h"
-#include "core/report/report.h"
 
 #include <QDate>
 #include <QList>
@@ -106,7 +105,4 @@ class Refused : public DbError {
 // another save took it meanwhile; *number gets the one saved.
 QString save(const Bill& bill, QString* number = nullptr);
 
-// "report/提货单" (or "report/退货提货单" for a return) of a saved sale: head
-// "frxDBDatasetz", lines "frxDBDatasetc".
-Report billPrintout(const QString& serial);
 } // namespace Sale

@@ -7,7 +7,6 @@
 // read by the same statements.
 
 #include "core/data/currency.h"
-#include "core/report/report.h"
 
 #include <QString>
 #include <optional>
@@ -32,13 +31,6 @@ QString headSql(const Tables& tables);
 // line (`xjjf`); bound to the serial.
 QString linesSql(const Tables& tables);
 
-// The bill's template of a saved document: head "frxDBDatasetz", lines
-// "frxDBDatasetc", the goods captions and the amount in words (`inWords`:
-// the head's amount column to spell out).
-Report billPrintout(const QString& templateName, const Tables& tables, const QString& serial,
-                    const QString& inWords);
-// "report/提货单", or "report/退货提货单" for a return bill.
-Report salePrintout(const QString& serial);
 
 // What the delete reads of a saved head before it asks.
 struct Head {

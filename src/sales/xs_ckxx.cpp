@@ -4,6 +4,7 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
+#include "sales/printouts.h"
 #include "sales/saleslines.h"
 
 #include <QCheckBox>

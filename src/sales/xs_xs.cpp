@@ -16,6 +16,7 @@
 #include "members/kh_jiben.h"
 #include "members/member.h"
 #include "sales/hypaid.h"
+#include "sales/printouts.h"
 #include "sales/saleslines.h"
 #include "sales/xiaoshouxg.h"
 #include "sales/xs_mxbz.h"

@@ -8,6 +8,7 @@
 // payment between card and cash and save it in one transaction; the point of
 // sale is this window's heir and saves through the same road.
 
+#include "core/report/report.h"
 #include "core/rules/goodslookup.h"
 #include "core/ui/b_xs.h"
 #include "sales/sale.h"

@@ -1,5 +1,6 @@
 #include "stock/cfsp_tj.h"
 
+#include "core/data/currency.h"
 #include "core/data/dm.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"

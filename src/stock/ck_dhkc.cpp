@@ -1,5 +1,6 @@
 #include "stock/ck_dhkc.h"
 
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"
@@ -9,6 +10,7 @@
 #include "stock/giftconversion.h"
 #include "stock/kcdh_xz.h"
 #include "stock/stockquery.h"
+#include "stock/warehousecombo.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -14,6 +14,7 @@
 #include "masterdata/ck_jiben.h"
 #include "masterdata/sp_jiben1.h"
 #include "stock/diaoboxg.h"
+#include "stock/printouts.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

@@ -6,6 +6,7 @@
 // transfer under a new serial, offers the printout and starts the next bill
 // with both warehouses kept.
 
+#include "core/report/report.h"
 #include "core/ui/b_xs.h"
 #include "stock/transfer.h"
 

@@ -5,6 +5,7 @@
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
 #include "stock/diaoboz.h"
+#include "stock/printouts.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

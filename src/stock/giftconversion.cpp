@@ -2,6 +2,7 @@
 
 #include "core/data/clock.h"
 #include "core/data/currency.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/stockchange.h"
 

@@ -18,6 +18,7 @@
 #include "stock/jinhuo_ts.h"
 #include "stock/jinhuo_xz.h"
 #include "stock/jinhuoxg.h"
+#include "stock/printouts.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

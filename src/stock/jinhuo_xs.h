@@ -7,6 +7,7 @@
 // return to supplier is its heir: the same window over its own tables, words
 // and dialogs.
 
+#include "core/report/report.h"
 #include "core/rules/goodslookup.h"
 #include "core/ui/b_xs.h"
 #include "stock/purchase.h"

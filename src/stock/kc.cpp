@@ -1,5 +1,6 @@
 #include "stock/kc.h"
 
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"
@@ -11,6 +12,7 @@
 #include "stock/kcpandian.h"
 #include "stock/kcpd.h"
 #include "stock/stockquery.h"
+#include "stock/warehousecombo.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -7,6 +7,7 @@
 #include "core/ui/quickfilter.h"
 #include "core/ui/windows.h"
 #include "stock/stockquery.h"
+#include "stock/warehousecombo.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -57,7 +57,3 @@ bool Purchase::remove(const QString& serial) {
 QString Purchase::linesSql() {
     return SupplierDoc::linesSql(PurchaseKind);
 }
-
-Report Purchase::billPrintout(const QString& serial) {
-    return SupplierDoc::billPrintout(PurchaseKind, serial);
-}

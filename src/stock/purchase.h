@@ -35,10 +35,6 @@ QString save(const Bill& bill, QString* number = nullptr);
 // transaction. Returns false when there is no such purchase; DbError on failure.
 bool remove(const QString& serial);
 
-// What a printout gets: its template, variables and datasets.
-// "report/进货单" of a saved purchase: head "frxDBDatasetz", lines "frxDBDatasetc".
-Report billPrintout(const QString& serial);
-
 // The statement of the lines of a saved purchase with the goods' lookups.
 QString linesSql();
 } // namespace Purchase

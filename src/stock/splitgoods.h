@@ -4,7 +4,7 @@
 // one warehouse, a negative N combines pieces back. The first split creates
 // the detail goods and records the pair with D; later splits reuse them.
 
-#include "masterdata/spcz_caozuo.h"
+#include "masterdata/goods.h"
 
 #include <QString>
 

@@ -4,9 +4,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/stockchange.h"
-#include "core/ui/dbtree.h"
 
-#include <QComboBox>
 #include <cmath>
 
 namespace {
@@ -60,14 +58,12 @@ int StockList::removeEmptyRows() {
     return dm->ExecSQL("delete from kc where kcshuliang = 0");
 }
 
-void StockList::fillWarehouses(QComboBox* combo, QStringList& codes) {
+QStringList StockList::warehouseChoice(QStringList& codes) {
     QStringList names;
     dm->LoadWarehouseLists(codes, names);
     codes.prepend(QString());
     names.prepend("全部库存");
-    combo->clear();
-    combo->addItems(names);
-    combo->setCurrentIndex(0);
+    return names;
 }
 
 // --- stocktaking ------------------------------------------------------------

@@ -10,8 +10,6 @@
 #include <QStringList>
 #include <QVariantList>
 
-class QComboBox;
-
 // A statement with its bound values.
 struct StockQuery {
     QString sql;
@@ -30,8 +28,9 @@ bool attributeHasGoods(const QString& attributeColumn, const QString& value);
 // 去除零库存商品: deletes the stock rows whose quantity is 0; returns how many.
 int removeEmptyRows();
 // The warehouse choice of the stock windows: "全部库存" (empty code) first,
-// then every warehouse but the gift warehouse; the codes go to `codes`.
-void fillWarehouses(QComboBox* combo, QStringList& codes);
+// then every warehouse but the gift warehouse; returns the names, the codes
+// go to `codes`.
+QStringList warehouseChoice(QStringList& codes);
 } // namespace StockList
 
 namespace Stocktaking {

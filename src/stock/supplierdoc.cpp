@@ -2,11 +2,11 @@
 
 #include "core/data/clock.h"
 #include "core/data/codenames.h"
+#include "core/data/currency.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/fundmovement.h"
 #include "core/rules/supplierbalance.h"
-#include "core/ui/typedfield.h"
 
 #include <QSqlRecord>
 #include <cmath>
@@ -181,23 +181,4 @@ QString SupplierDoc::linesSql(const Kind& kind) {
                    "spdanwei from %1 left join sp on sp.bianhao = %1.spbianhao where %1.liushuihao = ? "
                    "order by %1.id")
         .arg(kind.lines);
-}
-
-Report SupplierDoc::billPrintout(const Kind& kind, const QString& serial) {
-    Report report(kind.billTemplate);
-    report.setCompanyAndStaff();
-    report.setGoodsCaptions();
-    QSqlQuery h =
-        dm->OpenSQL(QString("select %1.*, ck.mingcheng as czckmc, gy.mingcheng as czgy, "
-                            "yewuyuan.mingcheng as czywy from %1 left join ck on ck.bianhao = "
-                            "%1.ckbianhao left join gy on gy.bianhao = %1.khbianhao left join "
-                            "yewuyuan on yewuyuan.bianhao = %1.jbywybianhao where %1.liushuihao = ?")
-                        .arg(kind.head),
-                    {serial});
-    const ReportDataset head = ReportDataset::fromQuery(h);
-    report.setDataset("frxDBDatasetz", head);
-    report.setAmountInWords(head.rowCount() ? Currency::fromDb(head.value(0, "yfjine")) : Currency());
-    QSqlQuery l = dm->OpenSQL(linesSql(kind), {serial});
-    report.setDataset("frxDBDatasetc", ReportDataset::fromQuery(l));
-    return report;
 }

@@ -7,7 +7,6 @@
 // from the supplier and sends goods back, so everything moves the other way.
 
 #include "core/data/currency.h"
-#include "core/report/report.h"
 
 #include <QDate>
 #include <QList>
@@ -106,6 +105,4 @@ void removeRows(const Kind& kind, const QString& serial);
 
 // The statement of the lines of a saved document with the goods' lookups.
 QString linesSql(const Kind& kind);
-// The bill's template of a saved document: head "frxDBDatasetz", lines "frxDBDatasetc".
-Report billPrintout(const Kind& kind, const QString& serial);
 } // namespace SupplierDoc

@@ -37,10 +37,6 @@ bool SupplierReturn::remove(const QString& serial) {
     return true;
 }
 
-Report SupplierReturn::billPrintout(const QString& serial) {
-    return SupplierDoc::billPrintout(ReturnKind, serial);
-}
-
 QString SupplierReturn::linesSql() {
     return SupplierDoc::linesSql(ReturnKind);
 }

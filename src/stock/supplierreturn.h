@@ -25,8 +25,6 @@ QString save(const Bill& bill, QString* number = nullptr);
 // transaction. Returns false when there is no such return; DbError on failure.
 bool remove(const QString& serial);
 
-// "report/进货退货单" of a saved return: head "frxDBDatasetz", lines "frxDBDatasetc".
-Report billPrintout(const QString& serial);
 // The statement of the lines of a saved return with the goods' lookups.
 QString linesSql();
 } // namespace SupplierReturn

@@ -96,19 +96,3 @@ QString Transfer::linesSql() {
            "sp.pfjia as sppfjia, sp.tiaoxingma as sptiaoma, sp.zbianhao as zbianhao from diaoboc "
            "left join sp on sp.bianhao = diaoboc.spbianhao where diaoboc.liushuihao = ? order by diaoboc.id";
 }
-
-Report Transfer::billPrintout(const QString& serial) {
-    Report report("report/调拨单");
-    report.setCompanyAndStaff();
-    report.setGoodsCaptions();
-    QSqlQuery h = dm->OpenSQL(headSql() + " where diaoboz.liushuihao = ?", {serial});
-    ReportDataset head = ReportDataset::fromQuery(h);
-    // The names under the lookup fields' own names as well.
-    head.setComputedField("czck0", [](const ReportDataset& d, int r) { return d.value(r, "ckmingcheng0"); });
-    head.setComputedField("czck1", [](const ReportDataset& d, int r) { return d.value(r, "ckmingcheng1"); });
-    head.setComputedField("czywy", [](const ReportDataset& d, int r) { return d.value(r, "ywymingcheng"); });
-    report.setDataset("frxDBDatasetz", head);
-    QSqlQuery l = dm->OpenSQL(linesSql(), {serial});
-    report.setDataset("frxDBDatasetc", ReportDataset::fromQuery(l));
-    return report;
-}

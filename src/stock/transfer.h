@@ -4,7 +4,6 @@
 // into the target) and the delete that moves the stock back, each in one
 // transaction; and the data of the printouts.
 
-#include "core/report/report.h"
 
 #include <QDate>
 #include <QList>
@@ -48,6 +47,4 @@ bool stockRow(const QString& goods, const QString& warehouse, double* quantity);
 // The statements of one transfer's head and lines with the looked-up names.
 QString headSql();
 QString linesSql();
-// "report/调拨单" of a saved transfer: head "frxDBDatasetz", lines "frxDBDatasetc".
-Report billPrintout(const QString& serial);
 } // namespace Transfer

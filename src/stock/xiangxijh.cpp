@@ -6,6 +6,7 @@
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
 #include "stock/jinhuo_xs.h"
+#include "stock/printouts.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

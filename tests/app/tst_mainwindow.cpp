@@ -5,6 +5,7 @@
 #include "app/shezhisp.h"
 #include "app/tj_hycx.h"
 #include "core/data/clock.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/platform/app.h"
 #include "core/platform/shell.h"

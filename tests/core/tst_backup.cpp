@@ -3,6 +3,7 @@
 // earlier version and in WAL mode, and restores that must be refused.
 
 #include "core/data/clock.h"
+#include "core/data/db.h"
 #include "core/data/dbbackup.h"
 #include "core/data/dm.h"
 #include "core/platform/app.h"

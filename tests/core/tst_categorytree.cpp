@@ -1,6 +1,7 @@
 // The data-aware category tree over `spfl`: which rows become which nodes,
 // the key list of a subtree, and the manager's active state.
 
+#include "core/data/db.h"
 #include "core/ui/dbtree.h"
 #include "testhome.h"
 

@@ -1,6 +1,7 @@
 // Record codes, document numbers, the workstation number and the machine identifier.
 
 #include "core/data/clock.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/platform/app.h"
 #include "core/platform/hardwareinfo.h"

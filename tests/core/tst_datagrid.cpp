@@ -3,6 +3,7 @@
 // their contents, display texts and export; long statements read to their end
 // through a window of rows.
 
+#include "core/data/currency.h"
 #include "core/data/db.h"
 #include "core/data/inifile.h"
 #include "core/ui/datagrid.h"

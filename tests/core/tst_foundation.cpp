@@ -3,6 +3,7 @@
 #include "core/data/clock.h"
 #include "core/data/codenames.h"
 #include "core/data/currency.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/data/programfolder.h"
 #include "core/platform/app.h"

@@ -2,6 +2,7 @@
 // designer and the layout of a grid when the template is missing.
 
 #include "core/data/clock.h"
+#include "core/data/currency.h"
 #include "core/data/dm.h"
 #include "core/platform/app.h"
 #include "core/report/report.h"

@@ -2,6 +2,7 @@
 // on its page, the outline of the pages, and export to a workbook, a
 // word-processor file and page pictures (the files opened and looked into).
 
+#include "core/data/currency.h"
 #include "core/data/dm.h"
 #include "core/report/report.h"
 #include "core/report/reportpreview.h"

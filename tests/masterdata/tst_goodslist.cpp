@@ -2,6 +2,7 @@
 // its guards and the bundle delete, opening stock, change of category, the
 // picture and export.
 
+#include "core/data/db.h"
 #include "core/ui/windows.h"
 #include "goodsfixture.h"
 #include "masterdata/sp_chushikc.h"
@@ -49,6 +50,28 @@ void popup(QDialog* d, const char* menu = "PopupMenu1") {
     m->hide();
 }
 
+// Another PC books the goods on a connection of its own while this PC's
+// delete question is open.
+class BookedWhileAsking : public ScriptedPrompts {
+  public:
+    explicit BookedWhileAsking(const QString& database) : m_database(database) {}
+    Prompt::Button box(const Prompt::Box& b) override {
+        if (b.kind == Prompt::Kind::Question) {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "otherpc");
+            other.setDatabaseName(m_database);
+            if (!other.open()) qFatal("the other PC cannot open the database");
+            Db::exec(other, "insert into yewuc (liushuihao, spbianhao) values ('XS9', 'SP2')");
+            other.close();
+            other = {};
+            QSqlDatabase::removeDatabase("otherpc");
+        }
+        return ScriptedPrompts::box(b);
+    }
+
+  private:
+    QString m_database;
+};
+
 void standardGoods() {
     categories();
     GoodsFixture::goods("SP1", "衬衫", "S2", "上衣");
@@ -65,6 +88,7 @@ class TestGoodsList : public QObject {
     void variantsToldApart();
     void deleteRefusedWhenInUse_data();
     void deleteRefusedWhenInUse();
+    void deleteRefusedWhenBookedWhileAsking();
     void deleteAsksAndMovesToTheNextRow();
     void bundleDeleteGivesPartsBackInOneTransaction();
     void categoryMenu();
@@ -183,6 +207,22 @@ void TestGoodsList::deleteRefusedWhenInUse() {
         User::click(d, "RzToolButton2");
     });
     QCOMPARE(home.prompts.texts(), QStringList{"此商品有相关连接，不能删除"});
+    QVERIFY(dm->Exists("select 1 from sp where bianhao = 'SP2'"));
+}
+
+void TestGoodsList::deleteRefusedWhenBookedWhileAsking() {
+    TestHome home;
+    standardGoods();
+    BookedWhileAsking prompts(home.path("txl.mdb"));
+    Prompt::setHandler(&prompts);
+    prompts.onDialog("sp_jiben_frm", [](QDialog* d) {
+        grid(d)->locate("bianhao", "SP2");
+        User::click(d, "RzToolButton2");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("sp_jiben_frm");
+    Prompt::setHandler(&home.prompts);
+    QCOMPARE(prompts.texts(), (QStringList{"确实要删除所选中的数据么?", "此商品有相关连接，不能删除"}));
     QVERIFY(dm->Exists("select 1 from sp where bianhao = 'SP2'"));
 }
 

@@ -2,6 +2,7 @@
 // rename, level discounts and the sales line's discount factor, count-card
 // packages, and the points and commission settings.
 
+#include "core/data/db.h"
 #include "memberfixture.h"
 #include "members/cardrules.h"
 #include "testhome.h"

@@ -4,6 +4,7 @@
 // sales windows.
 
 #include "core/data/clock.h"
+#include "core/data/db.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
 #include "memberfixture.h"

@@ -3,6 +3,8 @@
 // choice, the list with its delete and view, and the printouts.
 
 #include "core/report/reportpreview.h"
+#include "core/data/currency.h"
+#include "core/data/db.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
 #include "filereaders.h"

@@ -2,6 +2,7 @@
 // workstation number, and the pinyin search codes.
 
 #include "core/data/clock.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/data/hzspell.h"
 #include "core/platform/hardwareinfo.h"

@@ -217,3 +217,7 @@ QString fixedText(double value, int decimals) {
         s.remove(0, 1);
     return s;
 }
+
+QString TypedField::refusalOf(const QString& caption) {
+    return "请输入正确的" + caption;
+}

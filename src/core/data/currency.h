@@ -2,6 +2,8 @@
 // Money as fixed point: a whole number of ten-thousandths, the precision the
 // database keeps for every amount. Quantities, points and rates stay double.
 
+#include "core/data/numberrule.h"
+
 #include <QString>
 #include <QVariant>
 #include <compare>
@@ -73,20 +75,6 @@ Q_DECLARE_METATYPE(Currency)
 // save and printout takes it from here, and a bill's sums add these up.
 Currency lineAmount(Currency price, double quantity, double discount);
 
-// The rule of a number a person types or pastes: plain decimal notation
-// (ASCII digits, at most one point, a leading minus only where the field
-// takes negatives), no exponent, no thousands separator, no NaN or infinity,
-// at most `decimals` decimals and within what money holds.
-struct NumberRule {
-    int decimals = 4;
-    bool negative = false;
-    constexpr NumberRule signedToo() const { return {decimals, true}; }
-};
-// An amount of money paid or received.
-inline constexpr NumberRule PaidRule{2, false};
-// A price, rate, quantity or points value.
-inline constexpr NumberRule MeasureRule{4, false};
-
 // Whether typing can still make the text such a number: "", "-" and "12." pass.
 bool numberBeginning(QStringView text, NumberRule rule);
 // The value of text that is such a number (blanks around it aside); nothing
@@ -104,6 +92,13 @@ std::optional<double> typedNumber(const QString& text, std::optional<double> emp
 // A quantity or points value as the windows read it: `fallback` when the text
 // is not one in plain decimal notation (as Currency::tryParse); negatives pass.
 double numberOr(const QString& text, double fallback);
+
+namespace TypedField {
+// The refusal of a field that holds no such number: "请输入正确的" + the
+// field's caption (its label without "："). The rules give it for a value
+// out of range, the edits' check at 确定 for text that is no number.
+QString refusalOf(const QString& caption);
+} // namespace TypedField
 
 // The general floating-point text of a quantity, factor or unrounded total (33.75, 410).
 inline QString floatText(double value) {

@@ -448,3 +448,10 @@ void Transaction::commit() {
     m_open = false;
     openTransactions().remove(m_db.connectionName());
 }
+
+QString InPlaceholders(int count) {
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks << "?";
+    return marks.join(',');
+}

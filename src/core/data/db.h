@@ -117,6 +117,9 @@ bool columnExists(const QSqlDatabase& db, const QString& table, const QString& c
 QStringList addMissingColumns(const QSqlDatabase& db, const TableDecl& t);
 } // namespace Db
 
+// "?,?,?": placeholders for an "in (...)" list of `count` bound values.
+QString InPlaceholders(int count);
+
 // One transaction on a connection: rolls back unless commit() was called.
 // Transactions are never nested. `Immediate` takes the write lock at once, for
 // saves whose reads must not be overtaken by another PC.

@@ -1,6 +1,7 @@
 #include "core/data/dbbackup.h"
 
 #include "core/data/clock.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/data/upgrade.h"
 

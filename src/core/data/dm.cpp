@@ -1,5 +1,7 @@
 #include "core/data/dm.h"
 
+#include "core/data/currency.h"
+#include "core/data/db.h"
 #include "core/data/notice.h"
 #include "core/platform/app.h"
 #include "core/platform/printerport.h"
@@ -167,6 +169,10 @@ QString Tdm::MoneyToChinese(Currency amount) {
     return result;
 }
 
+QString Tdm::MoneyToChinese(double amount) {
+    return MoneyToChinese(Currency::fromDouble(amount));
+}
+
 bool Tdm::OpenCashDrawer(QString* error) const {
     const QString type = RzRegIniFile1.readString("CashBoxSetting", "PrinterType", "EPSON及POS58兼容");
     const QString port = RzRegIniFile1.readString("CashBoxSetting", "Port", "LPT1");
@@ -175,4 +181,19 @@ bool Tdm::OpenCashDrawer(QString* error) const {
     const QByteArray command =
         type == "STAR系列兼容" ? QByteArray("\x07", 1) : QByteArray("\x1B\x70\x00\x3C\xFF", 5);
     return PrinterPort::write(port, command, error);
+}
+
+namespace {
+const char* const GiftWarehouse = "赠品仓库";
+}
+
+void Tdm::LoadWarehouseLists(QStringList& codes, QStringList& names) const {
+    QSqlQuery q =
+        OpenSQL("select bianhao, mingcheng from ck where coalesce(mingcheng,'') <> ?", {GiftWarehouse});
+    codes.clear();
+    names.clear();
+    while (q.next()) {
+        codes << q.value(0).toString();
+        names << q.value(1).toString();
+    }
 }

@@ -4,8 +4,6 @@
 // every window uses. It exists once, in the global `dm`, created before any
 // window.
 
-#include "core/data/currency.h"
-#include "core/data/db.h"
 #include "core/data/inifile.h"
 #include "core/data/lookup.h"
 
@@ -13,6 +11,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+// Money and the number rule are forward declared, so that a change of them
+// rebuilds only the files that include core/data/currency.h themselves.
+class Currency;
+struct NumberRule;
 class QComboBox;
 class QLineEdit;
 class QuickFilterModel;
@@ -80,7 +82,8 @@ class Tdm : public QObject {
     // paste that would leave anything but (the beginning of) such a number is
     // refused. Amounts paid or received take two decimals, prices, rates,
     // quantities and points four.
-    static void InstallDecimalKeys(QLineEdit* edit, NumberRule rule = PaidRule);
+    static void InstallDecimalKeys(QLineEdit* edit, NumberRule rule);
+    static void InstallDecimalKeys(QLineEdit* edit); // an amount paid or received
 
     // Delete guards: true when no row of the listed tables holds the value.
     bool NotUsedInGoodsDocs(const QString& column, const QVariant& value) const;
@@ -108,7 +111,7 @@ class Tdm : public QObject {
 
     // Money in Chinese capitals, and the cash-drawer command.
     static QString MoneyToChinese(Currency amount);
-    static QString MoneyToChinese(double amount) { return MoneyToChinese(Currency::fromDouble(amount)); }
+    static QString MoneyToChinese(double amount);
     // Writes the drawer command; false with the reason in *error.
     bool OpenCashDrawer(QString* error = nullptr) const;
 

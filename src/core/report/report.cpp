@@ -2,6 +2,7 @@
 
 #include "core/data/clock.h"
 #include "core/data/codenames.h"
+#include "core/data/currency.h"
 #include "core/data/dm.h"
 #include "core/data/notice.h"
 #include "core/report/reportdesigner.h"

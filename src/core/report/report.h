@@ -5,8 +5,6 @@
 // the printer or a PDF file, independent of any window: document windows,
 // report windows and the data grid all print through it.
 
-#include "core/data/currency.h"
-
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -20,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class Currency;
 class QAbstractItemModel;
 class QPagedPaintDevice;
 class QPaintDevice;

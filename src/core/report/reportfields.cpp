@@ -1,6 +1,7 @@
 #include "core/report/reportfields.h"
 
 #include "core/data/clock.h"
+#include "core/data/currency.h"
 #include "core/data/dm.h"
 #include "core/platform/app.h"
 

@@ -1,4 +1,6 @@
 #include "core/data/dm.h"
+#include "core/data/currency.h"
+#include "core/data/db.h"
 #include "core/rules/stockchange.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "core/rules/fundmovement.h"
 
 #include "core/data/clock.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "core/rules/supplierbalance.h"
 
 #include "core/data/clock.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 
 #include <optional>

@@ -11,8 +11,6 @@
 // text for other models). With setColumns() the grid shows only the listed
 // fields, in that order; otherwise every column of the model.
 
-#include "core/data/currency.h"
-
 #include <QColor>
 #include <QHash>
 #include <QSet>
@@ -20,6 +18,7 @@
 #include <QTableView>
 #include <QVariantList>
 
+class Currency;
 class IniFile;
 class QLineEdit;
 class QMenu;

@@ -187,10 +187,3 @@ QStringList GetCategoryKeyList(const TqzvDBTreeView* /*tree*/, const QTreeWidget
     if (node) appendKeys(node, out);
     return out;
 }
-
-QString InPlaceholders(int count) {
-    QStringList marks;
-    for (int i = 0; i < count; ++i)
-        marks << "?";
-    return marks.join(',');
-}

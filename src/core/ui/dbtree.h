@@ -95,5 +95,3 @@ class TqzvDBTreeView : public QTreeWidget {
 void LoadCategoryTree(TqzvDBTreeView* tree, QSqlQuery& query);
 // The keys of a category node and of every node below it, in tree order.
 QStringList GetCategoryKeyList(const TqzvDBTreeView* tree, const QTreeWidgetItem* node);
-// "?,?,?": placeholders for an "in (...)" list of `count` bound values.
-QString InPlaceholders(int count);

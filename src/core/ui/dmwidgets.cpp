@@ -1,16 +1,13 @@
 // The data module's helpers that work on controls: combos, the quick search
 // and the rule of edits that take a number.
 
+#include "core/data/currency.h"
 #include "core/data/dm.h"
 #include "core/ui/quickfilter.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QValidator>
-
-namespace {
-const char* const GiftWarehouse = "赠品仓库";
-}
 
 // The combo's own objectName is the column it lists.
 void Tdm::FillRzComboDistinct(QComboBox* combo, const QString& table) const {
@@ -19,17 +16,6 @@ void Tdm::FillRzComboDistinct(QComboBox* combo, const QString& table) const {
     combo->clear();
     while (q.next())
         combo->addItem(q.value(0).toString());
-}
-
-void Tdm::LoadWarehouseLists(QStringList& codes, QStringList& names) const {
-    QSqlQuery q =
-        OpenSQL("select bianhao, mingcheng from ck where coalesce(mingcheng,'') <> ?", {GiftWarehouse});
-    codes.clear();
-    names.clear();
-    while (q.next()) {
-        codes << q.value(0).toString();
-        names << q.value(1).toString();
-    }
 }
 
 void Tdm::FillWarehouseCombo(QComboBox* combo) const {
@@ -84,4 +70,8 @@ class NumberValidator : public QValidator {
 
 void Tdm::InstallDecimalKeys(QLineEdit* edit, NumberRule rule) {
     edit->setValidator(new NumberValidator(rule, edit));
+}
+
+void Tdm::InstallDecimalKeys(QLineEdit* edit) {
+    InstallDecimalKeys(edit, PaidRule);
 }

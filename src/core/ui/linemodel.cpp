@@ -1,5 +1,6 @@
 #include "core/ui/linemodel.h"
 
+#include "core/data/currency.h"
 #include "core/ui/datagrid.h"
 
 #include <QItemSelectionModel>

@@ -8,7 +8,6 @@
 // current by the program (added, raised, the one after a deleted line) is
 // where the grids' cursor stands, so the arrow keys move on from it.
 
-#include "core/data/currency.h"
 #include "core/rules/goodslookup.h"
 
 #include <QAbstractTableModel>
@@ -16,6 +15,7 @@
 #include <QVariantMap>
 #include <QVector>
 
+class Currency;
 class DataGrid;
 
 class LineModel : public QAbstractTableModel {

@@ -2,10 +2,6 @@
 
 #include <QLineEdit>
 
-QString TypedField::refusalOf(const QString& caption) {
-    return "请输入正确的" + caption;
-}
-
 std::optional<double> TypedField::value(const Field& f) {
     return typedNumber(f.edit->text(), f.empty, f.rule);
 }

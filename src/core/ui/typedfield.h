@@ -2,6 +2,7 @@
 // The check at 确定 of the edits that take a number. Their rule refuses keys
 // and paste that make no number, but a window may still hold text it set
 // itself, so a window reads each edit once more before it writes anything.
+// The reading of the text and the refusal's wording are core/data's.
 
 #include "core/data/currency.h"
 
@@ -20,8 +21,6 @@ struct Field {
     QString message = {};        // the field's own refusal, else "请输入正确的" + the caption
 };
 
-// "请输入正确的" + the caption.
-QString refusalOf(const QString& caption);
 // The field's value: `empty` for an empty edit, else the number it holds;
 // nothing when it holds no such number.
 std::optional<double> value(const Field& field);

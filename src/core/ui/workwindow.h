@@ -4,7 +4,7 @@
 // pressing a button by accident, and the size-and-centre rule of the list
 // windows over the screen's work area.
 
-#include "core/data/currency.h"
+#include "core/data/numberrule.h"
 
 #include <QDialog>
 #include <QRect>

@@ -2,7 +2,7 @@
 
 #include "core/data/clock.h"
 #include "core/data/codenames.h"
-#include "core/ui/dbtree.h"
+#include "core/data/db.h"
 
 #include <utility>
 

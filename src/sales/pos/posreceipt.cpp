@@ -1,5 +1,6 @@
 #include "sales/pos/posreceipt.h"
 
+#include "core/data/currency.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"

@@ -1,0 +1,287 @@
+#include "masterdata/goods.h"
+
+#include "core/data/currency.h"
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "core/platform/app.h"
+#include "core/rules/stockchange.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+// --- the save --------------------------------------------------------------
+
+namespace {
+enum class Kind { Text, Money, Number, AvgPrice, UpperLimit };
+struct Col {
+    const char* name;
+    Kind kind;
+};
+// The order in which a goods row is written.
+const QList<Col>& saveColumns() {
+    static const QList<Col> cols = {{"tiaoxingma", Kind::Text},
+                                    {"mingcheng", Kind::Text},
+                                    {"pinyin", Kind::Text},
+                                    {"danwei", Kind::Text},
+                                    {"xinghao", Kind::Text},
+                                    {"guige", Kind::Text},
+                                    {"leixing", Kind::Text},
+                                    {"spfl", Kind::Text},
+                                    {"jinjia", Kind::Money},
+                                    {"lsjia", Kind::Money},
+                                    {"pfjia", Kind::Money},
+                                    {"pfjia2", Kind::Money},
+                                    {"pfjia3", Kind::Money},
+                                    {"pfjia4", Kind::Money},
+                                    {"avgPrice", Kind::AvgPrice},
+                                    {"xianxian", Kind::Number},
+                                    {"shangxian", Kind::UpperLimit},
+                                    {"ygtc", Kind::Number},
+                                    {"miaoshu", Kind::Text},
+                                    {"scchangjia", Kind::Text},
+                                    {"candi", Kind::Text},
+                                    {"jifen", Kind::Number},
+                                    {"sfjkc", Kind::Text},
+                                    {"yanse", Kind::Text},
+                                    {"mc", Kind::Text},
+                                    {"sfkb", Kind::Text},
+                                    {"zbianhao", Kind::Text}};
+    return cols;
+}
+
+QVariant number(const QString& text, double fallback) {
+    return numberOr(text, fallback);
+}
+
+// The stored value of one column from the typed texts.
+QVariant stored(const Col& c, const GoodsStore::Values& v) {
+    const QString text = v.value(c.name);
+    switch (c.kind) {
+    case Kind::Text:
+        return Db::text(text);
+    case Kind::Money:
+        return Currency::parse(text).toDb();
+    case Kind::AvgPrice: // no average cost yet: the purchase price
+        return Currency::parse(text.trimmed().isEmpty() ? v.value("jinjia") : text).toDb();
+    case Kind::Number:
+        return number(text, 0);
+    case Kind::UpperLimit:
+        return number(text, 10000);
+    }
+    return {};
+}
+
+QVariantList rowParams(const GoodsStore::Values& v) {
+    QVariantList out;
+    for (const Col& c : saveColumns())
+        out << stored(c, v);
+    return out;
+}
+
+void insertGoods(const QString& code, const GoodsStore::Values& v) {
+    QStringList names{"bianhao"};
+    for (const Col& c : saveColumns())
+        names << c.name;
+    QVariantList params{code};
+    params << rowParams(v);
+    dm->ExecSQL(QString("insert into sp (%1) values (%2)")
+                    .arg(names.join(", "), QStringList(QList<QString>(names.size(), "?")).join(", ")),
+                params);
+}
+
+void updateGoods(const QString& code, const GoodsStore::Values& v) {
+    QStringList sets;
+    for (const Col& c : saveColumns())
+        sets << QString("%1 = ?").arg(c.name);
+    QVariantList params = rowParams(v);
+    params << code;
+    dm->ExecSQL(QString("update sp set %1 where bianhao = ?").arg(sets.join(", ")), params);
+}
+
+void savePicture(const QString& code, const GoodsStore::Picture& p) {
+    const bool stored = dm->Exists("select 1 from myole where spid = ?", {code});
+    if (p.bytes.isEmpty()) {
+        if (stored) dm->ExecSQL("delete from myole where spid = ?", {code});
+    } else if (stored) {
+        dm->ExecSQL("update myole set spimage = ?, tpgs = ? where spid = ?",
+                    {p.bytes, Db::text(p.ext), code});
+    } else {
+        dm->ExecSQL("insert into myole (spid, spimage, tpgs) values (?, ?, ?)",
+                    {code, p.bytes, Db::text(p.ext)});
+    }
+}
+
+QString newGoodsCode() {
+    return dm->CodePrefix + dm->NewCode("bianhao", "sp", "SP");
+}
+} // namespace
+
+const QStringList& GoodsStore::columns() {
+    static const QStringList names = [] {
+        QStringList out;
+        for (const Col& c : saveColumns())
+            out << c.name;
+        return out;
+    }();
+    return names;
+}
+
+QString GoodsStore::missing(const Values& values) {
+    if (values.value("mingcheng").isEmpty())
+        return dm->RzRegIniFile1.readString("sp", "mingcheng", "产品名称") + "为必填项";
+    if (values.value("leixing").isEmpty())
+        return dm->RzRegIniFile1.readString("sp", "leixing", "产品类型") + "为必填项";
+    return {};
+}
+
+void GoodsStore::insert(const QString& code, Values values) {
+    if (values.value("pinyin").isEmpty()) values["pinyin"] = dm->PinyinInitials(values.value("mingcheng"));
+    insertGoods(code, values);
+}
+
+QStringList GoodsStore::save(const QString& code, Values values, QStringList colours, QStringList models,
+                             const Picture& picture) {
+    // The editor sets the search code when the name edit is left; an edit keeps
+    // the stored one otherwise, a new goods gets it from its name.
+    if (code.isEmpty() && values.value("pinyin").isEmpty())
+        values["pinyin"] = dm->PinyinInitials(values.value("mingcheng"));
+    QStringList written;
+    Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
+    if (!code.isEmpty()) {
+        updateGoods(code, values);
+        written << code;
+    } else {
+        const QString first = newGoodsCode();
+        if (colours.size() > 1 || models.size() > 1) {
+            // One goods per colour and model; the code taken first stays unused.
+            values["sfkb"] = "否";
+            if (colours.isEmpty()) colours << values.value("yanse");
+            if (models.isEmpty()) models << values.value("xinghao");
+            for (const QString& colour : colours)
+                for (const QString& model : models) {
+                    Values v = values;
+                    v["yanse"] = colour;
+                    v["xinghao"] = model;
+                    const QString c = newGoodsCode();
+                    insertGoods(c, v);
+                    written << c;
+                }
+        } else {
+            insertGoods(first, values);
+            written << first;
+        }
+    }
+    savePicture(written.last(), picture);
+    tr.commit();
+    dm->ADOsp.refresh();
+    if (!picture.bytes.isEmpty()) GoodsPicture::writeCache(written.last(), {picture.bytes, picture.ext});
+    return written;
+}
+
+// --- pictures --------------------------------------------------------------
+
+GoodsPicture::Stored GoodsPicture::read(const QString& goods) {
+    QSqlQuery q = dm->OpenSQL("select spimage, tpgs from myole where spid = ?", {goods});
+    Stored s;
+    if (q.next() && !q.value(0).isNull()) {
+        s.bytes = q.value(0).toByteArray();
+        s.ext = q.value(1).toString();
+    }
+    return s;
+}
+
+QString GoodsPicture::writeCache(const QString& goods, const Stored& picture) {
+    const QString dir = App::path("picture");
+    if (!QDir().mkpath(dir)) return {};
+    const QString file = QDir(dir).filePath(goods + picture.ext);
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+    if (f.write(picture.bytes) != picture.bytes.size()) return {};
+    return file;
+}
+
+QString GoodsPicture::extensionOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.isEmpty() ? QString() : "." + suffix;
+}
+
+// --- goods -----------------------------------------------------------------
+
+QString GoodsList::inUseRefusal() {
+    return "此商品有相关连接，不能删除";
+}
+
+bool GoodsList::inUse(const QString& goods) {
+    return !dm->NotUsedInGoodsDocs("spbianhao", goods) ||
+           dm->Exists("select 1 from dbsp where spbianhao = ? limit 1", {goods});
+}
+
+void GoodsList::remove(const QString& goods) {
+    Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
+    // Asked again under the write lock: another PC may have booked the goods
+    // since the list asked.
+    if (inUse(goods)) throw DbError(inUseRefusal());
+    if (dm->Scalar("select sfkb from sp where bianhao = ?", {goods}).toString() == "是") {
+        struct Part {
+            QString goods, warehouse;
+            double quantity;
+        };
+        QList<Part> parts;
+        QSqlQuery q =
+            dm->OpenSQL("select spbianhao, kbchangku, chushi, spshuliang from dbsp where sp = ?", {goods});
+        while (q.next())
+            parts.append({q.value(0).toString(), q.value(1).toString(),
+                          q.value(2).toDouble() * q.value(3).toDouble()});
+        // The bundles still assembled give their parts back.
+        for (const Part& p : parts)
+            StockChange::apply(p.goods, p.warehouse, p.quantity);
+        dm->ExecSQL("delete from dbsp where sp = ?", {goods});
+        dm->ExecSQL("delete from kc where spbianhao = ?", {goods});
+    }
+    dm->ExecSQL("delete from sp where bianhao = ?", {goods});
+    tr.commit();
+    dm->ADOsp.refresh();
+}
+
+bool GoodsList::canCreateOpeningStock(const QString& goods) {
+    return !goods.isEmpty() && StockChange::isKeptInStock(goods) &&
+           !dm->Exists("select 1 from kc where spbianhao = ? limit 1", {goods});
+}
+
+void GoodsList::changeCategory(const QString& goods, const QString& key, const QString& name) {
+    dm->ExecSQL("update sp set spfl = ?, leixing = ? where bianhao = ?", {key, name, goods});
+    dm->ADOsp.refresh();
+}
+
+// --- categories ------------------------------------------------------------
+
+double Categories::discount(const QString& text) {
+    return numberOr(text, 1.0);
+}
+
+bool Categories::hasGoods(const QString& key) {
+    return dm->Exists("select 1 from sp where spfl = ? limit 1", {key});
+}
+
+QString Categories::add(const QString& parentKey, const QString& name, const QString& discountText) {
+    const QString key = dm->NewCode("keyid", "spfl", "S");
+    dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values (?, ?, ?, ?)",
+                {key, parentKey.isEmpty() ? QVariant() : QVariant(parentKey), name.trimmed(),
+                 discount(discountText)});
+    return key;
+}
+
+void Categories::rename(const QString& key, const QString& name, const QString& discountText) {
+    Transaction tr(dm->ADOConnection1());
+    dm->ExecSQL("update spfl set CataName = ?, spzk = ? where keyid = ?",
+                {name, discount(discountText), key});
+    dm->ExecSQL("update sp set leixing = ? where spfl = ?", {name, key});
+    tr.commit();
+    dm->ADOsp.refresh();
+}
+
+void Categories::remove(const QString& key) {
+    dm->ExecSQL("delete from spfl where keyid = ?", {key});
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The goods, their pictures and their categories: the saves and deletes of
+// the goods editor and the goods list, without their windows.
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace GoodsStore {
+// Column of `sp` -> the text of its control, as typed; `spfl` is the category key.
+using Values = QHash<QString, QString>;
+struct Picture {
+    QByteArray bytes; // empty: the goods has no picture
+    QString ext;      // ".jpg"
+};
+// The columns the editor writes, in the order it writes them.
+const QStringList& columns();
+// The message for a missing name or category; empty when both are there.
+QString missing(const Values& values);
+// Adds (empty `code`) or updates the goods `code`. A new goods with more than
+// one colour or model becomes one goods per colour and model (colour-major),
+// each with a new code; the picture belongs to the last goods written. The
+// codes, every row and the picture are written in one transaction. Returns the
+// codes written; throws DbError and then leaves nothing behind. `pinyin` is
+// written as given; only a new goods without one gets it from its name.
+QStringList save(const QString& code, Values values, QStringList colours, QStringList models,
+                 const Picture& picture);
+// Writes one new goods row inside the caller's open transaction (the split
+// goods); a goods without a search code gets it from its name.
+void insert(const QString& code, Values values);
+} // namespace GoodsStore
+
+namespace GoodsPicture {
+struct Stored {
+    QByteArray bytes;
+    QString ext; // with the dot, ".jpg"
+    bool isNull() const { return bytes.isEmpty(); }
+};
+// The stored picture of a goods; null when it has none.
+Stored read(const QString& goods);
+// Writes the bytes to program folder + "picture/" + goods + ext, making the
+// folder when it is missing; returns the file, or empty when it could not be
+// written (the picture is still shown from memory).
+QString writeCache(const QString& goods, const Stored& picture);
+// The extension of a file name including the dot (".jpg"); empty when none.
+QString extensionOf(const QString& path);
+} // namespace GoodsPicture
+
+namespace GoodsList {
+// Whether the goods occurs in a document line, a stock row or a bundle.
+bool inUse(const QString& goods);
+QString inUseRefusal(); // "此商品有相关连接，不能删除"
+// Deletes the goods in one transaction; a bundle first gives its parts'
+// stock back to the warehouse it was built from and loses its rows. A goods
+// in use by then is refused inside the transaction: DbError with the refusal,
+// nothing deleted.
+void remove(const QString& goods);
+// Whether the goods can get opening stock: kept in stock and no stock row yet.
+bool canCreateOpeningStock(const QString& goods);
+void changeCategory(const QString& goods, const QString& key, const QString& name);
+} // namespace GoodsList
+
+namespace Categories {
+// The discount factor as typed: 1 when empty or not a number.
+double discount(const QString& text);
+bool hasGoods(const QString& key);
+// A new category under `parentKey` (empty: at the top); returns its key.
+QString add(const QString& parentKey, const QString& name, const QString& discountText);
+// Renames a category with its goods' category name, in one transaction.
+void rename(const QString& key, const QString& name, const QString& discountText);
+void remove(const QString& key);
+} // namespace Categories
