@@ -1,11 +1,11 @@
 #include "finance/ghswldk.h"
 
 #include "core/data/clock.h"
-#include "core/ui/datagrid.h"
 #include "core/data/dm.h"
+#include "core/report/report.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/quickfilter.h"
-#include "core/report/report.h"
 #include "core/ui/windows.h"
 #include "finance/ghshkmx.h"
 #include "finance/suppliersettlement.h"
@@ -25,6 +25,9 @@
 
 Tghswldk_frm* ghswldk_frm = nullptr;
 static Windows::Register<Tghswldk_frm> reg("ghswldk_frm", ghswldk_frm);
+// The staff picker hands its choice into `ywy`.
+static Picker::Register staffPicker("ywy_jiben_frm1", "ghswldk_frm",
+                                    Picker::into(ghswldk_frm, &Tghswldk_frm::ywy));
 
 namespace {
 QLineEdit* readOnlyEdit(QWidget* parent, const char* name) {

@@ -1,8 +1,8 @@
 #include "masterdata/ywy_jiben.h"
 
 #include "core/data/captions.h"
-#include "core/ui/datagrid.h"
 #include "core/data/dm.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/smswindow.h"
@@ -115,9 +115,9 @@ void Tywy_jiben_frm::SendAllClick() {
 
 bool Tywy_jiben_frm::ReturnToEditor() {
     if (!HasCurrentRow()) return false;
-    return !Picker::returnChoice({{"khcz_caozuo_frm", "ywyxm"}, {"ghs_caozuo_frm", "ywyxm"}},
-                                 DBGridEh1->currentValue("mingcheng").toString(),
-                                 DBGridEh1->currentValue("bianhao").toString())
+    return !Picker::handOver("ywy_jiben_frm", {"khcz_caozuo_frm", "ghs_caozuo_frm"},
+                             DBGridEh1->currentValue("mingcheng").toString(),
+                             DBGridEh1->currentValue("bianhao").toString())
                 .isEmpty();
 }
 
