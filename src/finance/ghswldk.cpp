@@ -1,11 +1,11 @@
 #include "finance/ghswldk.h"
 
 #include "core/data/clock.h"
-#include "core/data/dm.h"
-#include "core/report/report.h"
 #include "core/ui/datagrid.h"
+#include "core/data/dm.h"
 #include "core/ui/picker.h"
 #include "core/ui/quickfilter.h"
+#include "core/report/report.h"
 #include "core/ui/windows.h"
 #include "finance/ghshkmx.h"
 #include "finance/suppliersettlement.h"

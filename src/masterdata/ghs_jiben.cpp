@@ -1,7 +1,7 @@
 #include "masterdata/ghs_jiben.h"
 
-#include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/data/dm.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/smswindow.h"

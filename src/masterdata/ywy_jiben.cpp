@@ -1,8 +1,8 @@
 #include "masterdata/ywy_jiben.h"
 
 #include "core/data/captions.h"
-#include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/data/dm.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/smswindow.h"
