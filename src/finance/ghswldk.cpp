@@ -25,6 +25,9 @@
 
 Tghswldk_frm* ghswldk_frm = nullptr;
 static Windows::Register<Tghswldk_frm> reg("ghswldk_frm", ghswldk_frm);
+// The staff picker hands its choice into `ywy`.
+static Picker::Register staffPicker("ywy_jiben_frm1", "ghswldk_frm",
+                                    Picker::into(ghswldk_frm, &Tghswldk_frm::ywy));
 
 namespace {
 QLineEdit* readOnlyEdit(QWidget* parent, const char* name) {

@@ -17,6 +17,9 @@
 
 Tgsccmx_frm* gsccmx_frm = nullptr;
 static Windows::Register<Tgsccmx_frm> reg("gsccmx_frm", gsccmx_frm);
+// The staff picker hands its choice into `ywy`.
+static Picker::Register staffPicker("ywy_jiben_frm1", "gsccmx_frm",
+                                    Picker::into(gsccmx_frm, &Tgsccmx_frm::ywy));
 static const bool documentList = [] {
     Picker::serveCurrentDocument("gsccmx_frm", [] {
         return gsccmx_frm ? gsccmx_frm->DBGridEh1->currentValue("lsh").toString() : QString();

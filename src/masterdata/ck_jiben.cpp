@@ -49,35 +49,30 @@ void Tck_jiben_frm::N4Click() {
 }
 
 namespace {
-const QString TransferForm = "diaoboz_frm";
-QHash<QString, Tck_jiben_frm::TakeWarehouse>& typedCallers() {
-    static QHash<QString, Tck_jiben_frm::TakeWarehouse> hash;
-    return hash;
-}
+// A literal, not a QString: callers register from their own files' start-up
+// code, which may run before this file's.
+constexpr const char* PickerForm = "ck_jiben_frm";
+// The warehouse picker's callers in the order it tries them.
+const QStringList CallerOrder = {"kbsp_frm",  "cfsp_pt_frm", "jinhuo_xs_frm", "kbcaifen_frm", "kbzengjia_frm",
+                                 "xs_xs_frm", "gsth_xs_frm", "diaoboz_frm",   "xs_xspos_frm"};
 } // namespace
 
 void Tck_jiben_frm::addCaller(const QString& form, const TakeWarehouse& take) {
-    typedCallers().insert(form, take);
+    Picker::addCaller<TakeWarehouse>(PickerForm, form, take);
 }
 
-// The callers in their fixed order; the transfer window takes either side.
+// A caller that may refuse the warehouse (the transfer window) keeps the picker
+// open; the others take it as it is.
 void Tck_jiben_frm::DBGridEh1DblClick() {
     if (!HasCurrentRow()) return;
     const QString name = DBGridEh1->currentValue("mingcheng").toString();
     const QString code = DBGridEh1->currentValue("bianhao").toString();
-    const QList<Picker::Caller> before = {
-        {"kbsp_frm", "ck"},      {"cfsp_pt_frm", "ck"}, {"jinhuo_xs_frm", "ck"}, {"kbcaifen_frm", "ck"},
-        {"kbzengjia_frm", "ck"}, {"xs_xs_frm", "ck"},   {"gsth_xs_frm", "ck"}};
-    if (!Picker::returnChoice(before, name, code).isEmpty()) {
-        accept();
-        return;
+    const QString form = Picker::firstCaller(PickerForm, CallerOrder);
+    if (form.isEmpty()) return;
+    if (const TakeWarehouse refusing = Picker::caller<TakeWarehouse>(PickerForm, form)) {
+        if (const QString refusal = refusing(name, code); !refusal.isEmpty()) return Prompt::message(refusal);
+    } else if (const Picker::Take take = Picker::caller(PickerForm, form)) {
+        take(name, code);
     }
-    if (Windows::isOpen(TransferForm)) {
-        if (const TakeWarehouse take = typedCallers().value(TransferForm)) {
-            if (const QString refusal = take(name, code); !refusal.isEmpty()) return Prompt::message(refusal);
-            accept();
-        }
-        return;
-    }
-    if (!Picker::returnChoice({{"xs_xspos_frm", "ck"}}, name, code).isEmpty()) accept();
+    accept();
 }

@@ -14,9 +14,10 @@ class Tck_jiben_frm : public TB_jiben_frm {
 
     int EditMode = 0; // 0 add, 1 edit: read by the editor
 
-    // A caller that takes the chosen warehouse through its own call (the
-    // transfer bill, which knows the side being chosen) registers it; a
-    // refusal it returns is shown and the picker stays open.
+    // A caller that may refuse the chosen warehouse (the transfer bill, which
+    // knows the side being chosen) registers its hand-over here; a refusal it
+    // returns is shown and the picker stays open. Other callers register a
+    // plain Picker::Take with "ck_jiben_frm".
     using TakeWarehouse = std::function<QString(const QString& name, const QString& code)>;
     static void addCaller(const QString& form, const TakeWarehouse& take);
 

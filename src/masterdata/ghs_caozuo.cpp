@@ -16,6 +16,9 @@
 
 Tghs_caozuo_frm* ghs_caozuo_frm = nullptr;
 static Windows::Register<Tghs_caozuo_frm> reg("ghs_caozuo_frm", ghs_caozuo_frm);
+// The staff picker hands its choice into `ywyxm`.
+static Picker::Register staffPicker("ywy_jiben_frm", "ghs_caozuo_frm",
+                                    Picker::into(ghs_caozuo_frm, &Tghs_caozuo_frm::ywyxm));
 
 bool Suppliers::balancesLocked(const QString& code) {
     for (const char* table : {"jh", "gsth", "gyhk"})

@@ -102,12 +102,9 @@ void Tghs_jiben_frm::SendAllClick() {
 
 void Tghs_jiben_frm::DBGridEh1DblClick() {
     if (!HasCurrentRow()) return;
-    const QList<Picker::Caller> callers = {{"jinhuo_xs_frm", "ghshang"},
-                                           {"gsth_xs_frm", "ghshang"},
-                                           {"jinhuo_ck_frm", "ghshang"},
-                                           {"gsth_ck_frm", "ghshang"}};
-    if (!Picker::returnChoice(callers, DBGridEh1->currentValue("mingcheng").toString(),
-                              DBGridEh1->currentValue("bianhao").toString())
+    const QStringList callers = {"jinhuo_xs_frm", "gsth_xs_frm", "jinhuo_ck_frm", "gsth_ck_frm"};
+    if (!Picker::handOver("ghs_jiben_frm", callers, DBGridEh1->currentValue("mingcheng").toString(),
+                          DBGridEh1->currentValue("bianhao").toString())
              .isEmpty())
         accept();
 }

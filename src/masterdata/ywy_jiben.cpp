@@ -115,9 +115,9 @@ void Tywy_jiben_frm::SendAllClick() {
 
 bool Tywy_jiben_frm::ReturnToEditor() {
     if (!HasCurrentRow()) return false;
-    return !Picker::returnChoice({{"khcz_caozuo_frm", "ywyxm"}, {"ghs_caozuo_frm", "ywyxm"}},
-                                 DBGridEh1->currentValue("mingcheng").toString(),
-                                 DBGridEh1->currentValue("bianhao").toString())
+    return !Picker::handOver("ywy_jiben_frm", {"khcz_caozuo_frm", "ghs_caozuo_frm"},
+                             DBGridEh1->currentValue("mingcheng").toString(),
+                             DBGridEh1->currentValue("bianhao").toString())
                 .isEmpty();
 }
 

@@ -24,15 +24,13 @@ Tywy_jiben_frm1::Tywy_jiben_frm1(QWidget* parent) : Tywy_jiben_frm(parent) {
 void Tywy_jiben_frm1::DBGridEh1DblClick() {
     bool taken = ReturnToEditor();
     if (HasCurrentRow()) {
-        const QList<Picker::Caller> callers = {
-            {"jinhuo_xs_frm", "ywy"},    {"xs_xs_frm", "ywy"},          {"xs_xspos_frm", "ywy"},
-            {"gsth_xs_frm", "ywy"},      {"ghswldk_frm", "ywy"},        {"diaoboz_frm", "ywy"},
-            {"gsccmx_frm", "ywy"},       {"logpass_add_frm", "ywybh"},  {"logpass_modf_frm", "ywybh"},
-            {"gsqtsr_frm", "ywybh"},     {"gsqtzc_frm", "ywybh"},       {"jf_xs_frm", "ywybh"},
-            {"hychongzhi_frm", "ywy"},   {"ncountchongzhi_frm", "ywy"}, {"ncount_xs_frm", "ywy"},
-            {"card_operate_frm", "ywy"}, {"back_card_frm", "ywy"},      {"back_cardn_frm", "ywy"}};
-        taken = !Picker::returnChoice(callers, DBGridEh1->currentValue("mingcheng").toString(),
-                                      DBGridEh1->currentValue("bianhao").toString())
+        const QStringList callers = {
+            "jinhuo_xs_frm",    "xs_xs_frm",     "xs_xspos_frm",    "gsth_xs_frm",        "ghswldk_frm",
+            "diaoboz_frm",      "gsccmx_frm",    "logpass_add_frm", "logpass_modf_frm",   "gsqtsr_frm",
+            "gsqtzc_frm",       "jf_xs_frm",     "hychongzhi_frm",  "ncountchongzhi_frm", "ncount_xs_frm",
+            "card_operate_frm", "back_card_frm", "back_cardn_frm"};
+        taken = !Picker::handOver("ywy_jiben_frm1", callers, DBGridEh1->currentValue("mingcheng").toString(),
+                                  DBGridEh1->currentValue("bianhao").toString())
                      .isEmpty() ||
                 taken;
     }

@@ -1,6 +1,7 @@
 #include "members/back_cardn.h"
 
 #include "core/data/currency.h"
+#include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "members/cardmoney.h"
@@ -11,6 +12,9 @@
 
 Tback_cardn_frm* back_cardn_frm = nullptr;
 static Windows::Register<Tback_cardn_frm> reg("back_cardn_frm", back_cardn_frm);
+// The staff picker hands its choice into `ywy`.
+static Picker::Register staffPicker("ywy_jiben_frm1", "back_cardn_frm",
+                                    Picker::into(back_cardn_frm, &Tback_cardn_frm::ywy));
 
 Tback_cardn_frm::Tback_cardn_frm(QWidget* parent) : RefundWindow(parent, "back_cardn_frm", "计次卡退卡") {
     QGroupBox* info = addGroup("计次卡会员信息", "RzGroupBox1");

@@ -20,6 +20,9 @@
 
 Tcard_operate_frm* card_operate_frm = nullptr;
 static Windows::Register<Tcard_operate_frm> reg("card_operate_frm", card_operate_frm);
+// The staff picker hands its choice into `ywy`.
+static Picker::Register staffPicker("ywy_jiben_frm1", "card_operate_frm",
+                                    Picker::into(card_operate_frm, &Tcard_operate_frm::ywy));
 
 namespace {
 QLineEdit* shown(QWidget* parent, QFormLayout* form, const char* name, const QString& caption) {

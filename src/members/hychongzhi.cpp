@@ -1,6 +1,7 @@
 #include "members/hychongzhi.h"
 
 #include "core/data/currency.h"
+#include "core/ui/picker.h"
 #include "core/ui/windows.h"
 #include "members/cardmoney.h"
 
@@ -10,6 +11,9 @@
 
 Thychongzhi_frm* hychongzhi_frm = nullptr;
 static Windows::Register<Thychongzhi_frm> reg("hychongzhi_frm", hychongzhi_frm);
+// The staff picker hands its choice into `ywy`.
+static Picker::Register staffPicker("ywy_jiben_frm1", "hychongzhi_frm",
+                                    Picker::into(hychongzhi_frm, &Thychongzhi_frm::ywy));
 
 Thychongzhi_frm::Thychongzhi_frm(QWidget* parent) : CardMoneyWindow(parent, "hychongzhi_frm", "会员充值") {
     QGroupBox* card = addGroup("会员卡信息", "RzGroupBox1");

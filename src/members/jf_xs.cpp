@@ -22,6 +22,9 @@
 
 Tjf_xs_frm* jf_xs_frm = nullptr;
 static Windows::Register<Tjf_xs_frm> reg("jf_xs_frm", jf_xs_frm);
+// The staff picker hands its choice into `ywybh`.
+static Picker::Register staffPicker("ywy_jiben_frm1", "jf_xs_frm",
+                                    Picker::into(jf_xs_frm, &Tjf_xs_frm::ywybh));
 static const bool memberCaller = [] {
     Tkh_jiben_frm::addCaller("jf_xs_frm", [](const QSqlRecord& member) {
         if (jf_xs_frm) jf_xs_frm->setMember(member);

@@ -31,12 +31,11 @@ Tkh_jiben_frm* kh_jiben_frm = nullptr;
 static Windows::Register<Tkh_jiben_frm> reg("kh_jiben_frm", kh_jiben_frm);
 
 namespace {
-// The member picker's callers in the order it tries them, each with its hand-over.
+// The member picker's callers in the order it tries them.
 const QStringList CallerOrder = {"xs_xs_frm", "xs_xspos_frm", "xs_ck_frm", "jf_xs_frm", "ncountxs_ck_frm"};
-QHash<QString, Tkh_jiben_frm::TakeMember>& callers() {
-    static QHash<QString, Tkh_jiben_frm::TakeMember> hash;
-    return hash;
-}
+// A literal, not a QString: callers register from their own files' start-up
+// code, which may run before this file's.
+constexpr const char* PickerForm = "kh_jiben_frm";
 
 // The members with the adviser's name.
 QString membersSql(const QString& where = {}) {
@@ -387,20 +386,14 @@ void Tkh_jiben_frm::N19Click() {
 // --- picker ------------------------------------------------------------------
 
 void Tkh_jiben_frm::addCaller(const QString& form, const TakeMember& take) {
-    callers().insert(form, take);
+    Picker::addCaller<TakeMember>(PickerForm, form, take);
 }
 
 void Tkh_jiben_frm::DBGridEh1DblClick() {
     if (!HasCurrentRow()) return;
     const QSqlRecord m = Members::find(DBGridEh1->currentValue("bianhao").toString());
     if (m.isEmpty()) return;
-    for (const QString& form : CallerOrder) {
-        const TakeMember take = callers().value(form);
-        if (!take || !Windows::isOpen(form)) continue;
-        take(m);
-        accept();
-        return;
-    }
+    if (!Picker::handOver<TakeMember>(PickerForm, CallerOrder, m).isEmpty()) accept();
 }
 
 void Tkh_jiben_frm::rzstspn1Click() {

@@ -25,6 +25,9 @@
 
 Tkhcz_caozuo_frm* khcz_caozuo_frm = nullptr;
 static Windows::Register<Tkhcz_caozuo_frm> reg("khcz_caozuo_frm", khcz_caozuo_frm);
+// The staff picker hands its choice into `ywyxm`.
+static Picker::Register staffPicker("ywy_jiben_frm", "khcz_caozuo_frm",
+                                    Picker::into(khcz_caozuo_frm, &Tkhcz_caozuo_frm::ywyxm));
 
 namespace {
 QGroupBox* group(QWidget* page, const char* name, const QString& title) {

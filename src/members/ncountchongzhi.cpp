@@ -1,6 +1,7 @@
 #include "members/ncountchongzhi.h"
 
 #include "core/data/currency.h"
+#include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "members/cardmoney.h"
@@ -13,6 +14,9 @@
 
 Tncountchongzhi_frm* ncountchongzhi_frm = nullptr;
 static Windows::Register<Tncountchongzhi_frm> reg("ncountchongzhi_frm", ncountchongzhi_frm);
+// The staff picker hands its choice into `ywy`.
+static Picker::Register staffPicker("ywy_jiben_frm1", "ncountchongzhi_frm",
+                                    Picker::into(ncountchongzhi_frm, &Tncountchongzhi_frm::ywy));
 
 Tncountchongzhi_frm::Tncountchongzhi_frm(QWidget* parent)
     : CardMoneyWindow(parent, "ncountchongzhi_frm", "计次卡充值") {

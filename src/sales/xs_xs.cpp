@@ -36,6 +36,10 @@
 
 Txs_xs_frm* xs_xs_frm = nullptr;
 static Windows::Register<Txs_xs_frm> reg("xs_xs_frm", xs_xs_frm);
+// The warehouse and staff pickers hand their choice into `ck` and `ywy`.
+static Picker::Register warehousePicker("ck_jiben_frm", "xs_xs_frm",
+                                        Picker::into(xs_xs_frm, &Txs_xs_frm::ck));
+static Picker::Register staffPicker("ywy_jiben_frm1", "xs_xs_frm", Picker::into(xs_xs_frm, &Txs_xs_frm::ywy));
 
 namespace {
 const QString FormName = "xs_xs_frm";

@@ -27,6 +27,9 @@
 
 Tcfsp_pt_frm* cfsp_pt_frm = nullptr;
 static Windows::Register<Tcfsp_pt_frm> reg("cfsp_pt_frm", cfsp_pt_frm);
+// The warehouse picker hands its choice into `ck`.
+static Picker::Register warehousePicker("ck_jiben_frm", "cfsp_pt_frm",
+                                        Picker::into(cfsp_pt_frm, &Tcfsp_pt_frm::ck));
 
 namespace {
 const QString FormName = "cfsp_pt_frm";

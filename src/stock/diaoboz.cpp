@@ -27,6 +27,9 @@
 
 Tdiaoboz_frm* diaoboz_frm = nullptr;
 static Windows::Register<Tdiaoboz_frm> reg("diaoboz_frm", diaoboz_frm);
+// The staff picker hands its choice into `ywy`.
+static Picker::Register staffPicker("ywy_jiben_frm1", "diaoboz_frm",
+                                    Picker::into(diaoboz_frm, &Tdiaoboz_frm::ywy));
 
 namespace {
 const QString FormName = "diaoboz_frm";

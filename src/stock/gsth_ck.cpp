@@ -7,6 +7,9 @@
 
 Tgsth_ck_frm* gsth_ck_frm = nullptr;
 static Windows::Register<Tgsth_ck_frm> reg("gsth_ck_frm", gsth_ck_frm);
+// The supplier picker hands its choice into `ghshang`.
+static Picker::Register supplierPicker("ghs_jiben_frm", "gsth_ck_frm",
+                                       Picker::into(gsth_ck_frm, &Tgsth_ck_frm::ghshang));
 static const bool documentList = [] {
     Picker::serveCurrentDocument("gsth_ck_frm", [] {
         return gsth_ck_frm ? gsth_ck_frm->DBGridEh1->currentValue("liushuihao").toString() : QString();

@@ -16,6 +16,13 @@
 
 Tgsth_xs_frm* gsth_xs_frm = nullptr;
 static Windows::Register<Tgsth_xs_frm> reg("gsth_xs_frm", gsth_xs_frm);
+// The warehouse, staff and supplier pickers hand their choice into `ck`, `ywy` and `ghshang`.
+static Picker::Register warehousePicker("ck_jiben_frm", "gsth_xs_frm",
+                                        Picker::into(gsth_xs_frm, &Tgsth_xs_frm::ck));
+static Picker::Register staffPicker("ywy_jiben_frm1", "gsth_xs_frm",
+                                    Picker::into(gsth_xs_frm, &Tgsth_xs_frm::ywy));
+static Picker::Register supplierPicker("ghs_jiben_frm", "gsth_xs_frm",
+                                       Picker::into(gsth_xs_frm, &Tgsth_xs_frm::ghshang));
 
 namespace {
 const QString FormName = "gsth_xs_frm";

@@ -19,6 +19,9 @@
 
 Tjinhuo_ck_frm* jinhuo_ck_frm = nullptr;
 static Windows::Register<Tjinhuo_ck_frm> reg("jinhuo_ck_frm", jinhuo_ck_frm);
+// The supplier picker hands its choice into `ghshang`.
+static Picker::Register supplierPicker("ghs_jiben_frm", "jinhuo_ck_frm",
+                                       Picker::into(jinhuo_ck_frm, &Tjinhuo_ck_frm::ghshang));
 static const bool documentList = [] {
     Picker::serveCurrentDocument("jinhuo_ck_frm", [] {
         return jinhuo_ck_frm ? jinhuo_ck_frm->DBGridEh1->currentValue("liushuihao").toString() : QString();

@@ -34,6 +34,13 @@
 
 Tjinhuo_xs_frm* jinhuo_xs_frm = nullptr;
 static Windows::Register<Tjinhuo_xs_frm> reg("jinhuo_xs_frm", jinhuo_xs_frm);
+// The warehouse, staff and supplier pickers hand their choice into `ck`, `ywy` and `ghshang`.
+static Picker::Register warehousePicker("ck_jiben_frm", "jinhuo_xs_frm",
+                                        Picker::into(jinhuo_xs_frm, &Tjinhuo_xs_frm::ck));
+static Picker::Register staffPicker("ywy_jiben_frm1", "jinhuo_xs_frm",
+                                    Picker::into(jinhuo_xs_frm, &Tjinhuo_xs_frm::ywy));
+static Picker::Register supplierPicker("ghs_jiben_frm", "jinhuo_xs_frm",
+                                       Picker::into(jinhuo_xs_frm, &Tjinhuo_xs_frm::ghshang));
 
 namespace {
 const QString FormName = "jinhuo_xs_frm";

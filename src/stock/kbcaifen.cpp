@@ -25,6 +25,9 @@
 
 Tkbcaifen_frm* kbcaifen_frm = nullptr;
 static Windows::Register<Tkbcaifen_frm> reg("kbcaifen_frm", kbcaifen_frm);
+// The warehouse picker hands its choice into `ck`.
+static Picker::Register warehousePicker("ck_jiben_frm", "kbcaifen_frm",
+                                        Picker::into(kbcaifen_frm, &Tkbcaifen_frm::ck));
 
 namespace {
 // The goods picker of bundle split and build lists bundles only and hands the

@@ -25,6 +25,8 @@
 
 Tkbsp_frm* kbsp_frm = nullptr;
 static Windows::Register<Tkbsp_frm> reg("kbsp_frm", kbsp_frm);
+// The warehouse picker hands its choice into `ck`.
+static Picker::Register warehousePicker("ck_jiben_frm", "kbsp_frm", Picker::into(kbsp_frm, &Tkbsp_frm::ck));
 
 namespace {
 const QString FormName = "kbsp_frm";

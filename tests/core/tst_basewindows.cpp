@@ -474,29 +474,35 @@ void TestBaseWindows::editDialogEnterMovesFocus() {
 
 void TestBaseWindows::pickerReturnsToFirstOpenCaller() {
     TestHome home;
-    QDialog first, second;
+    QDialog first, second, third;
     auto* e1 = new QLineEdit(&first);
-    e1->setObjectName("ghshang");
     auto* e2 = new QLineEdit(&second);
-    e2->setObjectName("gys");
-    const QList<Picker::Caller> order = {{"first_frm", "ghshang"}, {"second_frm", "gys"}};
+    Picker::addCaller("test_picker", "first_frm",
+                      [e1](const QString& text, const QString& code) { Picker::setChoice(e1, text, code); });
+    Picker::addCaller("test_picker", "second_frm",
+                      [e2](const QString& text, const QString& code) { Picker::setChoice(e2, text, code); });
+    const QStringList order = {"first_frm", "third_frm", "second_frm"};
 
-    QCOMPARE(Picker::returnChoice(order, "供货商甲", "GHS1"), QString());
+    QCOMPARE(Picker::handOver("test_picker", order, "供货商甲", "GHS1"), QString());
 
+    Windows::enter("third_frm", &third); // open, but takes nothing from this picker
     Windows::enter("second_frm", &second);
-    QCOMPARE(Picker::returnChoice(order, "供货商甲", "GHS1"), QString("second_frm"));
+    QCOMPARE(Picker::handOver("other_picker", order, "供货商甲", "GHS1"), QString());
+    QCOMPARE(Picker::handOver("test_picker", order, "供货商甲", "GHS1"), QString("second_frm"));
     QCOMPARE(e2->text(), QString("供货商甲"));
     QCOMPARE(Picker::code(e2), QString("GHS1"));
 
     Windows::enter("first_frm", &first);
-    QCOMPARE(Picker::returnChoice(order, "供货商乙", "GHS2"), QString("first_frm"));
+    QCOMPARE(Picker::handOver("test_picker", order, "供货商乙", "GHS2"), QString("first_frm"));
     QCOMPARE(Picker::code(e1), QString("GHS2"));
     QCOMPARE(e2->text(), QString("供货商甲")); // only the first open caller
-    QCOMPARE(Picker::lastOpen({"first_frm", "second_frm", "third_frm"}), QString("second_frm"));
+    QCOMPARE(Picker::lastOpen({"first_frm", "second_frm", "fourth_frm"}), QString("second_frm"));
     Picker::clear(e1);
     QVERIFY(e1->text().isEmpty() && Picker::code(e1).isEmpty());
     Windows::leave("first_frm", &first);
     Windows::leave("second_frm", &second);
+    Windows::leave("third_frm", &third);
+    Picker::callers("test_picker").clear();
 }
 
 // Enter on a question of the running program takes its default button, or

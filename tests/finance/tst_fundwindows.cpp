@@ -65,7 +65,7 @@ void addStaff() {
 // open caller of its list.
 void standInStaffPicker(const QString& name, const QString& code) {
     Windows::registerFactory("ywy_jiben_frm1", [name, code](QWidget*, const Windows::Preset&) {
-        Picker::returnChoice({{"ghswldk_frm", "ywy"}, {"gsccmx_frm", "ywy"}}, name, code);
+        Picker::handOver("ywy_jiben_frm1", {"ghswldk_frm", "gsccmx_frm"}, name, code);
         return int(QDialog::Accepted);
     });
 }

@@ -220,13 +220,13 @@ void TestStaff::pickerReturnsToCallers() {
         result = d->isVisible() ? 99 : d->result();
         return result;
     });
-    FakeCaller other("sp_jiben_frm", {"ywy"}); // not a caller of the picker
+    FakeCaller other("ywy_jiben_frm1", "sp_jiben_frm", "ywy"); // not a caller of the picker
     Windows::open("ywy_jiben_frm1");
     QCOMPARE(result, 99);
     QVERIFY(buttonsHidden);
 
-    FakeCaller login("logpass_add_frm", {"ywybh"});
-    FakeCaller recharge("hychongzhi_frm", {"ywy"});
+    FakeCaller login("ywy_jiben_frm1", "logpass_add_frm", "ywybh");
+    FakeCaller recharge("ywy_jiben_frm1", "hychongzhi_frm", "ywy");
     Windows::open("ywy_jiben_frm1");
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(login.edit("ywybh")->text(), QString("乙"));

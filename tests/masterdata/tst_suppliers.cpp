@@ -193,8 +193,8 @@ void TestSuppliers::exportSettlementSmsAndPicker() {
         grid->locate("bianhao", "GHSC");
         User::trigger(d, "N5"); // 往来打款
         User::trigger(d, "N7"); // 群发短信
-        FakeCaller purchases("jinhuo_ck_frm", {"ghshang"});
-        FakeCaller returns("gsth_ck_frm", {"ghshang"});
+        FakeCaller purchases("ghs_jiben_frm", "jinhuo_ck_frm", "ghshang");
+        FakeCaller returns("ghs_jiben_frm", "gsth_ck_frm", "ghshang");
         chooseRow(grid, 0);
         if (Picker::code(purchases.edit("ghshang")) == "GHSA" && returns.edit("ghshang")->text().isEmpty())
             result = d->result();

@@ -221,15 +221,15 @@ void TestWarehouses::pickerReturnsToFirstCaller() {
     pick(0, false); // no caller: stays open
     QCOMPARE(results.last(), 99);
 
-    FakeCaller pos("xs_xspos_frm", {"ck"});
-    FakeCaller sale("xs_xs_frm", {"ck"});
+    FakeCaller pos("ck_jiben_frm", "xs_xspos_frm", "ck");
+    FakeCaller sale("ck_jiben_frm", "xs_xs_frm", "ck");
     pick(1, true);
     QCOMPARE(results.last(), int(QDialog::Accepted));
     QCOMPARE(sale.edit("ck")->text(), QString("南区仓库"));
     QCOMPARE(Picker::code(sale.edit("ck")), QString("CKB"));
     QVERIFY(pos.edit("ck")->text().isEmpty()); // only the first caller in the order
 
-    FakeCaller bundle("kbsp_frm", {"ck"});
+    FakeCaller bundle("ck_jiben_frm", "kbsp_frm", "ck");
     pick(0, false);
     QCOMPARE(Picker::code(bundle.edit("ck")), QString("CKA"));
     QCOMPARE(Picker::code(sale.edit("ck")), QString("CKB"));
@@ -239,7 +239,7 @@ void TestWarehouses::transferSidesAndSameWarehouse() {
     TestHome home;
     addWarehouse("CKA", "北区仓库");
     addWarehouse("CKB", "南区仓库");
-    FakeCaller pos("xs_xspos_frm", {"ck"}); // after the transfer in the order
+    FakeCaller pos("ck_jiben_frm", "xs_xspos_frm", "ck"); // after the transfer in the order
     int row = 0, result = 0;
     home.prompts.onDialog("ck_jiben_frm", [&](QDialog* d) {
         chooseRow(d->findChild<DataGrid*>("DBGridEh1"), row);

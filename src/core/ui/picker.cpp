@@ -23,13 +23,15 @@ class ClickOpens : public QObject {
 };
 } // namespace
 
-QString Picker::returnChoice(const QList<Caller>& order, const QString& text, const QString& code) {
-    for (const Caller& c : order) {
-        QWidget* w = Windows::find(c.form);
-        if (!w) continue;
-        if (auto* edit = w->findChild<QLineEdit*>(c.edit)) setChoice(edit, text, code);
-        return c.form;
-    }
+QHash<QString, std::any>& Picker::callers(const QString& picker) {
+    static QHash<QString, QHash<QString, std::any>> registry;
+    return registry[picker];
+}
+
+QString Picker::firstCaller(const QString& picker, const QStringList& order) {
+    const QHash<QString, std::any>& registered = callers(picker);
+    for (const QString& form : order)
+        if (registered.contains(form) && Windows::isOpen(form)) return form;
     return {};
 }
 

@@ -31,6 +31,11 @@
 
 Txs_xspos_frm* xs_xspos_frm = nullptr;
 static Windows::Register<Txs_xspos_frm> reg("xs_xspos_frm", xs_xspos_frm);
+// The warehouse and staff pickers hand their choice into `ck` and `ywy`.
+static Picker::Register warehousePicker("ck_jiben_frm", "xs_xspos_frm",
+                                        Picker::into(xs_xspos_frm, &Txs_xspos_frm::ck));
+static Picker::Register staffPicker("ywy_jiben_frm1", "xs_xspos_frm",
+                                    Picker::into(xs_xspos_frm, &Txs_xspos_frm::ywy));
 static const bool memberCaller = [] {
     Tkh_jiben_frm::addCaller("xs_xspos_frm", [](const QSqlRecord& member) {
         if (xs_xspos_frm) xs_xspos_frm->setCustomer(member);
