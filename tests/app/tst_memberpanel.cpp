@@ -12,6 +12,7 @@
 #include "core/ui/kh_frame.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
+
+using namespace TestData;
 
 namespace {
 // A work window of a later step as far as the panel meets it.
@@ -196,7 +199,7 @@ void TestMemberPanel::findsMemberByCardNumber() {
     QCOMPARE(column(p->DBGridEh1, "czckmc"), (QStringList{"门店", "门店"}));
     QCOMPARE(column(p->DBGridEh1, "czkhmc"), (QStringList{"张三", "张三"}));
     QCOMPARE(p->DBGridEh1->footerText("liushuihao"), QString("合计："));
-    QCOMPARE(p->DBGridEh1->footerSum("yfjine"), Currency::parse("42.5"));
+    QCOMPARE(p->DBGridEh1->footerSum("yfjine"), cash("42.5"));
     QCOMPARE(p->DBGridEh1->footerSum("jifen"), Currency::fromInt(4));
     QCOMPARE(p->DBGridEh1->caption("yfjine"), QString("结算金额"));
     QCOMPARE(column(p->DBGridEh2, "czspmc"), (QStringList{"牙刷", "毛巾"}));
