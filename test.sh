@@ -10,10 +10,10 @@ case "${1:-}" in
     "") ./setup.sh --warnings-as-errors; BUILD=build ;;
     --sanitize)
         ./setup.sh --warnings-as-errors --sanitize; BUILD=build-sanitize
-        # A finding ends the test program with an error. Qt and the system
-        # libraries under it keep some memory to the end: those leaks only are
-        # left out (tests/sanitizer/leaks.supp).
-        export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=1
+        # A finding ends the test program with an error. The leaks Qt's own
+        # code leaves are listed in tests/sanitizer/leaks.supp. To trace a
+        # leak through Qt's frames, run its test with fast_unwind_on_malloc=0.
+        export ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/leaks.supp:print_suppressions=0"
         ;;
