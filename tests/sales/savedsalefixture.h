@@ -130,13 +130,8 @@ inline QString snapshot() {
           "select liushuihao from yewuzhu order by liushuihao",
           "select liushuihao, spbianhao from yewuc order by id", "select djh, jf from jfmx order by id",
           "select lsh, jine from gsccmx order by 编号"}) {
-        QSqlQuery q = dm->OpenSQL(sql);
-        while (q.next()) {
-            QStringList row;
-            for (int i = 0; i < q.record().count(); ++i)
-                row << q.value(i).toString();
+        for (const QStringList& row : queryRows(sql))
             out << row.join(",");
-        }
         out << "|";
     }
     return out.join(";");
