@@ -29,5 +29,18 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)"
+# Options (test.sh passes them; run.sh none):
+#   --warnings-as-errors  a compiler warning stops the build
+#   --sanitize            the address and undefined-behaviour checks, built
+#                         into build-sanitize/ instead of build/
+BUILD=build
+OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DSHOP_WARNINGS_AS_ERRORS=OFF -DSHOP_SANITIZE=OFF)
+for arg in "$@"; do
+    case "$arg" in
+        --warnings-as-errors) OPTIONS+=(-DSHOP_WARNINGS_AS_ERRORS=ON) ;;
+        --sanitize) BUILD=build-sanitize; OPTIONS+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHOP_SANITIZE=ON) ;;
+        *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
+    esac
+done
+cmake -S . -B "$BUILD" "${OPTIONS[@]}"
+cmake --build "$BUILD" -j"$(nproc)"

@@ -1,8 +1,24 @@
 #!/usr/bin/env bash
-# Sets everything up like run.sh, then runs every test (headless).
+# Sets everything up like run.sh, then runs every test (headless). A compiler
+# warning fails the build here.
+#   ./test.sh             the normal build in build/
+#   ./test.sh --sanitize  the same tests built with the address and
+#                         undefined-behaviour sanitizers, in build-sanitize/
 set -euo pipefail
 cd "$(dirname "$0")"
-./setup.sh
+case "${1:-}" in
+    "") ./setup.sh --warnings-as-errors; BUILD=build ;;
+    --sanitize)
+        ./setup.sh --warnings-as-errors --sanitize; BUILD=build-sanitize
+        # A finding ends the test program with an error. The leaks Qt's own
+        # code leaves are listed in tests/sanitizer/leaks.supp. To trace a
+        # leak through Qt's frames, run its test with fast_unwind_on_malloc=0.
+        export ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1
+        export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+        export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/leaks.supp:print_suppressions=0"
+        ;;
+    *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;;
+esac
 export QT_QPA_PLATFORM=offscreen
-cd build
+cd "$BUILD"
 ctest --output-on-failure -j"$(nproc)"

@@ -5,17 +5,16 @@
 #include "core/data/cleardata.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "user.h"
 
 #include <QAction>
 #include <QTest>
 
-namespace {
-int count(const QString& table) {
-    return dm->Scalar(QString("select count(*) from %1").arg(table)).toInt();
-}
+using namespace TestData;
 
+namespace {
 // A little of everything: master data with balances, documents, journals,
 // a second login with a password and one refusal.
 void someData() {
@@ -86,17 +85,17 @@ void TestClearData::keepBasicData() {
     QCOMPARE(ticked, 0); // every box starts unticked
     QCOMPARE(home.prompts.texts(), (QStringList{"是否清除业务数据", "清除完成"}));
     for (const QString& t : ClearData::businessTables())
-        if (Db::tableExists(dm->ADOConnection1(), t)) QVERIFY2(count(t) == 0, qPrintable(t));
+        if (Db::tableExists(dm->ADOConnection1(), t)) QVERIFY2(rows(t) == 0, qPrintable(t));
     QCOMPARE(dm->Scalar("select kcshuliang from kc where spbianhao = 'SP1'").toDouble(), 0.0);
     QCOMPARE(dm->Scalar("select qiankuanje + yucunje + jiesuanje from gy").toDouble(), 6.0);
     QCOMPARE(
         dm->Scalar("select qiankuanje + yucunje + jiesuanje from khinfo where bianhao = 'KH1'").toDouble(),
         15.0);
     for (const char* t : {"sp", "ck", "gy", "yewuyuan", "company"})
-        QVERIFY2(count(t) == 1, t);
-    QCOMPARE(count("khinfo"), 2); // the member and the walk-in customer
-    QCOMPARE(count("khinfo where mingcheng = '散客'"), 1);
-    QCOMPARE(count("log"), 3);
+        QVERIFY2(rows(t) == 1, t);
+    QCOMPARE(rows("khinfo"), 2); // the member and the walk-in customer
+    QCOMPARE(rows("khinfo", "mingcheng = '散客'"), 1);
+    QCOMPARE(rows("log"), 3);
     QVERIFY(dm->HasRight(4, 1)); // no refusals left: every login holds every right
 
     // With boxes ticked: the stock rows go and the ticked balances are 0.
@@ -108,12 +107,12 @@ void TestClearData::keepBasicData() {
         return d->result();
     });
     User::trigger(&w, "N8");
-    QCOMPARE(count("kc"), 0);
+    QCOMPARE(rows("kc"), 0);
     QCOMPARE(dm->Scalar("select yucunje from gy").toDouble(), 0.0);
     QCOMPARE(dm->Scalar("select qiankuanje from gy").toDouble(), 1.0);
     QCOMPARE(dm->Scalar("select qiankuanje from khinfo where bianhao = 'KH1'").toDouble(), 0.0);
     QCOMPARE(dm->Scalar("select yucunje from khinfo where bianhao = 'KH1'").toDouble(), 5.0);
-    QCOMPARE(count("khinfo where mingcheng = '散客'"), 1);
+    QCOMPARE(rows("khinfo", "mingcheng = '散客'"), 1);
 }
 
 // The dialog comes first, then the refusal; nothing is cleared.
@@ -132,7 +131,7 @@ void TestClearData::keepBasicDataRefused() {
     User::trigger(&w, "N8");
     QVERIFY(dialogShown);
     QCOMPARE(home.prompts.lastText(), QString("您没有权限"));
-    QCOMPARE(count("jh"), 1);
+    QCOMPARE(rows("jh"), 1);
     QCOMPARE(dm->Scalar("select kcshuliang from kc").toDouble(), 5.0);
 
     // No at the question: no dialog either.
@@ -146,29 +145,29 @@ void TestClearData::clearAll() {
     TestHome home;
     someData();
     dm->ExecSQL("update khinfo set jiesuanje = 80 where mingcheng = '散客'"); // walk-in sales
-    const QMap<QString, int> keptBefore = {{"pass", count("pass")},
-                                           {"tceshi", count("tceshi")},
-                                           {"indication", count("indication")},
-                                           {"Pos_Setting", count("Pos_Setting")}};
+    const QMap<QString, int> keptBefore = {{"pass", rows("pass")},
+                                           {"tceshi", rows("tceshi")},
+                                           {"indication", rows("indication")},
+                                           {"Pos_Setting", rows("Pos_Setting")}};
     TMainFormhy_frm w;
     User::trigger(&w, "N7");
     QCOMPARE(home.prompts.texts(), (QStringList{"是否清除所有数据", "清除完成"}));
     for (const QString& t : ClearData::allTables())
         if (t != "log" && t != "gscc" && t != "khinfo" && Db::tableExists(dm->ADOConnection1(), t))
-            QVERIFY2(count(t) == 0, qPrintable(t));
+            QVERIFY2(rows(t) == 0, qPrintable(t));
     // Only the protected logins stay, all without a password.
-    QCOMPARE(count("log where qx is null"), 0);
-    QVERIFY(count("log") >= 1);
-    QCOMPARE(count("log where coalesce(password, '') <> ''"), 0);
+    QCOMPARE(rows("log", "qx is null"), 0);
+    QVERIFY(rows("log") >= 1);
+    QCOMPARE(rows("log", "coalesce(password, '') <> ''"), 0);
     for (auto it = keptBefore.begin(); it != keptBefore.end(); ++it)
-        QCOMPARE(count(it.key()), it.value());
-    QCOMPARE(count("gscc where bianhao = 'FD000001KH000000'"), 1);
+        QCOMPARE(rows(it.key()), it.value());
+    QCOMPARE(rows("gscc", "bianhao = 'FD000001KH000000'"), 1);
     // The point of sale's walk-in customer stays, alone and with nothing spent.
-    QCOMPARE(count("khinfo"), 1);
-    QCOMPARE(count("khinfo where mingcheng = '散客' and shuihao = '无卡客户' and kehuly = '使用' and "
-                   "zbianhao = '' and yucunje = 0 and jifen = 0 and jiesuanje = 0"),
+    QCOMPARE(rows("khinfo"), 1);
+    QCOMPARE(rows("khinfo", "mingcheng = '散客' and shuihao = '无卡客户' and kehuly = '使用' and "
+                            "zbianhao = '' and yucunje = 0 and jifen = 0 and jiesuanje = 0"),
              1);
-    QCOMPARE(count("company"), 0); // the next start asks for the company name
+    QCOMPARE(rows("company"), 0); // the next start asks for the company name
 }
 
 // An error part-way leaves every table as it was.
@@ -180,9 +179,9 @@ void TestClearData::clearAllRollsBack() {
     TMainFormhy_frm w;
     User::trigger(&w, "N7");
     QVERIFY(home.prompts.lastText().startsWith("清除失败："));
-    QCOMPARE(count("jh"), 1);
-    QCOMPARE(count("sp"), 1);
-    QCOMPARE(count("log"), 3);
+    QCOMPARE(rows("jh"), 1);
+    QCOMPARE(rows("sp"), 1);
+    QCOMPARE(rows("log"), 3);
 }
 
 QTEST_MAIN(TestClearData)

@@ -16,6 +16,7 @@
 #include "members/jf_xs.h"
 #include "members/ncount_xs.h"
 #include "sales/xs_xs.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
+
+using namespace TestData;
 
 namespace {
 // A work window of a later step as far as the panel meets it.
@@ -239,7 +242,7 @@ void TestMemberPanel::findsMemberByCardNumber() {
     QCOMPARE(column(p->DBGridEh1, "czckmc"), (QStringList{"门店", "门店"}));
     QCOMPARE(column(p->DBGridEh1, "czkhmc"), (QStringList{"张三", "张三"}));
     QCOMPARE(p->DBGridEh1->footerText("liushuihao"), QString("合计："));
-    QCOMPARE(p->DBGridEh1->footerSum("yfjine"), Currency::parse("42.5"));
+    QCOMPARE(p->DBGridEh1->footerSum("yfjine"), cash("42.5"));
     QCOMPARE(p->DBGridEh1->footerSum("jifen"), Currency::fromInt(4));
     QCOMPARE(p->DBGridEh1->caption("yfjine"), QString("结算金额"));
     QCOMPARE(column(p->DBGridEh2, "czspmc"), (QStringList{"牙刷", "毛巾"}));

@@ -8,19 +8,14 @@
 #include "core/rules/fundmovement.h"
 #include "core/rules/stockchange.h"
 #include "core/rules/supplierbalance.h"
+#include "testdata.h"
 #include "testhome.h"
 
 #include <QTest>
 
+using namespace TestData;
+
 namespace {
-Currency money(const char* text) {
-    return Currency::parse(QString::fromLatin1(text));
-}
-
-QVariant stock(const QString& goods, const QString& warehouse) {
-    return dm->Scalar("select kcshuliang from kc where spbianhao = ? and ckbianhao = ?", {goods, warehouse});
-}
-
 void addSupplier(const QString& code, const QVariant& receivable, const QVariant& payable) {
     dm->ExecSQL("insert into gy (bianhao, mingcheng, qiankuanje, yucunje, jiesuanje) values (?, ?, ?, ?, 0)",
                 {code, "供货商" + code, receivable, payable});
@@ -30,7 +25,7 @@ void addSupplier(const QString& code, const QVariant& receivable, const QVariant
 QList<Currency> balances(const QString& code) {
     QSqlQuery q = dm->OpenSQL("select qiankuanje, yucunje, jiesuanje from gy where bianhao = ?", {code});
     if (!q.next()) return {};
-    return {Currency::fromDb(q.value(0)), Currency::fromDb(q.value(1)), Currency::fromDb(q.value(2))};
+    return {money(q.value(0)), money(q.value(1)), money(q.value(2))};
 }
 } // namespace
 
@@ -57,28 +52,28 @@ class TestBusinessRules : public QObject {
 
 void TestBusinessRules::stockChange() {
     TestHome home;
-    dm->ExecSQL(
-        "insert into sp (bianhao, mingcheng, sfjkc) values ('SP1', '茶杯', '是'), ('SP2', '茶壶', '是')");
+    GoodsRow("SP1", "茶杯").insert();
+    GoodsRow("SP2", "茶壶").insert();
     dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP2', 3, 'CK1')");
 
     // Selling 2 of goods without a row leaves −2.
     QVERIFY(StockChange::apply("SP1", "CK1", -2));
-    QCOMPARE(stock("SP1", "CK1").toDouble(), -2.0);
+    QCOMPARE(stock("SP1", "CK1"), -2.0);
 
     // Buying 5 and deleting that purchase restores the old quantity; a created row stays at 0.
     StockChange::apply("SP2", "CK1", 5);
-    QCOMPARE(stock("SP2", "CK1").toDouble(), 8.0);
+    QCOMPARE(stock("SP2", "CK1"), 8.0);
     StockChange::apply("SP2", "CK1", -5);
-    QCOMPARE(stock("SP2", "CK1").toDouble(), 3.0);
+    QCOMPARE(stock("SP2", "CK1"), 3.0);
     StockChange::apply("SP2", "CK2", 5);
     StockChange::apply("SP2", "CK2", -5);
-    QCOMPARE(stock("SP2", "CK2"), QVariant(0.0));
+    QCOMPARE(stock("SP2", "CK2"), 0.0);
 
     // Two lines of the same goods and warehouse add to the one row; fractions are kept.
     StockChange::apply("SP1", "CK1", 1.5);
     StockChange::apply("SP1", "CK1", 4);
     QCOMPARE(dm->Scalar("select count(*) from kc where spbianhao = 'SP1' and ckbianhao = 'CK1'").toInt(), 1);
-    QCOMPARE(stock("SP1", "CK1").toDouble(), 3.5);
+    QCOMPARE(stock("SP1", "CK1"), 3.5);
     QCOMPARE(StockChange::total("SP2"), 3.0);
 
     // A new database keeps one row per pair.
@@ -87,7 +82,7 @@ void TestBusinessRules::stockChange() {
 
 void TestBusinessRules::stockChangeSkipsServiceGoods() {
     TestHome home;
-    dm->ExecSQL("insert into sp (bianhao, mingcheng, sfjkc) values ('FW1', '上门安装', '否')");
+    GoodsRow("FW1", "上门安装").with("sfjkc", "否").insert();
     QVERIFY(!StockChange::apply("FW1", "CK1", -1));
     QVERIFY(!StockChange::apply("FW1", "CK1", 3));
     QCOMPARE(dm->Scalar("select count(*) from kc").toInt(), 0);
@@ -95,13 +90,13 @@ void TestBusinessRules::stockChangeSkipsServiceGoods() {
 
 void TestBusinessRules::stockChangeRollsBackWithCaller() {
     TestHome home;
-    dm->ExecSQL("insert into sp (bianhao, mingcheng, sfjkc) values ('SP1', '茶杯', '是')");
+    GoodsRow("SP1", "茶杯").insert();
     {
         Transaction tx(dm->ADOConnection1());
         StockChange::apply("SP1", "CK1", 5);
-        QCOMPARE(stock("SP1", "CK1").toDouble(), 5.0);
-    } // the caller's save failed
-    QVERIFY(!stock("SP1", "CK1").isValid());
+        QCOMPARE(stock("SP1", "CK1"), 5.0);
+    }                                     // the caller's save failed
+    QVERIFY(qIsNaN(stock("SP1", "CK1"))); // no row
 }
 
 // Each writer with what it must leave in the journal.
@@ -208,13 +203,13 @@ void TestBusinessRules::fundMovementKinds() {
                 "1000, '是')");
     const QDate day(2024, 3, 9);
     using namespace FundMovement;
-    const Currency paid = money("100"), costs = money("5");
+    const Currency paid = cash("100"), costs = cash("5");
     switch (writer) {
     case 0:
-        sale(money("35.5"), "YWY1", "张三", "XS0001", day);
+        sale(cash("35.5"), "YWY1", "张三", "XS0001", day);
         break;
     case 1:
-        sale(money("-12"), "YWY1", "张三", "XS0002", day);
+        sale(cash("-12"), "YWY1", "张三", "XS0002", day);
         break;
     case 10:
         purchase(Settled::InFull, paid, costs, "YWY1", "供货商甲", "JH0001", day);
@@ -244,28 +239,28 @@ void TestBusinessRules::fundMovementKinds() {
         supplierReturn(Settled::Over, paid, costs, "YWY1", "供货商甲", "GSTH0001", day);
         break;
     case 30:
-        cardRecharge(money("200"), "YWY1", "李四", 7, day);
+        cardRecharge(cash("200"), "YWY1", "李四", 7, day);
         break;
     case 31:
-        countCardRecharge(money("200"), "YWY1", "李四", 8, day);
+        countCardRecharge(cash("200"), "YWY1", "李四", 8, day);
         break;
     case 32:
-        cardRefund(money("150"), "YWY1", "李四", 9, day);
+        cardRefund(cash("150"), "YWY1", "李四", 9, day);
         break;
     case 33:
-        countCardRefund(money("150"), "YWY1", "李四", 10, day);
+        countCardRefund(cash("150"), "YWY1", "李四", 10, day);
         break;
     case 40:
-        supplierSettlement(Direction::SupplierPaysCompany, "KH000005", money("60"), "YWY1", "供货商甲", day);
+        supplierSettlement(Direction::SupplierPaysCompany, "KH000005", cash("60"), "YWY1", "供货商甲", day);
         break;
     case 41:
-        supplierSettlement(Direction::CompanyPaysSupplier, "KH000005", money("60"), "YWY1", "供货商甲", day);
+        supplierSettlement(Direction::CompanyPaysSupplier, "KH000005", cash("60"), "YWY1", "供货商甲", day);
         break;
     case 50:
-        otherIncome(money("18"), "YWY1", "房租", 11, day);
+        otherIncome(cash("18"), "YWY1", "房租", 11, day);
         break;
     case 51:
-        otherExpense(money("18"), "YWY1", "水电", 12, day);
+        otherExpense(cash("18"), "YWY1", "水电", 12, day);
         break;
     }
 
@@ -299,19 +294,19 @@ void TestBusinessRules::fundMovementRules() {
     QCOMPARE(dm->Scalar("select count(*) from gsccmx").toInt(), 0);
 
     // How a purchase or return settled its difference.
-    QCOMPARE(settled(money("100"), money("100"), false), Settled::InFull);
-    QCOMPARE(settled(money("100"), money("80"), false), Settled::Short);
-    QCOMPARE(settled(money("100"), money("120"), false), Settled::Over);
-    QCOMPARE(settled(money("100"), money("80"), true), Settled::Discount);
-    QCOMPARE(settled(money("100"), money("100"), true), Settled::Discount);
-    QCOMPARE(settled(money("100"), money("120"), true), Settled::Over); // an overpayment is never forgiven
+    QCOMPARE(settled(cash("100"), cash("100"), false), Settled::InFull);
+    QCOMPARE(settled(cash("100"), cash("80"), false), Settled::Short);
+    QCOMPARE(settled(cash("100"), cash("120"), false), Settled::Over);
+    QCOMPARE(settled(cash("100"), cash("80"), true), Settled::Discount);
+    QCOMPARE(settled(cash("100"), cash("100"), true), Settled::Discount);
+    QCOMPARE(settled(cash("100"), cash("120"), true), Settled::Over); // an overpayment is never forgiven
 
     // Deletes find a document's row by source and serial, an income or expense row by kind and id.
-    purchase(Settled::InFull, money("10"), Currency(), "YWY1", "甲", "JH0001", day);
-    supplierReturn(Settled::InFull, money("10"), Currency(), "YWY1", "甲", "JH0001", day);
-    purchase(Settled::InFull, money("10"), Currency(), "YWY1", "甲", "JH0002", day);
-    otherIncome(money("5"), "YWY1", "房租", 3, day);
-    otherExpense(money("5"), "YWY1", "水电", 3, day);
+    purchase(Settled::InFull, cash("10"), Currency(), "YWY1", "甲", "JH0001", day);
+    supplierReturn(Settled::InFull, cash("10"), Currency(), "YWY1", "甲", "JH0001", day);
+    purchase(Settled::InFull, cash("10"), Currency(), "YWY1", "甲", "JH0002", day);
+    otherIncome(cash("5"), "YWY1", "房租", 3, day);
+    otherExpense(cash("5"), "YWY1", "水电", 3, day);
     removeForDocument(Source::Purchase, "JH0001");
     QCOMPARE(dm->Scalar("select count(*) from gsccmx where gl = 'jh'").toInt(), 1);
     QCOMPARE(dm->Scalar("select count(*) from gsccmx where gl = 'gsth'").toInt(), 1);
@@ -321,7 +316,7 @@ void TestBusinessRules::fundMovementRules() {
 
     // The count-card kinds follow the card-kind name of the settings.
     CardKind2 = "次卡";
-    countCardRecharge(money("30"), "YWY1", "李四", 4, day);
+    countCardRecharge(cash("30"), "YWY1", "李四", 4, day);
     QCOMPARE(dm->Scalar("select mx from gsccmx where gl = 'jchycz'").toString(), QString("次卡客户储值"));
 }
 
@@ -350,7 +345,7 @@ void TestBusinessRules::netting() {
     SupplierBalance::net("GHS1");
     QCOMPARE(balances("GHS1").mid(0, 2),
              (QList<Currency>{Currency::fromDouble(netQ), Currency::fromDouble(netY)}));
-    QCOMPARE(balances("GHS2").mid(0, 2), (QList<Currency>{money("10"), money("5")}));
+    QCOMPARE(balances("GHS2").mid(0, 2), (QList<Currency>{cash("10"), cash("5")}));
 }
 
 void TestBusinessRules::offset_data() {
@@ -382,25 +377,25 @@ void TestBusinessRules::balanceChange() {
     using SupplierBalance::Change;
     // Null balances (a supplier typed without them) count as 0.
     dm->ExecSQL("insert into gy (bianhao, mingcheng) values ('GHS1', '甲')");
-    SupplierBalance::change("GHS1", Change{.paid = money("80"), .payable = money("20")});
-    QCOMPARE(balances("GHS1"), (QList<Currency>{Currency(), money("20"), money("80")}));
+    SupplierBalance::change("GHS1", Change{.paid = cash("80"), .payable = cash("20")});
+    QCOMPARE(balances("GHS1"), (QList<Currency>{Currency(), cash("20"), cash("80")}));
 
     // Paid more than due on a supplier owed 50: the netting leaves 30 payable.
     addSupplier("GHS2", 0, 50);
-    SupplierBalance::change("GHS2", Change{.paid = money("120"), .receivable = money("20")});
-    QCOMPARE(balances("GHS2"), (QList<Currency>{Currency(), money("30"), money("120")}));
+    SupplierBalance::change("GHS2", Change{.paid = cash("120"), .receivable = cash("20")});
+    QCOMPARE(balances("GHS2"), (QList<Currency>{Currency(), cash("30"), cash("120")}));
 
     // A difference taken as a discount changes what was paid only, without netting.
     addSupplier("GHS3", 10, 50);
-    SupplierBalance::change("GHS3", Change{.paid = money("80")}, SupplierBalance::Netting::Skip);
-    QCOMPARE(balances("GHS3"), (QList<Currency>{money("10"), money("50"), money("80")}));
+    SupplierBalance::change("GHS3", Change{.paid = cash("80")}, SupplierBalance::Netting::Skip);
+    QCOMPARE(balances("GHS3"), (QList<Currency>{cash("10"), cash("50"), cash("80")}));
 
     // Inside the caller's transaction: a failed save leaves the balances.
     {
         Transaction tx(dm->ADOConnection1());
-        SupplierBalance::change("GHS3", Change{.paid = money("-80"), .payable = money("-50")});
+        SupplierBalance::change("GHS3", Change{.paid = cash("-80"), .payable = cash("-50")});
     }
-    QCOMPARE(balances("GHS3"), (QList<Currency>{money("10"), money("50"), money("80")}));
+    QCOMPARE(balances("GHS3"), (QList<Currency>{cash("10"), cash("50"), cash("80")}));
 }
 
 // A supplier's payable and a fund account start at `start` and change by
@@ -446,10 +441,10 @@ void TestBusinessRules::supplierLedger() {
     TestHome home;
     const QDate day(2024, 3, 9);
     const qint64 first =
-        SupplierLedger::write({day, "GHS1", "YWY1", SupplierLedger::Kind::PayableUp, money("20"), "JH0001",
+        SupplierLedger::write({day, "GHS1", "YWY1", SupplierLedger::Kind::PayableUp, cash("20"), "JH0001",
                                SupplierLedger::PurchaseNote, QString()});
     const qint64 second = SupplierLedger::write(
-        {day, "GHS1", "YWY1", SupplierLedger::Kind::CompanyPaid, money("50"), QString(), "月结", "KH000005"});
+        {day, "GHS1", "YWY1", SupplierLedger::Kind::CompanyPaid, cash("50"), QString(), "月结", "KH000005"});
     QVERIFY(second > first);
 
     QSqlQuery q =

@@ -228,14 +228,13 @@ void TestRights::passwordRules() {
 void TestRights::hashIsSaltedAndQuick() {
     QElapsedTimer t;
     t.start();
-    // Not letters alone: two random letters of the salt may well read "pw".
-    const QString typed = "pw-秘密";
-    const QString a = Password::hash(typed);
+    // "!" is no character of the stored form, so the password cannot turn up in it by chance.
+    const QString a = Password::hash("pw!");
     QVERIFY2(t.elapsed() < 300, qPrintable(QString::number(t.elapsed())));
-    const QString b = Password::hash(typed);
+    const QString b = Password::hash("pw!");
     QVERIFY(Password::isHashed(a));
     QVERIFY(a != b); // a salt of its own for each
-    QVERIFY(!a.contains(typed));
+    QVERIFY(!a.contains("pw!"));
     QVERIFY(a.size() > 50); // longer than the old Text(50), kept whole
     QCOMPARE(Password::hash(""), QString(""));
     // The edit of a login: empty keeps, one blank clears, anything else replaces.

@@ -8,6 +8,7 @@
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -16,13 +17,7 @@
 #include <QTreeWidget>
 
 namespace FinanceFixture {
-inline Currency cash(const char* text) {
-    return Currency::parse(QString::fromUtf8(text));
-}
-
-inline int rows(const QString& table, const QString& where = "1 = 1", const QVariantList& params = {}) {
-    return dm->Scalar("select count(*) from " + table + " where " + where, params).toInt();
-}
+using namespace TestData;
 
 // Opens the window by its form name, as the launcher does, runs `body` on the
 // shown window and closes it; fails when the window never showed.

@@ -6,6 +6,7 @@
 #include "core/data/currency.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -15,6 +16,8 @@
 #include <functional>
 
 namespace ReportFixture {
+using namespace TestData;
+
 // Reports are opened on the last day of March 2024.
 inline const QDate Today(2024, 3, 31);
 
@@ -78,15 +81,11 @@ inline QList<QStringList> rows(DataGrid* grid, const QStringList& fields) {
         QStringList row;
         for (const QString& f : fields) {
             const QVariant v = grid->value(r, f);
-            row << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString());
+            row << (v.typeId() == QMetaType::Double ? floatText(v.toDouble()) : v.toString());
         }
         out << row;
     }
     return out;
-}
-
-inline Currency money(double v) {
-    return Currency::fromDouble(v);
 }
 
 // Double-clicks the node of that text, as a user picks it in the tree.

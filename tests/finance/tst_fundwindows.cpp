@@ -9,6 +9,7 @@
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
 #include "finance/suppliersettlement.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -19,6 +20,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+using namespace TestData;
+
 namespace {
 const QDate Today(2024, 3, 9);
 
@@ -26,10 +29,6 @@ template <class T> T* child(QObject* parent, const char* name) {
     T* c = parent->findChild<T*>(name);
     if (!c) qFatal("no control %s", name);
     return c;
-}
-
-Currency money(const char* text) {
-    return Currency::parse(QString::fromUtf8(text));
 }
 
 // The first row of the grid whose field holds the value; -1 when none does.
@@ -135,21 +134,21 @@ void TestFundWindows::enquiryFooterAndAll() {
             QCOMPARE(grid->rowCountShown(), 3);
             QCOMPARE(grid->footerText("kahao"), QString("合计："));
             QCOMPARE(grid->footerCount(), 3);
-            QCOMPARE(grid->footerSum("jine"), money("-7.5"));
+            QCOMPARE(grid->footerSum("jine"), cash("-7.5"));
             QCOMPARE(grid->caption("czywy"), QString("经办人"));
             QCOMPARE(grid->value(rowWhere(grid, "lsh", "JH0001"), "czywy").toString(), QString("张三"));
 
             // 全部: every date, tomorrow's too; the count includes the row without a reference.
             User::click(d, "RzBitBtn3");
             QCOMPARE(grid->footerCount(), 5);
-            QCOMPARE(grid->footerSum("jine"), money("72.5"));
+            QCOMPARE(grid->footerSum("jine"), cash("72.5"));
             QVERIFY(rowWhere(grid, "rq", "2024-03-10") >= 0);
 
             // 查找 over a range.
             User::type(d, "DateTimePicker1", "2024-03-08");
             User::click(d, "RzBitBtn2");
             QCOMPARE(grid->footerCount(), 4);
-            QCOMPARE(grid->footerSum("jine"), money("92.5"));
+            QCOMPARE(grid->footerSum("jine"), cash("92.5"));
         },
         QDialog::Accepted);
     QCOMPARE(Windows::open("gsccmx_frm"), int(QDialog::Accepted));
@@ -173,7 +172,7 @@ void TestFundWindows::enquiryStaffFilter() {
             QCOMPARE(Picker::code(ywy), QString("YWY1"));
             User::click(d, "RzBitBtn2");
             QCOMPARE(grid->footerCount(), 2);
-            QCOMPARE(grid->footerSum("jine"), money("-37.5"));
+            QCOMPARE(grid->footerSum("jine"), cash("-37.5"));
 
             // Left arrow clears the staff: the next 查找 shows all staff again.
             User::key(ywy, Qt::Key_Left);
@@ -232,15 +231,11 @@ void addSuppliers(double receivable, double payable) {
 QList<Currency> balances(const QString& code) {
     QSqlQuery q = dm->OpenSQL("select qiankuanje, yucunje from gy where bianhao = ?", {code});
     q.next();
-    return {Currency::fromDb(q.value(0)), Currency::fromDb(q.value(1))};
+    return {money(q.value(0)), money(q.value(1))};
 }
 
 Currency cash() {
-    return Currency::fromDb(dm->Scalar("select jine from gscc where bianhao = 'KH0'"));
-}
-
-int rows(const QString& table) {
-    return dm->Scalar("select count(*) from " + table).toInt();
+    return money(dm->Scalar("select jine from gscc where bianhao = 'KH0'"));
 }
 
 // Opens the settlement on GHS1 as the supplier list does and runs `fill`
@@ -320,18 +315,18 @@ void TestFundWindows::settlementPays() {
     QCOMPARE(home.prompts.texts(), (QStringList{"是否打印单据", "打款成功"}));
     QCOMPARE(printedPages, 1);
     // The window stays on the supplier and shows its new balances.
-    QCOMPARE(shown, (QStringList{"新华纸品", Currency::parse(receivableAfter).toString(),
-                                 Currency::parse(payableAfter).toString()}));
+    QCOMPARE(shown, (QStringList{"新华纸品", cash(receivableAfter).toString(),
+                                 cash(payableAfter).toString()}));
     QCOMPARE(home.prompts.shown.first().caption, QString("提示"));
 
     QCOMPARE(balances("GHS1"),
-             (QList<Currency>{Currency::parse(receivableAfter), Currency::parse(payableAfter)}));
-    QCOMPARE(balances("GHS10"), (QList<Currency>{Currency(), money("5")}));
-    QCOMPARE(cash() - cashBefore, Currency::parse(movement));
+             (QList<Currency>{cash(receivableAfter), cash(payableAfter)}));
+    QCOMPARE(balances("GHS10"), (QList<Currency>{Currency(), cash("5")}));
+    QCOMPARE(cash() - cashBefore, cash(movement));
     QSqlQuery m = dm->OpenSQL("select kahao, jine, mx, ywybianhao, khmc, rq from gsccmx");
     QVERIFY(m.next());
     QCOMPARE(m.value(0).toString(), QString("KH0"));
-    QCOMPARE(Currency::fromDb(m.value(1)), Currency::parse(movement));
+    QCOMPARE(money(m.value(1)), cash(movement));
     QCOMPARE(m.value(2).toString(), kind);
     QCOMPARE(m.value(3).toString(), QString("YWY1"));
     QCOMPARE(m.value(4).toString(), QString("新华纸品"));
@@ -341,7 +336,7 @@ void TestFundWindows::settlementPays() {
     QVERIFY(l.next());
     QCOMPARE(l.value(0).toString(), QString("GHS1"));
     QCOMPARE(l.value(1).toString(), QString(companyPays ? "减应付" : "减欠款"));
-    QCOMPARE(Currency::fromDb(l.value(2)), Currency::parse(amount));
+    QCOMPARE(money(l.value(2)), cash(amount));
     QCOMPARE(l.value(3).toString(), QString("月结"));
     QCOMPARE(l.value(4).toString(), QString("KH0"));
     QCOMPARE(l.value(5).toString(), QString());
@@ -381,7 +376,7 @@ void TestFundWindows::settlementCheckOrder() {
         if (withStaff) User::click(d, "SpeedButton1");
     });
     QCOMPARE(home.prompts.texts(), QStringList{message});
-    QCOMPARE(balances("GHS1"), (QList<Currency>{Currency(), money("50")}));
+    QCOMPARE(balances("GHS1"), (QList<Currency>{Currency(), cash("50")}));
     QCOMPARE(cash(), Currency());
     QCOMPARE(rows("gsccmx"), 0);
     QCOMPARE(rows("gyhk"), 0);
@@ -411,7 +406,7 @@ void TestFundWindows::settlementOffset() {
         QCOMPARE(child<QLineEdit>(d, "dkqiankuanje")->text(), QString("20.00"));
     });
     Windows::open("ghswldk_frm");
-    QCOMPARE(balances("GHS1"), (QList<Currency>{money("20"), Currency()}));
+    QCOMPARE(balances("GHS1"), (QList<Currency>{cash("20"), Currency()}));
     QCOMPARE(rows("gyhk"), 0);
     QCOMPARE(home.prompts.texts(), QStringList());
 }
@@ -427,7 +422,7 @@ void TestFundWindows::settlementPrintVariables() {
     QCOMPARE(v.value("姓名").toString(), QString("新华纸品"));
     QCOMPARE(v.value("经办人").toString(), QString("张三"));
     QCOMPARE(v.value("帐号").toString(), QString("现金0"));
-    QCOMPARE(v.value("兑付金额大写").toString(), Tdm::MoneyToChinese(money("1234.5")));
+    QCOMPARE(v.value("兑付金额大写").toString(), Tdm::MoneyToChinese(cash("1234.5")));
 }
 
 void TestFundWindows::ledgerWindow() {
@@ -461,7 +456,7 @@ void TestFundWindows::ledgerWindow() {
             QCOMPARE(grid->caption("khmc"), QString("客户名字"));
             QCOMPARE(grid->footerText("khmc"), QString("合计："));
             QCOMPARE(grid->footerCount(), 3);
-            QCOMPARE(grid->footerSum("jine"), money("180"));
+            QCOMPARE(grid->footerSum("jine"), cash("180"));
 
             // Settlement rows open nothing; document rows open their document.
             doubleClickRow(grid, 0, "leixing");
@@ -471,7 +466,7 @@ void TestFundWindows::ledgerWindow() {
             User::type(d, "DateTimePicker1", "2024-03-05");
             User::click(d, "RzBitBtn2");
             QCOMPARE(grid->footerCount(), 2);
-            QCOMPARE(grid->footerSum("jine"), money("80"));
+            QCOMPARE(grid->footerSum("jine"), cash("80"));
         },
         QDialog::Accepted);
     onWindow(home, "ghswldk_frm", [&](QDialog* d) {

@@ -8,6 +8,7 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
 #include "finance/reports/tj.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -15,11 +16,9 @@
 #include <QTabWidget>
 #include <QTest>
 
-namespace {
-Currency money(const char* text) {
-    return Currency::parse(QString::fromUtf8(text));
-}
+using namespace TestData;
 
+namespace {
 // Goods SP1..SP3 in warehouse 一号仓; members 张三 and 李四; the March lines.
 void addMarch() {
     dm->ExecSQL("insert into ck (bianhao, mingcheng) values ('CK1', '一号仓')");
@@ -147,9 +146,9 @@ void TestMemberConsumption::dayReport() {
         DataGrid* grid = w->DBGridEh1;
         QCOMPARE(column(grid, "shuliang"), (QStringList{"4", "1"}));
         QCOMPARE(grid->footerText("spmingcheng"), QString("合计："));
-        QCOMPARE(grid->footerSum("shuliang"), money("5"));
-        QCOMPARE(grid->footerSum("xjjine"), money("100"));
-        QCOMPARE(grid->footerSum("mltj"), money("40"));
+        QCOMPARE(grid->footerSum("shuliang"), cash("5"));
+        QCOMPARE(grid->footerSum("xjjine"), cash("100"));
+        QCOMPARE(grid->footerSum("mltj"), cash("40"));
         // The line without a cost shows no gross profit.
         QCOMPARE(grid->value(0, "mltj").toDouble(), 40.0);
         QVERIFY(grid->value(1, "mltj").isNull());
@@ -306,7 +305,7 @@ void TestMemberConsumption::captionsUnitsAndDeletedGoods() {
         QCOMPARE(column(grid, "spdanwei"), (QStringList{"条", ""}));
         QCOMPARE(column(grid, "spmingcheng"), (QStringList{"毛巾", ""}));
         QCOMPARE(column(grid, "xjjine"), (QStringList{"250", "21"}));
-        QCOMPARE(grid->footerSum("mltj"), money("106"));
+        QCOMPARE(grid->footerSum("mltj"), cash("106"));
     });
 }
 

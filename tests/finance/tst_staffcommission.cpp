@@ -9,6 +9,7 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
 #include "finance/reports/ywy_tcck.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -17,6 +18,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+
+using namespace TestData;
 
 namespace {
 const char* const SaleSql = "insert into yewuc (xsrq, ywybianhao, spbianhao, danjia, shuliang, xjjine, tcds, "
@@ -156,7 +159,7 @@ void TestStaffCommission::pages() {
         showMarch(w);
         DataGrid* g1 = w->DBGridEh1;
         QCOMPARE(rows(g1, TotalFields), (QStringList{"小王|0|5|4|9", "小李|8|0|0|8"}));
-        QCOMPARE(g1->footerSum("ncount"), Currency::parse("17"));
+        QCOMPARE(g1->footerSum("ncount"), cash("17"));
         QCOMPARE(g1->footerText("ywy"), QString("合计："));
         QVERIFY(!g1->isFieldVisible("ywy"));
         QCOMPARE(g1->caption("introduce"), QString("介绍新会员提成"));
@@ -167,15 +170,15 @@ void TestStaffCommission::pages() {
         DataGrid* g2 = w->DBGridEh2;
         QCOMPARE(rows(g2, {"ywy", "czywy", "hymc", "ncount"}),
                  (QStringList{"YWY2|小李|王五|8", "YWY9||赵六|3"}));
-        QCOMPARE(g2->footerSum("ncount"), Currency::parse("11"));
+        QCOMPARE(g2->footerSum("ncount"), cash("11"));
         QVERIFY(!g2->isFieldVisible("ywy"));
 
         User::chooseTab(w, "RzPageControl1", "会员充值员工提成");
         DataGrid* g3 = w->DBGridEh3;
         QCOMPARE(rows(g3, {"czywy", "contmoney", "ncount", "kind"}),
                  (QStringList{"小王|250|10|折扣卡客户充值", "小王|-80|-5|折扣卡客户退卡"}));
-        QCOMPARE(g3->footerSum("contmoney"), Currency::parse("170"));
-        QCOMPARE(g3->footerSum("ncount"), Currency::parse("5"));
+        QCOMPARE(g3->footerSum("contmoney"), cash("170"));
+        QCOMPARE(g3->footerSum("ncount"), cash("5"));
         QCOMPARE(g3->footerText("ywy"), QString("合计："));
 
         User::chooseTab(w, "RzPageControl1", "销售提成");
@@ -183,8 +186,8 @@ void TestStaffCommission::pages() {
         QCOMPARE(rows(g4, {"czywy", "czspmc", "shuliang", "xjjine", "ncount", "xsrq"}),
                  (QStringList{"小王|毛巾|3|150|6|2024-03-05", "小王|毛巾|-1|-50|-2|2024-03-06",
                               "|毛巾|1|50|2|2024-03-08"}));
-        QCOMPARE(g4->footerSum("ncount"), Currency::parse("6"));
-        QCOMPARE(g4->footerSum("xjjine"), Currency::parse("150"));
+        QCOMPARE(g4->footerSum("ncount"), cash("6"));
+        QCOMPARE(g4->footerSum("xjjine"), cash("150"));
         QVERIFY(!g4->isFieldVisible("ywybianhao"));
         QCOMPARE(g4->caption("ncount"), QString("员工提成"));
     });
@@ -199,7 +202,7 @@ void TestStaffCommission::staffNode() {
         DataGrid* g1 = w->DBGridEh1;
         clickNode(w, "小王");
         QCOMPARE(rows(g1, TotalFields), QStringList{"小王|0|5|4|9"});
-        QCOMPARE(g1->footerSum("ncount"), Currency::parse("9"));
+        QCOMPARE(g1->footerSum("ncount"), cash("9"));
 
         User::chooseTab(w, "RzPageControl1", "销售提成");
         DataGrid* g4 = w->DBGridEh4;
@@ -211,7 +214,7 @@ void TestStaffCommission::staffNode() {
 
         clickNode(w, "全部");
         User::chooseTab(w, "RzPageControl1", "员工总提成");
-        QCOMPARE(g1->footerSum("ncount"), Currency::parse("17"));
+        QCOMPARE(g1->footerSum("ncount"), cash("17"));
     });
 }
 
@@ -223,7 +226,7 @@ void TestStaffCommission::cardKindFilter() {
             QVERIFY(w->findChild<QAction*>(item)->isVisible());
         User::trigger(w, "N3"); // 显示折扣卡
         QCOMPARE(rows(g3, {"kind"}), QStringList{"折扣卡客户充值"});
-        QCOMPARE(g3->footerSum("contmoney"), Currency::parse("250"));
+        QCOMPARE(g3->footerSum("contmoney"), cash("250"));
         // 查询 keeps the filter.
         User::click(w, "RzBitBtn1");
         QCOMPARE(rows(g3, {"kind"}), QStringList{"折扣卡客户充值"});
@@ -253,7 +256,7 @@ void TestStaffCommission::rebuildOnlyForNewRange() {
         User::type(w, "DateTimePicker1", "2024-03-02");
         User::click(w, "RzBitBtn1");
         QCOMPARE(rows(g1, TotalFields).last(), QString("小李|8|0|5|13"));
-        QCOMPARE(g1->footerSum("ncount"), Currency::parse("22"));
+        QCOMPARE(g1->footerSum("ncount"), cash("22"));
         // The shared work tables stay as they were.
         QCOMPARE(dm->Scalar("select count(*) from introducemembertemp").toInt(), 0);
     });

@@ -3,6 +3,7 @@
 #include "core/data/currency.h"
 #include "core/data/dm.h"
 #include "finance/suppliersettlement.h"
+#include "testdata.h"
 #include "testhome.h"
 
 #include <QStandardItemModel>
@@ -11,11 +12,9 @@
 using FundMovement::Direction;
 using SupplierSettlement::Payment;
 
-namespace {
-Currency money(const char* text) {
-    return Currency::parse(QString::fromLatin1(text));
-}
+using namespace TestData;
 
+namespace {
 // Supplier GHS1 owing and owed as given, the default account KH000005 with 1000,
 // and another account that is not the default.
 void setUp(double receivable, double payable) {
@@ -35,22 +34,18 @@ Payment payment(Direction direction, const QString& amount) {
 QList<Currency> balances() {
     QSqlQuery q = dm->OpenSQL("select qiankuanje, yucunje, jiesuanje from gy where bianhao = 'GHS1'");
     q.next();
-    return {Currency::fromDb(q.value(0)), Currency::fromDb(q.value(1)), Currency::fromDb(q.value(2))};
+    return {money(q.value(0)), money(q.value(1)), money(q.value(2))};
 }
 
 Currency account(const QString& code) {
-    return Currency::fromDb(dm->Scalar("select jine from gscc where bianhao = ?", {code}));
-}
-
-int rows(const QString& table) {
-    return dm->Scalar("select count(*) from " + table).toInt();
+    return money(dm->Scalar("select jine from gscc where bianhao = ?", {code}));
 }
 
 // Nothing of a refused or failed payment reached the database.
 void verifyNothingWritten(double receivable, double payable) {
     QCOMPARE(balances(),
-             (QList<Currency>{Currency::fromDouble(receivable), Currency::fromDouble(payable), money("7")}));
-    QCOMPARE(account("KH000005"), money("1000"));
+             (QList<Currency>{Currency::fromDouble(receivable), Currency::fromDouble(payable), cash("7")}));
+    QCOMPARE(account("KH000005"), cash("1000"));
     QCOMPARE(rows("gsccmx"), 0);
     QCOMPARE(rows("gyhk"), 0);
 }
@@ -77,9 +72,9 @@ void TestSupplierSettlement::companyPaysWhatItOwes() {
         SupplierSettlement::pay(payment(Direction::CompanyPaysSupplier, "50"));
     QVERIFY2(r.ok(), qPrintable(r.error));
 
-    QCOMPARE(balances(), (QList<Currency>{Currency(), Currency(), money("7")})); // what documents paid stays
-    QCOMPARE(account("KH000005"), money("950"));
-    QCOMPARE(account("KH000004"), money("500"));
+    QCOMPARE(balances(), (QList<Currency>{Currency(), Currency(), cash("7")})); // what documents paid stays
+    QCOMPARE(account("KH000005"), cash("950"));
+    QCOMPARE(account("KH000004"), cash("500"));
 
     QSqlQuery l =
         dm->OpenSQL("select id, riqi, khbianhao, ywy, leixing, jine, caozuo, beizhu, zhanghao from gyhk");
@@ -89,7 +84,7 @@ void TestSupplierSettlement::companyPaysWhatItOwes() {
     QCOMPARE(l.value(2).toString(), QString("GHS1"));
     QCOMPARE(l.value(3).toString(), QString("YWY1"));
     QCOMPARE(l.value(4).toString(), QString("减应付"));
-    QCOMPARE(Currency::fromDb(l.value(5)), money("50"));
+    QCOMPARE(money(l.value(5)), cash("50"));
     QCOMPARE(l.value(6).toString(), QString());
     QCOMPARE(l.value(7).toString(), QString("月结"));
     QCOMPARE(l.value(8).toString(), QString("KH000005"));
@@ -98,7 +93,7 @@ void TestSupplierSettlement::companyPaysWhatItOwes() {
     QSqlQuery m = dm->OpenSQL("select kahao, jine, mx, ywybianhao, khmc, gl, lsh, rq from gsccmx");
     QVERIFY(m.next());
     QCOMPARE(m.value(0).toString(), QString("KH000005"));
-    QCOMPARE(Currency::fromDb(m.value(1)), money("-50"));
+    QCOMPARE(money(m.value(1)), cash("-50"));
     QCOMPARE(m.value(2).toString(), QString("公司给供货商打款"));
     QCOMPARE(m.value(3).toString(), QString("YWY1"));
     QCOMPARE(m.value(4).toString(), QString("新华纸品"));
@@ -112,18 +107,18 @@ void TestSupplierSettlement::companyPaysMoreThanItOwes() {
     TestHome home;
     setUp(0, 50);
     QVERIFY(SupplierSettlement::pay(payment(Direction::CompanyPaysSupplier, "80")).ok());
-    QCOMPARE(balances(), (QList<Currency>{money("30"), Currency(), money("7")}));
-    QCOMPARE(account("KH000005"), money("920"));
+    QCOMPARE(balances(), (QList<Currency>{cash("30"), Currency(), cash("7")}));
+    QCOMPARE(account("KH000005"), cash("920"));
 }
 
 void TestSupplierSettlement::supplierPays() {
     TestHome home;
     setUp(30, 0);
     QVERIFY(SupplierSettlement::pay(payment(Direction::SupplierPaysCompany, "20.5")).ok());
-    QCOMPARE(balances(), (QList<Currency>{money("9.5"), Currency(), money("7")}));
-    QCOMPARE(account("KH000005"), money("1020.5"));
-    QCOMPARE(Currency::fromDb(dm->Scalar("select jine from gsccmx where mx = '供货商给公司打款'")),
-             money("20.5"));
+    QCOMPARE(balances(), (QList<Currency>{cash("9.5"), Currency(), cash("7")}));
+    QCOMPARE(account("KH000005"), cash("1020.5"));
+    QCOMPARE(money(dm->Scalar("select jine from gsccmx where mx = '供货商给公司打款'")),
+             cash("20.5"));
     QCOMPARE(dm->Scalar("select leixing from gyhk").toString(), QString("减欠款"));
 }
 
@@ -215,7 +210,7 @@ void TestSupplierSettlement::offsetAlone() {
     TestHome home;
     setUp(0, -20); // left by a purchase delete
     QCOMPARE(SupplierSettlement::offset("GHS1"), QString());
-    QCOMPARE(balances(), (QList<Currency>{money("20"), Currency(), money("7")}));
+    QCOMPARE(balances(), (QList<Currency>{cash("20"), Currency(), cash("7")}));
     QCOMPARE(rows("gyhk"), 0);
 }
 

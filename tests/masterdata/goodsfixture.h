@@ -4,6 +4,7 @@
 
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -17,6 +18,8 @@
 #include <QToolButton>
 
 namespace GoodsFixture {
+using namespace TestData;
+
 // 服装 (S1) > 上衣 (S2, leaf), 裤子 (S3, leaf); 食品 (S4, leaf). The keys come
 // from the code counter, as the program's own do.
 inline void categories() {
@@ -44,9 +47,13 @@ inline void warehouses() {
 // A goods row written directly, as an older program or the import would.
 inline void goods(const QString& code, const QString& name, const QString& category, const QString& catName,
                   const QString& sfkb = "否", const QString& sfjkc = "是") {
-    dm->ExecSQL(
-        "insert into sp (bianhao, mingcheng, spfl, leixing, sfkb, sfjkc, lsjia) values (?, ?, ?, ?, ?, ?, 5)",
-        {code, name, category, catName, sfkb, sfjkc});
+    GoodsRow(code, name)
+        .with("spfl", category)
+        .with("leixing", catName)
+        .with("sfkb", sfkb)
+        .with("sfjkc", sfjkc)
+        .with("lsjia", 5)
+        .insert();
 }
 
 inline QString picture(const TestHome& home, const QString& name, QColor colour = Qt::red) {
@@ -92,17 +99,5 @@ inline void chooseCategory(TestHome& home, const QString& key) {
         User::click(d, "RzBitBtn1");
         return d->result();
     });
-}
-
-inline QList<QStringList> rows(const QString& sql, const QVariantList& params = {}) {
-    QList<QStringList> out;
-    QSqlQuery q = dm->OpenSQL(sql, params);
-    while (q.next()) {
-        QStringList r;
-        for (int i = 0; i < q.record().count(); ++i)
-            r << q.value(i).toString();
-        out << r;
-    }
-    return out;
 }
 } // namespace GoodsFixture

@@ -98,8 +98,8 @@ void TestGoodsEditor::variantsFromTheList() {
     QCOMPARE(home.prompts.unexpectedDialogs, QStringList());
 
     const QList<QStringList> saved =
-        rows("select bianhao, yanse, xinghao, mingcheng, tiaoxingma, jinjia, lsjia, "
-             "avgPrice, sfkb, cfptsp, spfl, leixing, pinyin from sp order by id");
+        queryRows("select bianhao, yanse, xinghao, mingcheng, tiaoxingma, jinjia, lsjia, "
+                  "avgPrice, sfkb, cfptsp, spfl, leixing, pinyin from sp order by id");
     QCOMPARE(saved.size(), 6);
     const QList<QPair<QString, QString>> order = {{"红", "S"}, {"红", "M"}, {"红", "L"},
                                                   {"蓝", "S"}, {"蓝", "M"}, {"蓝", "L"}};
@@ -111,7 +111,7 @@ void TestGoodsEditor::variantsFromTheList() {
                                                dm->PinyinInitials("T恤")}));
     }
     const QString last = saved.last()[0];
-    QCOMPARE(rows("select spid, tpgs from myole"), (QList<QStringList>{{last, ".jpg"}}));
+    QCOMPARE(queryRows("select spid, tpgs from myole"), (QList<QStringList>{{last, ".jpg"}}));
     QFile original(jpg);
     QVERIFY(original.open(QIODevice::ReadOnly));
     QCOMPARE(dm->Scalar("select spimage from myole").toByteArray(), original.readAll());
@@ -166,7 +166,7 @@ void TestGoodsEditor::failedSaveLeavesNothingAndSavesOnce() {
     QCOMPARE(home.prompts.texts().mid(0, 2), (QStringList{msg, msg}));
     QVERIFY(home.prompts.texts().last().contains("disk full"));
     QCOMPARE(dm->Scalar("select count(*) from sp").toInt(), 4);
-    QCOMPARE(rows("select count(*), max(spid) from myole"),
+    QCOMPARE(queryRows("select count(*), max(spid) from myole"),
              (QList<QStringList>{{"1", dm->Scalar("select max(bianhao) from sp").toString()}}));
 }
 
@@ -223,9 +223,10 @@ void TestGoodsEditor::savedDefaults() {
                          {"lsjia", lsjia},      {"sfkb", "否"}};
     const QStringList codes = GoodsStore::save({}, v, {}, {}, {});
     QCOMPARE(codes.size(), 1);
-    QCOMPARE(rows("select avgPrice, shangxian, lsjia, jinjia from sp where bianhao = ?", {codes[0]}).value(0),
-             expected);
-    QCOMPARE(rows("select xianxian, ygtc, jifen, cfptsp from sp").value(0),
+    QCOMPARE(
+        queryRows("select avgPrice, shangxian, lsjia, jinjia from sp where bianhao = ?", {codes[0]}).value(0),
+        expected);
+    QCOMPARE(queryRows("select xianxian, ygtc, jifen, cfptsp from sp").value(0),
              (QStringList{"0", "0", "0", "否"}));
 }
 
@@ -308,7 +309,7 @@ void TestGoodsEditor::copyTakesNewCodeWithoutBarcodeOrPicture() {
         e->GoodsCode = code;
     });
     const QList<QStringList> saved =
-        rows("select bianhao, mingcheng, tiaoxingma, lsjia, danwei, spfl from sp order by id");
+        queryRows("select bianhao, mingcheng, tiaoxingma, lsjia, danwei, spfl from sp order by id");
     QCOMPARE(saved.size(), 2);
     QVERIFY(saved[1][0] != code);
     QCOMPARE(saved[1].mid(1), (QStringList{"杯子", "", "8", "个", "S4"}));
@@ -333,7 +334,7 @@ void TestGoodsEditor::oneVariantAndSplitGoods() {
         return d->result();
     });
     Windows::open("spcz_caozuo_frm");
-    QCOMPARE(rows("select yanse, xinghao, sfkb from sp"), (QList<QStringList>{{"蓝", "L", "否"}}));
+    QCOMPARE(queryRows("select yanse, xinghao, sfkb from sp"), (QList<QStringList>{{"蓝", "L", "否"}}));
 }
 
 void TestGoodsEditor::modelAndColourWindowRules() {
@@ -400,7 +401,7 @@ void TestGoodsEditor::modelAndColourWindowRules() {
                           "修改只能选填一种型号", "修改只能选填一种颜色"}));
     QCOMPARE(chosenAfterDoubleClick, (QStringList{"S", "S"}));
     QCOMPARE(leftAfterRemove, 1);
-    QCOMPARE(rows("select xinghao from spxh order by id"), (QList<QStringList>{{"S"}, {"M"}, {"L"}}));
+    QCOMPARE(queryRows("select xinghao from spxh order by id"), (QList<QStringList>{{"S"}, {"M"}, {"L"}}));
     QCOMPARE(chosenModels, QStringList());
     QCOMPARE(model, QString("L")); // nothing chosen: the highlighted row
     QCOMPARE(colour, QString("红"));
@@ -469,7 +470,7 @@ void TestGoodsEditor::editKeepsTheSearchCodeUntilTheNameIsLeft() {
                        }),
              int(QDialog::Accepted));
     const QString expected = name.isEmpty() ? QString("bz1") : dm->PinyinInitials(name);
-    QCOMPARE(rows("select pinyin, lsjia from sp").value(0), (QStringList{expected, "6"}));
+    QCOMPARE(queryRows("select pinyin, lsjia from sp").value(0), (QStringList{expected, "6"}));
 }
 
 void TestGoodsEditor::pictureSaveAsTakesTheChosenFilter_data() {

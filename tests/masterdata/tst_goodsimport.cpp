@@ -106,8 +106,8 @@ void TestGoodsImport::importsIntoCategory() {
     });
     QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
     const auto got =
-        rows("select bianhao, mingcheng, tiaoxingma, lsjia, jinjia, danwei, shangxian, sfjkc, sfkb,"
-             " cfptsp, spfl, leixing, pinyin from sp order by id");
+        queryRows("select bianhao, mingcheng, tiaoxingma, lsjia, jinjia, danwei, shangxian, sfjkc, sfkb,"
+                  " cfptsp, spfl, leixing, pinyin from sp order by id");
     QCOMPARE(got.size(), 2);
     QCOMPARE(got[0],
              (QStringList{QString("SP%1").arg(before + 1), "可口可乐", "6901234567890", "3.5", "0", "",
@@ -149,7 +149,7 @@ void TestGoodsImport::firstAverageCost() {
     });
     QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
     QStringList got;
-    for (const QStringList& r : rows("select avgPrice from sp order by id"))
+    for (const QStringList& r : queryRows("select avgPrice from sp order by id"))
         got << r.value(0);
     QCOMPARE(got, costs);
 }

@@ -242,7 +242,7 @@ void TestGoodsList::deleteAsksAndMovesToTheNextRow() {
         QCOMPARE(s.text, QString("确实要删除所选中的数据么?"));
         QCOMPARE(s.caption, QString("提示框"));
     }
-    QCOMPARE(rows("select bianhao from sp order by bianhao"), (QList<QStringList>{{"SP1"}, {"SP3"}}));
+    QCOMPARE(queryRows("select bianhao from sp order by bianhao"), (QList<QStringList>{{"SP1"}, {"SP3"}}));
     QCOMPARE(after, QString("SP3"));
 }
 
@@ -256,7 +256,7 @@ void TestGoodsList::bundleDeleteGivesPartsBackInOneTransaction() {
     dm->ExecSQL("insert into dbsp (sp, spbianhao, spshuliang, kbchangku, chushi) values ('SP9', 'SP3', 1.5, "
                 "'CK2', 2)");
     const auto stock = [] {
-        return rows("select spbianhao, ckbianhao, kcshuliang from kc order by spbianhao");
+        return queryRows("select spbianhao, ckbianhao, kcshuliang from kc order by spbianhao");
     };
 
     // A failure half-way leaves the bundle, its rows and the stock as they were.
@@ -334,12 +334,12 @@ void TestGoodsList::categoryMenu() {
                      "该分类下还有产品，如果要删除，请先删除该分类下面的产品！", "分类名称：食品",
                      "删除分类，成功!"}));
     QCOMPARE(home.prompts.shown[2].caption, QString("询问：真的要删除此分类名称吗？"));
-    QCOMPARE(rows("select parentid is null, spzk from spfl where CataName = '鞋'").value(0),
+    QCOMPARE(queryRows("select parentid is null, spzk from spfl where CataName = '鞋'").value(0),
              (QStringList{"1", "1"}));
-    QCOMPARE(rows("select CataName, spzk from spfl where keyid = 'S1'").value(0),
+    QCOMPARE(queryRows("select CataName, spzk from spfl where keyid = 'S1'").value(0),
              (QStringList{"衣服", "0.9"}));
     // The rename reaches the goods of that category only, not those below it.
-    QCOMPARE(rows("select bianhao, leixing from sp order by bianhao"),
+    QCOMPARE(queryRows("select bianhao, leixing from sp order by bianhao"),
              (QList<QStringList>{{"SP1", "上衣"}, {"SP2", "裤子"}, {"SP4", "衣服"}}));
     QVERIFY(!dm->Exists("select 1 from spfl where keyid = 'S4'"));
 }
@@ -379,7 +379,7 @@ void TestGoodsList::openingStock() {
     entries.sort();
     // The gift warehouse is offered like any other.
     QCOMPARE(entries, (QStringList{"CK1|北区仓库|shown", "CK2|南区仓库|shown", "CK3|赠品仓库|shown"}));
-    QCOMPARE(rows("select ckbianhao, kcshuliang from kc where spbianhao = 'SP1'"),
+    QCOMPARE(queryRows("select ckbianhao, kcshuliang from kc where spbianhao = 'SP1'"),
              (QList<QStringList>{{"CK1", "2.5"}}));
     QCOMPARE(dm->Scalar("select count(*) from kc where spbianhao <> 'SP2'").toInt(), 1);
 
@@ -390,7 +390,7 @@ void TestGoodsList::openingStock() {
     QVERIFY(!dm->Exists("select 1 from kc where spbianhao = 'SP4'"));
     dm->ExecSQL("DROP TRIGGER refuse");
     QCOMPARE(OpeningStock::write("SP4", {{"CK1", "1.234"}, {"CK2", "x"}}), 2);
-    QCOMPARE(rows("select ckbianhao, kcshuliang from kc where spbianhao = 'SP4' order by ckbianhao"),
+    QCOMPARE(queryRows("select ckbianhao, kcshuliang from kc where spbianhao = 'SP4' order by ckbianhao"),
              (QList<QStringList>{{"CK1", "1.23"}, {"CK2", "0"}}));
 }
 
@@ -418,7 +418,7 @@ void TestGoodsList::changeCategoryAndPicture() {
         User::trigger(d, "N8");
     });
     QCOMPARE(enabled, (QList<bool>{false, true}));
-    QCOMPARE(rows("select spfl, leixing from sp where bianhao = 'SP1'").value(0),
+    QCOMPARE(queryRows("select spfl, leixing from sp where bianhao = 'SP1'").value(0),
              (QStringList{"S4", "食品"}));
     QCOMPARE(viewer, QSize(50, 65));
     QVERIFY(QFile::exists(home.path("picture/SP2.jpg")));

@@ -14,6 +14,7 @@
 #include "members/member.h"
 #include "members/ncountxs_ck.h"
 #include "printouts.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -58,6 +59,8 @@ class TestCardMoney : public QObject {
     void rechargeQuery();
     void transferQuery();
 };
+
+using namespace TestData;
 
 namespace {
 const QDate Today(2024, 5, 20);
@@ -107,10 +110,6 @@ QSqlRecord onlyRow(const QString& sql, const QVariantList& params = {}) {
     if (!q.next()) return {};
     QSqlRecord r = q.record();
     return q.next() ? QSqlRecord() : r;
-}
-
-int rows(const QString& table) {
-    return dm->Scalar("select count(*) from " + table).toInt();
 }
 
 // Closes the window with 确定 and says how it closed.
@@ -610,7 +609,8 @@ void TestCardMoney::refundCommissionAndTypedAmount() {
     QCOMPARE(CardMoney::refund("KH1", "", Staff, {}, Today), QString());
     QCOMPARE(rows("hycz"), 2);
     commission(0, 5);
-    QCOMPARE(CardMoney::refund("KH1", "10", Staff, {}, Today), CardMoney::commissionRefusal());
+    QCOMPARE(CardMoney::refund("KH1", "10", Staff, {}, Today),
+             QString("员工提成设置中的会员充值金额必须大于0"));
 
     // A failed refund of either kind says so and changes nothing.
     dm->ExecSQL("update khinfo set yucunje = 100 where bianhao = 'KH1'");

@@ -5,6 +5,7 @@
 #include "core/data/db.h"
 #include "memberfixture.h"
 #include "members/cardrules.h"
+#include "testdata.h"
 #include "testhome.h"
 
 #include <QTest>
@@ -32,6 +33,8 @@ class TestCardRules : public QObject {
     void commission();
 };
 
+using namespace TestData;
+
 namespace {
 // "name:lower:upper" rows added straight into djjf.
 void addLevels(const QStringList& levels) {
@@ -40,10 +43,6 @@ void addLevels(const QStringList& levels) {
         dm->ExecSQL("insert into djjf (hydj, jfxx, jfsx, czfs) values (?, ?, ?, 1)",
                     {p[0], p[1].toDouble(), p[2].toDouble()});
     }
-}
-
-int rows(const QString& table) {
-    return dm->Scalar(QString("select count(*) from %1").arg(table)).toInt();
 }
 
 int levelId(const QString& name) {

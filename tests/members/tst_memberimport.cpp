@@ -6,6 +6,7 @@
 #include "core/ui/windows.h"
 #include "importdriver.h"
 #include "members/kh_dr.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "xlsmaker.h"
 
@@ -51,18 +52,10 @@ void importFile(TestHome& home, const QString& file, const QStringList& fields) 
     });
 }
 
+// The members besides the walk-in customer of every database.
 QList<QStringList> members() {
-    QList<QStringList> out;
-    // The members besides the walk-in customer of every database.
-    QSqlQuery q = dm->OpenSQL("select bianhao, mingcheng, zbianhao, jdrq, yucunje, xuqiu, kaihuhang, pinyin "
-                              "from khinfo where mingcheng <> '散客' order by id");
-    while (q.next()) {
-        QStringList r;
-        for (int i = 0; i < q.record().count(); ++i)
-            r << q.value(i).toString();
-        out << r;
-    }
-    return out;
+    return TestData::queryRows("select bianhao, mingcheng, zbianhao, jdrq, yucunje, xuqiu, kaihuhang, pinyin "
+                               "from khinfo where mingcheng <> '散客' order by id");
 }
 } // namespace
 

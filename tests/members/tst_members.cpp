@@ -9,6 +9,7 @@
 #include "core/ui/windows.h"
 #include "memberfixture.h"
 #include "members/member.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -38,6 +39,8 @@ class TestMembers : public QObject {
     void presentation();
 };
 
+using namespace TestData;
+
 namespace {
 MemberRecord person(const QString& name, const QString& kind, const QString& card = {}) {
     MemberRecord r;
@@ -55,9 +58,6 @@ QString saved(const MemberRecord& r, int id = 0) {
     return refusal.isEmpty() ? code : "refused: " + refusal;
 }
 
-int rows(const QString& table) {
-    return dm->Scalar(QString("select count(*) from %1").arg(table)).toInt();
-}
 } // namespace
 
 void TestMembers::numericColumnsStartAtZero() {
@@ -249,10 +249,10 @@ void TestMembers::deleteGuards() {
     const int id = dm->Scalar("select id from khinfo where bianhao = 'KH1'").toInt();
     if (refusal.isEmpty()) {
         Members::remove(id);
-        QCOMPARE(rows("khinfo where bianhao = 'KH1'"), 0);
+        QCOMPARE(rows("khinfo", "bianhao = 'KH1'"), 0);
     } else {
         QVERIFY_THROWS_EXCEPTION(DbError, Members::remove(id));
-        QCOMPARE(rows("khinfo where bianhao = 'KH1'"), 1);
+        QCOMPARE(rows("khinfo", "bianhao = 'KH1'"), 1);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "memberfixture.h"
 #include "members/jf_xs.h"
 #include "members/points.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -20,6 +21,8 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
+
+using namespace TestData;
 
 namespace {
 const QDate Day(2024, 6, 12);
@@ -39,10 +42,6 @@ void shop() {
                 "(3, '雨伞', '', '把', 0, 20, ''), (4, '扇子', '', '把', -1, 3, '')");
     dm->ADOQkh.refresh();
     dm->LoginStaffCode = "YWY1";
-}
-
-int rows(const QString& sql, const QVariantList& params = {}) {
-    return dm->Scalar(sql, params).toInt();
 }
 
 double points(const QString& member) {
@@ -163,7 +162,7 @@ void TestPoints::subtractingExactlyTheRemainingPoints() {
         User::click(d, "RzBitBtn1");
         QCOMPARE(home.prompts.lastText(), QString("客户积分不足，不能进行减去积分操作"));
     });
-    QCOMPARE(rows("select count(*) from jfmx"), 1);
+    QCOMPARE(rows("jfmx"), 1);
     QCOMPARE(points("KH1"), 0.0);
 }
 
@@ -259,11 +258,11 @@ void TestPoints::refusals() {
     b.day = Day;
     b.gift = gift;
     QCOMPARE(Points::save(b), refusal);
-    QCOMPARE(rows("select count(*) from jfmx"), 0);
+    QCOMPARE(rows("jfmx"), 0);
     QCOMPARE(points("KH1"), 30.0);
     QCOMPARE(points("KH2"), 8.0);
-    QCOMPARE(rows("select sum(shuliang) from jfsp"), 2);
-    QCOMPARE(rows("select count(*) from yewuc"), 0);
+    QCOMPARE(dm->Scalar("select sum(shuliang) from jfsp").toDouble(), 2.0);
+    QCOMPARE(rows("yewuc"), 0);
 }
 
 void TestPoints::giftWithoutGoods() {
@@ -304,8 +303,8 @@ void TestPoints::giftWithoutGoods() {
     QCOMPARE(giftStock(2), 0.0);
     QCOMPARE(dm->Scalar("select jfsp from jfmx").toString(), QString("水杯"));
     QCOMPARE(dm->Scalar("select shiyou from jfmx").toString(), QString("兑换商品"));
-    QCOMPARE(rows("select count(*) from yewuc"), 0);
-    QCOMPARE(rows("select count(*) from ck"), 0);
+    QCOMPARE(rows("yewuc"), 0);
+    QCOMPARE(rows("ck"), 0);
 }
 
 void TestPoints::goodsGiftMakesTheGiftWarehouseOnce() {
@@ -347,20 +346,20 @@ void TestPoints::goodsGiftMakesTheGiftWarehouseOnce() {
     QCOMPARE(line.value(10).toString(), QString("积分兑换"));
     QCOMPARE(line.value(11).toString(), QString("2024-06-12"));
     QCOMPARE(line.value(12).toDouble(), 0.0);
-    QCOMPARE(rows("select count(*) from yewuzhu"), 0); // a line without a head
+    QCOMPARE(rows("yewuzhu"), 0); // a line without a head
 
     // The second redemption reuses the warehouse; it costs the gift's 10 points
     // whatever was typed.
     Points::Bill b{"KH1", "YWY2", true, "0", "兑换商品", {}, Day, 1};
     QCOMPARE(Points::save(b), QString());
-    QCOMPARE(rows("select count(*) from ck where mingcheng = '赠品仓库'"), 1);
-    QCOMPARE(rows("select count(*) from yewuc where ckbianhao = ?", {gift}), 2);
-    QCOMPARE(rows("select count(distinct liushuihao) from yewuc"), 2);
+    QCOMPARE(rows("ck", "mingcheng = '赠品仓库'"), 1);
+    QCOMPARE(rows("yewuc", "ckbianhao = ?", {gift}), 2);
+    QCOMPARE(dm->Scalar("select count(distinct liushuihao) from yewuc").toInt(), 2);
     QCOMPARE(giftStock(1), 0.0);
     QCOMPARE(points("KH1"), 10.0);
     // Stock is not touched by a redemption.
-    QCOMPARE(rows("select sum(kcshuliang) from kc"), 4);
-    QCOMPARE(rows("select count(*) from kc"), 1);
+    QCOMPARE(dm->Scalar("select sum(kcshuliang) from kc").toDouble(), 4.0);
+    QCOMPARE(rows("kc"), 1);
     // A warehouse chooser still leaves the gift warehouse out.
     QStringList codes, names;
     dm->LoadWarehouseLists(codes, names);
@@ -391,7 +390,7 @@ void TestPoints::giftListRemovesOnlyEmptyGifts() {
         User::click(d, "RzToolButton4");
     });
     QCOMPARE(conversions, 1);
-    QCOMPARE(rows("select count(*) from jfsp"), 3);
+    QCOMPARE(rows("jfsp"), 3);
     QVERIFY(home.prompts.shown.isEmpty());
 }
 

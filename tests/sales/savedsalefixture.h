@@ -13,6 +13,7 @@
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -21,6 +22,8 @@
 #include <QTest>
 
 namespace SavedSaleFixture {
+using namespace TestData;
+
 inline const QDate Day(2024, 3, 9);
 
 struct SaleRow {
@@ -114,27 +117,8 @@ inline void setUp() {
     addMovement(-300, "华联供货", "jh", "XS123", "进货");
 }
 
-inline Currency money(const QVariant& v) {
-    return Currency::fromDb(v);
-}
-
-inline Currency cash(const char* text) {
-    return Currency::parse(QString::fromLatin1(text));
-}
-
-inline double stock(const QString& goods, const QString& warehouse) {
-    return dm
-        ->Scalar("select coalesce(sum(kcshuliang), 0) from kc where spbianhao = ? and ckbianhao = ?",
-                 {goods, warehouse})
-        .toDouble();
-}
-
 inline QVariant member(const QString& code, const QString& column) {
     return dm->Scalar(QString("select %1 from khinfo where bianhao = ?").arg(column), {code});
-}
-
-inline int rows(const QString& table, const QString& where = "1 = 1", const QVariantList& params = {}) {
-    return dm->Scalar("select count(*) from " + table + " where " + where, params).toInt();
 }
 
 // Everything the delete may touch, as text, to show that nothing changed.
@@ -146,13 +130,8 @@ inline QString snapshot() {
           "select liushuihao from yewuzhu order by liushuihao",
           "select liushuihao, spbianhao from yewuc order by id", "select djh, jf from jfmx order by id",
           "select lsh, jine from gsccmx order by 编号"}) {
-        QSqlQuery q = dm->OpenSQL(sql);
-        while (q.next()) {
-            QStringList row;
-            for (int i = 0; i < q.record().count(); ++i)
-                row << q.value(i).toString();
+        for (const QStringList& row : queryRows(sql))
             out << row.join(",");
-        }
         out << "|";
     }
     return out.join(";");

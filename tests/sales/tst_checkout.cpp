@@ -7,6 +7,7 @@
 #include "sales/hold.h"
 #include "sales/hypaid.h"
 #include "sales/xs_postj.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -34,6 +35,8 @@ class TestCheckout : public QObject {
     void f5OpensDrawerEscGivesUp();
     void heldBillChooser();
 };
+
+using namespace TestData;
 
 namespace {
 const QByteArray DrawerPulse("\x1B\x70\x00\x3C\xFF", 5);
@@ -241,7 +244,7 @@ void TestCheckout::combinedPaymentInWholeFen() {
         return d->result();
     });
     Thypaid_frm::Payment p;
-    const bool ok = Thypaid_frm::Ask(nullptr, Currency::parse(due), Currency::parse(balance), &p);
+    const bool ok = Thypaid_frm::Ask(nullptr, TestData::cash(due), TestData::cash(balance), &p);
     QCOMPARE(offeredShown, offered);
     QCOMPARE(afterShown, after);
     QCOMPARE(ok ? floatText(p.card.toDouble()) + "+" + floatText(p.cash.toDouble()) + "=" +

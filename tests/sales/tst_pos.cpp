@@ -161,13 +161,8 @@ void scanKeys(const QString& barcode) {
 // The rows of a statement, each as its values joined by "|".
 QStringList records(const QString& sql) {
     QStringList out;
-    QSqlQuery q = dm->OpenSQL(sql);
-    while (q.next()) {
-        QStringList cells;
-        for (int c = 0; c < q.record().count(); ++c)
-            cells << q.value(c).toString();
-        out << cells.join('|');
-    }
+    for (const QStringList& row : TestData::queryRows(sql))
+        out << row.join('|');
     return out;
 }
 

@@ -119,8 +119,8 @@ void TestSale::pointsByAmount() {
     dm->RzRegIniFile1.writeString("xtbl", "dh", dh);
     dm->RzRegIniFile1.writeInteger("xtbl", "jfgz", jfgz);
     Sale::Bill b = exampleBill();
-    b.due = b.cashPart = Currency::parse(due);
-    b.received = Currency::parse(received);
+    b.due = b.cashPart = cash(due);
+    b.received = cash(received);
     bool journal = false;
     QCOMPARE(Sale::points(b, &journal), points);
     QVERIFY(journal);
@@ -252,7 +252,7 @@ void TestSale::cardPartInWholeFen() {
     setUp();
     dm->ExecSQL("update khinfo set yucunje = ? where bianhao = 'KH5'", {start});
     Sale::Bill b = exampleBill();
-    b.storedValuePart = Currency::parse(card);
+    b.storedValuePart = cash(card);
     b.cashPart = b.due - b.storedValuePart;
     if (afterSale.isEmpty()) {
         QVERIFY_THROWS_EXCEPTION(Sale::Refused, Sale::save(b));

@@ -324,13 +324,14 @@ void TestSalesList::reversal_data() {
     QTest::addColumn<QString>("serial");
     QTest::addColumn<QString>("setup");    // extra statement before the delete
     QTest::addColumn<double>("stockSP10"); // CK2
-    QTest::addColumn<double>("stockSP11"); // CK2
+    QTest::addColumn<double>("stockSP11"); // CK2; noRow: it has no stock row
     QTest::addColumn<QString>("spent");    // KH5 jiesuanje
     QTest::addColumn<QString>("stored");   // KH5 yucunje
     QTest::addColumn<double>("points");    // KH5 jifen (xuqiu moves alike, from 46)
+    const double noRow = qQNaN();
 
     QTest::newRow("worked sale") << "XS123"
-                                 << "" << 10.0 << 0.0 << "1000"
+                                 << "" << 10.0 << noRow << "1000"
                                  << "30" << 95.0;
     // A return bill's negative quantity comes out of stock again; its negative
     // amounts go back the other way: spent rises, the 20 it put on the card come off.
@@ -341,18 +342,18 @@ void TestSalesList::reversal_data() {
     QTest::newRow("null amounts") << "XS123"
                                   << "update yewuzhu set yfjine = null, zdyouhui = null, jifen = null where "
                                      "liushuihao = 'XS123'"
-                                  << 10.0 << 0.0 << "1090"
+                                  << 10.0 << noRow << "1090"
                                   << "0" << 101.0;
     QTest::newRow("null quantity") << "XS123"
                                    << "update yewuc set shuliang = null where liushuihao = 'XS123'" << 8.0
-                                   << 0.0 << "1000"
+                                   << noRow << "1000"
                                    << "30" << 95.0;
     // A member whose balances were left Null by an older program.
     QTest::newRow("null balances")
         << "XS123"
         << "update khinfo set jiesuanje = null, yucunje = null, jifen = null, xuqiu = "
            "null where bianhao = 'KH5'"
-        << 10.0 << 0.0 << "-90"
+        << 10.0 << noRow << "-90"
         << "30" << -6.0;
     // A card sale of 100, 30 from the card and 70 in cash, 2.5 points, with a
     // service line that leaves stock alone.
@@ -393,8 +394,8 @@ void TestSalesList::reversal() {
     QCOMPARE(stock("SP10", "CK2"), stockSP10);
     QCOMPARE(stock("SP11", "CK2"), stockSP11);
     QCOMPARE(rows("kc", "spbianhao = 'SP13'"), 0);
-    QCOMPARE(money(member("KH5", "jiesuanje")), Currency::parse(spent));
-    QCOMPARE(money(member("KH5", "yucunje")), Currency::parse(stored));
+    QCOMPARE(money(member("KH5", "jiesuanje")), cash(spent));
+    QCOMPARE(money(member("KH5", "yucunje")), cash(stored));
     QCOMPARE(member("KH5", "jifen").toDouble(), points);
     QCOMPARE(member("KH5", "xuqiu").toDouble(), redeemable - (accumulated - points));
     QCOMPARE(member("KH5", "zhuangtai").toString(), QString("银卡"));

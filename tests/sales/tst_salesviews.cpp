@@ -253,7 +253,7 @@ void TestSalesViews::priceHistory() {
         w->DBGridEh1->fetchAll();
         for (int r = 0; r < w->DBGridEh1->rowCountShown(); ++r)
             out << w->DBGridEh1->value(r, "khmc").toString() + " " +
-                       Currency::fromDb(w->DBGridEh1->value(r, "danjia")).toString(0);
+                       money(w->DBGridEh1->value(r, "danjia")).toString(0);
         return out;
     };
     QList<QStringList> seen;

@@ -13,6 +13,7 @@
 #include "pickerlist.h"
 #include "stock/jinhuo_xs.h"
 #include "stock/supplierdoc.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -44,27 +45,19 @@ inline void setUp() {
     dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP10', 10, 'CK2')");
 }
 
-inline Currency money(const QVariant& v) {
-    return Currency::fromDb(v);
-}
+using TestData::cash;
+using TestData::GoodsRow;
+using TestData::money;
+using TestData::queryRows;
+using TestData::rows;
 
-inline Currency cash(const char* text) {
-    return Currency::parse(QString::fromLatin1(text));
-}
-
+// The stock of goods in CK2 unless told (NaN when it has no stock row).
 inline double stock(const QString& goods, const QString& warehouse = "CK2") {
-    return dm
-        ->Scalar("select coalesce(sum(kcshuliang), 0) from kc where spbianhao = ? and ckbianhao = ?",
-                 {goods, warehouse})
-        .toDouble();
+    return TestData::stock(goods, warehouse);
 }
 
 inline Currency average(const QString& goods) {
     return money(dm->Scalar("select avgPrice from sp where bianhao = ?", {goods}));
-}
-
-inline int rows(const QString& table, const QString& where = "1 = 1", const QVariantList& params = {}) {
-    return dm->Scalar("select count(*) from " + table + " where " + where, params).toInt();
 }
 
 // Runs a driver's checks (QCOMPARE may leave them early) and gives the dialog's result.

@@ -8,6 +8,7 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
 #include "pickerlist.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -16,6 +17,8 @@
 #include <QTest>
 
 namespace TransferFixture {
+using namespace TestData;
+
 inline const QDate Day(2024, 5, 20);
 
 inline void setUp() {
@@ -29,26 +32,18 @@ inline void setUp() {
 
 inline void goods(const QString& code, const QString& name, const QString& barcode = {},
                   const QString& kept = "是", const QString& bundle = "否") {
-    dm->ExecSQL(
-        "insert into sp (bianhao, mingcheng, tiaoxingma, sfjkc, sfkb, danwei) values (?, ?, ?, ?, ?, '个')",
-        {code, name, barcode, kept, bundle});
+    GoodsRow(code, name)
+        .with("tiaoxingma", barcode)
+        .with("sfjkc", kept)
+        .with("sfkb", bundle)
+        .with("danwei", "个")
+        .insert();
     dm->ADOsp.refresh();
 }
 
 inline void stockRow(const QString& goods, const QString& warehouse, double quantity) {
     dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values (?, ?, ?)",
                 {goods, quantity, warehouse});
-}
-
-// The quantity of the stock row; NaN when there is no row.
-inline double stock(const QString& goods, const QString& warehouse) {
-    const QVariant v =
-        dm->Scalar("select kcshuliang from kc where spbianhao = ? and ckbianhao = ?", {goods, warehouse});
-    return v.isValid() && !v.isNull() ? v.toDouble() : qQNaN();
-}
-
-inline int rows(const QString& table, const QString& where = "1 = 1", const QVariantList& params = {}) {
-    return dm->Scalar("select count(*) from " + table + " where " + where, params).toInt();
 }
 
 template <class T> T* child(QWidget* w, const char* name) {

@@ -463,14 +463,16 @@ void TestPurchaseLines::lineDialogsSaveWhatTheyShow() {
     while (l.next()) {
         const Currency price = money(l.value(1)), amount = money(l.value(4));
         const double quantity = l.value(2).toDouble(), discount = l.value(3).toDouble();
-        QCOMPARE(amount, lineAmount(price, quantity, discount));
         QCOMPARE(stock(l.value(0).toString()), l.value(0).toString() == "SP10" ? 10 + quantity : quantity);
-        saved << l.value(0).toString() + " " + floatText(quantity) + " = " + amount.toString();
+        saved << QString("%1 %2 x %3 x %4 = %5")
+                     .arg(l.value(0).toString(), price.toString(), floatText(quantity), floatText(discount),
+                          amount.toString());
         sum += amount;
     }
-    QCOMPARE(saved, (QStringList{"SP10 4 = 45.00", "SP11 2 = 10.00"}));
+    // 12.50 × 4 × 0.9 = 45.00; 20.00 × 2 × 0.25 = 10.00
+    QCOMPARE(saved, (QStringList{"SP10 12.50 x 4 x 0.9 = 45.00", "SP11 20.00 x 2 x 0.25 = 10.00"}));
     QCOMPARE(money(dm->Scalar("select zjine from jh")), sum);
-    QCOMPARE(stock("SP14"), 0.0);
+    QCOMPARE(rows("kc", "spbianhao = 'SP14'"), 0);
 }
 
 void TestPurchaseLines::defaultWarehouses() {

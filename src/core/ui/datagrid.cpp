@@ -64,7 +64,14 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataGrid::invalidateFooter);
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid() {
+    // Closing a grid shown on its own hides its header while the base classes
+    // are torn down; the header and the rows still signal then, and nothing of
+    // this grid may answer.
+    horizontalHeader()->disconnect(this);
+    horizontalScrollBar()->disconnect(this);
+    m_proxy->disconnect(this);
+}
 
 QuickFilterModel* DataGrid::filterModel() const {
     return m_proxy;

@@ -189,8 +189,11 @@ void StatsWindow::drawChart() {
 
     QChart* chart = DBChart1->chart();
     if (chart->series().contains(Series1)) chart->removeSeries(Series1);
-    for (QAbstractAxis* axis : chart->axes())
+    // A removed axis is the caller's to delete.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     Series1->clear();
     chart->setTitle(g.chartTitle);
 
