@@ -2,6 +2,7 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -45,7 +46,7 @@ QLineEdit* CardMoneyWindow::typedField(QGroupBox* group, const char* name, const
 QLineEdit* CardMoneyWindow::numberField(QGroupBox* group, const char* name, const QString& caption,
                                         NumberRule rule) {
     QLineEdit* e = typedField(group, name, caption);
-    Tdm::InstallDecimalKeys(e, rule);
+    InstallNumberKeys(e, rule);
     return e;
 }
 

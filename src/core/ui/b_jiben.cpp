@@ -173,7 +173,7 @@ bool TB_jiben_frm::ConfirmDelete() {
 }
 
 void TB_jiben_frm::RzBitBtn1Click() {
-    Tdm::QuickFilter(DBGridEh1->filterModel(), RzEdit1->text());
+    ApplyQuickFilter(DBGridEh1->filterModel(), RzEdit1->text());
 }
 
 void TB_jiben_frm::RzBitBtn2Click() {
