@@ -1,6 +1,5 @@
 #include "members/card_operate.h"
 
-#include "core/data/dm.h"
 #include "core/rules/memberaccount.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"

@@ -1,7 +1,6 @@
 #include "members/cardmoneywindow.h"
 
 #include "core/data/db.h"
-#include "core/data/dm.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"

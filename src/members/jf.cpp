@@ -1,6 +1,5 @@
 #include "members/jf.h"
 
-#include "core/data/dm.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/radiogroup.h"

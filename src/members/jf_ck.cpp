@@ -1,7 +1,6 @@
 #include "members/jf_ck.h"
 
 #include "core/data/codenames.h"
-#include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/quickfilter.h"
 #include "core/ui/windows.h"

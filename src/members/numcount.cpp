@@ -1,6 +1,5 @@
 #include "members/numcount.h"
 
-#include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/numberkeys.h"
 #include "members/cardrules.h"

@@ -1,6 +1,5 @@
 #include "members/ywy_tc.h"
 
-#include "core/data/dm.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "members/cardrules.h"

@@ -1,6 +1,5 @@
 #include "sales/hypaid.h"
 
-#include "core/data/dm.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"

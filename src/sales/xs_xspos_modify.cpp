@@ -1,6 +1,5 @@
 #include "sales/xs_xspos_modify.h"
 
-#include "core/data/dm.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/typedfield.h"
 #include "core/ui/windows.h"

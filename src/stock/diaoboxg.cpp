@@ -1,6 +1,5 @@
 #include "stock/diaoboxg.h"
 
-#include "core/data/dm.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"

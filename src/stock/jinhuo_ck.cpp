@@ -2,7 +2,6 @@
 
 #include "core/data/codenames.h"
 #include "core/data/db.h"
-#include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/fill.h"
 #include "core/ui/gridreport.h"

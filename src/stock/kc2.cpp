@@ -1,6 +1,5 @@
 #include "stock/kc2.h"
 
-#include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"
 #include "core/ui/prompt.h"

@@ -1,7 +1,6 @@
 #include "core/ui/b_jiben.h"
 
 #include "core/data/db.h"
-#include "core/data/dm.h"
 #include "core/platform/app.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"

@@ -1,6 +1,5 @@
 #include "core/ui/b_xg.h"
 
-#include "core/data/dm.h"
 #include "core/ui/numberkeys.h"
 
 #include <QGridLayout>
