@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     std::printf("scroll to the last row: %lld ms in %d steps, slowest step %lld ms (rows %d)\n", t.restart(),
                 steps, worst, grid.rowCountShown());
 
-    Tdm::QuickFilter(grid.filterModel(), "供货商9999");
+    ApplyQuickFilter(grid.filterModel(), "供货商9999");
     app.processEvents();
     std::printf("quick search: %lld ms, %d rows, footer count %d\n", t.restart(), grid.rowCountShown(),
                 grid.footerCount());

@@ -3,6 +3,7 @@
 #include "core/data/clock.h"
 #include "core/ui/datagrid.h"
 #include "core/data/dm.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/quickfilter.h"
 #include "core/report/report.h"
@@ -88,7 +89,7 @@ Tghswldk_frm::Tghswldk_frm(QWidget* parent) : WorkWindow(parent) {
     dkqiankuanje = readOnlyEdit(TabSheet2, "dkqiankuanje");
     hkje = new QLineEdit(TabSheet2);
     hkje->setObjectName("hkje");
-    Tdm::InstallDecimalKeys(hkje);
+    InstallNumberKeys(hkje);
     RzRadioGroup1 = new QGroupBox("往来类型：", TabSheet2);
     RzRadioGroup1->setObjectName("RzRadioGroup1");
     RzRadioGroup1->setToolTip("减应付公司给供货商打款，减欠款供货商给公司打款");
@@ -187,7 +188,7 @@ void Tghswldk_frm::FormShow() {
 }
 
 void Tghswldk_frm::RzButton1Click() {
-    Tdm::QuickFilter(DBGridEh1->filterModel(), RzEdit1->text());
+    ApplyQuickFilter(DBGridEh1->filterModel(), RzEdit1->text());
     showCurrent();
 }
 

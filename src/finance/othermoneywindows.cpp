@@ -3,6 +3,8 @@
 #include "core/data/clock.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/fill.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -34,7 +36,7 @@ TOtherMoneyEntry::TOtherMoneyEntry(const OtherMoney::Side& s, QWidget* parent) :
     Item->setEditable(true);
     RzEdit2 = new QLineEdit(this);
     RzEdit2->setObjectName("RzEdit2");
-    Tdm::InstallDecimalKeys(RzEdit2);
+    InstallNumberKeys(RzEdit2);
     RzEdit3 = new QLineEdit(this);
     RzEdit3->setObjectName("RzEdit3");
     RzEdit3->setReadOnly(true);
@@ -59,7 +61,7 @@ TOtherMoneyEntry::TOtherMoneyEntry(const OtherMoney::Side& s, QWidget* parent) :
     layout->addLayout(form, 1);
     layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
 
-    dm->FillRzComboDistinct(Item, side.table);
+    Fill::distinctValues(Item, side.table);
     Item->setCurrentIndex(-1);
     Item->setEditText({});
     rzedtCompany->setText(Report::companyName());

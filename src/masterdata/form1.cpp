@@ -3,6 +3,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "masterdata/sp_jiben.h"
@@ -27,7 +28,7 @@ TForm1::TForm1(QWidget* parent) : Tb_caozuo_frm(parent) {
     auto* form = new QFormLayout(TabSheet1);
     RzEdit1 = new QLineEdit(TabSheet1);
     RzEdit1->setObjectName("RzEdit1");
-    Tdm::InstallDecimalKeys(RzEdit1, MeasureRule);
+    InstallNumberKeys(RzEdit1, MeasureRule);
     form->addRow("修改零售价：", RzEdit1);
 }
 

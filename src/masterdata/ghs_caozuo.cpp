@@ -5,6 +5,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/captionlabels.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
 #include "masterdata/ghs_jiben.h"
@@ -86,7 +87,7 @@ Tghs_caozuo_frm::Tghs_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     jdrq = AddDate(other, "jdrq", "建档日期：");
     jiesuanje = AddEdit(other, "jiesuanje", "结算金额：");
     for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
-        Tdm::InstallDecimalKeys(money);
+        InstallNumberKeys(money);
     Captions::applyToLabels(this, "ghshang");
     jdrq->setDate(Clock::today());
     connect(mingcheng, &QLineEdit::editingFinished, this, &Tghs_caozuo_frm::mingchengExit);

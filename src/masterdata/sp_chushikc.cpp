@@ -5,6 +5,7 @@
 #include "core/data/dm.h"
 #include "core/platform/app.h"
 #include "core/rules/stockchange.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 
@@ -30,7 +31,7 @@ QList<QLineEdit*> WarehouseEntries::build(QWidget* page) {
         label->setGeometry(10, top, 120, 24);
         auto* edit = new QLineEdit(page);
         edit->setObjectName(q.value(0).toString());
-        Tdm::InstallDecimalKeys(edit); // opening stock keeps two decimals
+        InstallNumberKeys(edit); // opening stock keeps two decimals
         edit->setGeometry(140, top, 120, 24);
         label->setBuddy(edit);
         // Made while the page may already be shown: children added then stay hidden unless shown.

@@ -3,6 +3,7 @@
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/quickfilter.h"
 #include "core/ui/windows.h"
@@ -58,7 +59,7 @@ Tsp_jiben_frm1::Tsp_jiben_frm1(QWidget* parent) : Tsp_jiben_frm(parent) {
     RzEdit2 = new QLineEdit("1", RzToolbar1);
     RzEdit2->setObjectName("RzEdit2");
     RzEdit2->setMaximumWidth(80);
-    Tdm::InstallDecimalKeys(RzEdit2, MeasureRule);
+    InstallNumberKeys(RzEdit2, MeasureRule);
     RzToolbar1->addWidget(RzEdit2);
     RzCheckBox1 = new QCheckBox("显示进价", RzToolbar1);
     RzCheckBox1->setObjectName("RzCheckBox1");

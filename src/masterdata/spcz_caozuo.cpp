@@ -4,6 +4,8 @@
 #include "core/data/currency.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/ui/fill.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -225,7 +227,7 @@ Tspcz_caozuo_frm::Tspcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
 
     for (QLineEdit* e :
          {jinjia, lsjia, pfjia, pfjia2, pfjia3, pfjia4, avgPrice, xianxian, shangxian, ygtc, jifen})
-        Tdm::InstallDecimalKeys(e, MeasureRule);
+        InstallNumberKeys(e, MeasureRule);
 
     connect(mingcheng, &QLineEdit::editingFinished, this, [this] { mingchengExit(); });
     connect(RzButton1, &QPushButton::clicked, this, [this] { RzButton1Click(); });
@@ -254,10 +256,10 @@ void Tspcz_caozuo_frm::FormShow() {
     m_shown = true;
     for (QComboBox* c : {danwei, scchangjia, candi}) {
         const QString kept = c->currentText();
-        dm->FillRzComboDistinct(c, "sp");
+        Fill::distinctValues(c, "sp");
         c->setEditText(kept);
     }
-    dm->FillRzComboDistinct(mc, "spdz");
+    Fill::distinctValues(mc, "spdz");
     mc->setCurrentIndex(-1);
     if (EditMode == 1) {
         loadRow(false);

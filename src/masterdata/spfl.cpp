@@ -1,6 +1,7 @@
 #include "masterdata/spfl.h"
 
 #include "core/data/dm.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 
@@ -28,7 +29,7 @@ Tspfl_frm::Tspfl_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     Label4->setObjectName("Label4");
     RzEdit2 = new QLineEdit("1", TabSheet1);
     RzEdit2->setObjectName("RzEdit2");
-    Tdm::InstallDecimalKeys(RzEdit2, MeasureRule);
+    InstallNumberKeys(RzEdit2, MeasureRule);
     form->addRow(Label4, RzEdit2);
     Label5 = new QLabel("例如 ：0.9为打九折", TabSheet1);
     Label5->setObjectName("Label5");

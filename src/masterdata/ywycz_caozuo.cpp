@@ -4,6 +4,8 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/captionlabels.h"
+#include "core/ui/fill.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/windows.h"
 #include "masterdata/masterrecord.h"
 #include "masterdata/ywy_jiben.h"
@@ -63,13 +65,13 @@ Tywycz_caozuo_frm::Tywycz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     AddCombo(other, "yiewupq", "业务片区：", {}, true);
     AddCombo(other, "yuanji", "原籍：", {}, true);
     AddEdit(other, "zbianhao", "自编号：");
-    Tdm::InstallDecimalKeys(AddEdit(other, "jbgongzi", "基本工资："));
+    InstallNumberKeys(AddEdit(other, "jbgongzi", "基本工资："));
     AddEdit(other, "qq", "qq号：");
     AddEdit(other, "EMAIL", "EMAIL：");
-    Tdm::InstallDecimalKeys(AddEdit(other, "ljjiangjin", "累计奖金："));
+    InstallNumberKeys(AddEdit(other, "ljjiangjin", "累计奖金："));
     Captions::applyToLabels(this, "ywy");
     for (const char* column : {"yiewufw", "yiewupq", "yuanji", "xianzhu"})
-        dm->FillRzComboDistinct(findChild<QComboBox*>(column), "yewuyuan");
+        Fill::distinctValues(findChild<QComboBox*>(column), "yewuyuan");
     for (QComboBox* c : {yiewufw, findChild<QComboBox*>("yiewupq"), findChild<QComboBox*>("yuanji"), xianzhu})
         c->setCurrentText({});
     ruzhiriqi->setDate(Clock::today());

@@ -1,7 +1,7 @@
 #include "members/card_operate.h"
 
-#include "core/data/dm.h"
 #include "core/rules/memberaccount.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -74,7 +74,7 @@ Tcard_operate_frm::Tcard_operate_frm(QWidget* parent) : WorkWindow(parent) {
     auto* amount = new QHBoxLayout;
     RzEdit2 = new QLineEdit(this);
     RzEdit2->setObjectName("RzEdit2");
-    Tdm::InstallDecimalKeys(RzEdit2);
+    InstallNumberKeys(RzEdit2);
     amount->addWidget(RzEdit2, 1);
     amount->addWidget(new QLabel("元", this));
     form->addRow("转入金额：", amount);

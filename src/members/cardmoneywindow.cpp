@@ -1,7 +1,7 @@
 #include "members/cardmoneywindow.h"
 
 #include "core/data/db.h"
-#include "core/data/dm.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -45,7 +45,7 @@ QLineEdit* CardMoneyWindow::typedField(QGroupBox* group, const char* name, const
 QLineEdit* CardMoneyWindow::numberField(QGroupBox* group, const char* name, const QString& caption,
                                         NumberRule rule) {
     QLineEdit* e = typedField(group, name, caption);
-    Tdm::InstallDecimalKeys(e, rule);
+    InstallNumberKeys(e, rule);
     return e;
 }
 

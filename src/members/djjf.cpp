@@ -1,7 +1,7 @@
 #include "members/djjf.h"
 
-#include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/numberkeys.h"
 #include "members/cardrules.h"
 
 #include <QFormLayout>
@@ -24,8 +24,8 @@ Tdjjf_frm::Tdjjf_frm(QWidget* parent) : CardRulePage(parent, "djjf_frm", "积分
     dj = edit(RzPanel1, "dj");
     xx = edit(RzPanel1, "xx");
     sx = edit(RzPanel1, "sx");
-    Tdm::InstallDecimalKeys(xx, MeasureRule);
-    Tdm::InstallDecimalKeys(sx, MeasureRule.signedToo()); // -1: no upper bound
+    InstallNumberKeys(xx, MeasureRule);
+    InstallNumberKeys(sx, MeasureRule.signedToo()); // -1: no upper bound
     form()->addRow("会员等级名称：", dj);
     form()->addRow("积分下线：", xx);
     form()->addRow("积分上线：", sx);
@@ -33,7 +33,7 @@ Tdjjf_frm::Tdjjf_frm(QWidget* parent) : CardRulePage(parent, "djjf_frm", "积分
 
     auto* rule = new QGroupBox("储值规则", RzPanel1);
     RzEdit1 = edit(rule, "RzEdit1", "100");
-    Tdm::InstallDecimalKeys(RzEdit1, MeasureRule);
+    InstallNumberKeys(RzEdit1, MeasureRule);
     auto* row = new QHBoxLayout(rule);
     row->addWidget(new QLabel("缴费100元，实际存入卡中", rule));
     row->addWidget(RzEdit1);

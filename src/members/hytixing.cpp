@@ -4,6 +4,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/smswindow.h"
 #include "core/ui/windows.h"
@@ -100,7 +101,7 @@ Thytixing_frm::Thytixing_frm(QWidget* parent) : WorkWindow(parent) {
     // 生日提醒
     RzEdit1 = new QLineEdit("1", TabSheet1);
     RzEdit1->setObjectName("RzEdit1");
-    Tdm::InstallDecimalKeys(RzEdit1);
+    InstallNumberKeys(RzEdit1);
     RzBitBtn1 = NamedButton(TabSheet1, "RzBitBtn1", "查找");
     RzBitBtn2 = NamedButton(TabSheet1, "RzBitBtn2", "群发短信");
     RzBitBtn3 = NamedButton(TabSheet1, "RzBitBtn3", "单独发短信");

@@ -1,6 +1,6 @@
 #include "members/jf.h"
 
-#include "core/data/dm.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/radiogroup.h"
 #include "members/cardrules.h"
@@ -29,7 +29,7 @@ Tjf_frm::Tjf_frm(QWidget* parent) : WorkWindow(parent) {
     RzPanel1->setObjectName("RzPanel1");
     RzEdit1 = new QLineEdit(RzPanel1);
     RzEdit1->setObjectName("RzEdit1");
-    Tdm::InstallDecimalKeys(RzEdit1, MeasureRule);
+    InstallNumberKeys(RzEdit1, MeasureRule);
     RzRadioGroup1 = new RadioGroup(
         "不满消费金额积分", {"不满消费金额积一分", "不满消费金额不积分", "按比例相应的积分"}, RzPanel1);
     RzRadioGroup1->setObjectName("RzRadioGroup1");

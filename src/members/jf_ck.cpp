@@ -1,8 +1,8 @@
 #include "members/jf_ck.h"
 
 #include "core/data/codenames.h"
-#include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/quickfilter.h"
 #include "core/ui/windows.h"
 #include "members/kh_jiben.h"
 
@@ -76,9 +76,9 @@ void Tjf_ck_frm::RzBitBtn1Click() {
     RzEdit1->clear();
     DBGridEh1->hideFilterRow();
     runQuery({}, {});
-    Tdm::QuickFilter(DBGridEh1->filterModel(), {});
+    ApplyQuickFilter(DBGridEh1->filterModel(), {});
 }
 
 void Tjf_ck_frm::RzEdit1KeyPress() {
-    Tdm::QuickFilter(DBGridEh1->filterModel(), RzEdit1->text());
+    ApplyQuickFilter(DBGridEh1->filterModel(), RzEdit1->text());
 }

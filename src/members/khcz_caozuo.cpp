@@ -6,6 +6,8 @@
 #include "core/data/dm.h"
 #include "core/ui/captionlabels.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/fill.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/typedfield.h"
@@ -115,12 +117,12 @@ Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     static_cast<QVBoxLayout*>(layout())->addWidget(RzStatusPane2);
 
     for (QLineEdit* e : {yucunje, jiesuanje})
-        Tdm::InstallDecimalKeys(e);
+        InstallNumberKeys(e);
     for (QLineEdit* e : {xuqiu, jifen, qiankuanje, kaihuhang})
-        Tdm::InstallDecimalKeys(e, MeasureRule);
+        InstallNumberKeys(e, MeasureRule);
     Captions::applyToLabels(this, "sjk");
-    dm->FillRzComboDistinct(zhengjianlx, "khinfo");
-    dm->FillRzComboDistinct(kehulx, "khinfo");
+    Fill::distinctValues(zhengjianlx, "khinfo");
+    Fill::distinctValues(kehulx, "khinfo");
     zhengjianlx->setCurrentIndex(-1);
     kehulx->setCurrentIndex(-1);
     QSqlQuery levels = dm->OpenSQL("select hydj, jfxx from djjf order by id");

@@ -1,7 +1,7 @@
 #include "members/numcount.h"
 
-#include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/numberkeys.h"
 #include "members/cardrules.h"
 
 #include <QBoxLayout>
@@ -20,7 +20,7 @@ QLineEdit* withUnit(QFormLayout* form, QWidget* parent, const char* name, const 
                     const QString& unit) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    Tdm::InstallDecimalKeys(e, MeasureRule);
+    InstallNumberKeys(e, MeasureRule);
     auto* row = new QHBoxLayout;
     row->addWidget(e);
     row->addWidget(new QLabel(unit, parent));

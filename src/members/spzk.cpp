@@ -2,6 +2,7 @@
 
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/numberkeys.h"
 #include "members/cardrules.h"
 
 #include <QComboBox>
@@ -20,7 +21,7 @@ Tspzk_frm::Tspzk_frm(QWidget* parent)
     RzComboBox2->setObjectName("RzComboBox2");
     sx = new QLineEdit("1", RzPanel1);
     sx->setObjectName("sx");
-    Tdm::InstallDecimalKeys(sx, MeasureRule);
+    InstallNumberKeys(sx, MeasureRule);
     RzLabel5 = new QLabel(RzPanel1);
     RzLabel5->setObjectName("RzLabel5");
     form()->addRow("打折方案：", RzComboBox1);

@@ -1,6 +1,6 @@
 #include "members/ywy_tc.h"
 
-#include "core/data/dm.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "members/cardrules.h"
 
@@ -17,7 +17,7 @@ namespace {
 QLineEdit* amountEdit(QWidget* parent, const char* name, const QString& text) {
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(name);
-    Tdm::InstallDecimalKeys(e, MeasureRule);
+    InstallNumberKeys(e, MeasureRule);
     return e;
 }
 } // namespace

@@ -1,6 +1,6 @@
 #include "sales/hypaid.h"
 
-#include "core/data/dm.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 
@@ -43,7 +43,7 @@ Thypaid_frm::Thypaid_frm(QWidget* parent) : WorkWindow(parent) {
     edtpay = edit("edtpay", "现金支付：");
     // Both parts are money paid: whole fen.
     for (QLineEdit* e : {card, edtpay})
-        Tdm::InstallDecimalKeys(e, PaidRule);
+        InstallNumberKeys(e, PaidRule);
     sfjine = edit("sfjine", "应收金额：");
     sfjine->setReadOnly(true);
     layout->addLayout(form);

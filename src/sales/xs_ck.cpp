@@ -3,6 +3,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/fill.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -83,7 +84,7 @@ Txs_ck_frm::Txs_ck_frm(QWidget* parent) : TB_ck_frm(parent) {
     DBGridEh1->setFooter("liushuihao", DataGrid::FooterKind::Text, "合计：");
     for (const char* f : {"zshuliang", "zjine", "yfjine", "zdyouhui", "djzhuangtai", "qkjine"})
         DBGridEh1->setFooter(f, DataGrid::FooterKind::Sum);
-    dm->FillWarehouseCombo(RzComboBox1);
+    Fill::warehouses(RzComboBox1);
 }
 
 void Txs_ck_frm::runQuery(const QString& where, const QVariantList& params) {

@@ -2,6 +2,7 @@
 
 #include "core/data/currency.h"
 #include "core/data/dm.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 
@@ -51,7 +52,7 @@ Txs_postj_frm::Txs_postj_frm(QWidget* parent) : WorkWindow(parent) {
     };
     edtRealPay = edit("edtRealPay", "应付：", 0);
     RzEdit1 = edit("RzEdit1", "实付：", 1);
-    Tdm::InstallDecimalKeys(RzEdit1, PaidRule.signedToo()); // a return pays back
+    InstallNumberKeys(RzEdit1, PaidRule.signedToo()); // a return pays back
     RzEdit2 = edit("RzEdit2", "找零：", 2);
     RzEdit2->setReadOnly(true);
     RzEdit2->setStyleSheet("QLineEdit:focus { background: yellow; }");

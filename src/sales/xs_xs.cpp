@@ -6,6 +6,7 @@
 #include "core/rules/stockchange.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/printshow.h"
 #include "core/ui/prompt.h"
@@ -158,7 +159,7 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TB_xs_frm(parent) {
     auto amount = [this](const char* name) {
         auto* e = new QLineEdit(RzPanel5);
         e->setObjectName(name);
-        Tdm::InstallDecimalKeys(e);
+        InstallNumberKeys(e);
         return e;
     };
     yfjine = amount("yfjine");

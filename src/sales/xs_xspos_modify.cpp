@@ -1,6 +1,6 @@
 #include "sales/xs_xspos_modify.h"
 
-#include "core/data/dm.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/typedfield.h"
 #include "core/ui/windows.h"
 
@@ -22,7 +22,7 @@ Txs_xspos_modify_frm::Txs_xspos_modify_frm(QWidget* parent) : WorkWindow(parent)
     RzLabel1->setObjectName("RzLabel1");
     RzEdit1 = new QLineEdit(this);
     RzEdit1->setObjectName("RzEdit1");
-    Tdm::InstallDecimalKeys(RzEdit1, m_rule);
+    InstallNumberKeys(RzEdit1, m_rule);
     row->addWidget(RzLabel1);
     row->addWidget(RzEdit1, 1);
     layout->addLayout(row);
@@ -53,7 +53,7 @@ bool Txs_xspos_modify_frm::Ask(QWidget* parent, const QString& caption, const QS
     w->RzLabel1->setText(label);
     w->m_field = QString(label).remove("请输入").remove("：");
     w->m_rule = rule;
-    Tdm::InstallDecimalKeys(w->RzEdit1, rule);
+    InstallNumberKeys(w->RzEdit1, rule);
     w->RzEdit1->setText(floatText(*value));
     if (Prompt::exec(w) != QDialog::Accepted) return false;
     *value = typedNumber(w->RzEdit1->text(), 1, rule).value_or(1);

@@ -5,6 +5,7 @@
 #include "core/ui/b_xs.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/typedfield.h"
@@ -95,8 +96,8 @@ Tcfsp_pt_frm::Tcfsp_pt_frm(QWidget* parent) : WorkWindow(parent) {
     form->addRow("明细数量：1X", mxsl);
     layout->addLayout(form);
     // A negative split quantity puts split-off goods back together.
-    Tdm::InstallDecimalKeys(spshuliang, MeasureRule.signedToo());
-    Tdm::InstallDecimalKeys(mxsl, MeasureRule);
+    InstallNumberKeys(spshuliang, MeasureRule.signedToo());
+    InstallNumberKeys(mxsl, MeasureRule);
 
     QStringList fields;
     for (const auto& c : Columns)

@@ -5,6 +5,7 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"
 #include "core/ui/prompt.h"
+#include "core/ui/quickfilter.h"
 #include "core/ui/windows.h"
 #include "stock/dhkc_xz.h"
 #include "stock/giftconversion.h"
@@ -153,7 +154,7 @@ void Tck_dhkc_frm::tvClick() {
 
 void Tck_dhkc_frm::qbClick() {
     RzEdit3->clear();
-    Tdm::QuickFilter(DBGridEh1->filterModel(), {});
+    ApplyQuickFilter(DBGridEh1->filterModel(), {});
     {
         const QSignalBlocker blockCombo(RzComboBox1);
         const QSignalBlocker blockTree(tv);
@@ -164,11 +165,11 @@ void Tck_dhkc_frm::qbClick() {
 }
 
 void Tck_dhkc_frm::RzBitBtn1Click() {
-    Tdm::QuickFilter(DBGridEh1->filterModel(), RzEdit3->text());
+    ApplyQuickFilter(DBGridEh1->filterModel(), RzEdit3->text());
 }
 
 void Tck_dhkc_frm::RzBitBtn2Click() {
-    Tdm::QuickFilter(DBGridEh2->filterModel(), RzEdit1->text());
+    ApplyQuickFilter(DBGridEh2->filterModel(), RzEdit1->text());
 }
 
 void Tck_dhkc_frm::N1Click() {

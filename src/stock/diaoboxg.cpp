@@ -1,7 +1,7 @@
 #include "stock/diaoboxg.h"
 
-#include "core/data/dm.h"
 #include "core/ui/linemodel.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/typedfield.h"
 #include "core/ui/windows.h"
@@ -24,7 +24,7 @@ Tdiaoboxg_frm::Tdiaoboxg_frm(QWidget* parent) : WorkWindow(parent) {
     auto* form = new QFormLayout;
     shuliang = new QLineEdit("1", this);
     shuliang->setObjectName("shuliang");
-    Tdm::InstallDecimalKeys(shuliang, MeasureRule);
+    InstallNumberKeys(shuliang, MeasureRule);
     form->addRow("调拨数量：", shuliang);
     layout->addLayout(form);
     layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));

@@ -2,8 +2,8 @@
 
 #include "core/data/codenames.h"
 #include "core/data/db.h"
-#include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/fill.h"
 #include "core/ui/gridreport.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
@@ -76,7 +76,7 @@ Tjinhuo_ck_frm::Tjinhuo_ck_frm(QWidget* parent, const Setup& setup) : TB_ck_frm(
     DBGridEh1->setFooter("liushuihao", DataGrid::FooterKind::Text, "合计：");
     for (const QString& f : setup.sums)
         DBGridEh1->setFooter(f, DataGrid::FooterKind::Sum);
-    dm->FillWarehouseCombo(RzComboBox1);
+    Fill::warehouses(RzComboBox1);
 }
 
 void Tjinhuo_ck_frm::runQuery(const QString& where, const QVariantList& params) {

@@ -1,6 +1,7 @@
 #include "stock/jinhuo_ts.h"
 
 #include "core/data/dm.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/radiogroup.h"
 #include "core/ui/typedfield.h"
@@ -82,7 +83,7 @@ Tjinhuo_ts_frm::Tjinhuo_ts_frm(QWidget* parent, const QString& formName, const Q
     RzPageControl1->addTab(page1, "");
 
     for (QLineEdit* e : {zk, yfjine, sfjine}) {
-        Tdm::InstallDecimalKeys(e, e == zk ? MeasureRule : PaidRule);
+        InstallNumberKeys(e, e == zk ? MeasureRule : PaidRule);
         EnterMovesFocus(e);
     }
     FollowSupplierAmounts(

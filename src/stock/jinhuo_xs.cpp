@@ -7,6 +7,7 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/ghs_frame.h"
 #include "core/ui/linemodel.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/printshow.h"
 #include "core/ui/prompt.h"
@@ -130,7 +131,7 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent, const Setup& setup) : TB_xs_frm(
     auto amount = [this](const char* name, const QString& text, NumberRule rule = PaidRule) {
         auto* e = new QLineEdit(text, RzPanel5);
         e->setObjectName(name);
-        Tdm::InstallDecimalKeys(e, rule);
+        InstallNumberKeys(e, rule);
         return e;
     };
     yfjine = amount("yfjine", "0");
@@ -384,7 +385,7 @@ void Tjinhuo_xs_frm::showSupplierFrame() {
 void Tjinhuo_xs_frm::ghshangChange() {
     if (!Frame11) return;
     showSupplierFrame();
-    Tdm::QuickFilter(Frame11->DBGridEh1->filterModel(), ghshang->text());
+    ApplyQuickFilter(Frame11->DBGridEh1->filterModel(), ghshang->text());
     if (!Frame11->DBGridEh1->isEmpty() && !Frame11->DBGridEh1->currentIndex().isValid())
         Frame11->DBGridEh1->selectRow(0);
 }

@@ -4,6 +4,7 @@
 #include "core/data/dm.h"
 #include "core/ui/b_xs.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/typedfield.h"
@@ -64,7 +65,7 @@ Tkbcaifen_frm::Tkbcaifen_frm(QWidget* parent) : WorkWindow(parent) {
     form->addRow("打包商品：", ChoiceRow(this, "spbh", spbh, "SpeedButton1", SpeedButton1));
     spshuliang = new QLineEdit("1", this);
     spshuliang->setObjectName("spshuliang");
-    Tdm::InstallDecimalKeys(spshuliang, MeasureRule);
+    InstallNumberKeys(spshuliang, MeasureRule);
     form->addRow("商品数量：", spshuliang);
     form->addRow("仓库：", ChoiceRow(this, "ck", ck, "SpeedButton2", SpeedButton2));
     layout->addLayout(form);

@@ -186,7 +186,7 @@ void Tkc_frm::RzTreeView1Click() {
 
 void Tkc_frm::qbClick() {
     RzEdit3->clear();
-    Tdm::QuickFilter(DBGridEh1->filterModel(), {});
+    ApplyQuickFilter(DBGridEh1->filterModel(), {});
     m_attributeColumn.clear();
     m_attributeValue.clear();
     RzComboBox1->setCurrentIndex(0);
@@ -198,12 +198,12 @@ void Tkc_frm::qbClick() {
 }
 
 void Tkc_frm::RzBitBtn6Click() {
-    Tdm::QuickFilter(DBGridEh1->filterModel(), RzEdit3->text());
+    ApplyQuickFilter(DBGridEh1->filterModel(), RzEdit3->text());
 }
 
 // 取消 drops the text search and the attribute filter alike.
 void Tkc_frm::RzBitBtn5Click() {
-    Tdm::QuickFilter(DBGridEh1->filterModel(), {});
+    ApplyQuickFilter(DBGridEh1->filterModel(), {});
     if (m_attributeColumn.isEmpty()) return;
     m_attributeColumn.clear();
     m_attributeValue.clear();

@@ -1,6 +1,5 @@
 #include "stock/kc2.h"
 
-#include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"
 #include "core/ui/prompt.h"
@@ -95,12 +94,12 @@ void Tkc2_frm::RefreshStockView() {
 
 void Tkc2_frm::ckClick() {
     RefreshStockView();
-    Tdm::QuickFilter(DBGridEh1->filterModel(), edtsearch->text());
+    ApplyQuickFilter(DBGridEh1->filterModel(), edtsearch->text());
 }
 
 void Tkc2_frm::qbClick() {
     edtsearch->clear();
-    Tdm::QuickFilter(DBGridEh1->filterModel(), {});
+    ApplyQuickFilter(DBGridEh1->filterModel(), {});
     rzcbbck->setCurrentIndex(0);
     {
         const QSignalBlocker block(tv);

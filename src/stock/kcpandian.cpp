@@ -2,8 +2,8 @@
 
 #include "core/data/clock.h"
 #include "core/data/db.h"
-#include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "stock/kc.h"
@@ -43,7 +43,7 @@ Tkcpandian_frm::Tkcpandian_frm(QWidget* parent) : WorkWindow(parent) {
     auto* form = new QFormLayout;
     RzEdit1 = new QLineEdit(book, this);
     RzEdit1->setObjectName("RzEdit1");
-    Tdm::InstallDecimalKeys(RzEdit1, MeasureRule);
+    InstallNumberKeys(RzEdit1, MeasureRule);
     DateTimePicker1 = NamedDatePicker(this, "DateTimePicker1");
     form->addRow("实际库存：", RzEdit1);
     form->addRow("盘点日期：", DateTimePicker1);

@@ -75,7 +75,7 @@ void TestDataGrid::footerOverAllSqlRows() {
     QVERIFY(grid.rowCountShown() < 600);
 
     // A search in force: the footer covers the rows kept; off again: all rows.
-    Tdm::QuickFilter(grid.filterModel(), "G001");
+    ApplyQuickFilter(grid.filterModel(), "G001");
     QCOMPARE(grid.rowCountShown(), 10);
     QCOMPARE(grid.footerCount(), 10);
     QCOMPARE(grid.footerSum("qiankuanje"), Currency::fromInt(145));
@@ -158,7 +158,7 @@ void TestDataGrid::requeryKeepsLayoutAndSearch() {
     grid.setColumns({"bianhao", "mingcheng", "dianhua"});
     grid.setFieldVisible("dianhua", false);
     grid.setColumnWidth(grid.viewColumn("mingcheng"), 155);
-    Tdm::QuickFilter(grid.filterModel(), "G002");
+    ApplyQuickFilter(grid.filterModel(), "G002");
     QCOMPARE(grid.rowCountShown(), 10);
 
     dm->ExecSQL("insert into gy (bianhao, mingcheng) values ('G0029b', 'x')");
@@ -197,7 +197,7 @@ void TestDataGrid::quickSearchInTheDatabase() {
     grid.setFooter("mingcheng", DataGrid::FooterKind::Count);
     QVERIFY(grid.filterModel()->searchesSource());
     QVERIFY(grid.rowCountShown() < 600);
-    Tdm::QuickFilter(grid.filterModel(), text);
+    ApplyQuickFilter(grid.filterModel(), text);
     QCOMPARE(grid.footerCount(), rows);
     grid.fetchAll();
     QCOMPARE(grid.rowCountShown(), rows);
@@ -253,7 +253,7 @@ void TestDataGrid::filterRowOverOwnModel() {
     QCOMPARE(grid.value(0, "spmingcheng").toString(), QString("苹果汁"));
     User::type(amount, "");
     QCOMPARE(grid.rowCountShown(), 2);
-    Tdm::QuickFilter(grid.filterModel(), "橙");
+    ApplyQuickFilter(grid.filterModel(), "橙");
     QCOMPARE(grid.rowCountShown(), 1);
     QCOMPARE(grid.footerText("xjjine"), QString("12.50"));
     grid.hideFilterRow();

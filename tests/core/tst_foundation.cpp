@@ -8,6 +8,8 @@
 #include "core/data/programfolder.h"
 #include "core/platform/app.h"
 #include "core/platform/printerport.h"
+#include "core/ui/fill.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/quickfilter.h"
 #include "core/ui/windows.h"
 #include "testhome.h"
@@ -521,7 +523,7 @@ void TestFoundation::warehouseComboLeavesOutGiftWarehouse() {
     dm->ExecSQL(
         "insert into ck (bianhao, mingcheng) values ('CK1', '总仓'), ('CK2', '赠品仓库'), ('CK3', '门店')");
     QComboBox combo;
-    dm->FillWarehouseCombo(&combo);
+    Fill::warehouses(&combo);
     QCOMPARE(combo.count(), 3);
     QCOMPARE(combo.itemText(0), QString("全部"));
     QCOMPARE(combo.itemData(0).toString(), QString("all"));
@@ -533,7 +535,7 @@ void TestFoundation::warehouseComboLeavesOutGiftWarehouse() {
 
     QComboBox mingcheng;
     mingcheng.setObjectName("mingcheng");
-    dm->FillRzComboDistinct(&mingcheng, "ck");
+    Fill::distinctValues(&mingcheng, "ck");
     QCOMPARE(mingcheng.count(), 3);
 }
 
@@ -544,23 +546,23 @@ void TestFoundation::quickFilter() {
     QuickFilterModel model;
     model.setSourceModel(&source);
 
-    Tdm::QuickFilter(&model, "o'ne");
+    ApplyQuickFilter(&model, "o'ne");
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.index(0, 0).data().toString(), QString("O'Neil"));
-    Tdm::QuickFilter(&model, "李");
+    ApplyQuickFilter(&model, "李");
     QCOMPARE(model.rowCount(), 1);
-    Tdm::QuickFilter(&model, "nowhere");
+    ApplyQuickFilter(&model, "nowhere");
     QCOMPARE(model.rowCount(), 3);
     QVERIFY(!model.isFiltering());
-    Tdm::QuickFilter(&model, "smith");
+    ApplyQuickFilter(&model, "smith");
     QCOMPARE(model.rowCount(), 1);
-    Tdm::QuickFilter(&model, "   ");
+    ApplyQuickFilter(&model, "   ");
     QCOMPARE(model.rowCount(), 3);
 }
 
 void TestFoundation::decimalKeys() {
     QLineEdit edit;
-    Tdm::InstallDecimalKeys(&edit);
+    InstallNumberKeys(&edit);
     edit.show();
     User::typeKeys(&edit, "1a.2-34.");
     QCOMPARE(edit.text(), QString("1.23"));
@@ -589,7 +591,7 @@ void TestFoundation::decimalKeys() {
     QCOMPARE(edit.text(), QString());
     // Four decimals and a minus where the field takes them.
     QLineEdit quantity;
-    Tdm::InstallDecimalKeys(&quantity, MeasureRule.signedToo());
+    InstallNumberKeys(&quantity, MeasureRule.signedToo());
     quantity.show();
     User::typeKeys(&quantity, "-1.23456");
     QCOMPARE(quantity.text(), QString("-1.2345"));

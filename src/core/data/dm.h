@@ -11,13 +11,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-// Money and the number rule are forward declared, so that a change of them
-// rebuilds only the files that include core/data/currency.h themselves.
+// Money is forward declared, so that a change of it rebuilds only the files
+// that include core/data/currency.h themselves.
 class Currency;
-struct NumberRule;
-class QComboBox;
-class QLineEdit;
-class QuickFilterModel;
 
 class Tdm : public QObject {
     Q_OBJECT
@@ -69,21 +65,9 @@ class Tdm : public QObject {
     QVariant Scalar(const QString& sql, const QVariantList& params = {}) const;
     bool Exists(const QString& sql, const QVariantList& params = {}) const;
 
-    // Combo helpers.
-    void FillRzComboDistinct(QComboBox* combo, const QString& table) const;
-    void FillWarehouseCombo(QComboBox* combo) const;
     // The warehouses a user may choose, codes and names in the same order;
     // the gift warehouse is never offered.
     void LoadWarehouseLists(QStringList& codes, QStringList& names) const;
-
-    // The quick search of the lists.
-    static void QuickFilter(QuickFilterModel* model, const QString& text);
-    // Gives an edit that takes a number the rule of typed numbers: a key or a
-    // paste that would leave anything but (the beginning of) such a number is
-    // refused. Amounts paid or received take two decimals, prices, rates,
-    // quantities and points four.
-    static void InstallDecimalKeys(QLineEdit* edit, NumberRule rule);
-    static void InstallDecimalKeys(QLineEdit* edit); // an amount paid or received
 
     // Delete guards: true when no row of the listed tables holds the value.
     bool NotUsedInGoodsDocs(const QString& column, const QVariant& value) const;

@@ -1,7 +1,6 @@
 #include "core/ui/b_jiben.h"
 
 #include "core/data/db.h"
-#include "core/data/dm.h"
 #include "core/platform/app.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
@@ -173,7 +172,7 @@ bool TB_jiben_frm::ConfirmDelete() {
 }
 
 void TB_jiben_frm::RzBitBtn1Click() {
-    Tdm::QuickFilter(DBGridEh1->filterModel(), RzEdit1->text());
+    ApplyQuickFilter(DBGridEh1->filterModel(), RzEdit1->text());
 }
 
 void TB_jiben_frm::RzBitBtn2Click() {

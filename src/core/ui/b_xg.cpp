@@ -1,6 +1,6 @@
 #include "core/ui/b_xg.h"
 
-#include "core/data/dm.h"
+#include "core/ui/numberkeys.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -16,7 +16,7 @@ Tb_xg_frm::Tb_xg_frm(const QString& priceCaption, QWidget* parent, bool amountKe
         l->setObjectName(label);
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
-        Tdm::InstallDecimalKeys(e, MeasureRule);
+        InstallNumberKeys(e, MeasureRule);
         if (amountKeys) EnterMovesFocus(e);
         grid->addWidget(l, row, 0, Qt::AlignRight);
         grid->addWidget(e, row, 1);

@@ -2,6 +2,7 @@
 
 #include "core/data/currency.h"
 #include "core/data/dm.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/typedfield.h"
 
@@ -44,7 +45,7 @@ Tb_xz_frm::Tb_xz_frm(QWidget* parent) : WorkWindow(parent) {
     layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
 
     for (QLineEdit* e : {RzEdit1, RzEdit2, RzEdit3}) {
-        Tdm::InstallDecimalKeys(e, MeasureRule);
+        InstallNumberKeys(e, MeasureRule);
         EnterMovesFocus(e);
         connect(e, &QLineEdit::textChanged, this, [this] { RecomputeTotal(); });
     }

@@ -56,7 +56,7 @@ class DataGrid : public QTableView {
     // does not take ownership.
     void setSourceModel(QAbstractItemModel* model);
     QAbstractItemModel* sourceModel() const { return m_source; }
-    // The proxy between model and view; Tdm::QuickFilter works on it. Over a
+    // The proxy between model and view; ApplyQuickFilter works on it. Over a
     // statement the database does the search (the grid runs it again).
     QuickFilterModel* filterModel() const;
 

@@ -57,3 +57,20 @@ QuickSearch QuickSearchSql(const QString& sql, const QVariantList& params, const
     }
     return {QString("select * from (%1) as t where %2").arg(sql, tests.join(" or ")), all};
 }
+
+void ApplyQuickFilter(QuickFilterModel* model, const QString& text) {
+    QAbstractItemModel* source = model ? model->sourceModel() : nullptr;
+    if (!source || source->rowCount() == 0) return;
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        model->setSearchText({});
+        return;
+    }
+    // The search covers every row, not only those fetched so far; a grid over
+    // a statement has the database search them.
+    if (!model->searchesSource())
+        while (source->canFetchMore({}))
+            source->fetchMore({});
+    model->setSearchText(t);
+    if (model->rowCount() == 0) model->setSearchText({}); // nothing found: show all rows
+}

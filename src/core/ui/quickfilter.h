@@ -34,6 +34,11 @@ class QuickFilterModel : public QSortFilterProxyModel {
     mutable QList<int> m_effective;
 };
 
+// The quick search of the lists: keeps the rows holding the trimmed text,
+// every row searched, not only those fetched so far; an empty text, or one
+// found nowhere, shows all rows again.
+void ApplyQuickFilter(QuickFilterModel* model, const QString& text);
+
 // The quick search done by the database, for lists too long to search in
 // memory: the rows of `sql` in which any of `columns` contains `text` (as the
 // engine's LIKE compares; % and _ are only text).

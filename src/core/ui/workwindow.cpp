@@ -6,6 +6,7 @@
 #include "core/platform/shell.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/dateedit.h"
+#include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 
 #include <QBoxLayout>
@@ -128,7 +129,7 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text)
 QLineEdit* NamedEdit(QWidget* parent, const char* name, std::optional<NumberRule> number) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    if (number) Tdm::InstallDecimalKeys(e, *number);
+    if (number) InstallNumberKeys(e, *number);
     return e;
 }
 
