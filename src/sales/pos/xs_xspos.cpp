@@ -2,6 +2,7 @@
 
 #include "core/data/clock.h"
 #include "core/data/db.h"
+#include "core/data/codenames.h"
 #include "core/data/dm.h"
 #include "core/rules/stockchange.h"
 #include "core/ui/datagrid.h"
@@ -339,13 +340,9 @@ void Txs_xspos_frm::restore(const HeldBills::Bill& held) {
     } else {
         setCustomer(member);
     }
-    const auto name = [](const QString& table, const QString& code) {
-        return dm->Scalar(QString("select mingcheng from %1 where bianhao = ?").arg(table), {code})
-            .toString();
-    };
     const QString warehouse = held.lines.first().warehouse;
-    Picker::setChoice(ck, name("ck", warehouse), warehouse);
-    Picker::setChoice(ywy, name("yewuyuan", held.staff), held.staff);
+    Picker::setChoice(ck, CodeNames::of("ck", warehouse), warehouse);
+    Picker::setChoice(ywy, CodeNames::of("yewuyuan", held.staff), held.staff);
     for (const Sale::Line& l : held.lines) {
         QSqlQuery goods = dm->OpenSQL("select * from sp where bianhao = ?", {l.goods});
         const QSqlRecord row = goods.next() ? goods.record() : QSqlRecord();
