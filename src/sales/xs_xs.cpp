@@ -74,8 +74,7 @@ const bool callerRules = [] {
     rule.chooseOrder = 4;
     rule.choose = [](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
         if (!xs_xs_frm) return;
-        if (!dm->Exists("select 1 from kc where spbianhao = ? and ckbianhao = ?",
-                        {goods.value("bianhao"), Picker::code(xs_xs_frm->ck)}) &&
+        if (!StockChange::held(goods.value("bianhao").toString(), Picker::code(xs_xs_frm->ck)) &&
             !Prompt::confirm(xs_xs_frm->ck->text() + "无此商品是否继续添加?", "提示框"))
             return;
         Windows::showModal<Txs_xz_frm>(xs_xz_frm, picker, [&](Txs_xz_frm* w) {

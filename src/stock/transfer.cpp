@@ -76,11 +76,9 @@ bool Transfer::remove(const QString& serial) {
 }
 
 bool Transfer::stockRow(const QString& goods, const QString& warehouse, double* quantity) {
-    QSqlQuery q =
-        dm->OpenSQL("select kcshuliang from kc where spbianhao = ? and ckbianhao = ?", {goods, warehouse});
-    if (!q.next()) return false;
-    if (quantity) *quantity = q.value(0).toDouble();
-    return true;
+    const std::optional<double> stock = StockChange::held(goods, warehouse);
+    if (stock && quantity) *quantity = *stock;
+    return stock.has_value();
 }
 
 QString Transfer::headSql() {

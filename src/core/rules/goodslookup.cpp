@@ -44,11 +44,9 @@ bool GoodsLookup::sameCode(const QString& a, const QString& b) {
 GoodsLookup::StockCheck GoodsLookup::stockCheck(const QString& goods, const QString& warehouse,
                                                 const QList<BillLine>& lines) {
     StockCheck c;
-    QSqlQuery q =
-        dm->OpenSQL("select kcshuliang from kc where spbianhao = ? and ckbianhao = ?", {goods, warehouse});
-    if (q.next()) {
+    if (const std::optional<double> stock = StockChange::held(goods, warehouse)) {
         c.held = true;
-        c.stock = q.value(0).toDouble();
+        c.stock = *stock;
     }
     for (const BillLine& l : lines)
         if (sameCode(l.goods, goods)) c.onBill += l.quantity;

@@ -30,3 +30,10 @@ bool StockChange::apply(const QString& goods, const QString& warehouse, double q
 double StockChange::total(const QString& goods) {
     return dm->Scalar("select sum(kcshuliang) from kc where spbianhao = ?", {goods}).toDouble();
 }
+
+std::optional<double> StockChange::held(const QString& goods, const QString& warehouse) {
+    QSqlQuery q =
+        dm->OpenSQL("select kcshuliang from kc where spbianhao = ? and ckbianhao = ?", {goods, warehouse});
+    if (!q.next()) return std::nullopt;
+    return q.value(0).toDouble();
+}

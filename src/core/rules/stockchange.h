@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace StockChange {
 // The `sp.sfjkc` value of service goods: statements bind it.
@@ -30,4 +31,8 @@ bool apply(const QString& goods, const QString& warehouse, double quantity);
 
 // The stock of `goods` over all warehouses (0 without rows).
 double total(const QString& goods);
+
+// The stock of `goods` in `warehouse`; none when the warehouse has no stock
+// row of it (a row holding 0 is a row).
+std::optional<double> held(const QString& goods, const QString& warehouse);
 } // namespace StockChange

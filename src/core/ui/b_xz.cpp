@@ -2,6 +2,7 @@
 
 #include "core/data/currency.h"
 #include "core/data/dm.h"
+#include "core/rules/stockchange.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/typedfield.h"
@@ -81,8 +82,8 @@ void Tb_xz_frm::AddStockLabels() {
 
 QVariant Tb_xz_frm::ShowStock(const QString& goods, const QString& code, const QString& name,
                               const QString& hereText, const QString& allText) {
-    const QVariant here =
-        dm->Scalar("select kcshuliang from kc where ckbianhao = ? and spbianhao = ?", {code, goods});
+    const std::optional<double> held = StockChange::held(goods, code);
+    const QVariant here = held ? QVariant(*held) : QVariant();
     RzLabel7->setText(here.isValid() ? name + hereText + floatText(here.toDouble()) : name + " 无此商品");
     const QVariant all =
         dm->Scalar("select sum(kcshuliang) as sl from kc where spbianhao = ? group by spbianhao", {goods});
