@@ -89,8 +89,7 @@ QString SupplierSettlement::offset(const QString& supplier) {
 
 int SupplierSettlement::rowOfCode(const QAbstractItemModel& suppliers, int codeColumn, const QString& code) {
     for (int row = 0; row < suppliers.rowCount(); ++row) {
-        const QString c = suppliers.index(row, codeColumn).data().toString();
-        if (c.compare(code, Qt::CaseInsensitive) == 0) return row;
+        if (Db::sameText(suppliers.index(row, codeColumn).data().toString(), code)) return row;
     }
     return -1;
 }

@@ -56,7 +56,8 @@ QHash<QString, QVariant> printVariables(qint64 ledgerId);
 // "抵冲" on its own; returns the database's message on failure, else empty.
 QString offset(const QString& supplier);
 
-// The row of the supplier list whose code is exactly `code` (ignoring case),
-// so that "GHS1" never lands on "GHS10"; -1 when there is none.
+// The row of the supplier list whose code is `code` as the database compares
+// codes (the case of A to Z aside), so that "GHS1" never lands on "GHS10"; -1
+// when there is none.
 int rowOfCode(const QAbstractItemModel& suppliers, int codeColumn, const QString& code);
 } // namespace SupplierSettlement

@@ -7,7 +7,7 @@
 #include "core/rules/stockchange.h"
 
 bool Transfer::sameWarehouse(const QString& source, const QString& target) {
-    return source.compare(target, Qt::CaseInsensitive) == 0;
+    return Db::sameText(source, target);
 }
 
 QString Transfer::targetRefusal(const QString& source, const QString& target) {

@@ -25,7 +25,8 @@ struct Bill {
     QList<Line> lines;
 };
 
-// Warehouse codes name one warehouse whatever their case.
+// Warehouse codes name one warehouse whatever the case of their letters A to Z,
+// as the database compares them.
 bool sameWarehouse(const QString& source, const QString& target);
 // The target warehouse chosen for the source `source`: refused when it is the source.
 QString targetRefusal(const QString& source, const QString& target);

@@ -251,6 +251,14 @@ void Db::dropKeptRows(const QSqlDatabase& db, const QString& table) {
     exec(db, QString("DROP TABLE IF EXISTS temp.%1").arg(table));
 }
 
+bool Db::sameText(const QString& a, const QString& b) {
+    if (a.size() != b.size()) return false;
+    const auto fold = [](QChar c) { return c >= 'A' && c <= 'Z' ? QChar(c.unicode() + ('a' - 'A')) : c; };
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return true;
+}
+
 QString Db::columnDdl(const Column& c) {
     QString type;
     switch (c.type) {

@@ -32,6 +32,11 @@ inline const QString OtherPcWriting = "另一台电脑正在写入数据，请�
 // journal, foreign keys off. Returns false and sets *error when the file is
 // missing or not a database.
 bool open(const QString& connectionName, const QString& path, QString* error);
+// Whether two texts are equal as the database compares its text columns
+// (COLLATE NOCASE: only the letters A to Z fold), so that a code held in the
+// program names the same row the database's `=` finds: goods, warehouse and
+// supplier codes alike.
+bool sameText(const QString& a, const QString& b);
 // How long a statement waits for another PC's lock before it fails, in
 // milliseconds; taken by the connections opened afterwards (tests shorten it).
 void setBusyTimeout(int ms);

@@ -1,5 +1,6 @@
 #include "core/rules/goodslookup.h"
 
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/stockchange.h"
 
@@ -32,13 +33,8 @@ QList<QSqlRecord> GoodsLookup::findByBarcode(const QString& barcode, const Scope
     return found;
 }
 
-// SQLite's NOCASE, which the text columns are declared with: only A to Z fold.
 bool GoodsLookup::sameCode(const QString& a, const QString& b) {
-    if (a.size() != b.size()) return false;
-    const auto fold = [](QChar c) { return c >= 'A' && c <= 'Z' ? QChar(c.unicode() + ('a' - 'A')) : c; };
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i])) return false;
-    return true;
+    return Db::sameText(a, b);
 }
 
 GoodsLookup::StockCheck GoodsLookup::stockCheck(const QString& goods, const QString& warehouse,
