@@ -1,5 +1,6 @@
 #include "testdata.h"
 
+#include "core/data/db.h"
 #include "core/data/dm.h"
 
 #include <QRegularExpression>
@@ -63,13 +64,13 @@ GoodsRow& GoodsRow::with(const QString& column, const QVariant& value) {
 }
 
 void GoodsRow::insert() const {
-    QStringList names, marks;
+    QStringList names;
     QVariantList values;
     for (const auto& [name, value] : m_columns) {
         names << name;
-        marks << "?";
         values << value;
     }
-    dm->ExecSQL("insert into sp (" + names.join(", ") + ") values (" + marks.join(", ") + ")", values);
+    dm->ExecSQL("insert into sp (" + names.join(", ") + ") values (" + InPlaceholders(names.size()) + ")",
+                values);
 }
 } // namespace TestData
