@@ -3,5 +3,5 @@
 # its program folder build/shop/.
 set -euo pipefail
 cd "$(dirname "$0")"
-./setup.sh
+./setup.sh --program
 exec build/shop/shop "$@"

@@ -29,18 +29,34 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
 fi
 
-# Options (test.sh passes them; run.sh none):
-#   --warnings-as-errors  a compiler warning stops the build
-#   --sanitize            the address and undefined-behaviour checks, built
-#                         into build-sanitize/ instead of build/
+# Options:
+#   --program   builds only what the program folder needs (run.sh); without
+#               it every test program is built too (test.sh)
+#   --sanitize  the address and undefined-behaviour checks, built into
+#               build-sanitize/ instead of build/
+# run.sh and test.sh configure build/ alike (a compiler warning stops the
+# build), so switching from one command to the other rebuilds nothing. Should
+# a compiler newer than Debian 12's warn where ours does not, run.sh builds
+# again without stopping at warnings rather than keep a shop from its program.
 BUILD=build
-OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DSHOP_WARNINGS_AS_ERRORS=OFF -DSHOP_SANITIZE=OFF)
+TARGETS=()
+OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DSHOP_WARNINGS_AS_ERRORS=ON -DSHOP_SANITIZE=OFF)
+PROGRAM_ONLY=0
 for arg in "$@"; do
     case "$arg" in
-        --warnings-as-errors) OPTIONS+=(-DSHOP_WARNINGS_AS_ERRORS=ON) ;;
-        --sanitize) BUILD=build-sanitize; OPTIONS+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHOP_SANITIZE=ON) ;;
+        --program) PROGRAM_ONLY=1; TARGETS=(--target program_folder resource_files) ;;
+        --sanitize) BUILD=build-sanitize; OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHOP_WARNINGS_AS_ERRORS=ON -DSHOP_SANITIZE=ON) ;;
         *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
     esac
 done
+# ccache, when installed, makes a rebuild of unchanged files cheap.
+if command -v ccache >/dev/null; then
+    OPTIONS+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S . -B "$BUILD" "${OPTIONS[@]}"
-cmake --build "$BUILD" -j"$(nproc)"
+if ! cmake --build "$BUILD" -j"$(nproc)" "${TARGETS[@]}"; then
+    [ "$PROGRAM_ONLY" = 1 ] || exit 1
+    echo "setup.sh: the build stopped; building the program again without stopping at warnings" >&2
+    cmake -S . -B "$BUILD" -DSHOP_WARNINGS_AS_ERRORS=OFF
+    cmake --build "$BUILD" -j"$(nproc)" "${TARGETS[@]}"
+fi

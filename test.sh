@@ -7,9 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 case "${1:-}" in
-    "") ./setup.sh --warnings-as-errors; BUILD=build ;;
+    "") ./setup.sh; BUILD=build ;;
     --sanitize)
-        ./setup.sh --warnings-as-errors --sanitize; BUILD=build-sanitize
+        ./setup.sh --sanitize; BUILD=build-sanitize
         # A finding ends the test program with an error. The leaks Qt's own
         # code leaves are listed in tests/sanitizer/leaks.supp. To trace a
         # leak through Qt's frames, run its test with fast_unwind_on_malloc=0.
