@@ -1,0 +1,4 @@
+// Every header of QtGui includes this one first. The data library finds this
+// copy before Qt's, so a rule that includes any QtGui header, by any spelling
+// (<QWidget>, <QtWidgets/QWidget>, <QtWidgets/qwidget.h>), does not compile.
+#error "The data library (rules, data module, tables) uses no QtGui header: move the code into a window, or pass plain values to the rule."
