@@ -139,6 +139,7 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TB_xs_frm(parent) {
     ADOQc = new LineModel(LineFields, this);
     ADOQc->setObjectName("ADOQc");
     ADOQc->bindGrid(DBGridEh1);
+    KeepLines(ADOQc, "此单尚未结账，是否放弃此单并退出?");
     SetLineColumns(DBGridEh1, true);
 
     CaptionOf(ghshang)->setText("会员：");
@@ -208,7 +209,6 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TB_xs_frm(parent) {
 
     connect(RzEdit1, &QLineEdit::returnPressed, this, [this] { RzEdit1KeyPress(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(tiaoxingma, &QLineEdit::returnPressed, this, [this] { tiaoxingmaKeyDown(); });
     connect(RzBitBtn3, &QPushButton::clicked, this, [this] { N1Click(); });
     connect(RzBitBtn4, &QPushButton::clicked, this, [this] { N2Click(); });
     connect(RzBitBtn6, &QPushButton::clicked, this, [this] { RzBitBtn6Click(); });

@@ -95,9 +95,9 @@ class Txs_xs_frm : public TB_xs_frm {
     virtual void SpeedButton1Click();     // member picker
     void ckClick() override;
     bool ckKeyDown(int key) override;
-    virtual void tiaoxingmaKeyDown(); // Enter
-    void N1Click() override;          // 添加 / 增加商品
-    void N2Click() override;          // 删除 / 删除商品
+    void tiaoxingmaKeyDown() override; // Enter
+    void N1Click() override;           // 添加 / 增加商品
+    void N2Click() override;           // 删除 / 删除商品
     virtual void N4Click();
     virtual void N5Click();
     virtual void N6Click();

@@ -121,6 +121,7 @@ Tdiaoboz_frm::Tdiaoboz_frm(QWidget* parent) : TB_xs_frm(parent) {
     ADOQc = new LineModel(LineFields, this);
     ADOQc->setObjectName("ADOQc");
     ADOQc->bindGrid(DBGridEh1);
+    KeepLines(ADOQc);
     SetLineColumns(DBGridEh1);
     DBGridEh1->setColumns(
         {"spmingcheng", "shuliang", "spguige", "spxinghao", "spyanse", "zbianhao", "spdanwei"});
@@ -147,7 +148,6 @@ Tdiaoboz_frm::Tdiaoboz_frm(QWidget* parent) : TB_xs_frm(parent) {
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     Picker::openOnClick(ck0, [this] { SpeedButton2Click(); });
     Picker::openOnClick(ck1, [this] { SpeedButton1Click(); });
-    connect(tiaoxingma, &QLineEdit::returnPressed, this, [this] { tiaoxingmaKeyDown(); });
     connect(RzBitBtn3, &QPushButton::clicked, this, [this] { N1Click(); });
     connect(RzBitBtn4, &QPushButton::clicked, this, [this] { N2Click(); });
     connect(RzBitBtn5, &QPushButton::clicked, this, [this] { RzBitBtn5Click(); });

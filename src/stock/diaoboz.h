@@ -55,12 +55,12 @@ class Tdiaoboz_frm : public TB_xs_frm {
   public slots:
     void FormShow() override;
     virtual void ck0Change();
-    virtual void SpeedButton2Click(); // source
-    virtual void SpeedButton1Click(); // target
-    virtual void tiaoxingmaKeyDown(); // Enter
-    void N1Click() override;          // 增加商品: the goods picker
-    void N2Click() override;          // 删除商品
-    virtual void N3QuantityClick();   // 修改数量
+    virtual void SpeedButton2Click();  // source
+    virtual void SpeedButton1Click();  // target
+    void tiaoxingmaKeyDown() override; // Enter
+    void N1Click() override;           // 增加商品: the goods picker
+    void N2Click() override;           // 删除商品
+    virtual void N3QuantityClick();    // 修改数量
     virtual void N5Click();
     virtual void PopupMenu1Popup();
     virtual void RzBitBtn5Click();  // 打印选项

@@ -110,6 +110,7 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent, const Setup& setup) : TB_xs_frm(
     ADOQc = new LineModel(lineFields(DocKind()), this);
     ADOQc->setObjectName("ADOQc");
     ADOQc->bindGrid(DBGridEh1);
+    KeepLines(ADOQc);
     SetLineColumns(DBGridEh1, "单位", DocKind().price, !DocKind().isReturn);
 
     SpeedButton2 = new QToolButton(RzPanel4);
@@ -165,7 +166,6 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent, const Setup& setup) : TB_xs_frm(
     N7->setVisible(false);
 
     connect(ck, &QLineEdit::textChanged, this, [this] { ckChange(); });
-    connect(tiaoxingma, &QLineEdit::returnPressed, this, [this] { tiaoxingmaKeyDown(); });
     connect(RzBitBtn3, &QPushButton::clicked, this, [this] { N1Click(); });
     connect(RzBitBtn4, &QPushButton::clicked, this, [this] { N2Click(); });
     connect(RzBitBtn5, &QPushButton::clicked, this, [this] { RzLabel20Click(); });

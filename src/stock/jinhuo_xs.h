@@ -71,9 +71,9 @@ class Tjinhuo_xs_frm : public TB_xs_frm {
   public slots:
     void FormShow() override;
     virtual void ckChange();
-    virtual void tiaoxingmaKeyDown(); // Enter
-    void N1Click() override;          // 添加 / 增加商品: the goods picker
-    void N2Click() override;          // 删除 / 删除商品
+    void tiaoxingmaKeyDown() override; // Enter
+    void N1Click() override;           // 添加 / 增加商品: the goods picker
+    void N2Click() override;           // 删除 / 删除商品
     virtual void N4Click();
     virtual void N5Click();
     virtual void N6Click();

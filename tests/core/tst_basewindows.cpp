@@ -505,23 +505,30 @@ void TestBaseWindows::pickerReturnsToFirstOpenCaller() {
     Picker::callers("test_picker").clear();
 }
 
-// Enter on a question of the running program takes its default button, or
-// where none is set the one a message box takes itself; the tests' Enter
-// answer does the same.
+// Enter on a question of the running program takes its default button; where
+// none is named, the harmless one (Cancel when offered, else No), never Yes.
+// The tests' Enter answer does the same.
 void TestBaseWindows::enterOnQuestionTakesTheDefault_data() {
+    QTest::addColumn<bool>("withCancel");
     QTest::addColumn<int>("defaultButton");
     QTest::addColumn<int>("taken");
-    QTest::newRow("No set as the default") << int(QMessageBox::No) << int(QMessageBox::No);
-    QTest::newRow("no default set") << int(QMessageBox::NoButton) << int(QMessageBox::Yes);
+    QTest::newRow("Yes named as the default") << false << int(QMessageBox::Yes) << int(QMessageBox::Yes);
+    QTest::newRow("No named as the default") << false << int(QMessageBox::No) << int(QMessageBox::No);
+    QTest::newRow("Yes/No, none named") << false << int(QMessageBox::NoButton) << int(QMessageBox::No);
+    QTest::newRow("Yes/No/Cancel, none named")
+        << true << int(QMessageBox::NoButton) << int(QMessageBox::Cancel);
 }
 
 void TestBaseWindows::enterOnQuestionTakesTheDefault() {
+    QFETCH(bool, withCancel);
     QFETCH(int, defaultButton);
     QFETCH(int, taken);
     TestHome home;
-    const auto ask = [defaultButton] {
-        return int(Prompt::question("此单尚未结账，是否放弃此单并退出?", "提示",
-                                    QMessageBox::Yes | QMessageBox::No, Prompt::Button(defaultButton)));
+    const auto ask = [withCancel, defaultButton] {
+        const Prompt::Buttons buttons =
+            QMessageBox::Yes | QMessageBox::No | (withCancel ? QMessageBox::Cancel : QMessageBox::NoButton);
+        return int(Prompt::question("此单尚未结账，是否放弃此单并退出?", "提示", buttons,
+                                    Prompt::Button(defaultButton)));
     };
     Prompt::Handler* scripted = Prompt::setHandler(nullptr);
     QTimer enter;
@@ -536,6 +543,12 @@ void TestBaseWindows::enterOnQuestionTakesTheDefault() {
     QCOMPARE(real, taken);
     home.prompts.answers.enqueue(ScriptedPrompts::Enter);
     QCOMPARE(ask(), taken);
+    QCOMPARE(int(home.prompts.shown.last().defaultButton), taken);
+    // The yes/no question of every caller says No to Enter.
+    if (!withCancel && defaultButton == QMessageBox::NoButton) {
+        home.prompts.answers.enqueue(ScriptedPrompts::Enter);
+        QVERIFY(!Prompt::confirm("库存数量不足是否继续添加?"));
+    }
 }
 
 QTEST_MAIN(TestBaseWindows)

@@ -7,8 +7,9 @@
 // the barcode edit after each dialog), Esc on a bill with lines, return
 // quantities, a card spent at another counter meanwhile, points by amount and
 // the level discount on a new installation; the walk-in customer again after
-// every bill and on an upgraded older database, a quantity without minus,
-// and the combined payment in whole fen.
+// every bill and after a hold, on an upgraded older database, a quantity
+// without minus, and the combined payment in whole fen; the next scan after a
+// message or a card number standing alone, and Esc with bills on hold.
 
 #include "../finance/financefixture.h"
 #include "core/data/db.h"
@@ -35,6 +36,7 @@ class TestPos : public QObject {
     void keyboardSaleWithReceiptAndDrawer();
     void wholeFenOnTheReceipt();
     void holdTwoBillsResumeEither();
+    void holdLeavesTheWalkIn();
     void resumeRestoresTheBillsHead();
     void otherPcsHeldBillsStay();
     void olderHeldBillTableIsBroughtUpToDate();
@@ -51,7 +53,10 @@ class TestPos : public QObject {
     void functionKeys();
     void walkInCustomer();
     void keyboardAlone();
+    void escapeWithLinesAsks_data();
     void escapeWithLinesAsks();
+    void nextScanStandsAlone_data();
+    void nextScanStandsAlone();
     void returnModeQuantity();
     void cardSpentElsewhere();
     void pointsForWhatWasPaid();
@@ -302,6 +307,8 @@ void TestPos::holdTwoBillsResumeEither() {
         QCOMPARE(w->bz->text(), QString("POS销售"));
         // The second bill shows the same visible number: nothing was saved in between.
         QCOMPARE(w->bianhao->text(), number(1));
+        QCOMPARE(w->ghshang->text(), QString("散客"));
+        swipe(w, "8001");
         scan(w, "6902");
         scan(w, "6902");
         press(w, "g");
@@ -337,6 +344,41 @@ void TestPos::holdTwoBillsResumeEither() {
         saved << h.value(0).toString() + " " + floatText(h.value(1).toDouble());
     QCOMPARE(saved, (QStringList{number(1) + " 40", number(2) + " 45"}));
     QCOMPARE(member("yucunje").toDouble(), 915.0);
+}
+
+// A member's bill on hold: the next one at the counter is a stranger, whose
+// bill earns the member nothing; H brings the member back with her bill.
+void TestPos::holdLeavesTheWalkIn() {
+    TestHome home;
+    setUp();
+    payCash(home, "20");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        swipe(w, "8001");
+        scan(w, "6901");
+        QCOMPARE(lines(w), QStringList{"SP10 1 45"});
+        press(w, "g");
+        QCOMPARE(w->ghshang->text(), QString("散客"));
+        QCOMPARE(Picker::code(w->ghshang), QString("KH0"));
+        QVERIFY(!w->IsCardMember);
+        QCOMPARE(w->ck->text(), QString("二号仓库"));
+        QCOMPARE(w->ywy->text(), QString("张三"));
+        scan(w, "6902");
+        QCOMPARE(lines(w), QStringList{"SP11 1 20"});
+        press(w, "a");
+        QCOMPARE(w->ghshang->text(), QString("散客"));
+        press(w, "h");
+        QCOMPARE(w->ghshang->text(), QString("王五"));
+        QCOMPARE(Picker::code(w->ghshang), QString("KH5"));
+        QVERIFY(w->IsCardMember);
+        QCOMPARE(lines(w), QStringList{"SP10 1 45"});
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    QCOMPARE(records("select khbianhao, yfjine, jifen from yewuzhu"), QStringList{"KH0|20|0"});
+    QCOMPARE(dm->Scalar("select count(*) from jfmx").toInt(), 0);
+    QCOMPARE(member("jiesuanje").toDouble(), 1000.0);
+    QCOMPARE(member("jifen").toDouble(), 95.0);
+    QCOMPARE(member("xuqiu").toDouble(), 40.0);
+    QCOMPARE(member("jiesuanje", "KH0").toDouble(), 20.0);
 }
 
 void TestPos::resumeRestoresTheBillsHead() {
@@ -760,18 +802,38 @@ void TestPos::keyboardAlone() {
     QCOMPARE(dm->Scalar("select sum(xjjine) from yewuc").toDouble(), 20.0);
 }
 
+// An open bill, and held bills (cleared when the counter opens again), are
+// given up only when the cashier says so: one question names both, and Enter
+// (or a scan, which ends in Enter) keeps the window: No is the default.
+void TestPos::escapeWithLinesAsks_data() {
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<bool>("billOpen");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("open bill") << false << true << "此单尚未结账，是否放弃此单并退出?";
+    QTest::newRow("held bills only") << true << false << "还有挂单尚未解挂，是否放弃挂单并退出?";
+    QTest::newRow("held bills and an open bill")
+        << true << true << "此单尚未结账，还有挂单尚未解挂，是否放弃此单和挂单并退出?";
+}
+
 void TestPos::escapeWithLinesAsks() {
+    QFETCH(bool, held);
+    QFETCH(bool, billOpen);
+    QFETCH(QString, question);
     TestHome home;
     setUp();
-    const QString question = "此单尚未结账，是否放弃此单并退出?";
+    const QStringList open = billOpen ? QStringList{"SP11 1 20"} : QStringList{};
     withPos(home, [&](Txs_xspos_frm* w) {
-        scan(w, "6902");
-        // Enter, or a scan that ends in Enter, keeps the bill: No is the default.
+        if (held) {
+            scan(w, "6901");
+            press(w, "g");
+        }
+        if (billOpen) scan(w, "6902");
         for (Prompt::Button keeps : {ScriptedPrompts::Enter, QMessageBox::No}) {
             answer(home, {keeps});
             User::keyboard(Qt::Key_Escape);
             QVERIFY(w->isVisible());
-            QCOMPARE(lines(w), QStringList{"SP11 1 20"});
+            QCOMPARE(lines(w), open);
+            QCOMPARE(heldRows(), held ? 1 : 0);
             QVERIFY(scannerHasFocus(w));
         }
         answer(home, {QMessageBox::Yes});
@@ -782,6 +844,51 @@ void TestPos::escapeWithLinesAsks() {
     QCOMPARE(home.prompts.shown.first().caption, QString("提示"));
     QCOMPARE(home.prompts.shown.first().defaultButton, QMessageBox::No);
     QCOMPARE(dm->Scalar("select count(*) from yewuzhu").toInt(), 0);
+}
+
+// Whatever the barcode edit held when it gets the keyboard back, the next scan
+// (typed by the scanner into the edit as it is) stands alone and adds its goods.
+void TestPos::nextScanStandsAlone_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("linesBefore");
+    QTest::newRow("unknown barcode") << "unknown" << QStringList{"仓库二号仓库里暂无此商品"} << QStringList{};
+    QTest::newRow("Enter on the stock question")
+        << "stock" << QStringList{"库存数量不足是否继续添加?"} << QStringList{"SP10 10 450"};
+    QTest::newRow("member by card number after a bill") << "card" << QStringList{"添加成功"} << QStringList{};
+}
+
+void TestPos::nextScanStandsAlone() {
+    QFETCH(QString, before);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, linesBefore);
+    TestHome home;
+    setUp();
+    payCash(home, "50");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        if (before == "unknown") {
+            scanKeys("6999");
+        } else if (before == "stock") {
+            swipe(w, "8001");
+            for (int i = 0; i < 10; ++i)
+                scanKeys("6901");
+            // The scanner's Enter takes the default: the eleventh towel is not added.
+            answer(home, {ScriptedPrompts::Enter});
+            scanKeys("6901");
+            QCOMPARE(home.prompts.shown.last().defaultButton, QMessageBox::No);
+        } else {
+            scanKeys("6902");
+            User::keyboard("a"); // the barcode edit keeps "6902"
+            swipe(w, "8001");
+        }
+        QCOMPARE(home.prompts.texts(), shown);
+        QCOMPARE(lines(w), linesBefore);
+        QVERIFY(scannerHasFocus(w));
+        home.prompts.clear();
+        scanKeys("6903");
+        QCOMPARE(home.prompts.texts(), QStringList{});
+        QCOMPARE(lines(w), linesBefore + QStringList{"SP12 1 15"});
+    });
 }
 
 void TestPos::returnModeQuantity() {

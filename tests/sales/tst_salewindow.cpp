@@ -2,7 +2,8 @@
 // card with a combined payment, the customer's classification, the checks of
 // the save road in order, a return paid back to the card, the return-mode key,
 // the locked warehouse and customer, the barcode cases, the card refusals and
-// password, and the printout.
+// password, and the printout; with the purchase, the return to supplier and
+// the transfer, the question before closing with lines not yet saved.
 
 #include "app/mainformhy.h"
 #include "core/report/reportflow.h"
@@ -12,6 +13,7 @@
 #include "salefixture.h"
 #include "sales/xs_ck.h"
 #include "sales/xs_ckxx.h"
+#include "stock/diaoboz.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -41,6 +43,8 @@ class TestSaleWindow : public QObject {
     void wholeFenEverywhere();
     void costOfGoodsNeverBought();
     void mainWindowButtonOpensTheSale();
+    void closingAsksForUnsavedLines_data();
+    void closingAsksForUnsavedLines();
 };
 
 void TestSaleWindow::workedExample() {
@@ -401,8 +405,12 @@ void TestSaleWindow::barcodeCases() {
         home.prompts.clear();
         scan(w, "123");
         QCOMPARE(home.prompts.texts(), QStringList{"仓库二号仓库里暂无此商品"});
-        // A service goods has no stock row but sells.
-        scan(w, "6904");
+        // The refused barcode is selected: the next scan replaces it. A
+        // service goods has no stock row but sells.
+        QCOMPARE(w->tiaoxingma->selectedText(), QString("123"));
+        User::keyboard("6904");
+        User::keyboard(Qt::Key_Return);
+        QCOMPARE(home.prompts.texts(), QStringList{"仓库二号仓库里暂无此商品"});
         QCOMPARE(w->ADOQc->count(), 3);
     });
 }
@@ -437,12 +445,15 @@ void TestSaleWindow::stockQuestion() {
         for (int i = 0; i < 5; ++i)
             scan(w, "6902");
         QVERIFY(home.prompts.shown.isEmpty());
-        answer(home, {QMessageBox::No});
+        // The scanner's Enter takes the default, No: nothing past the stock.
+        answer(home, {ScriptedPrompts::Enter});
         scan(w, "6902");
         QCOMPARE(home.prompts.shown.size(), 1);
         QCOMPARE(home.prompts.shown[0].text, QString("库存数量不足是否继续添加?"));
         QCOMPARE(home.prompts.shown[0].caption, QString("库存数量：5"));
+        QCOMPARE(home.prompts.shown[0].defaultButton, QMessageBox::No);
         QCOMPARE(w->ADOQc->value(0, "shuliang").toDouble(), 5.0);
+        QCOMPARE(w->tiaoxingma->selectedText(), QString("6902"));
         scan(w, "6902"); // Yes
         QCOMPARE(w->ADOQc->value(0, "shuliang").toDouble(), 6.0);
     });
@@ -451,10 +462,11 @@ void TestSaleWindow::stockQuestion() {
     withSale(home, [&](Txs_xs_frm* w) {
         swipe(w, "8001");
         User::key(w->bz, Qt::Key_S);
-        answer(home, {QMessageBox::No});
+        answer(home, {ScriptedPrompts::Enter});
         scan(w, "6904");
         QCOMPARE(home.prompts.lastText(), QString("不计库存产品（服务类商品）是否要退货"));
         QCOMPARE(home.prompts.shown.last().caption, QString("不计库存商品提示"));
+        QCOMPARE(home.prompts.shown.last().defaultButton, QMessageBox::No);
         QCOMPARE(w->ADOQc->count(), 0);
     });
 }
@@ -698,6 +710,109 @@ void TestSaleWindow::mainWindowButtonOpensTheSale() {
     main.show();
     User::click(main.PNGButton8);
     QCOMPARE(title, QString("销售单"));
+}
+
+// The document windows ask before closing with lines not yet saved (Esc,
+// 取消 or the title bar's close), No by default so that a stray Enter keeps
+// them; empty, or emptied by a save, they close without a word.
+void TestSaleWindow::closingAsksForUnsavedLines_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("head"); // the table a save writes
+    QTest::addColumn<QString>("question");
+    const QString unsaved = "此单尚未保存，是否放弃此单并退出?";
+    QTest::newRow("sales document") << "xs_xs_frm"
+                                    << "yewuzhu"
+                                    << "此单尚未结账，是否放弃此单并退出?";
+    QTest::newRow("purchase") << "jinhuo_xs_frm"
+                              << "jh" << unsaved;
+    QTest::newRow("return to supplier") << "gsth_xs_frm"
+                                        << "gsth" << unsaved;
+    QTest::newRow("transfer") << "diaoboz_frm"
+                              << "diaoboz" << unsaved;
+}
+
+void TestSaleWindow::closingAsksForUnsavedLines() {
+    QFETCH(QString, form);
+    QFETCH(QString, head);
+    QFETCH(QString, question);
+    TestHome home;
+    setUp();
+    dm->ExecSQL("insert into gy (bianhao, mingcheng) values ('GHS3', '华联供货')");
+    for (const char* key : {"jinhuo_xs_pas", "gsth_xs_pas", "diaoboz_pas"})
+        dm->RzRegIniFile1.writeInteger("printshow", key, 2);
+    const auto open = [&](const std::function<void(TB_xs_frm*)>& body) {
+        bool ran = false;
+        home.prompts.onDialog(form, [&](QDialog* d) {
+            body(static_cast<TB_xs_frm*>(d));
+            ran = true;
+            return int(QDialog::Rejected);
+        });
+        Windows::open(form);
+        QVERIFY(ran);
+    };
+    const auto pick = [&](TB_xs_frm* w, const char* button, const QString& picker, const QString& code) {
+        home.prompts.onDialog(picker, [code](QDialog* d) {
+            PurchaseFixture::chooseInPicker(d, code);
+            return d->result();
+        });
+        User::click(w, button);
+    };
+    // A towel scanned in, after what the window needs first.
+    const auto addLine = [&](TB_xs_frm* w) {
+        if (form == "xs_xs_frm") swipe(static_cast<Txs_xs_frm*>(w), "8001");
+        if (form == "diaoboz_frm") pick(w, "SpeedButton2", "ck_jiben_frm", "CK2");
+        User::typeKeys(w->tiaoxingma, "6901");
+        User::key(w->tiaoxingma, Qt::Key_Return);
+    };
+    const auto save = [&](TB_xs_frm* w) {
+        if (form == "xs_xs_frm") return User::click(w, "RzBitBtn5"); // 现金结账
+        if (form == "diaoboz_frm") {
+            pick(w, "SpeedButton1", "ck_jiben_frm", "CK1");
+            pick(w, "SpeedButton3", "ywy_jiben_frm1", "YWY1");
+        } else {
+            pick(w, "SpeedButton2", "ghs_jiben_frm", "GHS3");
+        }
+        User::click(w, "RzBitBtn1");
+    };
+    const auto lineCount = [](TB_xs_frm* w) { return w->findChild<LineModel*>("ADOQc")->count(); };
+
+    open([&](TB_xs_frm* w) {
+        User::key(w->tiaoxingma, Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+    });
+    QVERIFY(home.prompts.shown.isEmpty());
+
+    open([&](TB_xs_frm* w) {
+        addLine(w);
+        QCOMPARE(lineCount(w), 1);
+        QVERIFY(home.prompts.shown.isEmpty());
+        answer(home, {ScriptedPrompts::Enter, QMessageBox::No, QMessageBox::No});
+        User::key(w->tiaoxingma, Qt::Key_Escape);
+        User::click(w, "RzBitBtn2"); // 取消
+        QVERIFY(!w->close());        // the title bar's close
+        QVERIFY(w->isVisible());
+        QCOMPARE(lineCount(w), 1);
+        QCOMPARE(home.prompts.texts(), (QStringList{question, question, question}));
+        for (const ScriptedPrompts::Shown& s : home.prompts.shown)
+            QCOMPARE(s.defaultButton, QMessageBox::No);
+        answer(home, {QMessageBox::Yes});
+        User::key(w->tiaoxingma, Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+    });
+    QCOMPARE(home.prompts.shown.size(), 4);
+    QCOMPARE(dm->Scalar("select count(*) from " + head).toInt(), 0);
+
+    home.prompts.clear();
+    open([&](TB_xs_frm* w) {
+        addLine(w);
+        save(w);
+        QCOMPARE(lineCount(w), 0);
+        const QStringList saved = home.prompts.texts();
+        User::key(w->tiaoxingma, Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(home.prompts.texts(), saved); // nothing asked
+    });
+    QCOMPARE(dm->Scalar("select count(*) from " + head).toInt(), 1);
 }
 
 QTEST_MAIN(TestSaleWindow)

@@ -2,8 +2,11 @@
 
 #include "core/data/clock.h"
 #include "core/data/dm.h"
+#include "core/platform/app.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
+#include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 
 #include <QDateEdit>
@@ -109,6 +112,10 @@ TB_xs_frm::TB_xs_frm(QWidget* parent) : WorkWindow(parent) {
     ButtonLayout->addWidget(RzBitBtn2);
     layout->addLayout(ButtonLayout);
 
+    connect(tiaoxingma, &QLineEdit::returnPressed, this, [this] {
+        tiaoxingmaKeyDown();
+        ReadyForScan();
+    });
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
     connect(ckButton, &QToolButton::clicked, this, [this] { ckClick(); });
@@ -173,6 +180,33 @@ bool TB_xs_frm::ckKeyDown(int key) {
 
 void TB_xs_frm::RzBitBtn2Click() {
     reject();
+}
+
+void TB_xs_frm::ReadyForScan() {
+    if (!isVisible()) return;
+    // Not every desktop gives the window back when a dialog closes.
+    if (!isActiveWindow()) activateWindow();
+    tiaoxingma->setFocus();
+    tiaoxingma->selectAll();
+}
+
+void TB_xs_frm::KeepLines(const LineModel* lines, const QString& question) {
+    m_lines = lines;
+    m_linesQuestion = question;
+}
+
+QString TB_xs_frm::CloseQuestion() const {
+    return m_lines && m_lines->count() > 0 ? m_linesQuestion : QString();
+}
+
+void TB_xs_frm::reject() {
+    if (!App::ending()) {
+        const QString question = CloseQuestion();
+        if (!question.isEmpty() && Prompt::question(question, "提示", QMessageBox::Yes | QMessageBox::No,
+                                                    QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
+    WorkWindow::reject();
 }
 
 void TB_xs_frm::N3Click() {

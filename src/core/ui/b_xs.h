@@ -5,7 +5,9 @@
 // pop-up (添加, 删除, 保存布局), the foot (handler, note) and 确定 / 取消.
 // It gives this PC its workstation number once per run, proposes the default
 // warehouses (Up and Down step through them) and opens the warehouse and staff
-// pickers, which hand their choice back into `ck` and `ywy`.
+// pickers, which hand their choice back into `ck` and `ywy`. After each Enter
+// in the barcode edit the edit is ready for the next scan, and lines not yet
+// saved are given up on closing only when the user says so.
 
 #include "core/ui/workwindow.h"
 
@@ -13,6 +15,7 @@
 #include <QList>
 
 class DataGrid;
+class LineModel;
 class QAction;
 class QDateEdit;
 class QGridLayout;
@@ -64,6 +67,10 @@ class TB_xs_frm : public WorkWindow {
     // Opens a picker of the document windows by its form name, 767 × 371.
     static int OpenPicker(const QString& formName, QWidget* parent);
 
+    // Hands the keyboard back to the barcode edit with its text selected, so
+    // that the next scan replaces what the last one left.
+    void ReadyForScan();
+
   public slots:
     void FormShow() override;     // date := today
     void FormActivate() override; // grid layout
@@ -76,10 +83,19 @@ class TB_xs_frm : public WorkWindow {
     virtual void RzBitBtn2Click(); // close
     virtual void N1Click() {}
     virtual void N2Click() {}
-    virtual void N3Click(); // 保存布局
+    virtual void N3Click();             // 保存布局
+    virtual void tiaoxingmaKeyDown() {} // Enter in the barcode edit
+    // Esc, 取消 or the title bar's close: asks first when something would be
+    // lost (No is the default, so that a stray Enter keeps the window).
+    void reject() override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // The lines being entered, lost when the window closes unsaved, and the
+    // question asked then.
+    void KeepLines(const LineModel* lines, const QString& question = "此单尚未保存，是否放弃此单并退出?");
+    // What closing asks first; empty when nothing would be lost.
+    virtual QString CloseQuestion() const;
 
   private:
     struct Warehouse {
@@ -88,4 +104,6 @@ class TB_xs_frm : public WorkWindow {
     QList<Warehouse> m_defaults; // the warehouses flagged as default
     int m_defaultAt = 0;
     QHash<QWidget*, QLabel*> m_captions;
+    const LineModel* m_lines = nullptr;
+    QString m_linesQuestion;
 };

@@ -118,6 +118,12 @@ void Prompt::error(const QString& text, const QString& caption) {
 
 Prompt::Button Prompt::question(const QString& text, const QString& caption, Buttons buttons,
                                 Button defaultButton) {
+    if (defaultButton == QMessageBox::NoButton) {
+        if (buttons.testFlag(QMessageBox::Cancel))
+            defaultButton = QMessageBox::Cancel;
+        else if (buttons.testFlag(QMessageBox::No))
+            defaultButton = QMessageBox::No;
+    }
     return show(Kind::Question, text, caption, buttons, defaultButton);
 }
 

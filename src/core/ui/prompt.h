@@ -45,11 +45,13 @@ Handler* setHandler(Handler* handler);
 void message(const QString& text, const QString& caption = {});
 void warning(const QString& text, const QString& caption = "警告");
 void error(const QString& text, const QString& caption = "错误");
-// A question; returns the button pressed.
+// A question; returns the button pressed. Enter takes `defaultButton`; where
+// none is given, the harmless answer: Cancel when offered, else No, so that a
+// scanner's Enter (or a key pressed once too often) never says Yes.
 Button question(const QString& text, const QString& caption = "提示",
                 Buttons buttons = QMessageBox::Yes | QMessageBox::No,
                 Button defaultButton = QMessageBox::NoButton);
-// Yes/No question, true for Yes.
+// Yes/No question, true for Yes; No is the default.
 bool confirm(const QString& text, const QString& caption = "提示");
 // An input box; false when cancelled. `value` holds the default on entry.
 bool input(const QString& caption, const QString& label, QString& value);

@@ -1,8 +1,8 @@
 #include "sales/pos/xs_xspos.h"
 
 #include "core/data/clock.h"
-#include "core/data/db.h"
 #include "core/data/codenames.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/stockchange.h"
 #include "core/ui/datagrid.h"
@@ -116,7 +116,7 @@ void Txs_xspos_frm::FormShow() {
 void Txs_xspos_frm::RzEdit1KeyPress() {
     Txs_xs_frm::RzEdit1KeyPress();
     // A customer found by the card: the goods come next.
-    if (RzEdit1->text().isEmpty()) tiaoxingma->setFocus();
+    if (RzEdit1->text().isEmpty()) ReadyForScan();
 }
 
 void Txs_xspos_frm::SpeedButton1Click() {
@@ -136,11 +136,7 @@ bool Txs_xspos_frm::eventFilter(QObject* watched, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (tiaoxingmaKeyDown(k) || tiaoxingmaKeyPress(k)) {
             // Back to the scanner after whatever dialog or message the key opened.
-            if (isVisible()) {
-                // Not every desktop gives the window back when a dialog closes.
-                if (!isActiveWindow()) activateWindow();
-                tiaoxingma->setFocus();
-            }
+            ReadyForScan();
             return true;
         }
     }
@@ -240,14 +236,17 @@ void Txs_xspos_frm::ClearBill() {
     DBGridEh1Exit();
 }
 
-void Txs_xspos_frm::reject() {
-    // The lines of an unsettled bill are lost with the window.
-    // No is the default, so that Enter (or a scan, which ends in Enter) keeps the bill.
-    if (ADOQc->count() > 0 &&
-        Prompt::question("此单尚未结账，是否放弃此单并退出?", "提示", QMessageBox::Yes | QMessageBox::No,
-                         QMessageBox::No) != QMessageBox::Yes)
-        return;
-    Txs_xs_frm::reject();
+QString Txs_xspos_frm::CloseQuestion() const {
+    const QString open = Txs_xs_frm::CloseQuestion();
+    bool held = false;
+    try {
+        held = !HeldBills::held().isEmpty();
+    } catch (const DbError&) {
+        // A held-bill table that cannot be read does not keep the counter open.
+    }
+    if (!held) return open;
+    return open.isEmpty() ? "还有挂单尚未解挂，是否放弃挂单并退出?"
+                          : "此单尚未结账，还有挂单尚未解挂，是否放弃此单和挂单并退出?";
 }
 
 // --- the current line -------------------------------------------------------------
@@ -310,8 +309,7 @@ void Txs_xspos_frm::Hold() {
     } catch (const DbError& e) {
         return Prompt::error("挂单失败：" + e.message());
     }
-    FormShow();
-    DBGridEh1Exit();
+    NextBill();
 }
 
 void Txs_xspos_frm::Resume() {
@@ -395,9 +393,9 @@ void Txs_xspos_frm::BillSaved() {
     PosReceipt::Print(printer, text);
 }
 
-// The next one at the counter is a stranger until a member is chosen: a bill
-// of theirs must not earn the last member's discount, points or total.
-// Warehouse, staff and return mode stay.
+// The next one at the counter, after a save or a hold, is a stranger until a
+// member is chosen: a bill of theirs must not earn the last member's discount,
+// points or total. Warehouse, staff and return mode stay.
 void Txs_xspos_frm::NextBill() {
     FreshBill();
     WalkInCustomer();

@@ -40,16 +40,17 @@ class Txs_xspos_frm : public Txs_xs_frm {
     void RzEdit1KeyPress() override;
     void SpeedButton1Click() override;
     void PopupMenu1Popup() override;
-    // Esc or closing: a bill with lines is given up only when the cashier says so.
-    void reject() override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void BillSaved() override;
+    // Esc or closing: the open bill, and the held bills (cleared when the
+    // counter opens again), are given up only when the cashier says so.
+    QString CloseQuestion() const override;
 
   private:
     void WalkInCustomer();
-    // The fresh bill after a save, for the walk-in customer.
+    // The fresh bill after a save or a hold, for the walk-in customer.
     void NextBill();
     bool tiaoxingmaKeyDown(QKeyEvent* e);
     bool tiaoxingmaKeyPress(QKeyEvent* e);
