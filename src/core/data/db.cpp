@@ -432,7 +432,7 @@ QStringList Db::addMissingColumns(const QSqlDatabase& db, const TableDecl& t) {
     return added;
 }
 
-Transaction::Transaction(const QSqlDatabase& db, Mode mode) : m_db(db) {
+Transaction::Transaction(const QSqlDatabase& db, Mode mode) : m_db(db), m_mode(mode) {
     if (openTransactions().contains(db.connectionName()))
         throw DbError("transaction already open on " + db.connectionName());
     Db::exec(m_db, mode == Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
@@ -452,6 +452,9 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     if (!m_open) return;
+    sqlite3* handle = handleOf(m_db);
+    if (m_mode == Deferred && handle && sqlite3_txn_state(handle, "main") == SQLITE_TXN_WRITE)
+        throw DbError("a read transaction wrote on " + m_db.connectionName()); // rolled back by the destructor
     Db::exec(m_db, "COMMIT");
     m_open = false;
     openTransactions().remove(m_db.connectionName());

@@ -126,12 +126,16 @@ QStringList addMissingColumns(const QSqlDatabase& db, const TableDecl& t);
 QString InPlaceholders(int count);
 
 // One transaction on a connection: rolls back unless commit() was called.
-// Transactions are never nested. `Immediate` takes the write lock at once, for
-// saves whose reads must not be overtaken by another PC.
+// Transactions are never nested. A transaction takes the write lock at once
+// (`Immediate`), waiting up to the busy time-out while another PC saves: one
+// that read first and wrote later would fail at once instead, since two PCs
+// each holding a read cannot both go on to write. `Deferred` is for reads
+// alone (one moment's view of several statements); it refuses to commit a
+// write, so a save never slips into it.
 class Transaction {
   public:
     enum Mode { Deferred, Immediate };
-    explicit Transaction(const QSqlDatabase& db, Mode mode = Deferred);
+    explicit Transaction(const QSqlDatabase& db, Mode mode = Immediate);
     ~Transaction();
     void commit();
     Transaction(const Transaction&) = delete;
@@ -139,5 +143,6 @@ class Transaction {
 
   private:
     QSqlDatabase m_db;
+    Mode m_mode;
     bool m_open = false;
 };
