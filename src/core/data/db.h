@@ -13,6 +13,8 @@
 #include <functional>
 #include <stdexcept>
 
+struct flock;
+
 // A statement the database rejected. The message is the database's own text.
 class DbError : public std::runtime_error {
   public:
@@ -114,6 +116,17 @@ bool replaceContent(const QSqlDatabase& db, const QSqlDatabase& source, QString*
 // the program cannot keep (`lost`).
 bool writable(const QString& path, QString* error, const QString& what = "数据库文件",
               const QString& lost = "数据");
+
+// The call that locks a byte range of a file (fcntl on Linux): SQLite locks
+// the database file so, and several PCs sharing it are kept apart only by
+// locks every one of them sees. Tests replace it to make it fail; an empty
+// function restores the system's.
+using LockCall = std::function<int(int fd, int command, struct flock* range)>;
+void setLockCall(LockCall call);
+// Whether the folder of the database `path` takes byte-range locks, tried on
+// a file of its own there. Otherwise *error says so and what the shop must
+// do. A folder where no file can be made is left to the writable check.
+bool locksWork(const QString& path, QString* error);
 
 bool tableExists(const QSqlDatabase& db, const QString& table);
 bool columnExists(const QSqlDatabase& db, const QString& table, const QString& column);

@@ -38,9 +38,11 @@ bool Tdm::DataModuleCreate(int* exitCode) {
         *exitCode = 1;
         return false;
     };
-    // A file that cannot be written is told now, not at the first save.
-    if (!ConnectDatabases(&error) || !Db::writable(DatabasePath, &error) ||
-        !Db::writable(App::path("pos.mdb"), &error))
+    // A folder without file locks is told before the database waits on them
+    // as on another PC's save; a file that cannot be written is told now,
+    // not at the first save.
+    if (!Db::locksWork(DatabasePath, &error) || !ConnectDatabases(&error) ||
+        !Db::writable(DatabasePath, &error) || !Db::writable(App::path("pos.mdb"), &error))
         return refuse();
     const QString ini = App::path("data/sys.ini");
     if (!QFile::exists(ini)) {
