@@ -41,7 +41,8 @@ const SchemaDecl membersTables{
                {"kaihuhang", ColType::Double, 0, "0"},
                {"numcountkind", ColType::Text, 50},
                {"id", ColType::AutoNumber}},
-              {"CREATE INDEX khinfo_bianhao ON khinfo (bianhao)", "CREATE INDEX khinfo_zbianhao ON khinfo (zbianhao)"},
+              {"CREATE INDEX khinfo_bianhao ON khinfo (bianhao)",
+               "CREATE INDEX khinfo_zbianhao ON khinfo (zbianhao)"},
               // The first member row is the point of sale's default customer: the
               // walk-in customer, without a card (the third card kind as a new
               // installation names it), so that no anonymous sale is booked to a member.
@@ -158,7 +159,8 @@ const SchemaDecl membersTables{
                {"beizhu", ColType::Text, 200},
                {"ywy", ColType::Text, 50},
                {"hylx", ColType::Text, 50}},
-              {"CREATE INDEX numcounxs_riqi ON numcounxs (riqi)"}},
+              {"CREATE INDEX numcounxs_riqi ON numcounxs (riqi)",
+               "CREATE INDEX numcounxs_liushuihao ON numcounxs (liushuihao)"}},
     // Points journal.
     TableDecl{DbFile::Main,
               "jfmx",

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -29,7 +30,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <stdexcept>
 #include <unistd.h>
@@ -131,6 +135,7 @@ class TestDbErrors : public QObject {
     void startRefusesDatabaseWithoutCoreTables();
     void startRefusesFileThatCannotBeWritten_data();
     void startRefusesFileThatCannotBeWritten();
+    void startRefusesFolderWithoutLocks();
     void qtTextsInChinese();
     void errorInHandlerIsShownAndProgramGoesOn_data();
     void errorInHandlerIsShownAndProgramGoesOn();
@@ -202,6 +207,36 @@ void TestDbErrors::startRefusesFileThatCannotBeWritten() {
     const QString text = home.prompts.lastText();
     QVERIFY2(text.contains(home.path(named)) && text.contains("不能写入"), qPrintable(text));
     QVERIFY(home.start()); // writable again, it starts
+}
+
+// A program folder on a share that takes no byte-range locks (an NFS share
+// without its lock service answers "no locks available"): the program says
+// so and what to do before the database would wait on every read as on
+// another PC's save, and does not start.
+void TestDbErrors::startRefusesFolderWithoutLocks() {
+    TestHome home(false);
+    int calls = 0;
+    Db::setLockCall([&calls](int, int, struct flock*) {
+        ++calls;
+        errno = ENOLCK;
+        return -1;
+    });
+    int code = 0;
+    const bool started = home.start(&code);
+    Db::setLockCall({});
+    QVERIFY(!started);
+    QCOMPARE(code, 1);
+    QCOMPARE(calls, 1);
+    QCOMPARE(home.prompts.texts(),
+             QStringList{QString("数据库所在的文件夹 %1 不支持文件锁（%2）。\n"
+                                 "几台电脑共用一个程序文件夹时，数据库靠文件锁才不会被同时写坏，"
+                                 "所以程序不能在这个文件夹里使用数据库。\n"
+                                 "请把程序文件夹放在支持文件锁的共享上：开启了锁服务的 NFS 共享，"
+                                 "或挂载时没有 nobrl 选项的 SMB 共享；"
+                                 "不要用同步软件在几台电脑之间同步这个文件夹。")
+                             .arg(home.dir(), QString::fromLocal8Bit(std::strerror(ENOLCK)))});
+    QCOMPARE(QDir(home.dir()).entryList({".locktest-*"}, QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(home.start()); // on a folder that takes locks it starts
 }
 
 // Qt's own buttons and context menus speak Chinese like the rest of the program.

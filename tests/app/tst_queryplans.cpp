@@ -246,6 +246,15 @@ void TestQueryPlans::documentSavesAndDeletes() {
         QCOMPARE(CardMoney::refund("KH3", "0", "YWY1", "", Clock::today()), QString());
         QCOMPARE(CardMoney::countRefund("KH4", "0", "YWY1", "", Clock::today()), QString());
     });
+    // Their serials pass over those their tables hold, by index.
+    dm->ExecSQL("update khinfo set qiankuanje = 5, xuqiu = 50 where bianhao = 'KH5'");
+    dm->ExecSQL("insert into jfsp (mingcheng, shuliang, jifen, spbianhao) values ('赠品', 3, 10, ?)",
+                {BenchData::goodsCode(0)});
+    const int gift = dm->Scalar("select max(id) from jfsp").toInt();
+    checkPlans("count-card use and gift redemption", [&] {
+        QCOMPARE(CardMoney::use({"KH5", "1", "", "", "YWY1", Clock::today()}), QString());
+        QCOMPARE(Points::save({"KH5", "YWY1", true, "", "兑换", "", Clock::today(), gift}), QString());
+    });
 }
 
 // The delete guards of the master records read the lines by their indexes;

@@ -78,8 +78,8 @@ void TestCodes::codesShareOneCounter() {
     QCOMPARE(dm->Scalar("select count(*) from tceshi where t = '1'").toInt(), 4);
 }
 
-// A restored or imported table may hold codes the counter has not reached:
-// they are passed over, in their own table only.
+// A restored or imported table may hold codes and serials the counter has
+// not reached: they are passed over, in their own table only.
 void TestCodes::codeHeldAlreadyIsPassedOver() {
     TestHome home;
     dm->ExecSQL("insert into khinfo (bianhao, mingcheng) values ('KH1', '甲'), ('kh2', '乙'), ('KH4', '丁')");
@@ -88,6 +88,11 @@ void TestCodes::codeHeldAlreadyIsPassedOver() {
     QCOMPARE(dm->NewCode("bianhao", "khinfo", "KH"), QString("KH5"));
     QCOMPARE(dm->NewCode("bianhao", "gscc", "KH"), QString("KH6"));
     QCOMPARE(dm->NewCode("bianhao", "sp", "SP"), QString("SP8"));
+    // So are the serials a document table holds.
+    dm->ExecSQL("insert into yewuzhu (liushuihao) values ('XS9'), ('XS10')");
+    dm->ExecSQL("insert into numcounxs (liushuihao) values ('JC12')");
+    QCOMPARE(dm->NewSerialNo("liushuihao", "yewuzhu", "XS"), QString("XS11"));
+    QCOMPARE(dm->NewSerialNo("liushuihao", "numcounxs", "JC"), QString("JC13"));
 }
 
 void TestCodes::docNumber_data() {

@@ -614,6 +614,15 @@ void TestFoundation::transactionRollsBackUnlessCommitted() {
         tx.commit();
     }
     QCOMPARE(dm->Scalar("select count(*) from ck").toInt(), 1);
+    // A transaction begun for reading alone never commits a write.
+    try {
+        Transaction read(dm->ADOConnection1(), Transaction::Deferred);
+        dm->ExecSQL("insert into ck (bianhao, mingcheng) values ('CK2', 'b')");
+        read.commit();
+        QFAIL("a read transaction committed a write");
+    } catch (const DbError&) {
+    }
+    QCOMPARE(dm->Scalar("select count(*) from ck").toInt(), 1);
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include "core/data/upgrade.h"
 #include "core/ui/windows.h"
 #include "olddatabase.h"
+#include "sales/sale.h"
+#include "sales/savedsales.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -156,6 +158,7 @@ class TestUpgrade : public QObject {
     void failingStatementStopsTheRun();
     void walkInCustomerComesFirst_data();
     void walkInCustomerComesFirst();
+    void upgradedDatabaseNumbersOn();
 };
 
 void TestUpgrade::oldDatabaseReachesNewSchema() {
@@ -405,6 +408,52 @@ void TestUpgrade::walkInCustomerComesFirst() {
     QCOMPARE(column("select id || ' ' || bianhao from khinfo order by id"), after);
     dm->ExecSQL("insert into khinfo (bianhao, mingcheng) values ('KH9', '新会员')");
     QCOMPARE(column("select bianhao from khinfo order by id desc limit 1"), QStringList{"KH9"});
+}
+
+// A database from before the shared counter holds sale XS1 of a member: the
+// counter the upgrade makes starts above its codes and serials (KH3 the
+// highest), so the next sale at the counter is a document of its own, and
+// deleting it leaves XS1, its goods and its member as they were.
+void TestUpgrade::upgradedDatabaseNumbersOn() {
+    TestHome home(false);
+    startOn(home, {"tceshi"}, {});
+    dm->ExecSQL("insert into ck (bianhao, mingcheng, sfmr) values ('CK1', '门店', '是')");
+    dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '李四')");
+    dm->ExecSQL("insert into sp (bianhao, mingcheng, lsjia, sfjkc) values ('SP2', '可乐', 40, '是')");
+    dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP2', 5, 'CK1')");
+    dm->ExecSQL("insert into khinfo (bianhao, zbianhao, mingcheng, shuihao, kehuly, jiesuanje) "
+                "values ('KH3', '8001', '张三', ?, '使用', 40)",
+                {CardKind1});
+    dm->ExecSQL("insert into yewuzhu (liushuihao, khbianhao, ckbianhao, zjine, yfjine, sfjine, riqi, sfpf) "
+                "values ('XS1', 'KH3', 'CK1', 40, 40, 40, '2024-03-01', '销售')");
+    dm->ExecSQL(
+        "insert into yewuc (liushuihao, spbianhao, ckbianhao, danjia, shuliang, xjjine, khbianhao, sfpf) "
+        "values ('XS1', 'SP2', 'CK1', 40, 1, 40, 'KH3', '销售')");
+    inWizard(home, [](QDialog* d) { User::click(d, "Button1"); });
+
+    Sale::Bill walkIn;
+    walkIn.customer = "KH0";
+    walkIn.warehouse = "CK1";
+    walkIn.staff = "YWY1";
+    walkIn.date = QDate(2024, 3, 9);
+    Sale::Line line;
+    line.goods = "SP2";
+    line.warehouse = "CK1";
+    line.price = line.amount = Currency::fromInt(40);
+    line.quantity = 1;
+    walkIn.lines = {line};
+    walkIn.due = walkIn.received = walkIn.cashPart = Currency::fromInt(40);
+    const QString serial = Sale::save(walkIn);
+    QCOMPARE(serial, QString("XS4"));
+    QCOMPARE(column("select liushuihao || ' ' || spbianhao from yewuc order by id"),
+             (QStringList{"XS1 SP2", "XS4 SP2"}));
+    QCOMPARE(column("select kcshuliang from kc where spbianhao = 'SP2'"), QStringList{"4"});
+
+    QVERIFY(SavedSales::remove(serial));
+    QCOMPARE(column("select liushuihao || ' ' || khbianhao from yewuzhu"), QStringList{"XS1 KH3"});
+    QCOMPARE(column("select liushuihao || ' ' || spbianhao from yewuc"), QStringList{"XS1 SP2"});
+    QCOMPARE(column("select kcshuliang from kc where spbianhao = 'SP2'"), QStringList{"5"});
+    QCOMPARE(column("select jiesuanje from khinfo where bianhao = 'KH3'"), QStringList{"40"});
 }
 
 QTEST_MAIN(TestUpgrade)

@@ -6,11 +6,13 @@
 #include "core/ui/windows.h"
 #include "importdriver.h"
 #include "members/kh_dr.h"
+#include "otherpc.h"
 #include "testdata.h"
 #include "testhome.h"
 #include "xlsmaker.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -69,6 +71,7 @@ class TestMemberImport : public QObject {
     void withoutBirthdayColumn();
     void refusesBadNumbers_data();
     void refusesBadNumbers();
+    void waitsForAnotherPcsSave();
 };
 
 void TestMemberImport::importsMembers() {
@@ -193,6 +196,34 @@ void TestMemberImport::refusesBadNumbers() {
     importFile(home, file, {"mingcheng", field});
     QCOMPARE(home.prompts.lastText(), "第3行：" + caption(qPrintable(field)) + wrong + "，没有导入任何数据");
     QCOMPARE(dm->Scalar("select count(*) from khinfo").toInt(), 1); // the walk-in customer
+}
+
+// Another PC is saving when 导入 is pressed: the import waits for it, as
+// every save does, and then imports every row.
+void TestMemberImport::waitsForAnotherPcsSave() {
+    TestHome home;
+    const QString file = home.path("members.xls");
+    XlsMaker::write(file, {{"姓名", "卡号"}, {"张三", "C001"}, {"李四", "C002"}, {"王五", "C003"}});
+    qint64 waited = 0;
+    inWizard(home, [&](QDialog* d) {
+        openFile(d, file);
+        User::click(d, "RzBitBtn1");
+        map(d, 0, caption("mingcheng"));
+        map(d, 1, caption("zbianhao"));
+        User::click(d, "RzBitBtn2");
+        OtherPcSaving otherPc(home.path("txl.mdb"), 2000);
+        QVERIFY(otherPc.held());
+        QElapsedTimer t;
+        t.start();
+        User::click(d, "RzBitBtn7");
+        waited = t.elapsed();
+        User::click(d, "RzBitBtn6");
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{"数据导入成功"});
+    QVERIFY2(waited >= 1900, qPrintable(QString::number(waited)));
+    QCOMPARE(
+        TestData::queryRows("select mingcheng, zbianhao from khinfo where mingcheng <> '散客' order by id"),
+        (QList<QStringList>{{"张三", "C001"}, {"李四", "C002"}, {"王五", "C003"}}));
 }
 
 QTEST_MAIN(TestMemberImport)

@@ -45,9 +45,9 @@ QString counterText(qint64 n) {
 }
 } // namespace
 
-// The column and table say where the code goes. A restored or imported table
-// may already hold codes the shared counter has not reached yet; those are
-// passed over, so a code never names two records.
+// The column and table say where the code goes. A restored, imported or
+// upgraded table may already hold codes the shared counter has not reached
+// yet; those are passed over, so a code never names two records.
 QString Tdm::NewCode(const QString& column, const QString& table, const QString& prefix) const {
     return NewCode(ADOConnection1(), column, table, prefix);
 }
@@ -62,8 +62,10 @@ QString Tdm::NewCode(const QSqlDatabase& db, const QString& column, const QStrin
     return code;
 }
 
-QString Tdm::NewSerialNo(const QString& /*column*/, const QString& /*table*/, const QString& prefix) const {
-    return nextCounter(ADOConnection1(), prefix);
+// A serial is a code of its document table: one it already holds is passed
+// over, so two documents never share their lines.
+QString Tdm::NewSerialNo(const QString& column, const QString& table, const QString& prefix) const {
+    return NewCode(ADOConnection1(), column, table, prefix);
 }
 
 // prefix + yymmdd of today + a daily counter of at least four digits, one

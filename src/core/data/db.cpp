@@ -8,6 +8,9 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sqlite3.h>
 
@@ -412,6 +415,45 @@ bool Db::writable(const QString& path, QString* error, const QString& what, cons
     return false;
 }
 
+namespace {
+Db::LockCall& lockCall() {
+    static Db::LockCall call;
+    return call;
+}
+} // namespace
+
+void Db::setLockCall(LockCall call) {
+    lockCall() = std::move(call);
+}
+
+bool Db::locksWork(const QString& path, QString* error) {
+    const QString folder = QFileInfo(path).absolutePath();
+    QTemporaryFile probe(folder + "/.locktest-XXXXXX");
+    if (!probe.open()) return true;
+    const auto lock = [&](short type) {
+        struct flock range {};
+        range.l_type = type;
+        range.l_whence = SEEK_SET;
+        range.l_len = 1;
+        return lockCall() ? lockCall()(probe.handle(), F_SETLK, &range)
+                          : ::fcntl(probe.handle(), F_SETLK, &range);
+    };
+    if (lock(F_WRLCK) == 0) {
+        lock(F_UNLCK);
+        return true;
+    }
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (error)
+        *error = QString("数据库所在的文件夹 %1 不支持文件锁（%2）。\n"
+                         "几台电脑共用一个程序文件夹时，数据库靠文件锁才不会被同时写坏，"
+                         "所以程序不能在这个文件夹里使用数据库。\n"
+                         "请把程序文件夹放在支持文件锁的共享上：开启了锁服务的 NFS 共享，"
+                         "或挂载时没有 nobrl 选项的 SMB 共享；"
+                         "不要用同步软件在几台电脑之间同步这个文件夹。")
+                     .arg(QDir::toNativeSeparators(folder), reason);
+    return false;
+}
+
 bool Db::tableExists(const QSqlDatabase& db, const QString& table) {
     return Db::exists(db, "select 1 from sqlite_master where type='table' and name=? collate nocase",
                       {table});
@@ -432,7 +474,7 @@ QStringList Db::addMissingColumns(const QSqlDatabase& db, const TableDecl& t) {
     return added;
 }
 
-Transaction::Transaction(const QSqlDatabase& db, Mode mode) : m_db(db) {
+Transaction::Transaction(const QSqlDatabase& db, Mode mode) : m_db(db), m_mode(mode) {
     if (openTransactions().contains(db.connectionName()))
         throw DbError("transaction already open on " + db.connectionName());
     Db::exec(m_db, mode == Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
@@ -452,6 +494,10 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     if (!m_open) return;
+    sqlite3* handle = handleOf(m_db);
+    // Rolled back by the destructor.
+    if (m_mode == Deferred && handle && sqlite3_txn_state(handle, "main") == SQLITE_TXN_WRITE)
+        throw DbError("a read transaction wrote on " + m_db.connectionName());
     Db::exec(m_db, "COMMIT");
     m_open = false;
     openTransactions().remove(m_db.connectionName());

@@ -13,6 +13,8 @@
 #include <functional>
 #include <stdexcept>
 
+struct flock;
+
 // A statement the database rejected. The message is the database's own text.
 class DbError : public std::runtime_error {
   public:
@@ -115,6 +117,17 @@ bool replaceContent(const QSqlDatabase& db, const QSqlDatabase& source, QString*
 bool writable(const QString& path, QString* error, const QString& what = "数据库文件",
               const QString& lost = "数据");
 
+// The call that locks a byte range of a file (fcntl on Linux): SQLite locks
+// the database file so, and several PCs sharing it are kept apart only by
+// locks every one of them sees. Tests replace it to make it fail; an empty
+// function restores the system's.
+using LockCall = std::function<int(int fd, int command, struct flock* range)>;
+void setLockCall(LockCall call);
+// Whether the folder of the database `path` takes byte-range locks, tried on
+// a file of its own there. Otherwise *error says so and what the shop must
+// do. A folder where no file can be made is left to the writable check.
+bool locksWork(const QString& path, QString* error);
+
 bool tableExists(const QSqlDatabase& db, const QString& table);
 bool columnExists(const QSqlDatabase& db, const QString& table, const QString& column);
 // Adds the declared columns an existing table of an older file lacks (not the
@@ -126,12 +139,16 @@ QStringList addMissingColumns(const QSqlDatabase& db, const TableDecl& t);
 QString InPlaceholders(int count);
 
 // One transaction on a connection: rolls back unless commit() was called.
-// Transactions are never nested. `Immediate` takes the write lock at once, for
-// saves whose reads must not be overtaken by another PC.
+// Transactions are never nested. A transaction takes the write lock at once
+// (`Immediate`), waiting up to the busy time-out while another PC saves: one
+// that read first and wrote later would fail at once instead, since two PCs
+// each holding a read cannot both go on to write. `Deferred` is for reads
+// alone (one moment's view of several statements); it refuses to commit a
+// write, so a save never slips into it.
 class Transaction {
   public:
     enum Mode { Deferred, Immediate };
-    explicit Transaction(const QSqlDatabase& db, Mode mode = Deferred);
+    explicit Transaction(const QSqlDatabase& db, Mode mode = Immediate);
     ~Transaction();
     void commit();
     Transaction(const Transaction&) = delete;
@@ -139,5 +156,6 @@ class Transaction {
 
   private:
     QSqlDatabase m_db;
+    Mode m_mode;
     bool m_open = false;
 };

@@ -8,11 +8,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlDatabase>
-#include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/platform/app.h"
 
@@ -109,22 +115,23 @@ class BackupFile {
     bool m_open = false;
 };
 
-// A work copy of the backup, brought up to date before it goes in. It is
-// made under one read transaction of the backup, so what goes in is exactly
-// what was checked, and in the program's own journal mode.
+// A work copy of the backup at `path`, brought up to date before it goes in.
+// It is made under one read transaction of the backup, so what goes in is
+// exactly what was checked, and in the program's own journal mode.
 class WorkCopy {
   public:
-    WorkCopy() : m_path(m_dir.filePath("restore.db")) {}
+    explicit WorkCopy(const QString& path) : m_path(path) {}
     ~WorkCopy() { Db::close(Name); }
     QSqlDatabase db() const { return QSqlDatabase::database(Name, false); }
 
-    // Why it could not be made; empty when it was.
-    QString take(const QString& file) {
+    // Why it could not be made; empty when it was. The copy carries `token`
+    // as its user version, and so does the main database once it went in.
+    QString take(const QString& file, int token) {
         BackupFile source(file);
         if (!source.isOpen()) return source.problem();
         QString error;
         try {
-            Transaction read(source.db());
+            Transaction read(source.db(), Transaction::Deferred);
             const QString problem = source.problem();
             if (!problem.isEmpty()) return problem;
             if (!create(&error) || !Db::replaceContent(db(), source.db(), &error))
@@ -135,7 +142,10 @@ class WorkCopy {
         }
         try {
             Db::exec(db(), "PRAGMA journal_mode=DELETE"); // a backup in WAL mode is one no more
+            // A work copy the PC lost in a crash is made again: its steps need not wait for the disk.
+            Db::exec(db(), "PRAGMA synchronous=OFF");
             Upgrade::run(db(), [](const QString&) {});
+            Db::exec(db(), QString("PRAGMA user_version=%1").arg(token));
         } catch (const DbError& e) {
             return QString("%1 不能升级到当前版本：%2").arg(native(file), e.message());
         }
@@ -143,11 +153,11 @@ class WorkCopy {
     }
 
   private:
-    // An empty file in a folder of its own, opened as an empty database.
+    // An empty file, opened as an empty database.
     bool create(QString* error) {
         QFile empty(m_path);
-        if (!m_dir.isValid() || !empty.open(QIODevice::WriteOnly)) {
-            *error = m_dir.errorString();
+        if (!empty.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            *error = empty.errorString();
             return false;
         }
         empty.close();
@@ -155,13 +165,149 @@ class WorkCopy {
     }
 
     static constexpr const char* Name = "restorework";
-    QTemporaryDir m_dir;
     QString m_path;
 };
+
+// The named files of a restore beside the database.
+struct RestoreFiles {
+    explicit RestoreFiles(const QString& database) : main(database) {}
+    QString main;
+    QString marker() const { return main + ".restoring"; }
+    QString work() const { return main + ".restore"; }
+    QString undo() const { return main + ".undo"; }
+    QString old() const { return main + ".old"; }
+
+    // Removes the work copy and, unless kept, the undo copy, with the
+    // journals a killed program may have left of either.
+    void removeWork(bool keepUndo = false) const {
+        QStringList files{work(), work() + "-journal", undo() + "-journal"};
+        if (!keepUndo) files << undo();
+        for (const QString& f : files)
+            QFile::remove(f);
+    }
+    // The undo copy takes the place of the last one in one step.
+    bool keepUndo() const {
+        std::error_code failed;
+        std::filesystem::rename(std::filesystem::path(undo().toStdU16String()),
+                                std::filesystem::path(old().toStdU16String()), failed);
+        return !failed;
+    }
+};
+
+// The marker of a restore under way: the restoring program holds a lock on
+// it while it works (the system lets go of it when the program ends, however
+// it ends), and it names the restore by a token, which the restore writes
+// into the database with the restored data. A marker nobody holds is left by
+// a restore that ended half-way.
+class Marker {
+  public:
+    enum class Take { Taken, Missing, Busy, Failed };
+    explicit Marker(const QString& path) : m_path(path) {}
+    ~Marker() { release(); }
+    Marker(const Marker&) = delete;
+    Marker& operator=(const Marker&) = delete;
+
+    // Holds the marker, made when `create`. A marker removed by another
+    // program between the opening and the lock is opened again.
+    Take take(bool create) {
+        const QByteArray name = QFile::encodeName(m_path);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            m_fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+            if (m_fd < 0) return errno == ENOENT ? Take::Missing : Take::Failed;
+            struct flock whole {};
+            whole.l_type = F_WRLCK;
+            whole.l_whence = SEEK_SET;
+            if (::fcntl(m_fd, F_SETLK, &whole) != 0) {
+                const bool busy = errno == EAGAIN || errno == EACCES;
+                release();
+                return busy ? Take::Busy : Take::Failed;
+            }
+            struct stat held {};
+            struct stat named {};
+            if (::fstat(m_fd, &held) == 0 && ::stat(name.constData(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+                return Take::Taken;
+            release();
+            if (!create) return Take::Missing;
+        }
+        return Take::Failed;
+    }
+    // 0 when none was written.
+    int token() const {
+        char text[16] = {};
+        const ssize_t n = ::pread(m_fd, text, sizeof text - 1, 0);
+        return n > 0 ? std::atoi(text) : 0;
+    }
+    bool write(int token) {
+        const QByteArray text = QByteArray::number(token);
+        return ::ftruncate(m_fd, 0) == 0 && ::pwrite(m_fd, text.constData(), text.size(), 0) == text.size() &&
+               ::fsync(m_fd) == 0;
+    }
+    // Removed while held, then let go.
+    void remove() {
+        QFile::remove(m_path);
+        release();
+    }
+    void release() {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+
+  private:
+    QString m_path;
+    int m_fd = -1;
+};
+
+int userVersion(const QSqlDatabase& db) {
+    return Db::scalar(db, "PRAGMA user_version").toInt();
+}
+
+std::function<void(DbBackup::RestoreStep)>& stepHook() {
+    static std::function<void(DbBackup::RestoreStep)> hook;
+    return hook;
+}
+
+void reached(DbBackup::RestoreStep step) {
+    if (stepHook()) stepHook()(step);
+}
+
+QString mainPath() {
+    return dm->DatabasePath.isEmpty() ? App::path("txl.mdb") : dm->DatabasePath;
+}
 } // namespace
 
 bool DbBackup::isSoundDatabase(const QString& path) {
     return BackupFile(path).problem().isEmpty();
+}
+
+void DbBackup::setRestoreStepHook(std::function<void(RestoreStep)> hook) {
+    stepHook() = std::move(hook);
+}
+
+void DbBackup::finishInterrupted(const QSqlDatabase& db, const QString& path) {
+    const RestoreFiles files(path);
+    Marker marker(files.marker());
+    if (marker.take(false) != Marker::Take::Taken) return; // none, or another PC's restore under way
+    const int token = marker.token();
+    bool restored = false;
+    try {
+        // Read after the database rolled back what a killed restore had
+        // begun to write: the token is there only when the restore was done.
+        const int version = userVersion(db);
+        restored = token != 0 && version == token;
+        // A restore killed before its first page went into the database
+        // leaves a journal the database need not roll back, as large as the
+        // data; the next write would take it away, this one does so now.
+        if (QFile::exists(path + "-journal")) Db::exec(db, QString("PRAGMA user_version=%1").arg(version));
+    } catch (const DbError&) {
+        return; // tried again at the next start
+    }
+    if (restored && QFile::exists(files.undo()) && !files.keepUndo()) {
+        files.removeWork(true); // the undo copy stays for the next try
+        return;
+    }
+    files.removeWork();
+    marker.remove();
 }
 
 bool DbBackup::restore(const QString& file, QString* why) {
@@ -171,31 +317,69 @@ bool DbBackup::restore(const QString& file, QString* why) {
     };
     const QString chosen = file.trimmed();
     if (chosen.isEmpty()) return refuse("没有选择恢复文件。");
-    const QString main = dm->DatabasePath.isEmpty() ? App::path("txl.mdb") : dm->DatabasePath;
+    const QString main = mainPath();
     if (QFileInfo(chosen).canonicalFilePath() == QFileInfo(main).canonicalFilePath())
         return refuse(QString("%1 就是正在使用的数据库。").arg(native(main)));
-    WorkCopy copy;
-    const QString problem = copy.take(chosen);
-    if (!problem.isEmpty()) return refuse(problem);
+    const QSqlDatabase db = dm->ADOConnection1();
+    const RestoreFiles files(main);
+    finishInterrupted(db, main);
 
-    // The database as it is stays beside it as txl.mdb.old, in case the wrong
-    // file was chosen; that copy is written under a name of its own and takes
-    // the place of the last one only once the restore is done.
-    const QString old = main + ".old";
-    QTemporaryFile undo(old + ".XXXXXX");
+    Marker marker(files.marker());
+    switch (marker.take(true)) {
+    case Marker::Take::Taken:
+        break;
+    case Marker::Take::Busy:
+        return refuse("另一台电脑正在恢复数据，请稍后再试。");
+    default:
+        return refuse(QString("不能写入 %1。").arg(native(files.marker())));
+    }
+    int token = 0;
+    try {
+        const int now = userVersion(db);
+        do
+            token = int(QRandomGenerator::global()->bounded(1, std::numeric_limits<int>::max()));
+        while (token == now);
+    } catch (const DbError& e) {
+        marker.remove();
+        return refuse(QString("不能读取 %1：%2").arg(native(main), e.message()));
+    }
+    // Whatever happens below, nothing of this restore is left but what it kept.
+    bool done = false;
+    const auto cleanUp = qScopeGuard([&] {
+        if (done) return;
+        files.removeWork();
+        marker.remove();
+    });
+    if (!marker.write(token)) return refuse(QString("不能写入 %1。").arg(native(files.marker())));
+
     QString error;
-    if (!undo.open()) return refuse(QString("不能写入 %1。").arg(native(old)));
-    undo.close();
-    if (!Db::copyDatabase(dm->ADOConnection1(), undo.fileName(), &error))
-        return refuse(QString("不能写入 %1：%2").arg(native(old), error));
     bool locked = false;
-    if (!Db::replaceContent(dm->ADOConnection1(), copy.db(), &error, &locked))
-        return refuse(locked ? Db::OtherPcWriting : QString("不能写入 %1：%2").arg(native(main), error));
-    // Replaces the last undo copy in one step. Should that fail, the data is
-    // restored all the same and the last undo copy stays as it was.
-    std::error_code ignored;
-    std::filesystem::rename(std::filesystem::path(undo.fileName().toStdU16String()),
-                            std::filesystem::path(old.toStdU16String()), ignored);
+    {
+        WorkCopy copy(files.work());
+        const QString problem = copy.take(chosen, token);
+        if (!problem.isEmpty()) return refuse(problem);
+        reached(RestoreStep::WorkCopyMade);
+
+        // The database as it is stays beside it as txl.mdb.old, in case the
+        // wrong file was chosen; that copy is written under a name of its own
+        // and takes the place of the last one only once the restore is done.
+        QFile::remove(files.undo());
+        if (!Db::copyDatabase(db, files.undo(), &error))
+            return refuse(QString("不能写入 %1：%2").arg(native(files.old()), error));
+        reached(RestoreStep::UndoCopyMade);
+        if (!Db::replaceContent(db, copy.db(), &error, &locked))
+            return refuse(locked ? Db::OtherPcWriting : QString("不能写入 %1：%2").arg(native(main), error));
+    }
+    done = true;
+    reached(RestoreStep::Restored);
+    // Should the undo copy not take its place now, the next start tries again.
+    if (files.keepUndo()) {
+        reached(RestoreStep::UndoCopyKept);
+        files.removeWork();
+        marker.remove();
+    } else {
+        files.removeWork(true);
+    }
     dm->RefreshLookups();
     return true;
 }

@@ -2,7 +2,9 @@
 // Backups of "txl.mdb": a copy named "qmsoft.dat" in a new sub-folder, named
 // by the time, of a backup folder, so that backups never overwrite each other.
 
+#include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 namespace DbBackup {
 enum class Result { Ok, FolderFailed, CopyFailed };
@@ -28,5 +30,22 @@ bool isSoundDatabase(const QString& path);
 // "txl.mdb.old" (replacing the last one only once the restore is done, so
 // restoring "txl.mdb.old" swaps the two). On failure nothing changes and *why
 // says why, in words for the shop. The chosen file stays as it is.
+//
+// A restore works in named files beside the database: "txl.mdb.restoring",
+// which it holds locked while it works and which names the restore, the work
+// copy "txl.mdb.restore" and the undo copy "txl.mdb.undo". The restore is
+// done once the restored data is in txl.mdb; from then on its undo copy is
+// the data before it, even when the program ends before that copy has become
+// txl.mdb.old.
 bool restore(const QString& file, QString* why = nullptr);
+// What a restore that ended half-way (the program killed, the PC off) left
+// beside the database `db` at `path`: its undo copy becomes txl.mdb.old when
+// the restore was done, and its work files go. Run at start and before each
+// restore; a restore another PC is running is left alone.
+void finishInterrupted(const QSqlDatabase& db, const QString& path);
+
+// The steps of a restore, in their order, for tests that stop one there.
+enum class RestoreStep { WorkCopyMade, UndoCopyMade, Restored, UndoCopyKept };
+// Called at each step reached; an empty function calls nothing.
+void setRestoreStepHook(std::function<void(RestoreStep)> hook);
 } // namespace DbBackup

@@ -2,6 +2,7 @@
 
 #include "core/data/currency.h"
 #include "core/data/db.h"
+#include "core/data/dbbackup.h"
 #include "core/data/notice.h"
 #include "core/platform/app.h"
 #include "core/platform/printerport.h"
@@ -38,10 +39,14 @@ bool Tdm::DataModuleCreate(int* exitCode) {
         *exitCode = 1;
         return false;
     };
-    // A file that cannot be written is told now, not at the first save.
-    if (!ConnectDatabases(&error) || !Db::writable(DatabasePath, &error) ||
-        !Db::writable(App::path("pos.mdb"), &error))
+    // A folder without file locks is told before the database waits on them
+    // as on another PC's save; a file that cannot be written is told now,
+    // not at the first save.
+    if (!Db::locksWork(DatabasePath, &error) || !ConnectDatabases(&error) ||
+        !Db::writable(DatabasePath, &error) || !Db::writable(App::path("pos.mdb"), &error))
         return refuse();
+    // A restore that ended half-way is finished, or its work files go.
+    DbBackup::finishInterrupted(ADOConnection1(), DatabasePath);
     const QString ini = App::path("data/sys.ini");
     if (!QFile::exists(ini)) {
         Notice::message("缺少本系统的Ini文件，项目不能启动");

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 // The database the running upgrade works on; the main one outside a run.
@@ -121,12 +122,46 @@ QList<AddedTable> addedTables() {
     };
 }
 
+// The highest number among the codes and serials a database holds: each is
+// letters followed by a number of the shared counter (SP15, KH3, XS1), in the
+// records' codes and the documents' serials (heads and lines: a points
+// redemption is a line alone). Texts of other shapes are no counter's.
+qint64 highestCounted() {
+    static const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    qint64 top = 0;
+    for (const TableDecl& t : Schema::tables(DbFile::Main)) {
+        if (!Db::tableExists(db(), t.name)) continue;
+        for (const char* column : {"bianhao", "keyid", "liushuihao"}) {
+            if (!Db::columnExists(db(), t.name, column)) continue;
+            // At most 18 digits, so that the number fits the counter.
+            const QVariant n = Db::scalar(
+                db(),
+                QString("select max(cast(n as integer)) from (select ltrim(%1, ?) as n, %1 as code from %2) "
+                        "where n <> code and n <> '' and n not glob '*[^0-9]*' and length(n) <= 18")
+                    .arg(column, t.name),
+                {letters});
+            top = std::max(top, n.toLongLong());
+        }
+    }
+    return top;
+}
+
+// A counter made for an older database starts above what it holds, so that
+// the next code or serial names no record or document of before.
+void startCounter() {
+    const qint64 top = highestCounted();
+    if (top > 0) exec("insert into tceshi (id, t) values (?, '1')", {top});
+}
+
 // 1. Missing tables; true when spfl was made now (its categories are then converted).
 bool createTables(const Upgrade::Log& log) {
     bool categoriesMade = false;
     for (const AddedTable& t : addedTables()) {
         if (Db::tableExists(db(), t.table)) continue;
+        Transaction tr(db());
         createTable(declared(t.table));
+        if (QString(t.table) == "tceshi") startCounter();
+        tr.commit();
         log(t.text);
         if (QString(t.table) == "spfl") categoriesMade = true;
     }
