@@ -16,6 +16,9 @@ case "${1:-}" in
         export ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/leaks.supp:print_suppressions=0"
+        # Each killed restore starts a checked child program, which is slow
+        # here; the normal build runs the full 200.
+        export SHOP_RESTORE_KILLS=40
         ;;
     *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;;
 esac
