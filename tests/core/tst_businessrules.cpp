@@ -74,7 +74,7 @@ void TestBusinessRules::stockChange() {
     StockChange::apply("SP1", "CK1", 4);
     QCOMPARE(dm->Scalar("select count(*) from kc where spbianhao = 'SP1' and ckbianhao = 'CK1'").toInt(), 1);
     QCOMPARE(stock("SP1", "CK1"), 3.5);
-    QCOMPARE(StockChange::total("SP2"), 3.0);
+    QCOMPARE(StockChange::total("SP2").toDouble(), 3.0);
 
     // A new database keeps one row per pair.
     QVERIFY_THROWS_EXCEPTION(DbError, dm->ExecSQL("insert into kc values ('SP1', 1, 'CK1')"));

@@ -211,6 +211,10 @@ double numberOr(const QString& text, double fallback) {
 }
 
 QString fixedText(double value, int decimals) {
+    // Rounded as money is, so that a figure reads the same in a list and in a field.
+    if (decimals >= 0 && decimals <= 4)
+        if (const std::optional<Currency> c = Currency::checkedFromDouble(value))
+            return c->toString(decimals);
     QString s = QString::number(value, 'f', decimals);
     if (s.startsWith('-') &&
         std::all_of(s.cbegin() + 1, s.cend(), [](QChar c) { return c == '0' || c == '.'; }))

@@ -1,6 +1,7 @@
 #pragma once
 // Money as fixed point: a whole number of ten-thousandths, the precision the
-// database keeps for every amount. Quantities, points and rates stay double.
+// database keeps for every amount. Quantities and points are kept the same way
+// (Quantity, core/data/quantity.h); rates stay double.
 
 #include "core/data/numberrule.h"
 
@@ -105,6 +106,6 @@ inline QString floatText(double value) {
     return QString::number(value, 'g', 15);
 }
 
-// A quantity or amount with exactly `decimals` places; what rounds to nought
-// is "0.00", never "-0.00".
+// A quantity or amount with exactly `decimals` places, rounded as Currency
+// rounds (500.005 is "500.01" at 2); what rounds to nought is "0.00", never "-0.00".
 QString fixedText(double value, int decimals);

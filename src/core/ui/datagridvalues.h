@@ -3,6 +3,7 @@
 // grid's parts (view, proxy, footer, filter row, layout, export).
 
 #include "core/data/currency.h"
+#include "core/data/quantity.h"
 
 #include <QString>
 #include <QVariant>
@@ -26,9 +27,11 @@ inline bool isNumber(const QVariant& v) {
     }
 }
 
-// Up to four places, no trailing zeros, never an exponent.
+// Up to four places, no trailing zeros, never an exponent; rounded as money
+// and quantities are (Currency, Quantity).
 inline QString plainNumber(double v, int decimals) {
     if (decimals >= 0) return fixedText(v, decimals);
+    if (const Quantity q = Quantity::fromDouble(v); q.fits()) return q.toString();
     QString s = QString::number(v, 'f', 4);
     if (s.contains('.')) {
         while (s.endsWith('0'))
