@@ -778,11 +778,8 @@ void TestCardMoney::cardMoneyInWholeFen() {
     QCOMPARE(got, refusal);
     QCOMPARE(memberValue("KH1", "yucunje").toString(), balance);
     QCOMPARE(memberValue("KH3", "yucunje").toString(), received);
-    if (work == "recharge") {
-        QSqlQuery q = dm->OpenSQL("select sfmoney, xdy from hycz");
-        QCOMPARE(q.next() ? q.value(0).toString() + "|" + q.value(1).toString() : QString(), journal);
-        QVERIFY(!q.next());
-    }
+    if (work == "recharge")
+        QCOMPARE(TestData::joinedRows("select sfmoney, xdy from hycz").join(' '), journal);
 }
 
 // KH2 holds `left` uses of family 十次卡, whose packages are now 100 for 20 uses

@@ -205,10 +205,7 @@ void TestPoints::pointsAddUpAtFourDecimals() {
     QCOMPARE(label, QString("剩余积分：0.8"));
     QCOMPARE(home.prompts.texts(), QStringList(added.isEmpty() ? 1 : 2, "添加成功"));
     QCOMPARE(memberValue("KH1", "xuqiu").toString(), QString("0"));
-    QStringList booked;
-    for (const QStringList& row : queryRows("select jf from jfmx order by id"))
-        booked << row.join('|');
-    QCOMPARE(booked, journal);
+    QCOMPARE(joinedRows("select jf from jfmx order by id"), journal);
 }
 
 void TestPoints::addingPoints() {

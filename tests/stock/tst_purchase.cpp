@@ -603,20 +603,14 @@ void TestPurchase::firstScanIsWholeFen() {
         User::click(w, "RzBitBtn1");
     });
     QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
-    auto rowsOf = [](const QString& sql) {
-        QStringList out;
-        for (const QStringList& row : queryRows(sql))
-            out << row.join('|');
-        return out;
-    };
-    QCOMPARE(rowsOf("select jinjia, shuliang, xjjine from jhc"), QStringList{"0.335|1|0.34"});
-    QCOMPARE(rowsOf("select zjine, yfjine, sfjine, qkjine, zdyouhui from jh"),
+    QCOMPARE(TestData::joinedRows("select jinjia, shuliang, xjjine from jhc"), QStringList{"0.335|1|0.34"});
+    QCOMPARE(TestData::joinedRows("select zjine, yfjine, sfjine, qkjine, zdyouhui from jh"),
              QStringList{"0.34|0.34|0.34|0|0"});
     // Paid in full: the supplier's balances stay as they were, no ledger row.
-    QCOMPARE(rowsOf("select jiesuanje, yucunje, qiankuanje from gy where bianhao = 'GHS3'"),
+    QCOMPARE(TestData::joinedRows("select jiesuanje, yucunje, qiankuanje from gy where bianhao = 'GHS3'"),
              QStringList{"0.34|50|0"});
     QCOMPARE(rows("gyhk"), 0);
-    QCOMPARE(rowsOf("select mx, jine from gsccmx"), QStringList{"进货|-0.34"});
+    QCOMPARE(TestData::joinedRows("select mx, jine from gsccmx"), QStringList{"进货|-0.34"});
 }
 
 void TestPurchase::failedSaveSaysSoAndKeepsTheBill() {

@@ -484,10 +484,8 @@ void TestSupplierReturn::firstScanIsWholeFen() {
         User::click(w, "RzBitBtn1");
         QCOMPARE(w->ADOQc->count(), 0);
     });
-    QStringList heads;
-    for (const QStringList& row : queryRows("select zjine, yfjine, sfjine, qkjine, zdyouhui from gsth"))
-        heads << row.join('|');
-    QCOMPARE(heads, QStringList{"0.34|0.34|0.34|0|0"});
+    QCOMPARE(TestData::joinedRows("select zjine, yfjine, sfjine, qkjine, zdyouhui from gsth"),
+             QStringList{"0.34|0.34|0.34|0|0"});
     QCOMPARE(dm->Scalar("select xjjine from gsthc").toString(), QString("0.34"));
     QCOMPARE(rows("gyhk"), 0);
 }
