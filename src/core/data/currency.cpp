@@ -189,6 +189,14 @@ QString Currency::toString(int decimals) const {
     return v < 0 ? '-' + s : s;
 }
 
+QString Currency::toShortString() const {
+    QString s = toString(4);
+    while (s.endsWith('0'))
+        s.chop(1);
+    if (s.endsWith('.')) s.chop(1);
+    return s;
+}
+
 Currency Currency::operator+(Currency o) const {
     if (!fits()) return *this;
     if (!o.fits()) return o;
@@ -219,6 +227,18 @@ QString fixedText(double value, int decimals) {
     if (s.startsWith('-') &&
         std::all_of(s.cbegin() + 1, s.cend(), [](QChar c) { return c == '0' || c == '.'; }))
         s.remove(0, 1);
+    return s;
+}
+
+QString shortText(double value) {
+    if (const std::optional<Currency> c = Currency::checkedFromDouble(value)) return c->toShortString();
+    // Beyond what money holds: the number as it is, in plain notation.
+    QString s = QString::number(value, 'f', 4);
+    if (s.contains('.')) {
+        while (s.endsWith('0'))
+            s.chop(1);
+        if (s.endsWith('.')) s.chop(1);
+    }
     return s;
 }
 

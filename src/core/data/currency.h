@@ -48,6 +48,8 @@ class Currency {
     QVariant toDb() const { return QVariant(toDouble()); }
     // Fixed-point text with `decimals` places (0..4), rounded half away from zero.
     QString toString(int decimals = 2) const;
+    // All four places but the trailing zeros: "0.8", "3", "-1.25".
+    QString toShortString() const;
     Currency rounded(int decimals) const;
     bool isZero() const { return m_raw == 0; }
     // Within ±MaxRaw: a sum or product that grew beyond it is refused, not saved.
@@ -109,3 +111,7 @@ inline QString floatText(double value) {
 // A quantity or amount with exactly `decimals` places, rounded as Currency
 // rounds (500.005 is "500.01" at 2); what rounds to nought is "0.00", never "-0.00".
 QString fixedText(double value, int decimals);
+
+// A quantity or amount with up to four places, no trailing zeros and never an
+// exponent, rounded as Currency rounds (0.7999999999999999 is "0.8").
+QString shortText(double value);

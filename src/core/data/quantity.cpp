@@ -14,9 +14,5 @@ std::optional<Quantity> Quantity::tryParse(const QString& text) {
 }
 
 QString Quantity::toString() const {
-    QString s = asMoney().toString(4);
-    while (s.endsWith('0'))
-        s.chop(1);
-    if (s.endsWith('.')) s.chop(1);
-    return s;
+    return asMoney().toShortString();
 }

@@ -3,7 +3,6 @@
 // grid's parts (view, proxy, footer, filter row, layout, export).
 
 #include "core/data/currency.h"
-#include "core/data/quantity.h"
 
 #include <QString>
 #include <QVariant>
@@ -27,18 +26,9 @@ inline bool isNumber(const QVariant& v) {
     }
 }
 
-// Up to four places, no trailing zeros, never an exponent; rounded as money
-// and quantities are (Currency, Quantity).
+// Up to four places, no trailing zeros, never an exponent (or exactly
+// `decimals` places); rounded as money is.
 inline QString plainNumber(double v, int decimals) {
-    if (decimals >= 0) return fixedText(v, decimals);
-    if (const Quantity q = Quantity::fromDouble(v); q.fits()) return q.toString();
-    QString s = QString::number(v, 'f', 4);
-    if (s.contains('.')) {
-        while (s.endsWith('0'))
-            s.chop(1);
-        if (s.endsWith('.')) s.chop(1);
-    }
-    if (s == "-0") s = "0";
-    return s;
+    return decimals >= 0 ? fixedText(v, decimals) : shortText(v);
 }
 } // namespace DataGridValues
