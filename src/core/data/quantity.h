@@ -1,10 +1,10 @@
 #pragma once
-// Quantities and points (both are a Quantity) as fixed point: a whole number of ten-thousandths, the
-// precision the database keeps them at, as money is kept (Currency). Sums and
-// comparisons are exact at those four decimals: 0.7 + 0.1 is 0.8, 0.1 + 0.2
-// is not more than 0.3, and a value stored with a binary residue by an older
-// program (0.7999999999999999) reads as the 0.8 it shows. The columns stay
-// REAL; what is written is the value to four decimals.
+// Quantities and points (both are a Quantity) as fixed point: a whole number
+// of ten-thousandths, the precision the database keeps them at, as money is
+// kept (Currency). Sums and comparisons are exact at those four decimals:
+// 0.7 + 0.1 is 0.8, 0.1 + 0.2 is not more than 0.3, and a value stored with a
+// binary residue by an older program (0.7999999999999999) reads as the 0.8 it
+// shows. The columns stay REAL; what is written is the value to four decimals.
 
 #include "core/data/currency.h"
 
