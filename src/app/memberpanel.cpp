@@ -5,6 +5,7 @@
 #include "core/data/codenames.h"
 #include "core/data/currency.h"
 #include "core/data/dm.h"
+#include "core/data/quantity.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/kh_frame.h"
 #include "core/ui/picker.h"
@@ -55,7 +56,7 @@ QString moneyText(const QVariant& v) {
     return v.isNull() ? QString() : Currency::fromDb(v).toString(2);
 }
 QString numberText(const QVariant& v) {
-    return v.isNull() ? QString() : floatText(v.toDouble());
+    return v.isNull() ? QString() : Quantity::fromDb(v).toString();
 }
 } // namespace
 

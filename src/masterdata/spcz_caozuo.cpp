@@ -74,13 +74,7 @@ void setTextOf(QWidget* w, const QString& text) {
 // A stored value as the edit shows it: numbers without trailing zeros.
 QString shown(const QVariant& v) {
     if (v.isNull()) return {};
-    if (v.metaType().id() == QMetaType::Double) {
-        QString s = QString::number(v.toDouble(), 'f', 4);
-        while (s.endsWith('0'))
-            s.chop(1);
-        if (s.endsWith('.')) s.chop(1);
-        return s;
-    }
+    if (v.metaType().id() == QMetaType::Double) return shortText(v.toDouble());
     return v.toString();
 }
 } // namespace

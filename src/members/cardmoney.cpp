@@ -124,7 +124,8 @@ QList<CardMoney::Package> CardMoney::packages(const QString& family) {
 // --- stored-value recharge ----------------------------------------------------
 
 std::optional<Currency> CardMoney::rechargeAmount(const QString& amountText) {
-    const std::optional<Currency> amount = Currency::tryParse(amountText);
+    // Paid in whole fen, as the journal row, the fund movement and the commission book it.
+    const std::optional<Currency> amount = typedValue(amountText, PaidRule.signedToo());
     if (!amount || amount->isZero()) return std::nullopt;
     return amount;
 }

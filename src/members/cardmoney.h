@@ -48,8 +48,8 @@ struct Package {
 QList<Package> packages(const QString& family);
 
 // --- stored-value recharge ---
-// The typed amount: nothing unless it is a number other than 0 (negative
-// amounts correct the balance down, to 0 at most).
+// The typed amount: nothing unless it is money paid, in whole fen, other than
+// 0 (negative amounts correct the balance down, to 0 at most).
 std::optional<Currency> rechargeAmount(const QString& amountText);
 QString recharge(const QString& code, const QString& amountText, const QString& staff, const QString& note,
                  const QDate& day);

@@ -96,7 +96,7 @@ void Tjf_xs_frm::RzEdit2KeyPress() {
 
 void Tjf_xs_frm::setMember(const QSqlRecord& member) {
     Picker::setChoice(kh, member.value("mingcheng").toString(), member.value("bianhao").toString());
-    const QString points = floatText(member.value("xuqiu").toDouble());
+    const QString points = Quantity::fromDb(member.value("xuqiu")).toString();
     RzLabel2->setText("剩余积分：" + points);
     RzLabel2->setToolTip(points);
     cardkind->setText(member.value("shuihao").toString());
@@ -115,9 +115,9 @@ void Tjf_xs_frm::jfspClick() {
     Windows::open("jifen_sp_frm", this);
 }
 
-void Tjf_xs_frm::TakeGift(int id, const QString& name, double points) {
+void Tjf_xs_frm::TakeGift(int id, const QString& name, Quantity points) {
     Picker::setChoice(jfsp, name, QString::number(id));
-    RzEdit1->setText(floatText(points));
+    RzEdit1->setText(points.toString());
     RzEdit1->setReadOnly(true); // the gift's points are what it costs
     RzRadioGroup1->setItemIndex(1);
     RzEdit5->setText("兑换商品");

@@ -2,6 +2,7 @@
 // The points bill "积分单据": adds or takes away a member's redeemable points
 // by hand, or redeems a gift picked from the gift list.
 
+#include "core/data/quantity.h"
 #include "core/ui/workwindow.h"
 
 class QDateEdit;
@@ -39,7 +40,7 @@ class Tjf_xs_frm : public WorkWindow {
     // redeemable points, card kind and number.
     void setMember(const QSqlRecord& member);
     // The gift list hands a picked gift over.
-    void TakeGift(int id, const QString& name, double points);
+    void TakeGift(int id, const QString& name, Quantity points);
 
   public slots:
     void RzEdit2KeyPress(); // Enter: find the member by card number

@@ -53,12 +53,12 @@ void Tjifen_sp_frm::RzToolButton5Click() {
 
 void Tjifen_sp_frm::DBGridEh1DblClick() {
     if (!jf_xs_frm || !HasCurrentRow()) return;
-    const QString refusal = Points::giftPickRefusal(DBGridEh1->currentValue("shuliang").toDouble());
+    const QString refusal = Points::giftPickRefusal(Quantity::fromDb(DBGridEh1->currentValue("shuliang")));
     if (!refusal.isEmpty()) {
         Prompt::message(refusal);
         return;
     }
     jf_xs_frm->TakeGift(CurrentId(), DBGridEh1->currentValue("mingcheng").toString(),
-                        DBGridEh1->currentValue("jifen").toDouble());
+                        Quantity::fromDb(DBGridEh1->currentValue("jifen")));
     accept();
 }

@@ -4,6 +4,7 @@
 #include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/quantity.h"
 #include "core/ui/captionlabels.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/fill.h"
@@ -147,7 +148,7 @@ Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
         for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
             money->setText(Currency::fromDb(r.value(money->objectName())).toString(2));
         for (QLineEdit* points : {xuqiu, jifen, kaihuhang})
-            points->setText(floatText(r.value(points->objectName()).toDouble()));
+            points->setText(Quantity::fromDb(r.value(points->objectName())).toString());
         const QString adviserCode = r.value("jbywyxm").toString();
         Picker::setChoice(ywyxm, CodeNames::of("yewuyuan", adviserCode), adviserCode);
     }

@@ -8,23 +8,21 @@
 #include "masterdata/warehouses.h"
 #include "members/member.h"
 
-#include <cmath>
-
 namespace {
 const char* const Add = "增加";
 const char* const Subtract = "减少";
 const char* const Redemption = "积分兑换";
 } // namespace
 
-std::optional<double> Points::parsePoints(const QString& text) {
-    if (text.trimmed().isEmpty()) return 0.0;
+std::optional<Quantity> Points::parsePoints(const QString& text) {
+    if (text.trimmed().isEmpty()) return Quantity();
     const std::optional<Currency> v = typedValue(text, MeasureRule.signedToo());
     if (!v) return std::nullopt;
-    return v->toDouble();
+    return Quantity::fromRaw(v->raw());
 }
 
-QString Points::giftPickRefusal(double giftStock) {
-    return giftStock > 0 ? QString() : "可兑换积分商品数量不足，请添加兑换商品数量";
+QString Points::giftPickRefusal(Quantity giftStock) {
+    return giftStock > Quantity() ? QString() : "可兑换积分商品数量不足，请添加兑换商品数量";
 }
 
 QString Points::save(const Bill& b) {
@@ -32,10 +30,10 @@ QString Points::save(const Bill& b) {
     if (b.staff.isEmpty()) return "请选择经办人";
     if (b.gift != 0 && !b.subtract) return "兑换赠品只能减少积分";
     // A gift costs its own points, whatever the edit says.
-    const std::optional<double> typed = b.gift != 0 ? 0.0 : parsePoints(b.pointsText);
+    const std::optional<Quantity> typed = b.gift != 0 ? Quantity() : parsePoints(b.pointsText);
     if (!typed) return TypedField::refusalOf("积分");
-    double points = *typed;
-    if (points < 0) return "积分不能为负数";
+    Quantity points = *typed;
+    if (points < Quantity()) return "积分不能为负数";
 
     Transaction t(dm->ADOConnection1(), Transaction::Immediate);
     const QSqlRecord m = Members::find(b.member);
@@ -45,20 +43,21 @@ QString Points::save(const Bill& b) {
         QSqlQuery g =
             dm->OpenSQL("select mingcheng, shuliang, spbianhao, jifen from jfsp where id = ?", {b.gift});
         if (!g.next()) return "赠品已不存在";
-        const QString refusal = giftPickRefusal(g.value(1).toDouble());
+        const QString refusal = giftPickRefusal(Quantity::fromDb(g.value(1)));
         if (!refusal.isEmpty()) return refusal;
         giftName = g.value(0).toString();
         giftGoods = g.value(2).toString();
-        points = g.value(3).toDouble();
-        if (!std::isfinite(points) || points < 0) return "赠品积分不正确";
+        points = Quantity::fromDb(g.value(3));
+        if (!points.fits() || points < Quantity()) return "赠品积分不正确";
     }
-    if (b.subtract && points > m.value("xuqiu").toDouble()) return "客户积分不足，不能进行减去积分操作";
-    const double change = points == 0 ? 0.0 : (b.subtract ? -points : points);
+    if (b.subtract && points > Quantity::fromDb(m.value("xuqiu")))
+        return "客户积分不足，不能进行减去积分操作";
+    const Quantity change = b.subtract ? -points : points;
     const QString day = Clock::dateText(b.day);
     dm->ExecSQL(
         "insert into jfmx (khbianhao, ywybianhao, rq, jf, shiyou, bz, zj, djh, jfsp, cardno, cardkind) "
         "values (?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?)",
-        {b.member, b.staff, day, change, Db::text(b.reason), Db::text(b.note),
+        {b.member, b.staff, day, change.toDb(), Db::text(b.reason), Db::text(b.note),
          QString(b.subtract ? Subtract : Add), Db::text(giftName), Db::text(m.value("zbianhao").toString()),
          Db::text(m.value("shuihao").toString())});
     MemberAccount::change(b.member, {.redeemable = change});

@@ -5,6 +5,8 @@
 // off its stock; a gift made from goods also books a zero-price sales line
 // "积分兑换" from the gift warehouse.
 
+#include "core/data/quantity.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -23,12 +25,13 @@ struct Bill {
 
 // Typed points by the number rule (a minus told apart, so that it can be
 // refused by name); empty is 0; nothing for text that is no such number.
-std::optional<double> parsePoints(const QString& text);
+std::optional<Quantity> parsePoints(const QString& text);
 // Why a gift with that stock cannot be picked, or empty.
-QString giftPickRefusal(double giftStock);
+QString giftPickRefusal(Quantity giftStock);
 // Checks and writes the bill in one transaction, reading the member's points
 // and the gift's stock and points inside it, so a second PC cannot spend them
-// meanwhile and a gift always costs its own points.
+// meanwhile and a gift always costs its own points. Points are compared and
+// added at their four decimals, so the remaining points shown can be taken.
 // Returns the refusal (nothing written) or an empty text; DbError rolls back.
 QString save(const Bill& bill);
 

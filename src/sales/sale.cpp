@@ -25,10 +25,10 @@ Currency Sale::total(const Bill& bill) {
     return z;
 }
 
-double Sale::quantity(const Bill& bill) {
-    double q = 0;
+Quantity Sale::quantity(const Bill& bill) {
+    Quantity q;
     for (const Line& l : bill.lines)
-        q += l.quantity;
+        q += Quantity::fromDouble(l.quantity);
     return q;
 }
 
@@ -102,47 +102,48 @@ QString Sale::storedValueRefusal(const QString& kind, const QString& state) {
 }
 
 namespace {
-double pointsBy(const Sale::Bill& bill, const PointsRules::Rules& rules, bool* journal) {
+Quantity pointsBy(const Sale::Bill& bill, const PointsRules::Rules& rules, bool* journal) {
     if (journal) *journal = false;
-    if (!bill.cardMember) return 0;
+    if (!bill.cardMember) return {};
     if (rules.khjf == "sp") {
         if (journal) *journal = true;
-        double p = 0;
+        Quantity p;
         for (const Sale::Line& l : bill.lines)
-            p += l.goodsPoints * l.quantity;
+            p += Quantity::fromDouble(l.goodsPoints) * l.quantity;
         return p;
     }
-    if (rules.khjf != "ze") return 0;
+    if (rules.khjf != "ze") return {};
     if (journal) *journal = true;
     bool ok = false;
     const int dh = rules.dh.trimmed().toInt(&ok);
     // A rate of 0 or less earns nothing rather than failing every card sale.
-    if (!ok || dh <= 0) return 0;
-    // Points for what was paid for the goods: the money handed over less the change.
-    const double p = (bill.received - change(bill)).toDouble() / dh;
+    if (!ok || dh <= 0) return {};
+    // Points for what was paid for the goods: the money handed over less the change,
+    // rounded up or cut from the points' four decimals, so a whole 2 never becomes 3.
+    const Quantity p = Quantity::fromDouble((bill.received - change(bill)).toDouble() / dh);
     switch (rules.jfgz) {
     case 0:
-        return std::ceil(p);
+        return Quantity::fromDouble(std::ceil(p.toDouble()));
     case 1:
-        return std::trunc(p);
+        return Quantity::fromDouble(std::trunc(p.toDouble()));
     default:
         return p;
     }
 }
 } // namespace
 
-double Sale::points(const Bill& bill, bool* journal) {
+Quantity Sale::points(const Bill& bill, bool* journal) {
     return pointsBy(bill, PointsRules::load(), journal);
 }
 
-QString Sale::levelFor(const QString& level, double points) {
+QString Sale::levelFor(const QString& level, Quantity points) {
     // A level that is not found counts as an upper bound of 0.
     const QVariant upper = dm->Scalar("select jfsx from djjf where hydj = ?", {Db::text(level)});
-    if (upper.toDouble() >= points) return level;
+    if (Quantity::fromDb(upper) >= points) return level;
     QSqlQuery q = dm->OpenSQL("select hydj, jfxx, jfsx from djjf order by jfxx");
     while (q.next()) {
-        const double lower = q.value(1).toDouble(), top = q.value(2).toDouble();
-        if (lower < points && (top == -1 || points < top)) return q.value(0).toString();
+        const Quantity lower = Quantity::fromDb(q.value(1)), top = Quantity::fromDb(q.value(2));
+        if (lower < points && (top == Quantity::fromInt(-1) || points < top)) return q.value(0).toString();
     }
     return level;
 }
@@ -161,7 +162,7 @@ QString Sale::save(const Bill& bill, QString* number) {
 
     const PointsRules::Rules rules = PointsRules::load();
     bool journal = false;
-    const double p = pointsBy(bill, rules, &journal);
+    const Quantity p = pointsBy(bill, rules, &journal);
     dm->ExecSQL(
         "insert into yewuzhu (fdbianhao, liushuihao, zddanjuhao, riqi, khbianhao, ckbianhao, "
         "jbywybianhao, zjine, zhekou, yfjine, sfjine, qkjine, zshuliang, qita, beizhu, chae, zdyouhui, "
@@ -179,13 +180,13 @@ QString Sale::save(const Bill& bill, QString* number) {
          bill.due.toDb(),
          bill.received.toDb(),
          difference(bill).toDb(),
-         quantity(bill),
+         quantity(bill).toDb(),
          change(bill).toDb(),
          Db::text(bill.note),
          "处理",
          bill.storedValuePart.toDb(),
          bill.returnMode ? KindReturn : KindSale,
-         p,
+         p.toDb(),
          bill.cashPart.toDb(),
          "",
          djh});
@@ -193,12 +194,12 @@ QString Sale::save(const Bill& bill, QString* number) {
     if (journal)
         dm->ExecSQL("insert into jfmx (khbianhao, ywybianhao, rq, jf, shiyou, bz, zj, djh) "
                     "values (?, ?, ?, ?, ?, ?, ?, ?)",
-                    {bill.customer, bill.staff, date, p, "销售",
+                    {bill.customer, bill.staff, date, p.toDb(), "销售",
                      rules.khjf == "sp" ? "销售单据按商品积分积分" : "销售单据按销售金额积分", "增加",
                      serial});
     const std::optional<MemberAccount::Account> after = MemberAccount::change(
         bill.customer, {.balance = -bill.storedValuePart, .spent = bill.due, .points = p, .redeemable = p});
-    if (p != 0 && rules.jfdj && after) {
+    if (!p.isZero() && rules.jfdj && after) {
         const QString level =
             dm->Scalar("select zhuangtai from khinfo where bianhao = ?", {bill.customer}).toString();
         const QString reached = levelFor(level, after->points);

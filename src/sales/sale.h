@@ -8,6 +8,7 @@
 
 #include "core/data/currency.h"
 #include "core/data/db.h"
+#include "core/data/quantity.h"
 
 #include <QDate>
 #include <QList>
@@ -54,8 +55,8 @@ struct Bill {
     QList<Line> lines;
 };
 
-Currency total(const Bill& bill);  // sum of the line amounts
-double quantity(const Bill& bill); // sum of the line quantities
+Currency total(const Bill& bill);    // sum of the line amounts
+Quantity quantity(const Bill& bill); // sum of the line quantities, at their four decimals
 // Lines total − amount due, stored as qkjine and shown as "优惠金额".
 Currency difference(const Bill& bill);
 // Amount received − amount due.
@@ -85,12 +86,13 @@ QString storedValueRefusal(const QString& kind, const QString& state);
 // The points a bill earns, by [xtbl] khjf: "sp" goods points × quantity,
 // "ze" what was paid for the goods (received less change) ÷ dh rounded by
 // jfgz; nothing for other modes or a customer without a card (*journal then
-// false: no journal row).
-double points(const Bill& bill, bool* journal = nullptr);
+// false: no journal row). Points are kept at their four decimals.
+Quantity points(const Bill& bill, bool* journal = nullptr);
 // The level a member with `level` reaches at `points` accumulated points:
 // unchanged while the level's upper bound is not below them, else the first
-// level (by lower bound) whose range holds them strictly.
-QString levelFor(const QString& level, double points);
+// level (by lower bound) whose range holds them strictly. Compared at the
+// points' four decimals.
+QString levelFor(const QString& level, Quantity points);
 
 // A save refused by what it read inside its transaction; nothing was written.
 class Refused : public DbError {

@@ -73,7 +73,7 @@ bool SavedSales::remove(const QString& serial) {
     const QString member = h.value(0).toString();
     const Currency due = Currency::fromDb(h.value(1));
     const Currency storedValue = Currency::fromDb(h.value(2));
-    const double points = h.value(3).toDouble();
+    const Quantity points = Quantity::fromDb(h.value(3));
     h.finish();
     MemberAccount::change(member,
                           {.balance = storedValue, .spent = -due, .points = -points, .redeemable = -points});

@@ -1,6 +1,7 @@
 #include "sales/xs_ckxx.h"
 
 #include "core/data/dm.h"
+#include "core/data/quantity.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
@@ -130,7 +131,7 @@ void Txs_ckxx_frm::FormShow() {
         if (m_setup.isSales) {
             gscc->setText(money("djzhuangtai"));
             zdyouhui->setText(money("zdyouhui"));
-            jifen->setText(floatText(h.value("jifen").toDouble()));
+            jifen->setText(Quantity::fromDb(h.value("jifen")).toString());
             RzLabel13->setText(h.value("sfpf").toString() == "退货" ? "（退货模式）" : QString());
         } else {
             zk->setText(floatText(h.value("zhekou").toDouble()));

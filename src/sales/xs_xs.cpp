@@ -382,7 +382,7 @@ int Txs_xs_frm::AppendLine(const QSqlRecord& goods, const Sale::Line& l) {
                           {"sptiaoma", goods.value("tiaoxingma")},
                           {"zbianhao", goods.value("zbianhao")},
                           {"spdanwei", goods.value("danwei")},
-                          {"xjjf", points * l.quantity}});
+                          {"xjjf", (Quantity::fromDouble(points) * l.quantity).toDouble()}});
 }
 
 void Txs_xs_frm::SetLine(int row, Currency price, double quantity, double discount) {
@@ -390,7 +390,7 @@ void Txs_xs_frm::SetLine(int row, Currency price, double quantity, double discou
     ADOQc->setValue(row, "shuliang", quantity);
     ADOQc->setValue(row, "zhekou", discount);
     ADOQc->setValue(row, "xjjine", lineAmount(price, quantity, discount).toDouble());
-    ADOQc->setValue(row, "xjjf", ADOQc->value(row, "spjifen").toDouble() * quantity);
+    ADOQc->setValue(row, "xjjf", (Quantity::fromDb(ADOQc->value(row, "spjifen")) * quantity).toDouble());
 }
 
 GoodsLookup::StockCheck Txs_xs_frm::StockOf(const QString& goods, int except) const {
@@ -415,7 +415,7 @@ bool Txs_xs_frm::ConfirmQuantity(const QString& goods, const QString& sfjkc, dou
     if (StockChange::isService(sfjkc)) return AskServiceReturn(sfjkc);
     if (Picker::code(ck).isEmpty()) return true;
     const GoodsLookup::StockCheck s = StockOf(goods, except);
-    return AskStock(s, quantity, "库存数量：" + floatText(s.stock));
+    return AskStock(s, quantity, "库存数量：" + s.stock.toString());
 }
 
 bool Txs_xs_frm::AddGoods(const QSqlRecord& goods) {

@@ -47,7 +47,7 @@ void Txs_xz_frm::setGoods(Txs_xs_frm* bill, const QSqlRecord& goods) {
     m_stock = {};
     if (!warehouse.isEmpty() && here.isValid()) {
         m_stock = bill->StockOf(code);
-        RzStatusPane3->setText(floatText(m_stock.available()));
+        RzStatusPane3->setText(m_stock.available().toString());
     }
     RzEdit3->setText(floatText(bill->LineFactor(goods)));
     RecomputeTotal();

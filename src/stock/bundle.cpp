@@ -62,11 +62,11 @@ QString Bundle::shortfall(const QString& bundle, const QString& warehouse, doubl
     QString text;
     for (const Stored& p : storedParts(bundle)) {
         const QString name = CodeNames::of("sp", p.goods);
-        double stock = 0;
+        Quantity stock;
         if (!Transfer::stockRow(p.goods, warehouse, &stock))
             text += "\r\n" + name + "无库存";
-        else if (stock < n * p.quantity)
-            text += "\r\n" + name + "库存数量为" + floatText(stock) + "数量不足";
+        else if (stock < Quantity::fromDouble(n * p.quantity))
+            text += "\r\n" + name + "库存数量为" + stock.toString() + "数量不足";
     }
     return text;
 }

@@ -189,14 +189,14 @@ void Tcfsp_pt_frm::PrepareDetail(const QString& code, const GoodsStore::Values& 
 }
 
 void Tcfsp_pt_frm::showStock(bool afterGoods) {
-    double quantity = 0;
+    Quantity quantity;
     const QString goods = Picker::code(spbh), warehouse = Picker::code(ck);
     if (goods.isEmpty() || warehouse.isEmpty() || !Transfer::stockRow(goods, warehouse, &quantity)) {
         RzStatusPane1->clear();
         return;
     }
-    RzStatusPane1->setText(afterGoods ? ck->text() + "仓库中有" + floatText(quantity) + "件" + spbh->text()
-                                      : ck->text() + "有" + floatText(quantity) + spbh->text());
+    RzStatusPane1->setText(afterGoods ? ck->text() + "仓库中有" + quantity.toString() + "件" + spbh->text()
+                                      : ck->text() + "有" + quantity.toString() + spbh->text());
 }
 
 void Tcfsp_pt_frm::ckExit() {

@@ -256,7 +256,7 @@ bool Tdiaoboz_frm::StockAllows(const QString& goods, double quantity, int line) 
     const GoodsLookup::StockCheck s = GoodsLookup::stockCheck(goods, source, ADOQc->goodsLines(line));
     // The picker has asked already about a goods the source does not hold.
     if ((!s.held && line < 0) || !s.exceeds(quantity)) return true;
-    const QString stored = s.held ? floatText(s.stock) : QString();
+    const QString stored = s.held ? s.stock.toString() : QString();
     return Prompt::confirm("库存数量不足是否继续添加?", line < 0 ? QString("提示框") : "库存数量：" + stored);
 }
 

@@ -61,7 +61,7 @@ QString GiftConversion::toGoods(int giftId, const QString& warehouse, double qua
     if (warehouse.isEmpty()) return "请选择要转换进去的仓库";
     const QString refusal = quantityRefusal(quantity);
     if (!refusal.isEmpty()) return refusal;
-    if (quantity > g.value(1).toDouble()) return "赠品库中数量不足，不能转换";
+    if (Quantity::fromDouble(quantity) > Quantity::fromDb(g.value(1))) return "赠品库中数量不足，不能转换";
     StockChange::apply(goods, warehouse, quantity);
     dm->ExecSQL("update jfsp set shuliang = shuliang - ? where id = ?", {quantity, giftId});
     journal(goods, -quantity);

@@ -296,8 +296,9 @@ bool Tjinhuo_xs_frm::AddOrRaise(const QSqlRecord& goods) {
                             .toDouble());
         ADOQc->setCurrentRow(row);
     } else {
+        // One piece at the purchase price, its amount to the fen as every line's.
         const Currency price = Currency::fromDb(goods.value("jinjia"));
-        AppendLine(goods, price, 1, 1, price);
+        AppendLine(goods, price, 1, 1, lineAmount(price, 1, 1));
     }
     tiaoxingma->clear();
     DBGridEh1Exit();

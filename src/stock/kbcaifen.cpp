@@ -145,10 +145,10 @@ void Tkbcaifen_frm::RzBitBtn1Click() {
     double n = 0;
     if (!readInput("请填写拆分仓库和商品", "您选择的不是捆绑商品，不能进行拆分操作", &bundle, &warehouse, &n))
         return;
-    double stock = 0;
+    Quantity stock;
     Transfer::stockRow(bundle, warehouse, &stock);
-    if (stock < n &&
-        !Prompt::confirm("仓库中只有" + floatText(stock) + "件商品供拆分. 是否继续操作", "提示框"))
+    if (stock < Quantity::fromDouble(n) &&
+        !Prompt::confirm("仓库中只有" + stock.toString() + "件商品供拆分. 是否继续操作", "提示框"))
         return;
     saveAndClose([&] { Bundle::split(bundle, warehouse, n); });
 }

@@ -1,5 +1,6 @@
 #include "stock/kcdh_xz.h"
 
+#include "core/data/quantity.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "stock/dhkc_xz.h"
@@ -28,7 +29,8 @@ Tkcdh_xz_frm::Tkcdh_xz_frm(QWidget* parent) : WorkWindow(parent) {
 void Tkcdh_xz_frm::RzBitBtn1Click() {
     double q = 0;
     QString refusal = Tdhkc_xz_frm::QuantityRefusal(sl, &q);
-    if (refusal.isEmpty() && q > GiftQuantity) refusal = "赠品库中数量不足，不能转换";
+    if (refusal.isEmpty() && Quantity::fromDouble(q) > Quantity::fromDouble(GiftQuantity))
+        refusal = "赠品库中数量不足，不能转换";
     if (!refusal.isEmpty()) {
         Prompt::message(refusal);
         return;

@@ -2,6 +2,7 @@
 
 #include "core/data/clock.h"
 #include "core/data/db.h"
+#include "core/data/quantity.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
@@ -27,9 +28,11 @@ Tkcpandian_frm::Tkcpandian_frm(QWidget* parent) : WorkWindow(parent) {
     const auto field = [list](const char* f) { return list ? list->currentValue(f) : QVariant(); };
     m_warehouse = field("ckbianhao").toString();
     m_goods = field("spbianhao").toString();
-    m_book = field("kcshuliang").toDouble();
+    // The stock as it shows, at its four decimals.
+    const QVariant stored = field("kcshuliang");
+    m_book = Quantity::fromDb(stored).toDouble();
     m_cost = field("spavgprice");
-    const QString book = field("kcshuliang").toString();
+    const QString book = stored.isNull() ? QString() : Quantity::fromDb(stored).toString();
 
     auto* layout = new QVBoxLayout(this);
     RzLabel1 = new QLabel("商品名称：" + field("spmingcheng").toString(), this);

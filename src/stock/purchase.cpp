@@ -27,7 +27,7 @@ QString Purchase::save(const Bill& bill, QString* number) {
     const QString serial = SupplierDoc::writeHead(bill, PurchaseKind, number);
     const QString date = Clock::dateText(bill.date);
     // Each line's cost enters the average before its own stock does, after the earlier lines'.
-    const Currency extra = extraPerUnit(bill.otherCosts, quantity(bill));
+    const Currency extra = extraPerUnit(bill.otherCosts, quantity(bill).toDouble());
     for (const Line& l : bill.lines) {
         dm->ExecSQL("insert into jhc (liushuihao, spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, "
                     "ywybianhao, khbianhao, xh, jhrq) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",

@@ -19,19 +19,19 @@ QString SplitGoods::check(const Split& s) {
     if (s.n == 0 || !std::isfinite(s.n)) return "请填写正确的拆分数量";
     const bool detailStored =
         !s.detail.isEmpty() && dm->Exists("select 1 from sp where bianhao = ?", {s.detail});
-    double stock = 0;
+    Quantity stock;
     if (s.n < 0) {
         if (!detailStored) return "此商品尚未有拆分记录，不能重新组合";
         if (!Transfer::stockRow(s.detail, s.warehouse, &stock)) return "库存中不存在重新组合商品";
         if (s.d < 0) return "请填写正确的重新组合数量";
-        if (stock < std::abs(s.d * s.n)) return "库存数量小于重新组合的商品数量";
+        if (stock < Quantity::fromDouble(std::abs(s.d * s.n))) return "库存数量小于重新组合的商品数量";
     }
     // A split must raise a detail goods that exists or is prepared.
     if (s.hasRelation && !detailStored) return "拆分明细商品已不存在，不能拆分";
     if (!s.hasRelation && s.values.isEmpty()) return "请先添加拆分明细商品";
     if (!Transfer::stockRow(s.source, s.warehouse, &stock)) return "库存中不存在此商品";
     if (s.d <= 0) return "请填写正确的明细数量";
-    if (stock < s.n) return "库存数量小于拆分数量";
+    if (stock < Quantity::fromDouble(s.n)) return "库存数量小于拆分数量";
     return {};
 }
 

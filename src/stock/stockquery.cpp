@@ -3,6 +3,7 @@
 #include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/quantity.h"
 #include "core/rules/stockchange.h"
 
 #include <cmath>
@@ -76,16 +77,18 @@ bool Stocktaking::parseCount(const QString& text, double* value) {
 }
 
 void Stocktaking::save(const Count& c) {
+    // The difference at the quantities' four decimals: 0.3 counted against 0.1 is 0.2.
+    const Quantity book = Quantity::fromDouble(c.book), counted = Quantity::fromDouble(c.counted);
     Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
     dm->ExecSQL(
         "insert into kcpd (ckbianhao, spbianhao, sl1, sl2, slcha, jine, rq) values (?, ?, ?, ?, ?, ?, ?)",
-        {c.warehouse, c.goods, c.book, c.counted, c.counted - c.book, c.cost.toDb(),
+        {c.warehouse, c.goods, book.toDb(), counted.toDb(), (counted - book).toDb(), c.cost.toDb(),
          Clock::dateText(c.date)});
     // A set, not a change; a row removed meanwhile is made again.
     if (dm->ExecSQL("update kc set kcshuliang = ? where ckbianhao = ? and spbianhao = ?",
-                    {c.counted, c.warehouse, c.goods}) == 0)
+                    {counted.toDb(), c.warehouse, c.goods}) == 0)
         dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values (?, ?, ?)",
-                    {c.goods, c.counted, c.warehouse});
+                    {c.goods, counted.toDb(), c.warehouse});
     tr.commit();
 }
 

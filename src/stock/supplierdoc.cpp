@@ -56,10 +56,10 @@ Currency SupplierDoc::total(const Bill& bill) {
     return z;
 }
 
-double SupplierDoc::quantity(const Bill& bill) {
-    double q = 0;
+Quantity SupplierDoc::quantity(const Bill& bill) {
+    Quantity q;
     for (const Line& l : bill.lines)
-        q += l.quantity;
+        q += Quantity::fromDouble(l.quantity);
     return q;
 }
 
@@ -105,7 +105,7 @@ QString SupplierDoc::writeHead(const Bill& bill, const Kind& kind, QString* numb
                     .arg(kind.head),
                 {Db::text(bill.store), serial, Db::text(bill.ownNumber), bill.supplier, bill.warehouse,
                  bill.staff, z.toDb(), bill.discount, bill.due.toDb(), bill.paid.toDb(), d.toDb(),
-                 Db::text(bill.note), quantity(bill), (z - (discount ? bill.paid : bill.due)).toDb(),
+                 Db::text(bill.note), quantity(bill).toDb(), (z - (discount ? bill.paid : bill.due)).toDb(),
                  discount ? "优惠" : "处理", account, bill.otherCosts.toDb(), Clock::dateText(bill.date),
                  djh});
 

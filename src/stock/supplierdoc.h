@@ -7,6 +7,7 @@
 // from the supplier and sends goods back, so everything moves the other way.
 
 #include "core/data/currency.h"
+#include "core/data/quantity.h"
 
 #include <QDate>
 #include <QList>
@@ -59,8 +60,8 @@ extern const Kind ReturnKind;
 // must be the one whose name the window shows. Then no amount, quantity or
 // factor may be negative or beyond what money holds ("请输入正确的" + the field).
 QString check(const Bill& bill, const Kind& kind);
-Currency total(const Bill& bill);  // sum of the line amounts
-double quantity(const Bill& bill); // sum of the line quantities
+Currency total(const Bill& bill);    // sum of the line amounts
+Quantity quantity(const Bill& bill); // sum of the line quantities, at their four decimals
 // Whether the tick takes the difference as a discount: only what is still
 // owed is forgiven; money paid above the due stays the supplier's debt (on a
 // return, the company's) as without the tick.

@@ -23,10 +23,10 @@ QString Transfer::check(const Bill& bill) {
     return {};
 }
 
-double Transfer::quantity(const Bill& bill) {
-    double q = 0;
+Quantity Transfer::quantity(const Bill& bill) {
+    Quantity q;
     for (const Line& l : bill.lines)
-        q += l.quantity;
+        q += Quantity::fromDouble(l.quantity);
     return q;
 }
 
@@ -35,8 +35,8 @@ QString Transfer::save(const Bill& bill) {
     const QString serial = dm->NewSerialNo("liushuihao", "diaoboz", "DB");
     dm->ExecSQL("insert into diaoboz (liushuihao, zddanjuhao, riqi, jbywybianhao, zshuliang, beizhu, "
                 "ckbianhao0, ckbianhao1) values (?, ?, ?, ?, ?, ?, ?, ?)",
-                {serial, Db::text(bill.ownNumber), Clock::dateText(bill.date), bill.staff, quantity(bill),
-                 Db::text(bill.note), bill.source, bill.target});
+                {serial, Db::text(bill.ownNumber), Clock::dateText(bill.date), bill.staff,
+                 quantity(bill).toDb(), Db::text(bill.note), bill.source, bill.target});
     for (const Line& l : bill.lines) {
         dm->ExecSQL(
             "insert into diaoboc (liushuihao, spbianhao, ckbianhao0, shuliang, ywybianhao, ckbianhao1) "
@@ -75,8 +75,8 @@ bool Transfer::remove(const QString& serial) {
     return true;
 }
 
-bool Transfer::stockRow(const QString& goods, const QString& warehouse, double* quantity) {
-    const std::optional<double> stock = StockChange::held(goods, warehouse);
+bool Transfer::stockRow(const QString& goods, const QString& warehouse, Quantity* quantity) {
+    const std::optional<Quantity> stock = StockChange::held(goods, warehouse);
     if (stock && quantity) *quantity = *stock;
     return stock.has_value();
 }

@@ -4,6 +4,7 @@
 // into the target) and the delete that moves the stock back, each in one
 // transaction; and the data of the printouts.
 
+#include "core/data/quantity.h"
 
 #include <QDate>
 #include <QList>
@@ -32,7 +33,7 @@ bool sameWarehouse(const QString& source, const QString& target);
 QString targetRefusal(const QString& source, const QString& target);
 // The first refusal of the save in its order, or an empty text.
 QString check(const Bill& bill);
-double quantity(const Bill& bill); // sum of the line quantities
+Quantity quantity(const Bill& bill); // sum of the line quantities, at their four decimals
 
 // Saves the bill under a new serial "DB…" and returns it; a database error
 // rolls everything back and propagates as DbError.
@@ -43,7 +44,7 @@ QString save(const Bill& bill);
 bool remove(const QString& serial);
 
 // The stock row of the goods in the warehouse: false when there is none.
-bool stockRow(const QString& goods, const QString& warehouse, double* quantity);
+bool stockRow(const QString& goods, const QString& warehouse, Quantity* quantity);
 
 // The statements of one transfer's head and lines with the looked-up names.
 QString headSql();

@@ -1,6 +1,7 @@
 #include "stock/warning.h"
 
 #include "core/data/db.h"
+#include "core/data/quantity.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/gridreport.h"
 #include "core/ui/prompt.h"
@@ -111,7 +112,8 @@ void Twarning_frm::RzBitBtn2Click() {
 
 QColor Twarning_frm::TextColor(int viewRow) const {
     const QVariant upper = DBGridEh1->value(viewRow, "库存上限");
-    const bool above = !upper.isNull() && DBGridEh1->value(viewRow, "库存数量").toDouble() > upper.toDouble();
+    const bool above =
+        !upper.isNull() && Quantity::fromDb(DBGridEh1->value(viewRow, "库存数量")) > Quantity::fromDb(upper);
     return above ? QColor(Qt::red) : QColor(Qt::blue);
 }
 

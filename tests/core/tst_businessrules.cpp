@@ -74,7 +74,14 @@ void TestBusinessRules::stockChange() {
     StockChange::apply("SP1", "CK1", 4);
     QCOMPARE(dm->Scalar("select count(*) from kc where spbianhao = 'SP1' and ckbianhao = 'CK1'").toInt(), 1);
     QCOMPARE(stock("SP1", "CK1"), 3.5);
-    QCOMPARE(StockChange::total("SP2"), 3.0);
+    QCOMPARE(StockChange::total("SP2").toDouble(), 3.0);
+
+    // Tenths add up to the row's four decimals, not to a binary 0.30000000000000004.
+    StockChange::apply("SP2", "CK2", 0.1);
+    StockChange::apply("SP2", "CK2", 0.2);
+    QCOMPARE(dm->Scalar("select kcshuliang from kc where spbianhao = 'SP2' and ckbianhao = 'CK2'").toString(),
+             QString("0.3"));
+    QCOMPARE(StockChange::total("SP2").toString(), QString("3.3"));
 
     // A new database keeps one row per pair.
     QVERIFY_THROWS_EXCEPTION(DbError, dm->ExecSQL("insert into kc values ('SP1', 1, 'CK1')"));

@@ -6,6 +6,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/data/programfolder.h"
+#include "core/data/quantity.h"
 #include "core/platform/app.h"
 #include "core/platform/printerport.h"
 #include "core/ui/fill.h"
@@ -41,6 +42,8 @@ class TestFoundation : public QObject {
     void lineAmountToTheFen_data();
     void lineAmountToTheFen();
     void noneIsNotZero();
+    void quantityAtFourDecimals_data();
+    void quantityAtFourDecimals();
     void typedFigures_data();
     void typedFigures();
     void numberRule_data();
@@ -250,6 +253,41 @@ void TestFoundation::noneIsNotZero() {
     QCOMPARE(Currency::fromDbOrNull(QVariant(0.0)), std::optional<Currency>(Currency()));
     QVERIFY(Currency::toDbOrNull(std::nullopt).isNull());
     QCOMPARE(Currency::toDbOrNull(Currency::parse("1.5")).toDouble(), 1.5);
+}
+
+void TestFoundation::quantityAtFourDecimals_data() {
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("twoPlaces"); // as a list column of money shows it
+    QTest::newRow("0.7 + 0.1 summed as binary fractions") << 0.7 + 0.1 << "0.8"
+                                                          << "0.80";
+    QTest::newRow("0.7 - 0.4 summed as binary fractions") << 0.7 - 0.4 << "0.3"
+                                                          << "0.30";
+    QTest::newRow("whole") << 3.0 << "3"
+                           << "3.00";
+    QTest::newRow("negative") << -1.25 << "-1.25"
+                              << "-1.25";
+    QTest::newRow("half a ten-thousandth away from zero") << -0.00005 << "-0.0001"
+                                                          << "0.00";
+    QTest::newRow("half a fen from before") << 500.005 << "500.005"
+                                            << "500.01";
+    QTest::newRow("2.675, under it as a binary fraction") << 2.675 << "2.675"
+                                                          << "2.68";
+}
+
+// Points and quantities are read at their four decimals, and shown so; a
+// figure with a fixed number of places rounds as money does.
+void TestFoundation::quantityAtFourDecimals() {
+    QFETCH(double, stored);
+    QFETCH(QString, text);
+    QFETCH(QString, twoPlaces);
+    const Quantity q = Quantity::fromDb(stored);
+    QCOMPARE(q.toString(), text);
+    QCOMPARE(Quantity::tryParse(text), std::optional(q));
+    QVERIFY(q.toDb().toDouble() == text.toDouble()); // written without the residue
+    QCOMPARE(fixedText(stored, 2), twoPlaces);
+    // Sums compare exactly: 0.1 + 0.2 is not more than 0.3.
+    QVERIFY(!(Quantity::fromDouble(0.1) + Quantity::fromDouble(0.2) > Quantity::fromDouble(0.3)));
 }
 
 void TestFoundation::currencyBeyondItsRange() {

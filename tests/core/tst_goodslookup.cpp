@@ -39,7 +39,7 @@ QStringList codes(const QList<QSqlRecord>& goods) {
 QList<GoodsLookup::BillLine> billLines(const QStringList& lines) {
     QList<GoodsLookup::BillLine> out;
     for (const QString& l : lines)
-        out.append({l.section(' ', 0, 0), l.section(' ', 1).toDouble()});
+        out.append({l.section(' ', 0, 0), Quantity::fromDouble(l.section(' ', 1).toDouble())});
     return out;
 }
 } // namespace
@@ -216,6 +216,19 @@ void TestGoodsLookup::stockQuestion_data() {
     QTest::newRow("return lines give back")
         << "SP2"
         << "CK2" << QStringList{"SP2 -3"} << 5.0 << true << 4.0 << -3.0 << false;
+    // Quantities are weighed at their four decimals, not as binary fractions.
+    QTest::newRow("0.1 on the bill and 0.2 more fit 0.3")
+        << "SP4"
+        << "CK1" << QStringList{"SP4 0.1"} << 0.2 << true << 0.3 << 0.1 << false;
+    QTest::newRow("0.1 and 0.2 on the bill and nothing more fit 0.3")
+        << "SP4"
+        << "CK1" << QStringList{"SP4 0.1", "SP4 0.2"} << 0.0 << true << 0.3 << 0.3 << false;
+    QTest::newRow("a ten-thousandth more does not")
+        << "SP4"
+        << "CK1" << QStringList{"SP4 0.1"} << 0.2001 << true << 0.3 << 0.1 << true;
+    QTest::newRow("a stock stored as 0.29999999999999993 holds 0.3")
+        << "SP5"
+        << "CK1" << QStringList{"SP5 0.1"} << 0.2 << true << 0.3 << 0.1 << false;
 }
 
 void TestGoodsLookup::stockQuestion() {
@@ -229,10 +242,14 @@ void TestGoodsLookup::stockQuestion() {
     QFETCH(bool, exceeds);
     TestHome home;
     shop();
+    // SP5's row as an older program left it after 0.7 in and 0.4 out.
+    dm->ExecSQL(
+        "insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP4', 0.3, 'CK1'), ('SP5', ?, 'CK1')",
+        {0.7 - 0.4});
     const GoodsLookup::StockCheck c = GoodsLookup::stockCheck(goods, warehouse, billLines(lines));
     QCOMPARE(c.held, held);
-    QCOMPARE(c.stock, stock);
-    QCOMPARE(c.onBill, onBill);
+    QCOMPARE(c.stock.toDouble(), stock);
+    QCOMPARE(c.onBill.toDouble(), onBill);
     QCOMPARE(c.exceeds(wanted), exceeds);
 }
 

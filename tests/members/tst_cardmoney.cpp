@@ -728,7 +728,8 @@ void TestCardMoney::refusedInTheWindows() {
 }
 
 // KH1 (level 金卡, ratio 1.2) holds `start`; KH3, a second stored-value card,
-// holds 0. Balances are read back as the database keeps them, so that a
+// holds 0. Balances and the recharge journal's paid and stored amounts
+// ("sfmoney|xdy") are read back as the database keeps them, so that a
 // fraction of a fen or a sum of doubles shows.
 void TestCardMoney::cardMoneyInWholeFen_data() {
     QTest::addColumn<QString>("work");
@@ -737,16 +738,18 @@ void TestCardMoney::cardMoneyInWholeFen_data() {
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("balance");
     QTest::addColumn<QString>("received");
+    QTest::addColumn<QString>("journal");
     auto row = [](const char* tag, const char* work, double start, const char* amount, const QString& refusal,
-                  const char* balance, const char* received) {
+                  const char* balance, const char* received, const char* journal = "") {
         QTest::newRow(tag) << QString(work) << start << QString(amount) << refusal << QString(balance)
-                           << QString(received);
+                           << QString(received) << QString(journal);
     };
     const QString beyondBalance = "退还余额不能大于卡内余额",
                   beyondTransfer = "会员卡内金额不足，不能进行相应的转入";
-    row("33.33 at 1.2 on an empty card", "recharge", 0, "33.33", "", "40", "0");
-    row("-16.66 at 1.2 on 20", "recharge", 20, "-16.66", "", "0.01", "0");
-    row("0.17 at 1.2 on 0.1", "recharge", 0.1, "0.17", "", "0.3", "0");
+    row("33.33 at 1.2 on an empty card", "recharge", 0, "33.33", "", "40", "0", "33.33|40");
+    row("-16.66 at 1.2 on 20", "recharge", 20, "-16.66", "", "0.01", "0", "-16.66|-19.99");
+    row("0.17 at 1.2 on 0.1", "recharge", 0.1, "0.17", "", "0.3", "0", "0.17|0.2");
+    row("a part of a fen paid", "recharge", 20, "33.335", "请填写储值金额", "20", "0");
     row("refund of the shown 190.00 from 189.996", "refund", 189.996, "190", "", "0", "0");
     row("refund of less from 189.996", "refund", 189.996, "150", "", "0", "0");
     row("refund above the shown 190.00", "refund", 189.996, "190.01", beyondBalance, "189.996", "0");
@@ -763,6 +766,7 @@ void TestCardMoney::cardMoneyInWholeFen() {
     QFETCH(QString, refusal);
     QFETCH(QString, balance);
     QFETCH(QString, received);
+    QFETCH(QString, journal);
     TestHome home;
     setUp();
     addMember({"KH3", "C3", "丙", CardKind1});
@@ -774,6 +778,8 @@ void TestCardMoney::cardMoneyInWholeFen() {
     QCOMPARE(got, refusal);
     QCOMPARE(memberValue("KH1", "yucunje").toString(), balance);
     QCOMPARE(memberValue("KH3", "yucunje").toString(), received);
+    if (work == "recharge")
+        QCOMPARE(TestData::joinedRows("select sfmoney, xdy from hycz").join(' '), journal);
 }
 
 // KH2 holds `left` uses of family 十次卡, whose packages are now 100 for 20 uses

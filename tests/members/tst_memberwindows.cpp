@@ -5,6 +5,7 @@
 // window.
 
 #include "app/mainformhy.h"
+#include "app/memberpanel.h"
 #include "core/data/clock.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
@@ -40,6 +41,8 @@ class TestMemberWindows : public QObject {
     void pointsClearingAndDelete();
     void pickerHandsMemberToCallers();
     void mainWindowAddsMember();
+    void spentReadsTheSameEverywhere_data();
+    void spentReadsTheSameEverywhere();
 };
 
 namespace {
@@ -587,6 +590,47 @@ void TestMemberWindows::mainWindowAddsMember() {
     QCOMPARE(q.value(1).toString(), QString());
     QCOMPARE(q.value(2).toString(), QString("使用"));
     QCOMPARE(q.value(3).toDouble(), 0.0);
+}
+
+void TestMemberWindows::spentReadsTheSameEverywhere_data() {
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("half a fen over, from before") << 500.005 << "500.01";
+    QTest::newRow("2.675, just under as a binary fraction") << 2.675 << "2.68";
+    QTest::newRow("less than half a fen back") << -0.004 << "0.00";
+}
+
+// A total spent that an older program left with a fraction of a fen reads
+// the same in the member list, the member editor and the main window's
+// member panel: rounded as money is.
+void TestMemberWindows::spentReadsTheSameEverywhere() {
+    QFETCH(double, stored);
+    QFETCH(QString, shown);
+    TestHome home;
+    twoValueCards();
+    dm->ExecSQL("update khinfo set jiesuanje = ? where bianhao = 'KH1'", {stored});
+    QString listed, edited;
+    home.prompts.onDialog("khcz_caozuo_frm", [&](QDialog* d) {
+        edited = d->findChild<QLineEdit*>("jiesuanje")->text();
+        User::click(d, "RzBitBtn2"); // 取消
+        return d->result();
+    });
+    home.prompts.onDialog("kh_jiben_frm", [&](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        listed = cell(grid, "KH1", "jiesuanje");
+        User::click(d, "RzToolButton3"); // 修改
+        return int(QDialog::Rejected);
+    });
+    Windows::open("kh_jiben_frm");
+    dm->LoginId = 2;
+    TMainFormhy_frm w;
+    w.show();
+    TMemberPanel* panel = w.memberPanel;
+    User::type(panel, "RzEdit1", "C1");
+    User::key(panel->RzEdit1, Qt::Key_Return);
+    QCOMPARE(listed, shown);
+    QCOMPARE(edited, shown);
+    QCOMPARE(panel->kindValue1->text(), shown);
 }
 
 QTEST_MAIN(TestMemberWindows)

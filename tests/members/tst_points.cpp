@@ -99,6 +99,8 @@ class TestPoints : public QObject {
     Q_OBJECT
   private slots:
     void subtractingExactlyTheRemainingPoints();
+    void pointsAddUpAtFourDecimals_data();
+    void pointsAddUpAtFourDecimals();
     void addingPoints();
     void refusals_data();
     void refusals();
@@ -164,6 +166,46 @@ void TestPoints::subtractingExactlyTheRemainingPoints() {
     });
     QCOMPARE(rows("jfmx"), 1);
     QCOMPARE(points("KH1"), 0.0);
+}
+
+void TestPoints::pointsAddUpAtFourDecimals_data() {
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("added"); // through the bill first; empty adds nothing
+    QTest::addColumn<QStringList>("journal");
+    QTest::newRow("0.7 plus 0.1") << 0.7 << "0.1" << QStringList{"0.1", "-0.8"};
+    QTest::newRow("stored by an older program as 0.7999999999999999")
+        << 0.7999999999999999 << "" << QStringList{"-0.8"};
+}
+
+// Points add and compare at their four decimals: the 0.8 the bill shows can
+// be taken, and nothing is left, not a binary residue.
+void TestPoints::pointsAddUpAtFourDecimals() {
+    QFETCH(double, stored);
+    QFETCH(QString, added);
+    QFETCH(QStringList, journal);
+    TestHome home;
+    shop();
+    dm->ExecSQL("update khinfo set xuqiu = ? where bianhao = 'KH1'", {stored});
+    if (!added.isEmpty()) {
+        inWindow(home, "jf_xs_frm", [&](QDialog* d) {
+            findByCard(d, "C1");
+            User::type(d, "RzEdit1", added);
+            User::click(d, "RzBitBtn1");
+        });
+        QCOMPARE(memberValue("KH1", "xuqiu").toString(), QString("0.8")); // as stored: no residue
+    }
+    QString label;
+    inWindow(home, "jf_xs_frm", [&](QDialog* d) {
+        findByCard(d, "C1");
+        label = static_cast<Tjf_xs_frm*>(d)->RzLabel2->text();
+        subtract(d);
+        User::type(d, "RzEdit1", "0.8");
+        User::click(d, "RzBitBtn1");
+    });
+    QCOMPARE(label, QString("剩余积分：0.8"));
+    QCOMPARE(home.prompts.texts(), QStringList(added.isEmpty() ? 1 : 2, "添加成功"));
+    QCOMPARE(memberValue("KH1", "xuqiu").toString(), QString("0"));
+    QCOMPARE(joinedRows("select jf from jfmx order by id"), journal);
 }
 
 void TestPoints::addingPoints() {

@@ -14,6 +14,7 @@
 #include "../finance/financefixture.h"
 #include "core/data/db.h"
 #include "core/data/upgrade.h"
+#include "core/rules/stockchange.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
@@ -58,6 +59,7 @@ class TestPos : public QObject {
     void nextScanStandsAlone_data();
     void nextScanStandsAlone();
     void returnModeQuantity();
+    void stockInTenthsAsksNothing();
     void cardSpentElsewhere();
     void pointsForWhatWasPaid();
     void levelDiscountOnNewInstallation();
@@ -918,6 +920,32 @@ void TestPos::returnModeQuantity() {
     QCOMPARE(dm->Scalar("select yfjine from yewuzhu where sfpf = '退货'").toDouble(), -40.0);
     QCOMPARE(dm->Scalar("select shuliang from yewuc").toDouble(), -2.0);
     QCOMPARE(stock("SP11", "CK2"), 7.0);
+}
+
+// Tea sold by weight: 0.7 came in and 0.4 went out, so 0.3 is in stock, not
+// a binary 0.29999999999999993; a line of 0.1 raised by 0.2 to 0.3 asks nothing.
+void TestPos::stockInTenthsAsksNothing() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("insert into sp (bianhao, mingcheng, lsjia, avgPrice, sfjkc, sfkb, tiaoxingma, spfl) "
+                "values ('SP30', '散装茶', 100, 60, '是', '否', '6930', '')");
+    dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP30', 0.7, 'CK2')");
+    StockChange::apply("SP30", "CK2", -0.4);
+    QCOMPARE(dm->Scalar("select kcshuliang from kc where spbianhao = 'SP30'").toString(), QString("0.3"));
+    withPos(home, [&](Txs_xspos_frm* w) {
+        answer(home, {QMessageBox::Yes}); // one piece is more than 0.3: weighed next
+        scan(w, "6930");
+        QCOMPARE(home.prompts.texts(), QStringList{"库存数量不足是否继续添加?"});
+        QCOMPARE(home.prompts.shown.last().caption, QString("库存数量：0.3"));
+        home.prompts.clear();
+        answerValue(home, "0.1");
+        press(w, "n");
+        answerValue(home, "0.3");
+        press(w, "n");
+        QCOMPARE(home.prompts.texts(), QStringList());
+        QCOMPARE(lines(w), QStringList{"SP30 0.3 30"});
+        press(w, "c");
+    });
 }
 
 void TestPos::cardSpentElsewhere() {

@@ -122,7 +122,7 @@ void TestSale::pointsByAmount() {
     b.due = b.cashPart = cash(due);
     b.received = cash(received);
     bool journal = false;
-    QCOMPARE(Sale::points(b, &journal), points);
+    QCOMPARE(Sale::points(b, &journal).toDouble(), points);
     QVERIFY(journal);
 
     // The sale still saves; the journal holds the full points.
@@ -153,7 +153,7 @@ void TestSale::levelStep() {
     QFETCH(QString, reached);
     TestHome home;
     setUp();
-    QCOMPARE(Sale::levelFor(level, points), reached);
+    QCOMPARE(Sale::levelFor(level, Quantity::fromDouble(points)), reached);
 }
 
 void TestSale::checksInOrder_data() {

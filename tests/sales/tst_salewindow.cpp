@@ -37,6 +37,7 @@ class TestSaleWindow : public QObject {
     void sharedBarcodeOffersStockedAndServiceGoods();
     void stockQuestion();
     void stockQuestionTakesTheCodeInAnyCase();
+    void stockInTenthsAddsUp();
     void cardStateAndPassword();
     void failedSaveSaysSoAndRetries();
     void printsAfterSave();
@@ -605,6 +606,45 @@ void TestSaleWindow::printsAfterSave() {
 // 3.33 at a discount of 0.95 is 3.16 in the line dialog, the bill, the
 // database, the printout, the sales list and the sales view; the dialog and
 // the printout tell the goods' colour and model.
+// 0.3 of a tea sold by weight: a line of 0.1 and then one of 0.2 through the
+// line dialog ask nothing, and the sale leaves exactly nothing in stock.
+void TestSaleWindow::stockInTenthsAddsUp() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("insert into sp (bianhao, mingcheng, lsjia, avgPrice, sfjkc, sfkb, tiaoxingma, spfl) "
+                "values ('SP30', '散装茶', 100, 60, '是', '否', '6930', '')");
+    dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP30', 0.3, 'CK2')");
+    home.prompts.onDialog("sp_jiben_frm1", [&](QDialog* d) {
+        PurchaseFixture::chooseInPicker(d, "SP30");
+        PurchaseFixture::chooseInPicker(d, "SP30");
+        User::click(d, "RzBitBtn3");
+        return d->result();
+    });
+    QStringList available;
+    QStringList weights{"0.1", "0.2"};
+    home.prompts.onDialog("xs_xz_frm", [&](QDialog* d) {
+        available << d->findChild<QLabel*>("RzStatusPane3")->text();
+        User::type(d, "RzEdit2", weights.takeFirst());
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    home.prompts.onDialog("hypaid_frm", [](QDialog* d) {
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    withSale(home, [&](Txs_xs_frm* w) {
+        swipe(w, "8001");
+        User::click(w, "RzBitBtn3"); // 增加商品
+        QCOMPARE(home.prompts.texts(), QStringList());
+        QCOMPARE(w->ADOQc->count(), 2);
+        User::click(w, "RzBitBtn1");
+    });
+    QCOMPARE(available, (QStringList{"0.3", "0.2"}));
+    QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    QCOMPARE(dm->Scalar("select zshuliang from yewuzhu").toString(), QString("0.3"));
+    QCOMPARE(dm->Scalar("select kcshuliang from kc where spbianhao = 'SP30'").toString(), QString("0"));
+}
+
 void TestSaleWindow::wholeFenEverywhere() {
     TestHome home;
     setUp();

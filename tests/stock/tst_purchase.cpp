@@ -208,6 +208,7 @@ class TestPurchase : public QObject {
     void differenceCases_data();
     void differenceCases();
     void overpaidWithTickThroughTheWindow();
+    void firstScanIsWholeFen();
     void failedSaveSaysSoAndKeepsTheBill();
     void printsAfterSaveByOption();
     void figuresThatCannotBeRight_data();
@@ -417,8 +418,8 @@ void TestPurchase::dueToTheFen_data() {
                                << "0.95"
                                << "9.51";
     QTest::newRow("9.50475 down") << "10.005"
-                                 << "0.95"
-                                 << "9.5";
+                                  << "0.95"
+                                  << "9.5";
     QTest::newRow("not a number counts as 1") << "3.16"
                                               << "abc"
                                               << "3.16";
@@ -582,6 +583,34 @@ void TestPurchase::overpaidWithTickThroughTheWindow() {
     while (m.next())
         moves << m.value(0).toString() + " " + money(m.value(1)).toString(0);
     QCOMPARE(moves, (QStringList{"公司结余进货 -50", "优惠进货 -30"}));
+}
+
+// A goods bought at 0.335: its first scan makes a line of 0.34, as a second
+// scan or the line dialog would, so the bill paid with 0.34 is settled.
+void TestPurchase::firstScanIsWholeFen() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("insert into sp (bianhao, mingcheng, jinjia, sfjkc, sfkb, tiaoxingma) "
+                "values ('SP16', '回形针', 0.335, '是', '否', '6906')");
+    dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 2);
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6906");
+        QCOMPARE(w->ADOQc->value(0, "xjjine").toString(), QString("0.34"));
+        QCOMPARE(w->DBGridEh1->footerText("xjjine"), QString("0.34"));
+        QCOMPARE(w->yfjine->text(), QString("0.34"));
+        User::type(w->sfjine, "0.34");
+        QCOMPARE(w->RzLabel14->text(), QString("0"));
+        User::click(w, "RzBitBtn1");
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    QCOMPARE(TestData::joinedRows("select jinjia, shuliang, xjjine from jhc"), QStringList{"0.335|1|0.34"});
+    QCOMPARE(TestData::joinedRows("select zjine, yfjine, sfjine, qkjine, zdyouhui from jh"),
+             QStringList{"0.34|0.34|0.34|0|0"});
+    // Paid in full: the supplier's balances stay as they were, no ledger row.
+    QCOMPARE(TestData::joinedRows("select jiesuanje, yucunje, qiankuanje from gy where bianhao = 'GHS3'"),
+             QStringList{"0.34|50|0"});
+    QCOMPARE(rows("gyhk"), 0);
+    QCOMPARE(TestData::joinedRows("select mx, jine from gsccmx"), QStringList{"进货|-0.34"});
 }
 
 void TestPurchase::failedSaveSaysSoAndKeepsTheBill() {

@@ -117,6 +117,7 @@ class TestSupplierReturn : public QObject {
     void failedSaveSaysSoAndKeepsTheReturn();
     void figuresNamedByTheirReturnCaptions();
     void barcodes();
+    void firstScanIsWholeFen();
     void sameBarcodeChoice();
     void sameBarcodeChoiceOffersWhatTheWarehouseHolds();
     void pickerListsAndRefuses();
@@ -463,6 +464,30 @@ void TestSupplierReturn::barcodes() {
         scan(w, "6906");
         QCOMPARE(home.prompts.lastText(), QString("请您先填写仓库信息"));
     });
+}
+
+// A goods at 0.335 goes back as a line of 0.34 from its first scan, so the
+// return received in full keeps no difference of a part of a fen.
+void TestSupplierReturn::firstScanIsWholeFen() {
+    TestHome home;
+    setUpShop();
+    dm->ExecSQL("insert into sp (bianhao, mingcheng, jinjia, avgPrice, sfjkc, sfkb, tiaoxingma) "
+                "values ('SP17', '回形针', 0.335, 0.335, '是', '否', '6907')");
+    dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP17', 10, 'CK2')");
+    dm->RzRegIniFile1.writeInteger("gsth_ts_pas", "ts", 2);
+    dm->RzRegIniFile1.writeInteger("printshow", "gsth_xs_pas", 2);
+    withReturn(home, [&](Tgsth_xs_frm* w) {
+        scan(w, "6907");
+        QCOMPARE(linesOf(w->ADOQc), QStringList{"SP17 x1 = 0.34 (0.335)"});
+        QCOMPARE(w->yfjine->text(), QString("0.34"));
+        User::type(w->sfjine, "0.34");
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(w->ADOQc->count(), 0);
+    });
+    QCOMPARE(TestData::joinedRows("select zjine, yfjine, sfjine, qkjine, zdyouhui from gsth"),
+             QStringList{"0.34|0.34|0.34|0|0"});
+    QCOMPARE(dm->Scalar("select xjjine from gsthc").toString(), QString("0.34"));
+    QCOMPARE(rows("gyhk"), 0);
 }
 
 void TestSupplierReturn::sameBarcodeChoice() {

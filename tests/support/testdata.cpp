@@ -34,6 +34,13 @@ QList<QStringList> queryRows(const QString& sql, const QVariantList& params) {
     return out;
 }
 
+QStringList joinedRows(const QString& sql, const QVariantList& params) {
+    QStringList out;
+    for (const QStringList& row : queryRows(sql, params))
+        out << row.join('|');
+    return out;
+}
+
 Currency money(const QVariant& stored) {
     return Currency::fromDb(stored);
 }

@@ -18,6 +18,8 @@ int rows(const QString& table, const QString& where = "1 = 1", const QVariantLis
 // Every row of the query, each as the text of its columns (a number as the
 // shortest text that reads back to the stored value: 45, 33.75).
 QList<QStringList> queryRows(const QString& sql, const QVariantList& params = {});
+// The same rows, each as its columns' texts joined by "|": "0.335|1|0.34".
+QStringList joinedRows(const QString& sql, const QVariantList& params = {});
 
 // An amount as the database holds it: Null counts as 0.
 Currency money(const QVariant& stored);

@@ -189,6 +189,14 @@ QString Currency::toString(int decimals) const {
     return v < 0 ? '-' + s : s;
 }
 
+QString Currency::toShortString() const {
+    QString s = toString(4);
+    while (s.endsWith('0'))
+        s.chop(1);
+    if (s.endsWith('.')) s.chop(1);
+    return s;
+}
+
 Currency Currency::operator+(Currency o) const {
     if (!fits()) return *this;
     if (!o.fits()) return o;
@@ -211,10 +219,26 @@ double numberOr(const QString& text, double fallback) {
 }
 
 QString fixedText(double value, int decimals) {
+    // Rounded as money is, so that a figure reads the same in a list and in a field.
+    if (decimals >= 0 && decimals <= 4)
+        if (const std::optional<Currency> c = Currency::checkedFromDouble(value))
+            return c->toString(decimals);
     QString s = QString::number(value, 'f', decimals);
     if (s.startsWith('-') &&
         std::all_of(s.cbegin() + 1, s.cend(), [](QChar c) { return c == '0' || c == '.'; }))
         s.remove(0, 1);
+    return s;
+}
+
+QString shortText(double value) {
+    if (const std::optional<Currency> c = Currency::checkedFromDouble(value)) return c->toShortString();
+    // Beyond what money holds: the number as it is, in plain notation.
+    QString s = QString::number(value, 'f', 4);
+    if (s.contains('.')) {
+        while (s.endsWith('0'))
+            s.chop(1);
+        if (s.endsWith('.')) s.chop(1);
+    }
     return s;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Money as fixed point: a whole number of ten-thousandths, the precision the
-// database keeps for every amount. Quantities, points and rates stay double.
+// database keeps for every amount. Quantities and points are kept the same way
+// (Quantity, core/data/quantity.h); rates stay double.
 
 #include "core/data/numberrule.h"
 
@@ -47,6 +48,8 @@ class Currency {
     QVariant toDb() const { return QVariant(toDouble()); }
     // Fixed-point text with `decimals` places (0..4), rounded half away from zero.
     QString toString(int decimals = 2) const;
+    // All four places but the trailing zeros: "0.8", "3", "-1.25".
+    QString toShortString() const;
     Currency rounded(int decimals) const;
     bool isZero() const { return m_raw == 0; }
     // Within ±MaxRaw: a sum or product that grew beyond it is refused, not saved.
@@ -105,6 +108,10 @@ inline QString floatText(double value) {
     return QString::number(value, 'g', 15);
 }
 
-// A quantity or amount with exactly `decimals` places; what rounds to nought
-// is "0.00", never "-0.00".
+// A quantity or amount with exactly `decimals` places, rounded as Currency
+// rounds (500.005 is "500.01" at 2); what rounds to nought is "0.00", never "-0.00".
 QString fixedText(double value, int decimals);
+
+// A quantity or amount with up to four places, no trailing zeros and never an
+// exponent, rounded as Currency rounds (0.7999999999999999 is "0.8").
+QString shortText(double value);

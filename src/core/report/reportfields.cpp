@@ -105,13 +105,8 @@ QString plainValue(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     switch (v.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: {
-        QString s = QString::number(v.toDouble(), 'f', 4);
-        while (s.endsWith('0'))
-            s.chop(1);
-        if (s.endsWith('.')) s.chop(1);
-        return s == "-0" ? "0" : s;
-    }
+    case QMetaType::Float:
+        return shortText(v.toDouble());
     case QMetaType::QDate:
         return Clock::dateText(v.toDate());
     case QMetaType::QDateTime:

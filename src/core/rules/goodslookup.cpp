@@ -40,7 +40,7 @@ bool GoodsLookup::sameCode(const QString& a, const QString& b) {
 GoodsLookup::StockCheck GoodsLookup::stockCheck(const QString& goods, const QString& warehouse,
                                                 const QList<BillLine>& lines) {
     StockCheck c;
-    if (const std::optional<double> stock = StockChange::held(goods, warehouse)) {
+    if (const std::optional<Quantity> stock = StockChange::held(goods, warehouse)) {
         c.held = true;
         c.stock = *stock;
     }

@@ -4,7 +4,10 @@
 // document may take; a bill's line is weighed against the warehouse's stock
 // together with the lines of the same goods already on the bill. Goods codes
 // compare here as the database compares them, so the lines of a bill and the
-// rows of `sp` and `kc` agree on which goods is which.
+// rows of `sp` and `kc` agree on which goods is which. Quantities are weighed
+// at their four decimals: with 0.3 in stock and 0.1 on the bill, 0.2 more fits.
+
+#include "core/data/quantity.h"
 
 #include <QList>
 #include <QSqlRecord>
@@ -40,19 +43,20 @@ bool sameCode(const QString& a, const QString& b);
 // A line of a bill as the stock question sees it.
 struct BillLine {
     QString goods;
-    double quantity = 0;
+    Quantity quantity;
 };
 
 // The stock question of a bill: the stock row of the goods in the warehouse
 // against what the bill's lines already take of it.
 struct StockCheck {
     bool held = false; // the warehouse has a stock row of the goods
-    double stock = 0;  // its quantity; 0 without a row
-    double onBill = 0; // the quantity of the lines of the same goods
+    Quantity stock;    // its quantity; 0 without a row
+    Quantity onBill;   // the quantity of the lines of the same goods
     // Whether `wanted` more would take more than the stock holds.
-    bool exceeds(double wanted) const { return wanted + onBill > stock; }
+    bool exceeds(Quantity wanted) const { return wanted + onBill > stock; }
+    bool exceeds(double wanted) const { return exceeds(Quantity::fromDouble(wanted)); }
     // What is left for more lines.
-    double available() const { return stock - onBill; }
+    Quantity available() const { return stock - onBill; }
 };
 // `lines` are the bill's lines but the one being changed.
 StockCheck stockCheck(const QString& goods, const QString& warehouse, const QList<BillLine>& lines);

@@ -8,7 +8,7 @@ std::optional<MemberAccount::Account> MemberAccount::read(const QString& member)
         {member});
     if (!q.next()) return std::nullopt;
     return Account{Currency::fromDb(q.value(0)), Currency::fromDb(q.value(1)), q.value(2).toDouble(),
-                   q.value(3).toDouble(),        q.value(4).toDouble(),        q.value(5).toDouble()};
+                   q.value(3).toDouble(),        Quantity::fromDb(q.value(4)), Quantity::fromDb(q.value(5))};
 }
 
 Currency MemberAccount::shown(Currency balance) {
@@ -30,7 +30,7 @@ std::optional<MemberAccount::Account> MemberAccount::change(const QString& membe
     const Account after = changed(*before, c);
     dm->ExecSQL("update khinfo set yucunje = ?, jiesuanje = ?, qiankuanje = ?, kaihuhang = ?, jifen = ?, "
                 "xuqiu = ? where bianhao = ?",
-                {after.balance.toDb(), after.spent.toDb(), after.uses, after.used, after.points,
-                 after.redeemable, member});
+                {after.balance.toDb(), after.spent.toDb(), after.uses, after.used, after.points.toDb(),
+                 after.redeemable.toDb(), member});
     return after;
 }

@@ -16,24 +16,30 @@ bool StockChange::isKeptInStock(const QString& goods) {
 
 bool StockChange::apply(const QString& goods, const QString& warehouse, double quantity) {
     if (!isKeptInStock(goods)) return false;
-    // Updating first changes every row of the pair, also duplicates that an
-    // older database may hold; only a missing pair gets a new row.
-    const int touched = dm->ExecSQL(
-        "update kc set kcshuliang = coalesce(kcshuliang, 0) + ? where spbianhao = ? and ckbianhao = ?",
-        {quantity, goods, warehouse});
-    if (touched == 0)
+    // The pair has one row (its unique index); a missing pair gets a new one.
+    const std::optional<Quantity> before = held(goods, warehouse);
+    const Quantity after = before.value_or(Quantity()) + Quantity::fromDouble(quantity);
+    if (before)
+        dm->ExecSQL("update kc set kcshuliang = ? where spbianhao = ? and ckbianhao = ?",
+                    {after.toDb(), goods, warehouse});
+    else
         dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values (?, ?, ?)",
-                    {goods, quantity, warehouse});
+                    {goods, after.toDb(), warehouse});
     return true;
 }
 
-double StockChange::total(const QString& goods) {
-    return dm->Scalar("select sum(kcshuliang) from kc where spbianhao = ?", {goods}).toDouble();
+Quantity StockChange::total(const QString& goods) {
+    // Each row at its four decimals, so rows an older program left with a residue add up as shown.
+    QSqlQuery q = dm->OpenSQL("select kcshuliang from kc where spbianhao = ?", {goods});
+    Quantity sum;
+    while (q.next())
+        sum += Quantity::fromDb(q.value(0));
+    return sum;
 }
 
-std::optional<double> StockChange::held(const QString& goods, const QString& warehouse) {
+std::optional<Quantity> StockChange::held(const QString& goods, const QString& warehouse) {
     QSqlQuery q =
         dm->OpenSQL("select kcshuliang from kc where spbianhao = ? and ckbianhao = ?", {goods, warehouse});
     if (!q.next()) return std::nullopt;
-    return q.value(0).toDouble();
+    return Quantity::fromDb(q.value(0));
 }

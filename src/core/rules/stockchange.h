@@ -2,7 +2,10 @@
 // The one stock-change rule: every document that moves goods adds a signed
 // quantity to the row of (goods, warehouse) in `kc` inside its own save or
 // delete, and the opposite change when it is deleted. Stocktaking alone sets a
-// quantity instead.
+// quantity instead. Stock is added and read at the quantity's four decimals
+// (Quantity), so no binary residue builds up in a row or tips a comparison.
+
+#include "core/data/quantity.h"
 
 #include <QSqlRecord>
 #include <QString>
@@ -23,16 +26,17 @@ bool isKeptInStock(const QString& goods);
 
 // Adds `quantity` (negative takes away) to the stock of `goods` in `warehouse`
 // and creates the row when it is missing, so a first movement out of an empty
-// warehouse leaves a negative row. No lower bound, no limit test. Service goods
+// warehouse leaves a negative row. No lower bound, no limit test. The row is
+// read and written inside the save, the sum to four decimals. Service goods
 // are left alone; returns whether stock moved. Runs in the caller's open
 // transaction on the main connection; a database error propagates (DbError)
 // so that the caller rolls back the whole document.
 bool apply(const QString& goods, const QString& warehouse, double quantity);
 
 // The stock of `goods` over all warehouses (0 without rows).
-double total(const QString& goods);
+Quantity total(const QString& goods);
 
 // The stock of `goods` in `warehouse`; none when the warehouse has no stock
 // row of it (a row holding 0 is a row).
-std::optional<double> held(const QString& goods, const QString& warehouse);
+std::optional<Quantity> held(const QString& goods, const QString& warehouse);
 } // namespace StockChange

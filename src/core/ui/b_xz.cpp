@@ -82,13 +82,13 @@ void Tb_xz_frm::AddStockLabels() {
 
 QVariant Tb_xz_frm::ShowStock(const QString& goods, const QString& code, const QString& name,
                               const QString& hereText, const QString& allText) {
-    const std::optional<double> held = StockChange::held(goods, code);
-    const QVariant here = held ? QVariant(*held) : QVariant();
-    RzLabel7->setText(here.isValid() ? name + hereText + floatText(here.toDouble()) : name + " 无此商品");
+    const std::optional<Quantity> held = StockChange::held(goods, code);
+    RzLabel7->setText(held ? name + hereText + held->toString() : name + " 无此商品");
     const QVariant all =
         dm->Scalar("select sum(kcshuliang) as sl from kc where spbianhao = ? group by spbianhao", {goods});
-    RzLabel8->setText(all.isValid() ? allText + floatText(all.toDouble()) : QString("仓库中 无此商品"));
-    return here;
+    RzLabel8->setText(all.isValid() ? allText + Quantity::fromDb(all).toString()
+                                    : QString("仓库中 无此商品"));
+    return held ? QVariant(held->toDouble()) : QVariant();
 }
 
 void Tb_xz_frm::RecomputeTotal() {

@@ -26,16 +26,9 @@ inline bool isNumber(const QVariant& v) {
     }
 }
 
-// Up to four places, no trailing zeros, never an exponent.
+// Up to four places, no trailing zeros, never an exponent (or exactly
+// `decimals` places); rounded as money is.
 inline QString plainNumber(double v, int decimals) {
-    if (decimals >= 0) return fixedText(v, decimals);
-    QString s = QString::number(v, 'f', 4);
-    if (s.contains('.')) {
-        while (s.endsWith('0'))
-            s.chop(1);
-        if (s.endsWith('.')) s.chop(1);
-    }
-    if (s == "-0") s = "0";
-    return s;
+    return decimals >= 0 ? fixedText(v, decimals) : shortText(v);
 }
 } // namespace DataGridValues

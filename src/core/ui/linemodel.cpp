@@ -97,7 +97,8 @@ int LineModel::find(const QString& field, const QVariant& v) const {
 QList<GoodsLookup::BillLine> LineModel::goodsLines(int except) const {
     QList<GoodsLookup::BillLine> lines;
     for (int r = 0; r < count(); ++r)
-        if (r != except) lines.append({value(r, "spbianhao").toString(), value(r, "shuliang").toDouble()});
+        if (r != except)
+            lines.append({value(r, "spbianhao").toString(), Quantity::fromDb(value(r, "shuliang"))});
     return lines;
 }
 
