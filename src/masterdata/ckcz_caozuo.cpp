@@ -1,6 +1,5 @@
 #include "masterdata/ckcz_caozuo.h"
 
-#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/captionlabels.h"
 #include "core/ui/windows.h"
@@ -12,31 +11,6 @@
 
 Tckcz_caozuo_frm* ckcz_caozuo_frm = nullptr;
 static Windows::Register<Tckcz_caozuo_frm> reg("ckcz_caozuo_frm", ckcz_caozuo_frm);
-
-QString Warehouses::check(const WarehouseRecord& r, bool adding) {
-    const QString name = r.mingcheng.trimmed();
-    if (name.isEmpty()) return "仓库名称为必填项目";
-    if (adding && dm->Exists("select 1 from ck where mingcheng = ?", {name})) return "仓库名称不能重复";
-    // A warehouse of the gift warehouse's name would vanish from the lists and
-    // take the gift stock.
-    for (const char* reserved : {"赠品库存", GiftWarehouse})
-        if (name == QString(reserved)) return QString(reserved) + "不能添加，为系统保留字";
-    return {};
-}
-
-QString Warehouses::save(const WarehouseRecord& r, int id) {
-    const QString code = MasterRecord::save("ck", id, "CK",
-                                            {{"zbianhao", Db::text(r.zbianhao)},
-                                             {"mingcheng", r.mingcheng.trimmed()},
-                                             {"pinyin", Db::text(r.pinyin)},
-                                             {"lianxiren", Db::text(r.lianxiren)},
-                                             {"dianhua", Db::text(r.dianhua)},
-                                             {"shouji", Db::text(r.shouji)},
-                                             {"dizhi", Db::text(r.dizhi)},
-                                             {"sfmr", r.sfmr}});
-    dm->ADOQck.refresh();
-    return code;
-}
 
 Tckcz_caozuo_frm::Tckcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     setObjectName("ckcz_caozuo_frm");
@@ -56,7 +30,7 @@ Tckcz_caozuo_frm::Tckcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
 
     if (ck_jiben_frm && ck_jiben_frm->EditMode == 1) {
         m_id = ck_jiben_frm->CurrentId();
-        LoadControls(MasterRecord::load("ck", m_id));
+        LoadRecord(MasterRecord::load("ck", m_id));
     }
 }
 
@@ -69,7 +43,7 @@ void Tckcz_caozuo_frm::RzBitBtn1Click() {
     const WarehouseRecord r{Text("zbianhao"), Text("mingcheng"), Text("pinyin"), Text("lianxiren"),
                             Text("dianhua"),  Text("shouji"),    Text("dizhi"),  Text("sfmr")};
     SaveAndClose(Warehouses::check(r, m_id == 0), [&] {
-        const QString code = Warehouses::save(r, m_id);
+        const QString code = Warehouses::save(r, m_id, Read);
         if (ck_jiben_frm) ck_jiben_frm->Reload(code);
     });
 }

@@ -2,7 +2,6 @@
 
 #include "core/data/clock.h"
 #include "core/data/codenames.h"
-#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/captionlabels.h"
 #include "core/ui/numberkeys.h"
@@ -20,47 +19,6 @@ static Windows::Register<Tghs_caozuo_frm> reg("ghs_caozuo_frm", ghs_caozuo_frm);
 // The staff picker hands its choice into `ywyxm`.
 static Picker::Register staffPicker("ywy_jiben_frm", "ghs_caozuo_frm",
                                     Picker::into(ghs_caozuo_frm, &Tghs_caozuo_frm::ywyxm));
-
-bool Suppliers::balancesLocked(const QString& code) {
-    for (const char* table : {"jh", "gsth", "gyhk"})
-        if (MasterRecord::usedIn(table, "khbianhao", code)) return true;
-    return false;
-}
-
-QString Suppliers::check(const SupplierRecord& r) {
-    return r.mingcheng.trimmed().isEmpty() ? "姓名为必填项" : QString();
-}
-
-QString Suppliers::save(const SupplierRecord& r, int id) {
-    const QString code = MasterRecord::save("gy", id, "GHS",
-                                            {{"mingcheng", r.mingcheng.trimmed()},
-                                             {"pinyin", Db::text(r.pinyin)},
-                                             {"dianhua", Db::text(r.dianhua)},
-                                             {"shouji", Db::text(r.shouji)},
-                                             {"sfmr", Db::text(r.sfmr)},
-                                             {"zbianhao", Db::text(r.zbianhao)},
-                                             {"xingbie", Db::text(r.xingbie)},
-                                             {"nianling", Db::text(r.nianling)},
-                                             {"qq", Db::text(r.qq)},
-                                             {"Email", Db::text(r.Email)},
-                                             {"dizhi", Db::text(r.dizhi)},
-                                             {"jbywyxm", Db::text(r.jbywyxm)},
-                                             {"jdrq", Clock::dateText(r.jdrq)},
-                                             {"yucunje", r.yucunje.toDb()},
-                                             {"qiankuanje", r.qiankuanje.toDb()},
-                                             {"jiesuanje", r.jiesuanje.toDb()}},
-                                            [id](const QString& code, MasterRecord::Values& values) {
-                                                // Tested inside the save, so a purchase saved meanwhile still
-                                                // counts.
-                                                if (id == 0 || !balancesLocked(code)) return;
-                                                values.removeIf([](const auto& v) {
-                                                    return v.first == "yucunje" || v.first == "qiankuanje" ||
-                                                           v.first == "jiesuanje";
-                                                });
-                                            });
-    dm->adoqgy.refresh();
-    return code;
-}
 
 Tghs_caozuo_frm::Tghs_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     setObjectName("ghs_caozuo_frm");
@@ -94,13 +52,8 @@ Tghs_caozuo_frm::Tghs_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
 
     if (ghs_jiben_frm && ghs_jiben_frm->EditMode == 1) {
         m_id = ghs_jiben_frm->CurrentId();
-        const QSqlRecord r = MasterRecord::load("gy", m_id);
-        LoadControls(r);
-        for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
-            money->setText(Currency::fromDb(r.value(money->objectName())).toString(2));
-        const QString staff = r.value("jbywyxm").toString();
-        Picker::setChoice(ywyxm, CodeNames::of("yewuyuan", staff), staff);
-        if (Suppliers::balancesLocked(r.value("bianhao").toString()))
+        LoadRecord(MasterRecord::load("gy", m_id));
+        if (Suppliers::balancesLocked(Read.value("bianhao").toString()))
             for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
                 money->setEnabled(false);
     }
@@ -109,6 +62,14 @@ Tghs_caozuo_frm::Tghs_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     const int room = qMax(fm.horizontalAdvance(QString(24, QChar(0x4E2D))),
                           fm.horizontalAdvance(mingcheng->text()) + fm.averageCharWidth() * 2);
     mingcheng->setMinimumWidth(qMin(room, 900));
+}
+
+void Tghs_caozuo_frm::ShowRecord(const QSqlRecord& r) {
+    LoadControls(r);
+    for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
+        money->setText(Currency::fromDb(r.value(money->objectName())).toString(2));
+    const QString staff = r.value("jbywyxm").toString();
+    Picker::setChoice(ywyxm, CodeNames::of("yewuyuan", staff), staff);
 }
 
 void Tghs_caozuo_frm::mingchengExit() {
@@ -147,7 +108,7 @@ void Tghs_caozuo_frm::RzBitBtn1Click() {
     r.qiankuanje = Currency::parse(qiankuanje->text());
     r.jiesuanje = Currency::parse(jiesuanje->text());
     SaveAndClose(Suppliers::check(r), [&] {
-        const QString code = Suppliers::save(r, m_id);
+        const QString code = Suppliers::save(r, m_id, Read);
         if (ghs_jiben_frm) ghs_jiben_frm->Reload(code);
     });
 }

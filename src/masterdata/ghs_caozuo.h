@@ -3,29 +3,7 @@
 // list's current one.
 
 #include "core/ui/b_caozuo.h"
-#include "core/data/currency.h"
-
-#include <QDate>
-
-struct SupplierRecord {
-    QString mingcheng, pinyin, dianhua, shouji, sfmr = "否", zbianhao, xingbie = "男", nianling, qq, Email,
-                                                dizhi;
-    QString jbywyxm; // staff code
-    QDate jdrq;
-    Currency yucunje, qiankuanje, jiesuanje;
-};
-
-namespace Suppliers {
-// Once a purchase, a return to the supplier or a settlement row names the
-// supplier, its balances run by those documents and are not edited by hand.
-bool balancesLocked(const QString& code);
-// "姓名为必填项" when the name is missing, else empty.
-QString check(const SupplierRecord& r);
-// Writes the supplier (id 0: a new one with a new code) and returns its code;
-// the balances of a locked supplier stay as they are. Throws DbError with
-// nothing written.
-QString save(const SupplierRecord& r, int id);
-} // namespace Suppliers
+#include "masterdata/suppliers.h"
 
 class QDateEdit;
 class QLineEdit;
@@ -50,6 +28,7 @@ class Tghs_caozuo_frm : public Tb_caozuo_frm {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void ShowRecord(const QSqlRecord& r) override; // the balances to the fen, the staff name
 
   private:
     int m_id = 0; // the row edited; 0 adds

@@ -1,7 +1,7 @@
 #include "masterdata/ghs_jiben.h"
 
-#include "core/ui/datagrid.h"
 #include "core/data/dm.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/smswindow.h"
@@ -14,15 +14,6 @@
 
 Tghs_jiben_frm* ghs_jiben_frm = nullptr;
 static Windows::Register<Tghs_jiben_frm> reg("ghs_jiben_frm", ghs_jiben_frm);
-
-QString Suppliers::deleteRefusal(const QString& code) {
-    return dm->NotUsedInPurchases("khbianhao", code) ? QString() : "此供应商有相关连接，不能删除";
-}
-
-void Suppliers::remove(int id) {
-    dm->ExecSQL("delete from gy where id = ?", {id});
-    dm->adoqgy.refresh();
-}
 
 Tghs_jiben_frm::Tghs_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     setObjectName("ghs_jiben_frm");

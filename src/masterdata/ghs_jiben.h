@@ -3,14 +3,9 @@
 // purchase and supplier-return windows and their lists.
 
 #include "core/ui/b_jiben.h"
+#include "masterdata/suppliers.h"
 
 class QToolButton;
-
-namespace Suppliers {
-// Why the supplier may not be deleted, or empty when it may.
-QString deleteRefusal(const QString& code);
-void remove(int id);
-} // namespace Suppliers
 
 class Tghs_jiben_frm : public TB_jiben_frm {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "core/data/currency.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
 #include "core/platform/app.h"
 #include "core/rules/stockchange.h"
 
@@ -91,15 +92,6 @@ void insertGoods(const QString& code, const GoodsStore::Values& v) {
                 params);
 }
 
-void updateGoods(const QString& code, const GoodsStore::Values& v) {
-    QStringList sets;
-    for (const Col& c : saveColumns())
-        sets << QString("%1 = ?").arg(c.name);
-    QVariantList params = rowParams(v);
-    params << code;
-    dm->ExecSQL(QString("update sp set %1 where bianhao = ?").arg(sets.join(", ")), params);
-}
-
 void savePicture(const QString& code, const GoodsStore::Picture& p) {
     const bool stored = dm->Exists("select 1 from myole where spid = ?", {code});
     if (p.bytes.isEmpty()) {
@@ -143,41 +135,52 @@ void GoodsStore::insert(const QString& code, Values values) {
 
 QStringList GoodsStore::save(const QString& code, Values values, QStringList colours, QStringList models,
                              const Picture& picture) {
-    // The editor sets the search code when the name edit is left; an edit keeps
-    // the stored one otherwise, a new goods gets it from its name.
-    if (code.isEmpty() && values.value("pinyin").isEmpty())
-        values["pinyin"] = dm->PinyinInitials(values.value("mingcheng"));
+    if (!code.isEmpty()) {
+        update(code, values, RecordEdit::read("sp", "bianhao", code), picture);
+        return {code};
+    }
+    // The editor sets the search code when the name edit is left; a new goods
+    // without one gets it from its name.
+    if (values.value("pinyin").isEmpty()) values["pinyin"] = dm->PinyinInitials(values.value("mingcheng"));
     QStringList written;
     Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
-    if (!code.isEmpty()) {
-        updateGoods(code, values);
-        written << code;
+    const QString first = newGoodsCode();
+    if (colours.size() > 1 || models.size() > 1) {
+        // One goods per colour and model; the code taken first stays unused.
+        values["sfkb"] = "否";
+        if (colours.isEmpty()) colours << values.value("yanse");
+        if (models.isEmpty()) models << values.value("xinghao");
+        for (const QString& colour : colours)
+            for (const QString& model : models) {
+                Values v = values;
+                v["yanse"] = colour;
+                v["xinghao"] = model;
+                const QString c = newGoodsCode();
+                insertGoods(c, v);
+                written << c;
+            }
     } else {
-        const QString first = newGoodsCode();
-        if (colours.size() > 1 || models.size() > 1) {
-            // One goods per colour and model; the code taken first stays unused.
-            values["sfkb"] = "否";
-            if (colours.isEmpty()) colours << values.value("yanse");
-            if (models.isEmpty()) models << values.value("xinghao");
-            for (const QString& colour : colours)
-                for (const QString& model : models) {
-                    Values v = values;
-                    v["yanse"] = colour;
-                    v["xinghao"] = model;
-                    const QString c = newGoodsCode();
-                    insertGoods(c, v);
-                    written << c;
-                }
-        } else {
-            insertGoods(first, values);
-            written << first;
-        }
+        insertGoods(first, values);
+        written << first;
     }
     savePicture(written.last(), picture);
     tr.commit();
     dm->ADOsp.refresh();
     if (!picture.bytes.isEmpty()) GoodsPicture::writeCache(written.last(), {picture.bytes, picture.ext});
     return written;
+}
+
+void GoodsStore::update(const QString& code, const Values& values, const QSqlRecord& read,
+                        const std::optional<Picture>& picture) {
+    RecordEdit::Values changed;
+    for (const Col& c : saveColumns())
+        if (c.kind != Kind::AvgPrice && values.contains(c.name)) changed.append({c.name, stored(c, values)});
+    Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
+    RecordEdit::write("sp", "bianhao", code, read, changed);
+    if (picture) savePicture(code, *picture);
+    tr.commit();
+    dm->ADOsp.refresh();
+    if (picture && !picture->bytes.isEmpty()) GoodsPicture::writeCache(code, {picture->bytes, picture->ext});
 }
 
 // --- pictures --------------------------------------------------------------
@@ -223,6 +226,7 @@ void GoodsList::remove(const QString& goods) {
     // Asked again under the write lock: another PC may have booked the goods
     // since the list asked.
     if (inUse(goods)) throw DbError(inUseRefusal());
+    if (!dm->Exists("select 1 from sp where bianhao = ?", {goods})) throw RecordEdit::Gone();
     if (dm->Scalar("select sfkb from sp where bianhao = ?", {goods}).toString() == "是") {
         struct Part {
             QString goods, warehouse;

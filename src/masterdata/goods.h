@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace GoodsStore {
 // Column of `sp` -> the text of its control, as typed; `spfl` is the category key.
@@ -23,9 +25,18 @@ QString missing(const Values& values);
 // each with a new code; the picture belongs to the last goods written. The
 // codes, every row and the picture are written in one transaction. Returns the
 // codes written; throws DbError and then leaves nothing behind. `pinyin` is
-// written as given; only a new goods without one gets it from its name.
+// written as given; only a new goods without one gets it from its name. A new
+// goods takes its first moving-average cost from `avgPrice`, else from its
+// purchase price. With a `code` it is update() against the row as it stands.
 QStringList save(const QString& code, Values values, QStringList colours, QStringList models,
                  const Picture& picture);
+// The goods editor's save of the goods `code` it read as `read`: the given
+// columns that differ from `read` are written, each only while the stored row
+// still holds what `read` holds there (RecordEdit::write: Changed or Gone,
+// nothing written). The moving-average cost is never written here: purchases,
+// returns and stocktaking own it. The picture is written only when given.
+void update(const QString& code, const Values& values, const QSqlRecord& read,
+            const std::optional<Picture>& picture);
 // Writes one new goods row inside the caller's open transaction (the split
 // goods); a goods without a search code gets it from its name.
 void insert(const QString& code, Values values);
@@ -54,7 +65,7 @@ QString inUseRefusal(); // "此商品有相关连接，不能删除"
 // Deletes the goods in one transaction; a bundle first gives its parts'
 // stock back to the warehouse it was built from and loses its rows. A goods
 // in use by then is refused inside the transaction: DbError with the refusal,
-// nothing deleted.
+// nothing deleted; one deleted meanwhile throws RecordEdit::Gone.
 void remove(const QString& goods);
 // Whether the goods can get opening stock: kept in stock and no stock row yet.
 bool canCreateOpeningStock(const QString& goods);

@@ -2,6 +2,7 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"
 #include "core/ui/prompt.h"
@@ -216,6 +217,8 @@ void Tsp_jiben_frm::RzToolButton2Click() {
     const int row = DBGridEh1->currentIndex().row();
     try {
         GoodsList::remove(code);
+    } catch (const RecordEdit::Gone& gone) {
+        Prompt::message(gone.message()); // deleted at another PC meanwhile
     } catch (const DbError& e) {
         Prompt::error(e.message());
         return;

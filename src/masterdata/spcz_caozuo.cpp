@@ -4,6 +4,7 @@
 #include "core/data/currency.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
 #include "core/ui/fill.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
@@ -268,16 +269,12 @@ void Tspcz_caozuo_frm::FormShow() {
 // Edit: every control named after a column shows the stored value; copy: the
 // same without barcode and picture, into a new goods.
 void Tspcz_caozuo_frm::loadRow(bool copying) {
-    QSqlQuery q = dm->OpenSQL("select * from sp where bianhao = ?", {GoodsCode});
-    if (!q.next()) return;
-    const QSqlRecord r = q.record();
-    for (const auto& [column, w] : m_fields) {
-        if (copying && column == "tiaoxingma") continue;
-        if (r.indexOf(column) >= 0) setTextOf(w, shown(r.value(column)));
-    }
-    leixing->setToolTip(r.value("spfl").toString());
-    if (copying) return;
-
+    const QSqlRecord r = RecordEdit::read("sp", "bianhao", GoodsCode);
+    if (r.isEmpty()) return;
+    if (copying) return showFields(r, true);
+    LoadRecord(r);
+    // The moving-average cost belongs to purchases, returns and stocktaking.
+    avgPrice->setReadOnly(true);
     sfkb->setEnabled(false);
     RzButton4->setVisible(r.value("sfkb").toString() == "是");
     if (r.value("cfptsp").toString() == "是") {
@@ -290,6 +287,18 @@ void Tspcz_caozuo_frm::loadRow(bool copying) {
         Picture = {stored.bytes, stored.ext};
         showPicture(stored.bytes);
     }
+}
+
+void Tspcz_caozuo_frm::ShowRecord(const QSqlRecord& r) {
+    showFields(r, false);
+}
+
+void Tspcz_caozuo_frm::showFields(const QSqlRecord& r, bool copying) {
+    for (const auto& [column, w] : m_fields) {
+        if (copying && column == "tiaoxingma") continue;
+        if (r.indexOf(column) >= 0) setTextOf(w, shown(r.value(column)));
+    }
+    leixing->setToolTip(r.value("spfl").toString());
 }
 
 void Tspcz_caozuo_frm::showPicture(const QByteArray& bytes) {
@@ -322,14 +331,16 @@ void Tspcz_caozuo_frm::RzBitBtn1Click() {
         return;
     }
     const bool adding = EditMode != 1;
-    try {
-        SavedCodes =
-            GoodsStore::save(adding ? QString() : GoodsCode, v, adding ? ChosenColours : QStringList(),
-                             adding ? ChosenModels : QStringList(), Picture);
-    } catch (const DbError& e) {
-        Prompt::error(e.message());
+    if (!SaveRecord([&] {
+            if (adding) {
+                SavedCodes = GoodsStore::save({}, v, ChosenColours, ChosenModels, Picture);
+            } else {
+                GoodsStore::update(GoodsCode, v, Read,
+                                   m_pictureChanged ? std::optional(Picture) : std::nullopt);
+                SavedCodes = {GoodsCode};
+            }
+        }))
         return;
-    }
     m_saved = true;
     const bool variants = adding && (ChosenColours.size() > 1 || ChosenModels.size() > 1);
     // The list that opened the editor (the goods list or the goods picker) stands on the goods.
@@ -424,12 +435,14 @@ void Tspcz_caozuo_frm::RzButton6Click() {
     }
     PicturePath = file;
     Picture = {bytes, GoodsPicture::extensionOf(file)};
+    m_pictureChanged = true;
     showPicture(bytes);
 }
 
 void Tspcz_caozuo_frm::RzButton7Click() {
     PicturePath.clear();
     Picture = {};
+    m_pictureChanged = true;
     showPicture({});
 }
 

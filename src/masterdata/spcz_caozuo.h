@@ -80,11 +80,13 @@ class Tspcz_caozuo_frm : public Tb_caozuo_frm {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void ShowRecord(const QSqlRecord& r) override;
     // The typed values of the controls named after the columns of `sp`.
     GoodsStore::Values values() const;
 
   private:
     void loadRow(bool copying);
+    void showFields(const QSqlRecord& r, bool copying);
     void showPicture(const QByteArray& bytes);
     void leaveVariantCombo();
     void handOverBundle(const QString& code);
@@ -93,5 +95,6 @@ class Tspcz_caozuo_frm : public Tb_caozuo_frm {
     bool m_built = false; // the dialog's key filter sees events while the controls are made
     bool m_shown = false;
     bool m_saved = false;
+    bool m_pictureChanged = false; // an edit writes the picture only when it was loaded or cleared here
 };
 extern Tspcz_caozuo_frm* spcz_caozuo_frm;

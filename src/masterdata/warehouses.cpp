@@ -1,14 +1,43 @@
 #include "masterdata/warehouses.h"
 
+#include "core/data/db.h"
 #include "core/data/dm.h"
+#include "masterdata/masterrecord.h"
+
+QString Warehouses::check(const WarehouseRecord& r, bool adding) {
+    const QString name = r.mingcheng.trimmed();
+    if (name.isEmpty()) return "仓库名称为必填项目";
+    if (adding && dm->Exists("select 1 from ck where mingcheng = ?", {name})) return "仓库名称不能重复";
+    // A warehouse of the gift warehouse's name would vanish from the lists and
+    // take the gift stock.
+    for (const char* reserved : {"赠品库存", GiftWarehouse})
+        if (name == QString(reserved)) return QString(reserved) + "不能添加，为系统保留字";
+    return {};
+}
+
+QString Warehouses::save(const WarehouseRecord& r, int id, const QSqlRecord& read) {
+    const QString code = MasterRecord::save("ck", id, "CK",
+                                            {{"zbianhao", Db::text(r.zbianhao)},
+                                             {"mingcheng", r.mingcheng.trimmed()},
+                                             {"pinyin", Db::text(r.pinyin)},
+                                             {"lianxiren", Db::text(r.lianxiren)},
+                                             {"dianhua", Db::text(r.dianhua)},
+                                             {"shouji", Db::text(r.shouji)},
+                                             {"dizhi", Db::text(r.dizhi)},
+                                             {"sfmr", r.sfmr}},
+                                            read);
+    dm->ADOQck.refresh();
+    return code;
+}
 
 QString Warehouses::deleteRefusal(const QString& code) {
     return dm->NotUsedInGoodsDocs("ckbianhao", code) ? QString() : "此仓库有相关连接，不能删除";
 }
 
-void Warehouses::remove(int id) {
-    dm->ExecSQL("delete from ck where id = ?", {id});
+bool Warehouses::remove(int id) {
+    const bool removed = MasterRecord::remove("ck", id);
     dm->ADOQck.refresh();
+    return removed;
 }
 
 QString Warehouses::giftWarehouse(bool* added) {

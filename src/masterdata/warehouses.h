@@ -1,15 +1,30 @@
 #pragma once
-// The warehouses: the delete guard and the gift warehouse, without the window.
+// The warehouses: the editor's check and save, the delete guard and the gift
+// warehouse, without the windows.
 
+#include <QSqlRecord>
 #include <QString>
 
 // Holds the gift stock of points redemptions; a reserved name.
 inline constexpr const char* GiftWarehouse = "赠品仓库";
 
+struct WarehouseRecord {
+    QString zbianhao, mingcheng, pinyin, lianxiren, dianhua, shouji, dizhi;
+    QString sfmr = "否";
+};
+
 namespace Warehouses {
+// Why the record cannot be saved, or empty. Only a new warehouse is tested for
+// a duplicate name; the reserved names are refused in both modes.
+QString check(const WarehouseRecord& r, bool adding);
+// Writes the warehouse (id 0: a new one with a new code) and returns its code;
+// an edit writes what differs from `read`, the row as the editor loaded it
+// (MasterRecord::save). Throws DbError with nothing written.
+QString save(const WarehouseRecord& r, int id, const QSqlRecord& read = {});
 // Why the warehouse may not be deleted, or empty when it may.
 QString deleteRefusal(const QString& code);
-void remove(int id);
+// False when another PC deleted it already.
+bool remove(int id);
 // The code of the gift warehouse; when no warehouse has that name it is added
 // (code CK+n, pinyin "zpck") and *added says so. Runs in the caller's
 // transaction.

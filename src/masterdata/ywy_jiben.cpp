@@ -1,8 +1,8 @@
 #include "masterdata/ywy_jiben.h"
 
 #include "core/data/captions.h"
-#include "core/ui/datagrid.h"
 #include "core/data/dm.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/smswindow.h"
@@ -22,17 +22,6 @@ const char* const AllStaff = "select * from yewuyuan";
 // Null and "" are the same department.
 const char* const Department = "coalesce(yiewufw, '')";
 } // namespace
-
-QString Staff::deleteRefusal(const QString& code) {
-    if (!dm->NotUsedInSales("ywybianhao", code) || !dm->NotUsedInPurchases("ywybianhao", code))
-        return "此职员有相关连接，不能删除";
-    return {};
-}
-
-void Staff::remove(int id) {
-    dm->ExecSQL("delete from yewuyuan where id = ?", {id});
-    dm->ADOQywy.refresh();
-}
 
 Tywy_jiben_frm::Tywy_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     setObjectName("ywy_jiben_frm");

@@ -3,15 +3,10 @@
 // member and supplier editors.
 
 #include "core/ui/b_jiben.h"
+#include "masterdata/staff.h"
 
 class QToolButton;
 class QTreeWidgetItem;
-
-namespace Staff {
-// Why the staff member may not be deleted, or empty when they may.
-QString deleteRefusal(const QString& code);
-void remove(int id);
-} // namespace Staff
 
 class Tywy_jiben_frm : public TB_jiben_frm {
     Q_OBJECT

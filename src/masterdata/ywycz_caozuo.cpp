@@ -1,7 +1,6 @@
 #include "masterdata/ywycz_caozuo.h"
 
 #include "core/data/clock.h"
-#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/captionlabels.h"
 #include "core/ui/fill.h"
@@ -17,34 +16,6 @@
 
 Tywycz_caozuo_frm* ywycz_caozuo_frm = nullptr;
 static Windows::Register<Tywycz_caozuo_frm> reg("ywycz_caozuo_frm", ywycz_caozuo_frm);
-
-QString Staff::check(const StaffRecord& r) {
-    if (r.mingcheng.trimmed().isEmpty()) return Captions::required("ywy", "mingcheng", "姓名");
-    if (r.yiewufw.trimmed().isEmpty()) return Captions::required("ywy", "yiewufw", "业务范围");
-    return {};
-}
-
-QString Staff::save(const StaffRecord& r, int id) {
-    const QString code = MasterRecord::save("yewuyuan", id, "YWY",
-                                            {{"mingcheng", r.mingcheng.trimmed()},
-                                             {"pinyin", Db::text(r.pinyin)},
-                                             {"xingbie", Db::text(r.xingbie)},
-                                             {"yiewufw", r.yiewufw.trimmed()},
-                                             {"yiewupq", Db::text(r.yiewupq)},
-                                             {"xianzhu", Db::text(r.xianzhu)},
-                                             {"yuanji", Db::text(r.yuanji)},
-                                             {"sfzaigang", Db::text(r.sfzaigang)},
-                                             {"zbianhao", Db::text(r.zbianhao)},
-                                             {"ruzhiriqi", Clock::dateText(r.ruzhiriqi)},
-                                             {"jbgongzi", r.jbgongzi.toDb()},
-                                             {"QQ", Db::text(r.QQ)},
-                                             {"EMAIL", Db::text(r.EMAIL)},
-                                             {"shouji", Db::text(r.shouji)},
-                                             {"dianhua", Db::text(r.dianhua)},
-                                             {"ljjiangjin", r.ljjiangjin.toDb()}});
-    dm->ADOQywy.refresh();
-    return code;
-}
 
 Tywycz_caozuo_frm::Tywycz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     setObjectName("ywycz_caozuo_frm");
@@ -79,7 +50,7 @@ Tywycz_caozuo_frm::Tywycz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
 
     if (ywy_jiben_frm && ywy_jiben_frm->EditMode == 1) {
         m_id = ywy_jiben_frm->CurrentId();
-        LoadControls(MasterRecord::load("yewuyuan", m_id));
+        LoadRecord(MasterRecord::load("yewuyuan", m_id));
     }
 }
 
@@ -107,7 +78,7 @@ void Tywycz_caozuo_frm::RzBitBtn1Click() {
     r.dianhua = Text("dianhua");
     r.ljjiangjin = Currency::parse(Text("ljjiangjin"));
     SaveAndClose(Staff::check(r), [&] {
-        const QString code = Staff::save(r, m_id);
+        const QString code = Staff::save(r, m_id, Read);
         if (ywy_jiben_frm) ywy_jiben_frm->Reload(code);
     });
 }

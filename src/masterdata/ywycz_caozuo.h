@@ -2,25 +2,7 @@
 // The staff editor: adds a staff member or edits the list's current one.
 
 #include "core/ui/b_caozuo.h"
-#include "core/data/currency.h"
-
-#include <QDate>
-
-struct StaffRecord {
-    QString mingcheng, pinyin, xingbie = "男", yiewufw, yiewupq, xianzhu, yuanji, sfzaigang = "是", zbianhao;
-    QDate ruzhiriqi;
-    Currency jbgongzi;
-    QString QQ, EMAIL, shouji, dianhua;
-    Currency ljjiangjin;
-};
-
-namespace Staff {
-// The required-field message built from the captions, or empty.
-QString check(const StaffRecord& r);
-// Writes the staff member (id 0: a new one with a new code) and returns the
-// code; throws DbError with nothing written.
-QString save(const StaffRecord& r, int id);
-} // namespace Staff
+#include "masterdata/staff.h"
 
 class QComboBox;
 class QDateEdit;

@@ -2,6 +2,7 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 
@@ -91,11 +92,18 @@ void CardRulePage::setChanging(bool changing) {
 
 void CardRulePage::save(int id) {
     try {
-        const QString refusal = saveRow(id);
+        const QString refusal = saveRow(id, id ? m_read : QSqlRecord());
         if (!refusal.isEmpty()) {
             Prompt::message(refusal);
             return;
         }
+    } catch (const RecordEdit::Changed& changed) {
+        // Changed at another PC meanwhile: the row as it now stands, to change again.
+        Prompt::message(changed.message());
+        m_read = changed.current();
+        takeRow(m_read);
+        reload();
+        return;
     } catch (const DbError& e) {
         Prompt::error(e.message());
         return;
@@ -135,7 +143,21 @@ void CardRulePage::N1Click() {
 void CardRulePage::N2Click() {
     const QVariant id = DBGridEh1->currentValue("id");
     if (!id.isValid()) return;
+    // The row as it stands now, not as the grid read it earlier.
+    QSqlRecord r;
+    try {
+        r = RecordEdit::read(m_table, "id", id);
+    } catch (const DbError& e) {
+        Prompt::error(e.message());
+        return;
+    }
+    if (r.isEmpty()) {
+        Prompt::message(RecordEdit::GoneText);
+        reload();
+        return;
+    }
     m_id = id.toInt();
-    takeRow();
+    m_read = r;
+    takeRow(r);
     setChanging(true);
 }

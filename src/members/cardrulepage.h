@@ -6,6 +6,8 @@
 
 #include "core/ui/workwindow.h"
 
+#include <QSqlRecord>
+
 class DataGrid;
 class QAction;
 class QComboBox;
@@ -44,8 +46,10 @@ class CardRulePage : public WorkWindow {
     // Fills a combo with the distinct non-empty values of a column, keeping its text.
     static void fillDistinct(QComboBox* combo, const QString& column, const QString& table);
 
-    virtual QString saveRow(int id) = 0; // id 0 adds; the refusal, empty when saved
-    virtual void takeRow() = 0;          // the grid's current row into the edits
+    // Id 0 adds; otherwise writes what differs from `read`, the row as taken
+    // for change (RecordEdit::write). The refusal, empty when saved.
+    virtual QString saveRow(int id, const QSqlRecord& read) = 0;
+    virtual void takeRow(const QSqlRecord& r) = 0; // a row into the edits
     virtual void afterSave(bool added) { Q_UNUSED(added); }
     virtual void removeRow(int id) = 0;
 
@@ -55,5 +59,6 @@ class CardRulePage : public WorkWindow {
 
     QFormLayout* m_form;
     QString m_table;
-    int m_id = 0; // the row taken for change
+    int m_id = 0;      // the row taken for change
+    QSqlRecord m_read; // and as it was read then
 };

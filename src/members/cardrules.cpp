@@ -2,16 +2,43 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
 
 #include <cmath>
 
 namespace {
-const char* const Gone = "记录已不存在";
+const QString& Gone = RecordEdit::GoneText;
 
 // A bound as typed: a number (-1 for no upper bound), else nothing.
 std::optional<double> bound(const QString& text) {
     const std::optional<Currency> v = typedValue(text, MeasureRule.signedToo());
     return v ? std::optional(v->toDouble()) : std::nullopt;
+}
+
+// One key of a settings page: whether the page changed it, and the text to
+// write then.
+struct KeyEdit {
+    const char* key;
+    bool changed;
+    QString text;
+};
+
+// Writes the keys changed on a page, each into the file as it stands then
+// (the settings file is read afresh before every write), so that a key another
+// PC changed meanwhile and this page did not keeps that PC's value.
+QString writeChanged(const QString& section, const QList<KeyEdit>& keys) {
+    IniFile& ini = dm->RzRegIniFile1;
+    for (const KeyEdit& k : keys)
+        if (k.changed && !ini.writeString(section, k.key, k.text)) return ini.writeFailure();
+    return {};
+}
+
+QString boolText(bool b) {
+    return b ? "1" : "0";
+}
+
+QString floatText15(double v) {
+    return QString::number(v, 'g', 15);
 }
 
 bool rowExists(const char* table, int id) {
@@ -43,7 +70,7 @@ QString overlap(double lower, double upper, int id) {
 
 // --- member levels -----------------------------------------------------------
 
-QString Levels::save(const Input& in, int id) {
+QString Levels::save(const Input& in, int id, const QSqlRecord& read) {
     Transaction t(dm->ADOConnection1(), Transaction::Immediate);
     const QString name = in.name.trimmed();
     if (dm->Exists("select 1 from djjf where hydj = ? and id <> ?", {name, id}))
@@ -64,10 +91,11 @@ QString Levels::save(const Input& in, int id) {
     } else {
         const QVariant old = dm->Scalar("select hydj from djjf where id = ?", {id});
         if (!old.isValid()) return Gone;
-        dm->ExecSQL("update djjf set hydj = ?, jfxx = ?, jfsx = ?, czfs = ? where id = ?",
-                    values + QVariantList{id});
+        const QStringList written =
+            RecordEdit::write("djjf", "id", id, read,
+                              {{"hydj", name}, {"jfxx", *lower}, {"jfsx", *upper}, {"czfs", *ratio / 100}});
         // Members and discounts name their level: they follow its new name.
-        if (old.toString() != name) {
+        if (written.contains("hydj") && old.toString() != name) {
             dm->ExecSQL("update khinfo set zhuangtai = ? where zhuangtai = ?", {name, old});
             dm->ExecSQL("update spdz set hydj = ? where hydj = ?", {name, old});
             t.commit();
@@ -85,7 +113,8 @@ void Levels::remove(int id) {
 
 // --- discounts ---------------------------------------------------------------
 
-QString Discounts::save(const QString& type, const QString& level, const QString& rate, int id) {
+QString Discounts::save(const QString& type, const QString& level, const QString& rate, int id,
+                        const QSqlRecord& read) {
     Transaction t(dm->ADOConnection1(), Transaction::Immediate);
     if (dm->Exists("select 1 from spdz where mc = ? and hydj = ? and id <> ?",
                    {Db::text(type), Db::text(level), id}))
@@ -97,7 +126,8 @@ QString Discounts::save(const QString& type, const QString& level, const QString
         dm->ExecSQL("insert into spdz (mc, hydj, dzbl) values (?, ?, ?)", values);
     } else {
         if (!rowExists("spdz", id)) return Gone;
-        dm->ExecSQL("update spdz set mc = ?, hydj = ?, dzbl = ? where id = ?", values + QVariantList{id});
+        RecordEdit::write("spdz", "id", id, read,
+                          {{"mc", values[0]}, {"hydj", values[1]}, {"dzbl", values[2]}});
     }
     t.commit();
     return {};
@@ -121,12 +151,14 @@ Discounts::Options Discounts::options() {
             ini.readInteger("sp_zk_frm", "dzfa", -1)};
 }
 
+QString Discounts::saveOptions(const Options& o, const Options& read) {
+    return writeChanged("sp_zk_frm", {{"hyzk", o.hyzk != read.hyzk, boolText(o.hyzk)},
+                                      {"spzk", o.spzk != read.spzk, boolText(o.spzk)},
+                                      {"dzfa", o.dzfa != read.dzfa, QString::number(o.dzfa)}});
+}
+
 QString Discounts::saveOptions(const Options& o) {
-    IniFile& ini = dm->RzRegIniFile1;
-    const bool written = ini.writeBool("sp_zk_frm", "hyzk", o.hyzk) &&
-                         ini.writeBool("sp_zk_frm", "spzk", o.spzk) &&
-                         ini.writeInteger("sp_zk_frm", "dzfa", o.dzfa);
-    return written ? QString() : ini.writeFailure();
+    return saveOptions(o, options());
 }
 
 double Discounts::combine(double factor, double category, int dzfa) {
@@ -165,7 +197,8 @@ double Discounts::lineFactor(bool cardMember, const QString& memberLevel, const 
 
 // --- count-card packages -------------------------------------------------------
 
-QString Packages::save(const QString& family, const QString& price, const QString& uses, int id) {
+QString Packages::save(const QString& family, const QString& price, const QString& uses, int id,
+                       const QSqlRecord& read) {
     const std::optional<double> count = typedNumber(uses, 0);
     if (!count || *count <= 0) return "请填写正确的消费次数";
     // The count-card recharge divides whole amounts by the price.
@@ -181,8 +214,8 @@ QString Packages::save(const QString& family, const QString& price, const QStrin
         dm->ExecSQL("insert into numcountrule (rulemc, fjine, ocount) values (?, ?, ?)", values);
     } else {
         if (!rowExists("numcountrule", id)) return Gone;
-        dm->ExecSQL("update numcountrule set rulemc = ?, fjine = ?, ocount = ? where id = ?",
-                    values + QVariantList{id});
+        RecordEdit::write("numcountrule", "id", id, read,
+                          {{"rulemc", values[0]}, {"fjine", values[1]}, {"ocount", values[2]}});
     }
     t.commit();
     return {};
@@ -200,17 +233,22 @@ PointsRules::Rules PointsRules::load() {
             ini.readInteger("xtbl", "jfgz", 2), ini.readBool("xtbl", "jfdj", true)};
 }
 
-QString PointsRules::save(const Rules& r) {
-    IniFile& ini = dm->RzRegIniFile1;
+QString PointsRules::save(const Rules& r, const Rules& read) {
+    QString dhText;
     if (r.khjf == "ze") {
         // A 0 there would make every sale fail; the sales save reads a whole number.
         const std::optional<double> dh = bound(r.dh);
         if (!dh || *dh < 1 || *dh > 1e9 || *dh != std::floor(*dh)) return TypedField::refusalOf("消费金额");
-        if (!ini.writeString("xtbl", "dh", QString::number(qint64(*dh)))) return ini.writeFailure();
+        dhText = QString::number(qint64(*dh));
     }
-    const bool written = ini.writeString("xtbl", "khjf", r.khjf) &&
-                         ini.writeInteger("xtbl", "jfgz", r.jfgz) && ini.writeBool("xtbl", "jfdj", r.jfdj);
-    return written ? QString() : ini.writeFailure();
+    return writeChanged("xtbl", {{"dh", r.khjf == "ze" && dhText != read.dh, dhText},
+                                 {"khjf", r.khjf != read.khjf, r.khjf},
+                                 {"jfgz", r.jfgz != read.jfgz, QString::number(r.jfgz)},
+                                 {"jfdj", r.jfdj != read.jfdj, boolText(r.jfdj)}});
+}
+
+QString PointsRules::save(const Rules& r) {
+    return save(r, load());
 }
 
 // --- commission rates ----------------------------------------------------------
@@ -234,7 +272,7 @@ Commission::Values Commission::values() {
             number(typed.creditget, d.creditget)};
 }
 
-QString Commission::save(const Rates& r) {
+QString Commission::save(const Rates& r, const Rates& read) {
     const std::optional<Currency> introduce = typedAmount(r.introduce, Currency());
     if (!introduce) return TypedField::refusalOf("员工每介绍一名会员提成");
     // Recharges divide by the step: it must be above 0.
@@ -242,9 +280,12 @@ QString Commission::save(const Rates& r) {
     if (!credit || credit->isZero()) return TypedField::refusalOf("会员充值");
     const std::optional<Currency> creditget = typedAmount(r.creditget, Currency());
     if (!creditget) return TypedField::refusalOf("员工提成");
-    IniFile& ini = dm->RzRegIniFile1;
-    const bool written = ini.writeFloat("ywytc", "introduce", introduce->toDouble()) &&
-                         ini.writeFloat("ywytc", "credit", credit->toDouble()) &&
-                         ini.writeFloat("ywytc", "creditget", creditget->toDouble());
-    return written ? QString() : ini.writeFailure();
+    return writeChanged("ywytc",
+                        {{"introduce", r.introduce != read.introduce, floatText15(introduce->toDouble())},
+                         {"credit", r.credit != read.credit, floatText15(credit->toDouble())},
+                         {"creditget", r.creditget != read.creditget, floatText15(creditget->toDouble())}});
+}
+
+QString Commission::save(const Rates& r) {
+    return save(r, load());
 }

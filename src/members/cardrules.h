@@ -10,6 +10,7 @@
 
 #include "core/data/currency.h"
 
+#include <QSqlRecord>
 #include <QString>
 
 namespace Levels {
@@ -17,15 +18,19 @@ struct Input {
     QString name, lower, upper; // upper "-1": no upper bound
     QString ratio;              // amount stored per 100 paid; empty: 100
 };
-// Id 0 adds a level; otherwise changes that row, its own range left out of
-// the overlap checks, and renames the level of its members and discounts.
-QString save(const Input& in, int id = 0);
+// Id 0 adds a level; otherwise changes that row where it differs from `read`
+// (the row as the page took it; RecordEdit::write, empty: as it stands), its
+// own range left out of the overlap checks, and renames the level of its
+// members and discounts.
+QString save(const Input& in, int id = 0, const QSqlRecord& read = {});
 void remove(int id); // members keep the deleted level's name
 } // namespace Levels
 
 namespace Discounts {
-// A level discount: type and level together are unique. Id 0 adds.
-QString save(const QString& type, const QString& level, const QString& rate, int id = 0);
+// A level discount: type and level together are unique. Id 0 adds; a change
+// writes what differs from `read` as Levels::save does.
+QString save(const QString& type, const QString& level, const QString& rate, int id = 0,
+             const QSqlRecord& read = {});
 void remove(int id);
 // "积分下线是…积分上线是…" of a level, empty when there is no such level.
 QString levelRange(const QString& level);
@@ -37,8 +42,11 @@ struct Options {
     int dzfa = -1;     // -1 the category factor replaces, 0 both multiply, 1 the smaller wins
 };
 Options options();
-// Empty when written, else the write failure to show.
-QString saveOptions(const Options& o);
+// Writes the options that differ from `read`, the options as the settings
+// page showed them; the others stay as the file holds them now. Empty when
+// written, else the write failure to show.
+QString saveOptions(const Options& o, const Options& read);
+QString saveOptions(const Options& o); // against the file as it stands
 
 // The category factor `category` combined with the factor reached so far.
 double combine(double factor, double category, int dzfa);
@@ -52,8 +60,10 @@ double lineFactor(bool cardMember, const QString& memberLevel, const QString& di
 } // namespace Discounts
 
 namespace Packages {
-// A count-card package: family and price together are unique. Id 0 adds.
-QString save(const QString& family, const QString& price, const QString& uses, int id = 0);
+// A count-card package: family and price together are unique. Id 0 adds; a
+// change writes what differs from `read` as Levels::save does.
+QString save(const QString& family, const QString& price, const QString& uses, int id = 0,
+             const QSqlRecord& read = {});
 void remove(int id);
 } // namespace Packages
 
@@ -66,8 +76,11 @@ struct Rules {
     bool jfdj = true;    // levels follow the accumulated points
 };
 Rules load();
-// Writes the rules; `dh` only under "ze", where it must be a whole number of at least 1.
-QString save(const Rules& r);
+// Writes the rules that differ from `read`, the rules as the settings page
+// showed them (the others stay as the file holds them now); `dh` only under
+// "ze", where it must be a whole number of at least 1.
+QString save(const Rules& r, const Rules& read);
+QString save(const Rules& r); // against the file as it stands
 } // namespace PointsRules
 
 // [ywytc]: staff commission rates, as typed; empty edits take the defaults.
@@ -76,7 +89,10 @@ struct Rates {
     QString introduce = "0", credit = "100", creditget = "0";
 };
 Rates load();
-QString save(const Rates& r);
+// Writes the rates typed otherwise than `read`, the rates as the settings
+// page showed them; the others stay as the file holds them now.
+QString save(const Rates& r, const Rates& read);
+QString save(const Rates& r); // against the file as it stands
 // The rates as numbers the saves reckon with; one that is not a number takes its default.
 struct Values {
     double introduce = 0, credit = 100, creditget = 0;

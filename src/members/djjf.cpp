@@ -48,15 +48,15 @@ Tdjjf_frm::Tdjjf_frm(QWidget* parent) : CardRulePage(parent, "djjf_frm", "积分
                       {"czfs", "储值比例"}});
 }
 
-QString Tdjjf_frm::saveRow(int id) {
-    return Levels::save({dj->text(), xx->text(), sx->text(), RzEdit1->text()}, id);
+QString Tdjjf_frm::saveRow(int id, const QSqlRecord& read) {
+    return Levels::save({dj->text(), xx->text(), sx->text(), RzEdit1->text()}, id, read);
 }
 
-void Tdjjf_frm::takeRow() {
-    dj->setText(DBGridEh1->currentValue("hydj").toString());
-    xx->setText(floatText(DBGridEh1->currentValue("jfxx").toDouble()));
-    sx->setText(floatText(DBGridEh1->currentValue("jfsx").toDouble()));
-    RzEdit1->setText(floatText(DBGridEh1->currentValue("czfs").toDouble() * 100));
+void Tdjjf_frm::takeRow(const QSqlRecord& r) {
+    dj->setText(r.value("hydj").toString());
+    xx->setText(floatText(r.value("jfxx").toDouble()));
+    sx->setText(floatText(r.value("jfsx").toDouble()));
+    RzEdit1->setText(floatText(r.value("czfs").toDouble() * 100));
 }
 
 void Tdjjf_frm::removeRow(int id) {

@@ -17,8 +17,8 @@ class Tdjjf_frm : public CardRulePage {
     QLineEdit* RzEdit1; // stored per 100 paid
 
   protected:
-    QString saveRow(int id) override;
-    void takeRow() override;
+    QString saveRow(int id, const QSqlRecord& read) override;
+    void takeRow(const QSqlRecord& r) override;
     void removeRow(int id) override;
 };
 extern Tdjjf_frm* djjf_frm;

@@ -64,6 +64,7 @@ Tjf_frm::Tjf_frm(QWidget* parent) : WorkWindow(parent) {
     if (mode == 1) RzEdit1->setText(r.dh);
     RzRadioGroup1->setItemIndex(r.jfgz == 0 || r.jfgz == 1 ? r.jfgz : 2);
     RzCheckBox1->setChecked(r.jfdj);
+    m_read = shownRules();
     connect(RadioGroup1->items(), &QButtonGroup::idClicked, this, &Tjf_frm::RadioGroup1Click);
     connect(RzBitBtn1, &QPushButton::clicked, this, &Tjf_frm::RzBitBtn1Click);
 }
@@ -74,12 +75,18 @@ void Tjf_frm::RadioGroup1Click() {
     if (byAmount) RzEdit1->setText(PointsRules::load().dh);
 }
 
-void Tjf_frm::RzBitBtn1Click() {
+PointsRules::Rules Tjf_frm::shownRules() const {
     PointsRules::Rules r;
     r.khjf = Modes.value(RadioGroup1->itemIndex(), "sp");
     r.dh = RzEdit1->text();
     r.jfgz = RzRadioGroup1->itemIndex();
     r.jfdj = RzCheckBox1->isChecked();
-    const QString refusal = PointsRules::save(r);
+    return r;
+}
+
+void Tjf_frm::RzBitBtn1Click() {
+    const PointsRules::Rules r = shownRules();
+    const QString refusal = PointsRules::save(r, m_read);
+    if (refusal.isEmpty()) m_read = r;
     Prompt::message(refusal.isEmpty() ? QString("修改成功") : refusal);
 }

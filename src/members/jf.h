@@ -3,6 +3,7 @@
 // earns, and whether members move between levels by their points.
 
 #include "core/ui/workwindow.h"
+#include "members/cardrules.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -23,5 +24,9 @@ class Tjf_frm : public WorkWindow {
   public slots:
     void RadioGroup1Click();
     void RzBitBtn1Click();
+
+  private:
+    PointsRules::Rules shownRules() const;
+    PointsRules::Rules m_read; // as the page showed them: 确定 writes what changed since
 };
 extern Tjf_frm* jf_frm;

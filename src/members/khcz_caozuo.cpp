@@ -139,18 +139,7 @@ Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     const bool editing = kh_jiben_frm && kh_jiben_frm->EditMode == 1;
     if (editing) {
         m_id = kh_jiben_frm->CurrentId();
-        const QSqlRecord r = Members::find(kh_jiben_frm->DBGridEh1->currentValue("bianhao").toString());
-        LoadControls(r);
-        for (QComboBox* c : {kehuly, zhuangtai, numcountkind})
-            c->setCurrentIndex(c->findText(r.value(c->objectName()).toString()));
-        shuihao->setCurrentIndex(shuihao->findText(Members::kindOf(r)));
-        if (kehuly->currentIndex() < 0) kehuly->setCurrentIndex(0);
-        for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
-            money->setText(Currency::fromDb(r.value(money->objectName())).toString(2));
-        for (QLineEdit* points : {xuqiu, jifen, kaihuhang})
-            points->setText(Quantity::fromDb(r.value(points->objectName())).toString());
-        const QString adviserCode = r.value("jbywyxm").toString();
-        Picker::setChoice(ywyxm, CodeNames::of("yewuyuan", adviserCode), adviserCode);
+        LoadRecord(Members::find(kh_jiben_frm->DBGridEh1->currentValue("bianhao").toString()));
     }
     shuihaoChange();
     if (editing)
@@ -163,6 +152,20 @@ Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     connect(zhuangtai, &QComboBox::activated, this, &Tkhcz_caozuo_frm::zhuangtaiExit);
     connect(SpeedButton1, &QPushButton::clicked, this, &Tkhcz_caozuo_frm::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &Tkhcz_caozuo_frm::SpeedButton2Click);
+}
+
+void Tkhcz_caozuo_frm::ShowRecord(const QSqlRecord& r) {
+    LoadControls(r);
+    for (QComboBox* c : {kehuly, zhuangtai, numcountkind})
+        c->setCurrentIndex(c->findText(r.value(c->objectName()).toString()));
+    shuihao->setCurrentIndex(shuihao->findText(Members::kindOf(r)));
+    if (kehuly->currentIndex() < 0) kehuly->setCurrentIndex(0);
+    for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
+        money->setText(Currency::fromDb(r.value(money->objectName())).toString(2));
+    for (QLineEdit* points : {xuqiu, jifen, kaihuhang})
+        points->setText(Quantity::fromDb(r.value(points->objectName())).toString());
+    const QString adviserCode = r.value("jbywyxm").toString();
+    Picker::setChoice(ywyxm, CodeNames::of("yewuyuan", adviserCode), adviserCode);
 }
 
 void Tkhcz_caozuo_frm::mingchengExit() {
@@ -259,17 +262,9 @@ void Tkhcz_caozuo_frm::RzBitBtn1Click() {
                                                            {qiankuanje, "剩余次数", MeasureRule, 0},
                                                            {kaihuhang, "累计次数", MeasureRule, 0}});
     if (!wrong.isEmpty()) return Prompt::message(wrong);
-    QString code;
-    try {
-        const QString refusal = Members::save(record(), m_id, &code);
-        if (!refusal.isEmpty()) {
-            Prompt::message(refusal);
-            return;
-        }
-    } catch (const DbError& e) {
-        Prompt::error(e.message());
-        return;
-    }
+    QString code, refusal;
+    if (!SaveRecord([&] { refusal = Members::save(record(), m_id, Read, &code); })) return;
+    if (!refusal.isEmpty()) return Prompt::message(refusal);
     if (kh_jiben_frm) kh_jiben_frm->Reload(code);
     accept();
 }

@@ -56,6 +56,9 @@ class Tkhcz_caozuo_frm : public Tb_caozuo_frm {
     void SpeedButton1Click();
     void SpeedButton2Click();
 
+  protected:
+    void ShowRecord(const QSqlRecord& r) override; // kind, state, level, figures and adviser too
+
   private:
     MemberRecord record() const;
     int m_id = 0; // the row edited; 0 adds

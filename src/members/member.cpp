@@ -42,7 +42,7 @@ QString trimmedPassword(const QString& s) {
 QString Members::onMember(const QString& code, const std::function<QString(const QSqlRecord&)>& work) {
     Transaction t(dm->ADOConnection1(), Transaction::Immediate);
     const QSqlRecord m = Members::find(code);
-    if (m.isEmpty()) return "记录已不存在";
+    if (m.isEmpty()) return RecordEdit::GoneText;
     const QString refusal = work(m);
     if (!refusal.isEmpty()) return refusal;
     t.commit();
@@ -85,7 +85,7 @@ QString Members::check(const MemberRecord& r, bool editing, const QString& store
     return {};
 }
 
-QString Members::save(const MemberRecord& in, int id, QString* code) {
+QString Members::save(const MemberRecord& in, int id, const QSqlRecord& read, QString* code) {
     MemberRecord r = in;
     r.zbianhao = r.zbianhao.trimmed();
     r.yinyangzh = trimmedPassword(r.yinyangzh);
@@ -140,12 +140,14 @@ QString Members::save(const MemberRecord& in, int id, QString* code) {
                                    {"jiesuanje", r.jiesuanje.toDb()}};
     try {
         *code = MasterRecord::save(
-            "khinfo", id, "KH", values, [&](const QString& newCode, MasterRecord::Values& v) {
+            "khinfo", id, "KH", values, read, [&](const QString& newCode, MasterRecord::Values& v) {
                 const QSqlRecord stored = id == 0 ? QSqlRecord() : find(newCode);
-                if (id != 0 && stored.isEmpty()) throw Refused{"记录已不存在"};
+                if (id != 0 && stored.isEmpty()) throw RecordEdit::Gone();
                 const QString kind = id == 0 ? r.shuihao : kindOf(stored);
                 MemberRecord checked = r;
                 checked.shuihao = kind;
+                // An edit keeps the card as the card business left it (换卡 at another PC included).
+                if (id != 0) checked.zbianhao = stored.value("zbianhao").toString();
                 const QString refusal = check(checked, id != 0, stored.value("zbianhao").toString());
                 if (!refusal.isEmpty()) throw Refused{refusal};
                 if (id != 0) {
@@ -189,14 +191,16 @@ QString Members::deleteRefusal(const QString& code) {
     return {};
 }
 
-void Members::remove(int id) {
+bool Members::remove(int id) {
     Transaction t(dm->ADOConnection1(), Transaction::Immediate);
-    const QString code = dm->Scalar("select bianhao from khinfo where id = ?", {id}).toString();
-    const QString refusal = deleteRefusal(code);
+    const QVariant code = dm->Scalar("select bianhao from khinfo where id = ?", {id});
+    if (!code.isValid()) return false;
+    const QString refusal = deleteRefusal(code.toString());
     if (!refusal.isEmpty()) throw DbError(refusal);
     dm->ExecSQL("delete from khinfo where id = ?", {id});
     t.commit();
     dm->ADOQkh.refresh();
+    return true;
 }
 
 // --- card state -------------------------------------------------------------

@@ -44,9 +44,13 @@ bool passwordMatches(const QString& stored, const QString& typed);
 QString check(const MemberRecord& r, bool editing, const QString& storedCard);
 // Id 0 adds a member with a new code (and, with an adviser and a card, the
 // adviser's referral row); otherwise updates the contact data, password,
-// state and package of that row, leaving kind, card number, level, points and
-// balances to the card business. Writes the code to *code.
-QString save(const MemberRecord& r, int id, QString* code);
+// state, package and adviser of that row where they differ from `read` (the
+// row as the editor loaded it), leaving kind, card number, level, points and
+// balances to the card business. A field another PC changed meanwhile stops
+// the save (RecordEdit::Changed, nothing written); a card lost, stopped,
+// changed or given a new password elsewhere stays so unless changed here.
+// Writes the code to *code.
+QString save(const MemberRecord& r, int id, const QSqlRecord& read, QString* code);
 
 // The point of sale's default customer: the first member row (the walk-in
 // customer "散客" of a new database); empty when there is no member.
@@ -54,7 +58,9 @@ QString defaultCustomer();
 
 // --- delete ---
 QString deleteRefusal(const QString& code);
-void remove(int id); // throws DbError with the refusal when one arises meanwhile
+// Throws DbError with the refusal when one arises meanwhile; false when
+// another PC deleted the member already.
+bool remove(int id);
 
 // --- card state ---
 enum class CardOp { Stop, Enable, Lose, Release };

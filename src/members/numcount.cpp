@@ -56,14 +56,14 @@ void Tnumcount_frm::RzBitBtn2Click() {
     hide();
 }
 
-QString Tnumcount_frm::saveRow(int id) {
-    return Packages::save(rulemc->currentText(), fjine->text(), ocount->text(), id);
+QString Tnumcount_frm::saveRow(int id, const QSqlRecord& read) {
+    return Packages::save(rulemc->currentText(), fjine->text(), ocount->text(), id, read);
 }
 
-void Tnumcount_frm::takeRow() {
-    rulemc->setEditText(DBGridEh1->currentValue("rulemc").toString());
-    fjine->setText(floatText(DBGridEh1->currentValue("fjine").toDouble()));
-    ocount->setText(floatText(DBGridEh1->currentValue("ocount").toDouble()));
+void Tnumcount_frm::takeRow(const QSqlRecord& r) {
+    rulemc->setEditText(r.value("rulemc").toString());
+    fjine->setText(floatText(r.value("fjine").toDouble()));
+    ocount->setText(floatText(r.value("ocount").toDouble()));
 }
 
 void Tnumcount_frm::afterSave(bool added) {

@@ -21,8 +21,8 @@ class Tnumcount_frm : public CardRulePage {
     void RzBitBtn2Click();
 
   protected:
-    QString saveRow(int id) override;
-    void takeRow() override;
+    QString saveRow(int id, const QSqlRecord& read) override;
+    void takeRow(const QSqlRecord& r) override;
     void afterSave(bool added) override;
     void removeRow(int id) override;
 };

@@ -44,6 +44,7 @@ Tsp_zk_frm::Tsp_zk_frm(QWidget* parent) : WorkWindow(parent) {
     hyzk->setChecked(o.hyzk);
     spzk->setChecked(o.spzk);
     RzCheckGroup1Change();
+    m_read = shownOptions();
     connect(hyzk, &QCheckBox::toggled, this, &Tsp_zk_frm::RzCheckGroup1Change);
     connect(spzk, &QCheckBox::toggled, this, &Tsp_zk_frm::RzCheckGroup1Change);
     connect(RzBitBtn1, &QPushButton::clicked, this, &Tsp_zk_frm::RzBitBtn1Click);
@@ -56,9 +57,14 @@ void Tsp_zk_frm::RzCheckGroup1Change() {
     RzRadioGroup1->setItemIndex(both ? Discounts::options().dzfa : -1);
 }
 
-void Tsp_zk_frm::RzBitBtn1Click() {
+Discounts::Options Tsp_zk_frm::shownOptions() const {
     const bool both = hyzk->isChecked() && spzk->isChecked();
-    const QString failure = Discounts::saveOptions(
-        {hyzk->isChecked(), spzk->isChecked(), both ? RzRadioGroup1->itemIndex() : -1});
+    return {hyzk->isChecked(), spzk->isChecked(), both ? RzRadioGroup1->itemIndex() : -1};
+}
+
+void Tsp_zk_frm::RzBitBtn1Click() {
+    const Discounts::Options o = shownOptions();
+    const QString failure = Discounts::saveOptions(o, m_read);
+    if (failure.isEmpty()) m_read = o;
     Prompt::message(failure.isEmpty() ? QString("修改成功") : failure);
 }

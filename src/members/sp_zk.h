@@ -3,6 +3,7 @@
 // discount apply at a sale, and how they combine when both do.
 
 #include "core/ui/workwindow.h"
+#include "members/cardrules.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -22,5 +23,9 @@ class Tsp_zk_frm : public WorkWindow {
   public slots:
     void RzCheckGroup1Change();
     void RzBitBtn1Click();
+
+  private:
+    Discounts::Options shownOptions() const;
+    Discounts::Options m_read; // as the page showed them: 确定 writes what changed since
 };
 extern Tsp_zk_frm* sp_zk_frm;

@@ -49,14 +49,14 @@ void Tspzk_frm::RzComboBox2Change() {
     RzLabel5->setText(Discounts::levelRange(RzComboBox2->currentText()));
 }
 
-QString Tspzk_frm::saveRow(int id) {
-    return Discounts::save(RzComboBox1->currentText(), RzComboBox2->currentText(), sx->text(), id);
+QString Tspzk_frm::saveRow(int id, const QSqlRecord& read) {
+    return Discounts::save(RzComboBox1->currentText(), RzComboBox2->currentText(), sx->text(), id, read);
 }
 
-void Tspzk_frm::takeRow() {
-    RzComboBox1->setEditText(DBGridEh1->currentValue("mc").toString());
-    RzComboBox2->setCurrentIndex(RzComboBox2->findText(DBGridEh1->currentValue("hydj").toString()));
-    sx->setText(floatText(DBGridEh1->currentValue("dzbl").toDouble()));
+void Tspzk_frm::takeRow(const QSqlRecord& r) {
+    RzComboBox1->setEditText(r.value("mc").toString());
+    RzComboBox2->setCurrentIndex(RzComboBox2->findText(r.value("hydj").toString()));
+    sx->setText(floatText(r.value("dzbl").toDouble()));
 }
 
 void Tspzk_frm::afterSave(bool) {

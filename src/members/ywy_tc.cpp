@@ -44,9 +44,16 @@ Tywy_tc_frm::Tywy_tc_frm(QWidget* parent) : WorkWindow(parent) {
     layout->addWidget(RzBitBtn1, 0, Qt::AlignLeft);
     layout->addStretch(1);
     connect(RzBitBtn1, &QPushButton::clicked, this, &Tywy_tc_frm::RzBitBtn1Click);
+    m_read = shownRates();
+}
+
+Commission::Rates Tywy_tc_frm::shownRates() const {
+    return {edtintroduce->text(), edtcredit->text(), edtywytc->text()};
 }
 
 void Tywy_tc_frm::RzBitBtn1Click() {
-    const QString refusal = Commission::save({edtintroduce->text(), edtcredit->text(), edtywytc->text()});
+    const Commission::Rates r = shownRates();
+    const QString refusal = Commission::save(r, m_read);
+    if (refusal.isEmpty()) m_read = r;
     Prompt::message(refusal.isEmpty() ? QString("更改成功") : refusal);
 }

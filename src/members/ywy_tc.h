@@ -3,6 +3,7 @@
 // recharged money.
 
 #include "core/ui/workwindow.h"
+#include "members/cardrules.h"
 
 class QLineEdit;
 
@@ -18,5 +19,9 @@ class Tywy_tc_frm : public WorkWindow {
 
   public slots:
     void RzBitBtn1Click();
+
+  private:
+    Commission::Rates shownRates() const;
+    Commission::Rates m_read; // as the page showed them: 确定 writes what changed since
 };
 extern Tywy_tc_frm* ywy_tc_frm;

@@ -151,9 +151,14 @@ QString Sale::levelFor(const QString& level, Quantity points) {
 QString Sale::save(const Bill& bill, QString* number) {
     Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
     if (bill.storedValuePart > Currency()) {
-        // The balance under the save's lock: another counter may have spent it since the checkout read it.
-        const std::optional<MemberAccount::Account> account = MemberAccount::read(bill.customer);
-        if (!account || bill.storedValuePart > MemberAccount::shown(account->balance))
+        // The card under the save's lock: another PC may have reported it lost,
+        // stopped it or spent it since the checkout read it.
+        const QSqlRecord card = Members::find(bill.customer);
+        if (card.isEmpty()) throw Refused("会员卡余额不足");
+        const QString refusal =
+            storedValueRefusal(card.value("shuihao").toString(), card.value("kehuly").toString());
+        if (!refusal.isEmpty()) throw Refused(refusal);
+        if (bill.storedValuePart > MemberAccount::shown(Currency::fromDb(card.value("yucunje"))))
             throw Refused("会员卡余额不足");
     }
     const QString serial = dm->NewSerialNo("liushuihao", "yewuzhu", "XS");

@@ -136,11 +136,12 @@ void Txs_ck_frm::N2Click() {
     if (DBGridEh1->isEmpty()) return;
     if (!dm->CheckRight("xs_xsckdelete_frm", "您没有删除销售单的权限")) return;
     const QString serial = DBGridEh1->currentValue("liushuihao").toString();
-    const std::optional<SavedSales::Head> head = SavedSales::head(serial);
-    if (serial.isEmpty() || !head) { // no serial, or deleted meanwhile on another PC
+    if (serial.isEmpty()) {
         DBGridEh1->refresh();
         return;
     }
+    const std::optional<SavedSales::Head> head = SavedSales::head(serial);
+    if (!head) return DocumentGone(); // deleted meanwhile on another PC
     const QString refusal = SavedSales::deleteRefusal(*head);
     if (!refusal.isEmpty()) {
         Prompt::message(refusal);
@@ -151,12 +152,7 @@ void Txs_ck_frm::N2Click() {
                          "提示框"))
         return;
     if (!Prompt::confirm("确实要删除所选中的数据么?", "提示框")) return;
-    try {
-        SavedSales::remove(serial);
-    } catch (const DbError& e) {
-        Prompt::error("删除失败：" + e.message());
-    }
-    DBGridEh1->refresh();
+    DeleteDocument([&] { return SavedSales::remove(serial); });
 }
 
 Report Txs_ck_frm::PrintList() {

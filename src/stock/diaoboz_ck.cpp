@@ -72,12 +72,7 @@ void Tdiaoboz_ck_frm::N2Click() {
     if (DBGridEh1->isEmpty()) return;
     const QString serial = DBGridEh1->currentValue("liushuihao").toString();
     if (serial.isEmpty()) return;
-    try {
-        Transfer::remove(serial);
-    } catch (const DbError& e) {
-        Prompt::error("删除失败：" + e.message());
-    }
-    DBGridEh1->refresh();
+    DeleteDocument([&] { return Transfer::remove(serial); });
 }
 
 Report Tdiaoboz_ck_frm::PrintList() {

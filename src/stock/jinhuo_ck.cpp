@@ -120,12 +120,7 @@ void Tjinhuo_ck_frm::N2Click() {
     if (DBGridEh1->isEmpty()) return;
     const QString serial = DBGridEh1->currentValue("liushuihao").toString();
     if (serial.isEmpty() || !Prompt::confirm("确实要删除所选中的数据么?", "提示框")) return;
-    try {
-        RemoveDocument(serial);
-    } catch (const DbError& e) {
-        Prompt::error("删除失败：" + e.message());
-    }
-    DBGridEh1->refresh();
+    DeleteDocument([&] { return RemoveDocument(serial); });
 }
 
 Report Tjinhuo_ck_frm::PrintList() {

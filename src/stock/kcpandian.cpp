@@ -66,6 +66,12 @@ void Tkcpandian_frm::RzBitBtn1Click() {
     }
     try {
         Stocktaking::save(c);
+    } catch (const Stocktaking::BookChanged& changed) {
+        // The new book figure before the stock is set: 确定 again counts against it.
+        Prompt::message(changed.message());
+        m_book = changed.book();
+        RzLabel3->setText("库存：" + floatText(m_book));
+        return;
     } catch (const DbError& e) {
         Prompt::error("保存失败：" + e.message());
         return;

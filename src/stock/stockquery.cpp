@@ -76,13 +76,24 @@ bool Stocktaking::parseCount(const QString& text, double* value) {
     return true;
 }
 
+Stocktaking::BookChanged::BookChanged(double book)
+    : DbError("库存已被其他电脑修改，现在的帐面库存为" + Quantity::fromDouble(book).toString() +
+              "，请核对实际库存后重新确定"),
+      m_book(book) {}
+
 void Stocktaking::save(const Count& c) {
-    // The difference at the quantities' four decimals: 0.3 counted against 0.1 is 0.2.
-    const Quantity book = Quantity::fromDouble(c.book), counted = Quantity::fromDouble(c.counted);
     Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
+    // The book figure as it stands under the write lock, at the quantities'
+    // four decimals: a sale booked at another PC since the dialog opened is
+    // neither recorded as a difference nor undone unseen.
+    const Quantity book = Quantity::fromDb(
+        dm->Scalar("select kcshuliang from kc where ckbianhao = ? and spbianhao = ?", {c.warehouse, c.goods}));
+    if (book != Quantity::fromDouble(c.book)) throw BookChanged(book.toDouble());
+    const Quantity counted = Quantity::fromDouble(c.counted);
+    const Currency cost = Currency::fromDb(dm->Scalar("select avgPrice from sp where bianhao = ?", {c.goods}));
     dm->ExecSQL(
         "insert into kcpd (ckbianhao, spbianhao, sl1, sl2, slcha, jine, rq) values (?, ?, ?, ?, ?, ?, ?)",
-        {c.warehouse, c.goods, book.toDb(), counted.toDb(), (counted - book).toDb(), c.cost.toDb(),
+        {c.warehouse, c.goods, book.toDb(), counted.toDb(), (counted - book).toDb(), cost.toDb(),
          Clock::dateText(c.date)});
     // A set, not a change; a row removed meanwhile is made again.
     if (dm->ExecSQL("update kc set kcshuliang = ? where ckbianhao = ? and spbianhao = ?",

@@ -4,6 +4,7 @@
 // stocktaking and the refill of the alarm's totals. No widgets.
 
 #include "core/data/currency.h"
+#include "core/data/db.h"
 
 #include <QDate>
 #include <QString>
@@ -37,15 +38,27 @@ namespace Stocktaking {
 struct Count {
     QString warehouse;
     QString goods;
-    double book = 0;    // the quantity the list showed
+    double book = 0;    // the quantity the dialog showed
     double counted = 0; // the quantity found
-    Currency cost;      // the goods' average cost at counting time
+    Currency cost;      // the average cost the dialog read; the save stores the one it reads
     QDate date;
+};
+// What the save finds when the stock is no longer the quantity the dialog
+// showed (another PC sold or booked it meanwhile): nothing is written.
+class BookChanged : public DbError {
+  public:
+    explicit BookChanged(double book);
+    double book() const { return m_book; }
+
+  private:
+    double m_book;
 };
 // The counted quantity as typed; false when empty or not a number.
 bool parseCount(const QString& text, double* value);
 // Writes the history row and sets the stock to the counted quantity, both or
-// neither (DbError on failure).
+// neither (DbError on failure). The book quantity (a missing stock row is 0)
+// and the average cost are read inside the save's transaction and stored as
+// the book figure; a book quantity other than `book` throws BookChanged.
 void save(const Count& count);
 // The history of a date range, `jine` x `slcha` as `pdjine`, with the names.
 StockQuery history(const QDate& from, const QDate& to);

@@ -5,8 +5,10 @@
 #include "core/data/currency.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/inifile.h"
 #include "core/data/programfolder.h"
 #include "core/data/quantity.h"
+#include "core/data/recordedit.h"
 #include "core/platform/app.h"
 #include "core/platform/printerport.h"
 #include "core/ui/fill.h"
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 
@@ -35,6 +38,7 @@ class TestFoundation : public QObject {
 
     void iniFileRoundTrip();
     void iniFileReadsGbk();
+    void iniFileWriteKeepsAnotherWritersKey();
 
     void currencyText_data();
     void currencyText();
@@ -66,6 +70,8 @@ class TestFoundation : public QObject {
     void quickFilter();
     void decimalKeys();
     void transactionRollsBackUnlessCommitted();
+    void recordValuesCompare_data();
+    void recordValuesCompare();
     void windowProtocolClearsVariable();
 };
 
@@ -164,6 +170,26 @@ void TestFoundation::iniFileRoundTrip() {
     }
     QVERIFY(ini.deleteKey("b", "v"));
     QVERIFY(!ini.valueExists("b", "v"));
+}
+
+// Another program writes the file between this one's read and its write, in
+// the same tick and to the same size: its key survives this one's write.
+void TestFoundation::iniFileWriteKeepsAnotherWritersKey() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sys.ini");
+    IniFile here(path), there(path);
+    QVERIFY(here.writeString("xtbl", "jfdj", "1") && here.writeString("xtbl", "khjf", "sp"));
+    QCOMPARE(here.readString("xtbl", "jfdj"), QString("1"));
+    const QDateTime tick = QFileInfo(path).lastModified();
+    QVERIFY(there.writeString("xtbl", "jfdj", "0"));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadWrite) &&
+            written.setFileTime(tick, QFileDevice::FileModificationTime));
+    written.close();
+    QVERIFY(here.writeString("xtbl", "khjf", "ze"));
+    const IniFile fresh(path);
+    QCOMPARE(fresh.readString("xtbl", "jfdj"), QString("0"));
+    QCOMPARE(fresh.readString("xtbl", "khjf"), QString("ze"));
 }
 
 void TestFoundation::iniFileReadsGbk() {
@@ -633,6 +659,30 @@ void TestFoundation::decimalKeys() {
     quantity.show();
     User::typeKeys(&quantity, "-1.23456");
     QCOMPARE(quantity.text(), QString("-1.2345"));
+}
+
+// Whether a window's value differs from the stored one, as the saves of
+// records read earlier decide what to write.
+void TestFoundation::recordValuesCompare_data() {
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("Null and empty text") << QVariant() << QVariant(QString("")) << true;
+    QTest::newRow("Null and 0") << QVariant() << QVariant(0.0) << true;
+    QTest::newRow("Null and the text 0") << QVariant() << QVariant(QString("0")) << false;
+    QTest::newRow("within four decimals") << QVariant(12.5) << QVariant(12.50001) << true;
+    QTest::newRow("at the fourth decimal") << QVariant(12.5) << QVariant(12.5001) << false;
+    QTest::newRow("whole and real") << QVariant(qlonglong(3)) << QVariant(3.0) << true;
+    QTest::newRow("letter case") << QVariant(QString("abc")) << QVariant(QString("ABC")) << false;
+    QTest::newRow("digits as text") << QVariant(QString("007")) << QVariant(QString("7")) << false;
+}
+
+void TestFoundation::recordValuesCompare() {
+    QFETCH(QVariant, stored);
+    QFETCH(QVariant, value);
+    QFETCH(bool, same);
+    QCOMPARE(RecordEdit::same(stored, value), same);
+    QCOMPARE(RecordEdit::same(value, stored), same);
 }
 
 void TestFoundation::transactionRollsBackUnlessCommitted() {

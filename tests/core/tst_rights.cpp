@@ -4,12 +4,14 @@
 
 #include "core/data/dm.h"
 #include "core/data/password.h"
+#include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/log.h"
 #include "core/ui/logpass.h"
 #include "core/ui/permission.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
+#include "otherpc.h"
 #include "testhome.h"
 #include "typing.h"
 #include "user.h"
@@ -185,6 +187,7 @@ class TestRights : public QObject {
     void deleteLoginFailureRollsBack();
     void assignRights();
     void assignFailureKeepsTheOldRows();
+    void otherPcChangesSurvive();
     void deleteFromCatalogue();
     void catalogueAddAndEditKeepTicks();
     void editCatalogueRow();
@@ -526,10 +529,9 @@ void TestRights::assignRights() {
     });
     QCOMPARE(unticked, QStringList{"库存查看"});
     QCOMPARE(ticked, 48);
+    // Confirmed unchanged: nothing toggled, nothing written.
     QCOMPARE(home.prompts.texts(), QStringList{"权限分配成功"});
-    QCOMPARE(count("select count(*) from logpass where logid = ?", {clerk}), 49);
-    QCOMPARE(count("select count(*) from logpass where logid = ? and enable = 0", {clerk}), 1);
-    QCOMPARE(count("select count(*) from logpass where logid = ? and enable = 1", {clerk}), 48);
+    QCOMPARE(count("select count(*) from logpass where logid = ?", {clerk}), 1);
     QCOMPARE(count("select passid from logpass where logid = ? and enable = 0", {clerk}), kc);
     QCOMPARE(count("select count(*) from logpass l join pass p on p.id = l.passid where p.pid = 0"), 0);
 
@@ -576,6 +578,61 @@ void TestRights::assignFailureKeepsTheOldRows() {
     QVERIFY(!dm->HasRight(clerk, 25));
 }
 
+// Another admin works at another PC while the windows are open here.
+void TestRights::otherPcChangesSurvive() {
+    TestHome home;
+    insertLogin("clerk", "old");
+    dm->ExecSQL("update log set memo = '早班' where name = 'clerk'");
+    const int clerk = loginId("clerk");
+    const int kc = dm->RightId("kc_frm");
+    const int sales = dm->RightId("xs_xs_frm");
+    // A right taken away there stays away after 确定 here; a right toggled here is written.
+    inRights(home, "clerk", [&](QDialog* d) {
+        QTreeWidget* t = tree(d, "RzCheckTree1");
+        QCOMPARE(node(t, "库存查看")->checkState(0), Qt::Checked);
+        OtherPc::exec("insert into logpass (logid, passid, enable) values (?, ?, 0)", {clerk, kc});
+        User::click(d, "RzBitBtn2");
+        tick(t, "积分查看", false);
+        User::click(d, "RzBitBtn2");
+    });
+    QCOMPARE(home.prompts.texts(), (QStringList{"权限分配成功", "权限分配成功"}));
+    QVERIFY(!dm->HasRight(clerk, kc));
+    QVERIFY(!dm->HasRight(clerk, rightId("积分查看")));
+    QVERIFY(dm->HasRight(clerk, sales));
+    QCOMPARE(count("select count(*) from logpass where logid = ?", {clerk}), 2);
+
+    // A password set there stays after only the memo is edited here.
+    home.prompts.clear();
+    home.prompts.onDialog(
+        "logpass_modf_frm", driver([&](QDialog* d) {
+            OtherPc::exec("update log set password = ? where id = ?", {Password::hash("999"), clerk});
+            User::fill(d, "beizhu", "晚班");
+            User::click(d, "RzBitBtn1");
+        }));
+    inLoginList(home, [](QDialog* d) { choose(d, tree(d, "RzTreeView1"), "clerk", "N2"); });
+    QCOMPARE(home.prompts.texts(), QStringList{"修改成功"});
+    QCOMPARE(dm->Scalar("select memo from log where id = ?", {clerk}).toString(), QString("晚班"));
+    QVERIFY(Password::matches(storedPassword(clerk), "999"));
+
+    // The memo changed at both PCs: told, nothing written, the memo of the other PC shown.
+    home.prompts.clear();
+    QString shownAfter;
+    home.prompts.onDialog("logpass_modf_frm", driver([&](QDialog* d) {
+                              OtherPc::exec("update log set memo = '夜班' where id = ?", {clerk});
+                              User::fill(d, "beizhu", "中班");
+                              User::fill(d, "pname", "收银员");
+                              User::click(d, "RzBitBtn1");
+                              QVERIFY(d->isVisible());
+                              shownAfter = qobject_cast<QLineEdit*>(User::control(d, "beizhu"))->text() +
+                                           "/" + qobject_cast<QLineEdit*>(User::control(d, "pname"))->text();
+                          }));
+    inLoginList(home, [](QDialog* d) { choose(d, tree(d, "RzTreeView1"), "clerk", "N2"); });
+    QCOMPARE(home.prompts.texts(), QStringList{RecordEdit::ChangedText});
+    QCOMPARE(shownAfter, QString("夜班/clerk"));
+    QCOMPARE(dm->Scalar("select memo from log where id = ?", {clerk}).toString(), QString("夜班"));
+    QCOMPARE(dm->Scalar("select name from log where id = ?", {clerk}).toString(), QString("clerk"));
+}
+
 void TestRights::deleteFromCatalogue() {
     TestHome home;
     insertLogin("clerk", "");
@@ -603,8 +660,8 @@ void TestRights::deleteFromCatalogue() {
     QCOMPARE(count("select count(*) from pass where id = 1"), 1);
     QCOMPARE(count("select count(*) from pass where id = ?", {points}), 0);
     QCOMPARE(count("select count(*) from logpass where passid = ?", {points}), 0);
-    // The assignment after the delete covers the rights that are left.
-    QCOMPARE(count("select count(*) from logpass where logid = ?", {clerk}), 48);
+    // The assignment after the delete toggled nothing and wrote nothing.
+    QCOMPARE(count("select count(*) from logpass where logid = ?", {clerk}), 1);
     QCOMPARE(count("select count(*) from logpass where logid = ? and enable = 0", {clerk}), 1);
 
     // A failing delete leaves both tables as they were and says why.

@@ -2,6 +2,7 @@
 // one-transaction save, edit and copy with the picture, and the model and
 // colour windows that feed it.
 
+#include "core/data/recordedit.h"
 #include "core/platform/app.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
@@ -10,6 +11,7 @@
 #include "masterdata/sp_jiben.h"
 #include "masterdata/spcz_caozuo.h"
 #include "masterdata/sptp.h"
+#include "otherpc.h"
 #include "stock/kbsp.h"
 
 #include <QComboBox>
@@ -37,6 +39,7 @@ class TestGoodsEditor : public QObject {
     void editKeepsTheSearchCodeUntilTheNameIsLeft();
     void pictureSaveAsTakesTheChosenFilter_data();
     void pictureSaveAsTakesTheChosenFilter();
+    void editKeepsWhatAnotherPcBooked();
 };
 
 namespace {
@@ -502,6 +505,53 @@ void TestGoodsEditor::pictureSaveAsTakesTheChosenFilter() {
     QImageReader reader(home.path("out/" + written));
     QCOMPARE(reader.format(), QByteArray(filter == 0 ? "jpeg" : "bmp"));
     QCOMPARE(reader.size(), QSize(40, 30));
+}
+
+// The editor open while another PC's purchase moves the average cost to 31
+// and sets the retail price 45: the name changed here keeps both; a retail
+// price changed at both PCs is told and not written.
+void TestGoodsEditor::editKeepsWhatAnotherPcBooked() {
+    TestHome home;
+    categories();
+    const QString code =
+        GoodsStore::save(
+            {},
+            {{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}, {"jinjia", "30"}, {"lsjia", "40"}},
+            {}, {}, {})
+            .first();
+    auto row = [&] {
+        return TestData::queryRows("select mingcheng, avgPrice, lsjia, jinjia from sp where bianhao = ?",
+                                   {code})
+            .value(0);
+    };
+    bool costWritable = true;
+    QCOMPARE(editGoods(home, code,
+                       [&](QDialog* d) {
+                           costWritable = !child<QLineEdit>(d, "avgPrice")->isReadOnly();
+                           OtherPc::exec("update sp set avgPrice = 31, lsjia = 45 where bianhao = ?", {code});
+                           User::type(d, "mingcheng", "保温杯");
+                           User::click(d, "RzBitBtn1");
+                       }),
+             int(QDialog::Accepted));
+    QVERIFY(!costWritable); // purchases, returns and stocktaking own it
+    QVERIFY(home.prompts.shown.isEmpty());
+    QCOMPARE(row(), (QStringList{"保温杯", "31", "45", "30"}));
+
+    QStringList shown;
+    QCOMPARE(editGoods(home, code,
+                       [&](QDialog* d) {
+                           OtherPc::exec("update sp set lsjia = 50 where bianhao = ?", {code});
+                           User::type(d, "lsjia", "48");
+                           User::type(d, "jinjia", "29");
+                           User::click(d, "RzBitBtn1");
+                           shown << child<QLineEdit>(d, "lsjia")->text()
+                                 << child<QLineEdit>(d, "jinjia")->text();
+                           User::click(d, "RzBitBtn2");
+                       }),
+             int(QDialog::Rejected));
+    QCOMPARE(home.prompts.texts(), QStringList{RecordEdit::ChangedText});
+    QCOMPARE(shown, (QStringList{"50", "30"}));
+    QCOMPARE(row(), (QStringList{"保温杯", "31", "50", "30"}));
 }
 
 QTEST_MAIN(TestGoodsEditor)

@@ -8,6 +8,7 @@
 #include "masterdata/sp_chushikc.h"
 #include "masterdata/sp_jiben.h"
 #include "masterdata/spcz_caozuo.h"
+#include "otherpc.h"
 
 #include <QFile>
 #include <QLabel>
@@ -244,6 +245,15 @@ void TestGoodsList::deleteAsksAndMovesToTheNextRow() {
     }
     QCOMPARE(queryRows("select bianhao from sp order by bianhao"), (QList<QStringList>{{"SP1"}, {"SP3"}}));
     QCOMPARE(after, QString("SP3"));
+
+    // Deleted at another PC while the list still shows it: the delete here says so.
+    home.prompts.clear();
+    inList(home, [&](QDialog* d) {
+        grid(d)->locate("bianhao", "SP3");
+        OtherPc::exec("delete from sp where bianhao = 'SP3'");
+        User::click(d, "RzToolButton2");
+    });
+    QCOMPARE(home.prompts.texts(), (QStringList{"确实要删除所选中的数据么?", "记录已不存在"}));
 }
 
 void TestGoodsList::bundleDeleteGivesPartsBackInOneTransaction() {

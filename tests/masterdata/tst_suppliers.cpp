@@ -9,6 +9,8 @@
 #include "fakecaller.h"
 #include "masterdata/ghs_caozuo.h"
 #include "masterdata/ghs_jiben.h"
+#include "otherpc.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -24,6 +26,7 @@ class TestSuppliers : public QObject {
     void newSupplierDefaultsAndFooter();
     void balancesLockedByDocuments_data();
     void balancesLockedByDocuments();
+    void balancesBookedMeanwhileStay();
     void deleteGuards_data();
     void deleteGuards();
     void exportSettlementSmsAndPicker();
@@ -131,6 +134,29 @@ void TestSuppliers::balancesLockedByDocuments() {
     r.yucunje = Currency::fromInt(999);
     Suppliers::save(r, dm->Scalar("select id from gy where bianhao = 'GHSA'").toInt());
     QCOMPARE(dm->Scalar("select yucunje from gy where bianhao = 'GHSA'").toDouble(), locked ? 100.0 : 999.0);
+}
+
+// The editor opened on a supplier without documents; another PC saves the
+// first purchase from it meanwhile: the phone changed here leaves the
+// balances as that purchase made them.
+void TestSuppliers::balancesBookedMeanwhileStay() {
+    TestHome home;
+    addSupplier("GHSA", "甲", 0, 0);
+    home.prompts.onDialog("ghs_caozuo_frm", [](QDialog* d) {
+        OtherPc::exec("insert into jh (liushuihao, khbianhao) values ('JH1', 'GHSA')");
+        OtherPc::exec("update gy set yucunje = 100, jiesuanje = 20 where bianhao = 'GHSA'");
+        User::type(d, "dianhua", "123");
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    home.prompts.onDialog("ghs_jiben_frm", [](QDialog* d) {
+        User::click(d, "RzToolButton3");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("ghs_jiben_frm");
+    QVERIFY(home.prompts.shown.isEmpty());
+    QCOMPARE(TestData::queryRows("select yucunje, qiankuanje, jiesuanje, dianhua from gy"),
+             (QList<QStringList>{{"100", "0", "20", "123"}}));
 }
 
 void TestSuppliers::deleteGuards_data() {

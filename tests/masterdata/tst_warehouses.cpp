@@ -2,12 +2,14 @@
 // unique and reserved names, the gift warehouse left out, delete guards and
 // the hand-back of a chosen warehouse to its caller.
 
+#include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
 #include "fakecaller.h"
 #include "masterdata/ck_jiben.h"
 #include "masterdata/ckcz_caozuo.h"
+#include "otherpc.h"
 #include "stock/diaoboz.h"
 #include "testhome.h"
 #include "user.h"
@@ -26,6 +28,7 @@ class TestWarehouses : public QObject {
     void editKeepsCodeAndAcceptsOtherName();
     void deleteGuards_data();
     void deleteGuards();
+    void anotherPcChangesTheWarehouse();
     void pickerReturnsToFirstCaller();
     void transferSidesAndSameWarehouse();
 };
@@ -196,6 +199,66 @@ void TestWarehouses::deleteGuards() {
     else
         QCOMPARE(home.prompts.texts(),
                  (QStringList{"确实要删除所选中的数据么?", "确实要删除所选中的数据么?"}));
+}
+
+// Another PC edits or deletes the warehouse while it is open here.
+void TestWarehouses::anotherPcChangesTheWarehouse() {
+    TestHome home;
+    dm->ExecSQL("insert into ck (bianhao, mingcheng, dianhua, lianxiren, sfmr) values "
+                "('CKA', '北区仓库', '111', '张三', '否')");
+    auto edit = [&](const std::function<void(QDialog*)>& steps) {
+        home.prompts.onDialog("ckcz_caozuo_frm", [steps](QDialog* d) {
+            steps(d);
+            return d->isVisible() ? int(QDialog::Rejected) : d->result();
+        });
+        home.prompts.onDialog("ck_jiben_frm", [](QDialog* d) {
+            d->findChild<DataGrid*>("DBGridEh1")->locate("bianhao", "CKA");
+            User::click(d, "RzToolButton3");
+            return int(QDialog::Rejected);
+        });
+        Windows::open("ck_jiben_frm");
+    };
+    auto row = [] {
+        return dm
+            ->Scalar("select mingcheng || '/' || dianhua || '/' || lianxiren from ck where bianhao = 'CKA'")
+            .toString();
+    };
+    // The phone changed there, the contact here: both stay.
+    edit([](QDialog* d) {
+        OtherPc::exec("update ck set dianhua = '222' where bianhao = 'CKA'");
+        User::type(d, "lianxiren", "李四");
+        User::click(d, "RzBitBtn1");
+    });
+    QVERIFY(home.prompts.shown.isEmpty());
+    QCOMPARE(row(), QString("北区仓库/222/李四"));
+
+    // The phone changed at both: told, nothing written, the warehouse shown as it now stands.
+    QStringList shown;
+    edit([&](QDialog* d) {
+        OtherPc::exec("update ck set dianhua = '333' where bianhao = 'CKA'");
+        User::type(d, "dianhua", "444");
+        User::type(d, "mingcheng", "东区仓库");
+        User::click(d, "RzBitBtn1");
+        for (const char* name : {"mingcheng", "dianhua", "lianxiren"})
+            shown << d->findChild<QLineEdit*>(name)->text();
+        // Changed again over what is shown, it saves.
+        User::type(d, "dianhua", "444");
+        User::click(d, "RzBitBtn1");
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{RecordEdit::ChangedText});
+    QCOMPARE(shown, (QStringList{"北区仓库", "333", "李四"}));
+    QCOMPARE(row(), QString("北区仓库/444/李四"));
+
+    // Deleted there while the list still shows it: the delete here says so.
+    home.prompts.clear();
+    home.prompts.onDialog("ck_jiben_frm", [](QDialog* d) {
+        d->findChild<DataGrid*>("DBGridEh1")->locate("bianhao", "CKA");
+        OtherPc::exec("delete from ck where bianhao = 'CKA'");
+        User::click(d, "RzToolButton2");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("ck_jiben_frm");
+    QCOMPARE(home.prompts.texts(), (QStringList{"确实要删除所选中的数据么?", "记录已不存在"}));
 }
 
 void TestWarehouses::pickerReturnsToFirstCaller() {

@@ -4,6 +4,8 @@
 // rates entered, changed and refused through their controls.
 
 #include "app/mainformhy.h"
+#include "core/data/inifile.h"
+#include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
 #include "memberfixture.h"
@@ -14,6 +16,7 @@
 #include "members/sp_zk.h"
 #include "members/spzk.h"
 #include "members/ywy_tc.h"
+#include "otherpc.h"
 #include "testhome.h"
 #include "user.h"
 #include "writelock.h"
@@ -41,6 +44,7 @@ class TestCardSettings : public QObject {
     void commissionPage();
     void unwritableSettingsAreTold_data();
     void unwritableSettingsAreTold();
+    void otherPcChangesSurvive();
 };
 
 namespace {
@@ -426,6 +430,61 @@ void TestCardSettings::unwritableSettingsAreTold() {
     });
     QCOMPARE(home.prompts.texts(), QStringList{"设置文件无法写入：" + QDir::toNativeSeparators(file)});
     QCOMPARE(ini(qPrintable(section), qPrintable(key)), QString("(none)"));
+}
+
+// Another admin changes settings at another PC while the pages are open here:
+// a page writes only what was changed on it.
+void TestCardSettings::otherPcChangesSurvive() {
+    TestHome home;
+    IniFile otherPc(home.path("data/sys.ini"));
+    dm->ExecSQL("insert into djjf (hydj, jfxx, jfsx, czfs) values ('银卡', 0, 100, 1)");
+    QStringList edits;
+    inCardSettings(home, [&](QDialog* d) {
+        for (const char* tab : {"积分设置", "员工提成", "折扣设置"})
+            User::chooseTab(d, "RzTabControl1", tab);
+        otherPc.writeBool("xtbl", "jfdj", false);
+        otherPc.writeString("ywytc", "introduce", "9");
+        otherPc.writeString("ywytc", "credit", "200");
+        otherPc.writeBool("sp_zk_frm", "hyzk", false);
+
+        User::chooseTab(d, "RzTabControl1", "积分设置");
+        QWidget* points = User::control(d, "jf_frm");
+        pick(points, "RadioGroup1", 2); // 取消积分
+        User::click(points, "RzBitBtn1");
+        User::chooseTab(d, "RzTabControl1", "员工提成");
+        QWidget* commission = User::control(d, "ywy_tc_frm");
+        User::type(commission, "edtywytc", "3");
+        User::click(commission, "RzBitBtn1");
+        User::chooseTab(d, "RzTabControl1", "折扣设置");
+        QWidget* options = User::control(d, "sp_zk_frm");
+        User::check(options, "spzk", true);
+        User::click(options, "RzBitBtn1");
+
+        // A level taken for change: another PC changes its ratio, then its name.
+        User::chooseTab(d, "RzTabControl1", "会员等级");
+        QWidget* levels = User::control(d, "djjf_frm");
+        grid(levels)->selectViewRow(0);
+        User::trigger(levels, "N2");
+        OtherPc::exec("update djjf set czfs = 1.5");
+        User::paste(User::control(levels, "dj"), "白银");
+        User::click(levels, "RzBitBtn3");
+        grid(levels)->selectViewRow(0);
+        User::trigger(levels, "N2");
+        OtherPc::exec("update djjf set hydj = '普通'");
+        User::paste(User::control(levels, "dj"), "黄金");
+        User::click(levels, "RzBitBtn3");
+        edits << text(levels, "dj") << text(levels, "RzEdit1") << QString::number(shown(levels, "RzBitBtn3"));
+    });
+    QCOMPARE(home.prompts.texts(),
+             (QStringList{"修改成功", "更改成功", "修改成功", RecordEdit::ChangedText}));
+    QCOMPARE(QStringList({ini("xtbl", "khjf"), ini("xtbl", "jfdj")}), (QStringList{"bj", "0"}));
+    QCOMPARE(QStringList({ini("ywytc", "introduce"), ini("ywytc", "credit"), ini("ywytc", "creditget")}),
+             (QStringList{"9", "200", "3"}));
+    QCOMPARE(QStringList({ini("sp_zk_frm", "hyzk"), ini("sp_zk_frm", "spzk")}), (QStringList{"0", "1"}));
+    // The name written, the other PC's ratio kept; a name changed at both PCs
+    // is told, not written, and the row shows as it stands.
+    QCOMPARE(dm->Scalar("select hydj || ' ' || czfs from djjf").toString(), QString("普通 1.5"));
+    QCOMPARE(edits, (QStringList{"普通", "150", "1"}));
 }
 
 QTEST_MAIN(TestCardSettings)

@@ -5,6 +5,7 @@
 
 #include "core/data/clock.h"
 #include "core/data/db.h"
+#include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
 #include "memberfixture.h"
@@ -54,7 +55,8 @@ MemberRecord person(const QString& name, const QString& kind, const QString& car
 
 QString saved(const MemberRecord& r, int id = 0) {
     QString code;
-    const QString refusal = Members::save(r, id, &code);
+    const QSqlRecord read = id == 0 ? QSqlRecord() : RecordEdit::read("khinfo", "id", id);
+    const QString refusal = Members::save(r, id, read, &code);
     return refusal.isEmpty() ? code : "refused: " + refusal;
 }
 

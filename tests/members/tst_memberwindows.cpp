@@ -7,12 +7,14 @@
 #include "app/mainformhy.h"
 #include "app/memberpanel.h"
 #include "core/data/clock.h"
+#include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
 #include "fakecaller.h"
 #include "memberfixture.h"
 #include "members/jf_xs.h"
+#include "otherpc.h"
 #include "sales/xs_xs.h"
 #include "testhome.h"
 #include "user.h"
@@ -32,6 +34,7 @@ class TestMemberWindows : public QObject {
     void listFooterMasksGroupsAndSms();
     void editorAddsMember();
     void editorEditsContactDataOnly();
+    void editorKeepsWhatAnotherPcChanged();
     void editorBirthdayMayStayEmpty();
     void captionEditor();
     void cardOperations();
@@ -215,6 +218,56 @@ void TestMemberWindows::editorEditsContactDataOnly() {
     QCOMPARE(memberValue("KH1", "kehuly").toString(), QString("挂失"));
     QCOMPARE(memberValue("KH1", "yucunje").toDouble(), 150.0);
     QCOMPARE(memberValue("KH1", "yinyangzh").toString(), QString("9"));
+}
+
+// The editor open while another PC reports the card lost, gives it password
+// 999 and changes it for card C9: a phone changed here keeps all that.
+void TestMemberWindows::editorKeepsWhatAnotherPcChanged() {
+    TestHome home;
+    addMember({"KH1", "C1", "甲", CardKind1, "使用", "9", 150, 0, 30, 80, "金卡"});
+    dm->ExecSQL("update khinfo set zhulxr = '9' where bianhao = 'KH1'");
+    QStringList shown;
+    auto edit = [&](const std::function<void(QDialog*)>& steps) {
+        home.prompts.onDialog("khcz_caozuo_frm", [steps](QDialog* d) {
+            steps(d);
+            return d->isVisible() ? int(QDialog::Rejected) : d->result();
+        });
+        home.prompts.onDialog("kh_jiben_frm", [](QDialog* d) {
+            d->findChild<DataGrid*>("DBGridEh1")->locate("bianhao", "KH1");
+            User::click(d, "RzToolButton3");
+            return int(QDialog::Rejected);
+        });
+        Windows::open("kh_jiben_frm");
+    };
+    edit([](QDialog* d) {
+        OtherPc::exec(
+            "update khinfo set kehuly = '挂失', yinyangzh = '999', zhulxr = '999', zbianhao = 'C9', "
+            "yucunje = 120 where bianhao = 'KH1'");
+        User::chooseTab(d, "RzPageControl1", "联系信息");
+        User::type(d, "shouji", "13900001111");
+        User::click(d, "RzBitBtn1");
+    });
+    QVERIFY(home.prompts.shown.isEmpty());
+    QStringList row;
+    for (const char* column : {"kehuly", "yinyangzh", "zhulxr", "zbianhao", "yucunje", "shouji"})
+        row << memberValue("KH1", column).toString();
+    QCOMPARE(row, (QStringList{"挂失", "999", "999", "C9", "120", "13900001111"}));
+
+    // The card stopped there while it is released here: told, nothing
+    // written, the member shown as it now stands.
+    edit([&](QDialog* d) {
+        OtherPc::exec("update khinfo set kehuly = '停用' where bianhao = 'KH1'");
+        User::choose(d, "kehuly", "使用");
+        User::paste(User::control(d, "mingcheng"), "甲乙");
+        User::click(d, "RzBitBtn1");
+        shown << d->findChild<QComboBox*>("kehuly")->currentText()
+              << d->findChild<QLineEdit*>("mingcheng")->text() << d->findChild<QLineEdit*>("zbianhao")->text()
+              << d->findChild<QLineEdit*>("yucunje")->text();
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{RecordEdit::ChangedText});
+    QCOMPARE(shown, (QStringList{"停用", "甲", "C9", "120.00"}));
+    QCOMPARE(memberValue("KH1", "kehuly").toString(), QString("停用"));
+    QCOMPARE(memberValue("KH1", "mingcheng").toString(), QString("甲"));
 }
 
 // A new member has no birthday until one is chosen, and it can be emptied

@@ -19,6 +19,7 @@
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
 #include "members/member.h"
+#include "otherpc.h"
 #include "salefixture.h"
 #include "sales/pos/xs_xspos.h"
 
@@ -61,6 +62,7 @@ class TestPos : public QObject {
     void returnModeQuantity();
     void stockInTenthsAsksNothing();
     void cardSpentElsewhere();
+    void cardStoppedWhilePasswordIsTyped();
     void pointsForWhatWasPaid();
     void levelDiscountOnNewInstallation();
     void nextBillIsForTheWalkIn();
@@ -999,6 +1001,30 @@ void TestPos::cardSpentElsewhere() {
     QCOMPARE(member("yucunje").toDouble(), 0.0);
     QCOMPARE(dm->Scalar("select zdyouhui from yewuzhu").toDouble(), 5.0);
     QCOMPARE(dm->Scalar("select djzhuangtai from yewuzhu").toDouble(), 15.0);
+}
+
+// Another PC stops the card (退卡) while its password is typed at the
+// counter: the save refuses the card payment, the card keeps its 30.
+void TestPos::cardStoppedWhilePasswordIsTyped() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("update khinfo set yinyangzh = '123' where bianhao = 'KH5'");
+    home.prompts.onDialog("cardPassword_frm", [&](QDialog* d) {
+        OtherPc::exec("update khinfo set kehuly = '停用' where bianhao = 'KH5'");
+        User::keyboard("123");
+        User::keyboard(Qt::Key_Return);
+        return d->result();
+    });
+    withPos(home, [&](Txs_xspos_frm* w) {
+        swipe(w, "8001");
+        scanKeys("6902");
+        User::keyboard("b");
+        QCOMPARE(home.prompts.texts(), QStringList{CardKind1 + "的状态为非使用状态。不能用会员卡结账。"});
+        QCOMPARE(lines(w), QStringList{"SP11 1 20"}); // the bill stays
+    });
+    QCOMPARE(dm->Scalar("select count(*) from yewuzhu").toInt(), 0);
+    QCOMPARE(member("yucunje").toDouble(), 30.0);
+    QCOMPARE(stock("SP11", "CK2"), 5.0);
 }
 
 void TestPos::pointsForWhatWasPaid() {

@@ -10,6 +10,7 @@
 #include "core/report/reportpreview.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
+#include "otherpc.h"
 #include "salefixture.h"
 #include "sales/xs_ck.h"
 #include "sales/xs_ckxx.h"
@@ -39,6 +40,7 @@ class TestSaleWindow : public QObject {
     void stockQuestionTakesTheCodeInAnyCase();
     void stockInTenthsAddsUp();
     void cardStateAndPassword();
+    void cardLostWhilePaying();
     void failedSaveSaysSoAndRetries();
     void printsAfterSave();
     void wholeFenEverywhere();
@@ -532,6 +534,32 @@ void TestSaleWindow::cardStateAndPassword() {
     QCOMPARE(money(dm->Scalar("select djzhuangtai from yewuzhu")), Currency());
     QCOMPARE(money(member("yucunje")), cash("455"));
     QCOMPARE(rows("gsccmx"), 0);
+}
+
+// The combined payment open on the card's 30 while another PC reports the
+// card lost: the save refuses it as 储值结账 refuses a lost card, and the card
+// keeps its 30.
+void TestSaleWindow::cardLostWhilePaying() {
+    TestHome home;
+    setUp();
+    QString split;
+    home.prompts.onDialog("hypaid_frm", [&](QDialog* d) {
+        split = text(d, "card") + "+" + text(d, "edtpay");
+        OtherPc::exec("update khinfo set kehuly = '挂失' where bianhao = 'KH5'");
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    withSale(home, [&](Txs_xs_frm* w) {
+        swipe(w, "8001");
+        scan(w, "6901");
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts(), QStringList{CardKind1 + "的状态为非使用状态。不能用会员卡结账。"});
+        QCOMPARE(w->ADOQc->count(), 1); // the bill stays for another payment
+    });
+    QCOMPARE(split, QString("30+15"));
+    QCOMPARE(rows("yewuzhu"), 0);
+    QCOMPARE(money(member("yucunje")), cash("30"));
+    QCOMPARE(member("kehuly").toString(), QString("挂失"));
 }
 
 void TestSaleWindow::failedSaveSaysSoAndRetries() {

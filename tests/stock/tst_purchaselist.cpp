@@ -1,6 +1,7 @@
 // The purchase list, the purchase view and the delete with its reversal.
 
 #include "core/ui/linemodel.h"
+#include "otherpc.h"
 #include "purchasefixture.h"
 #include "stock/jinhuo_ck.h"
 #include "stock/purchase.h"
@@ -45,6 +46,7 @@ class TestPurchaseList : public QObject {
     void viewOpenedByOtherWindows();
     void deleteFromTheList();
     void failedDeleteSaysSo();
+    void deleteOfAPurchaseGoneIsTold();
     void oldRowsWithNullAmounts();
     void deleteWithoutStockRow();
 };
@@ -208,6 +210,24 @@ void TestPurchaseList::failedDeleteSaysSo() {
     QCOMPARE(stock("SP10"), 20.0);
     QCOMPARE(average("SP10"), cash("31"));
     QCOMPARE(money(dm->Scalar("select yucunje from gy where bianhao = 'GHS3'")), cash("70"));
+}
+
+// Another PC deleted the purchase while the list still shows it: 删除 here
+// says so and reverses nothing a second time.
+void TestPurchaseList::deleteOfAPurchaseGoneIsTold() {
+    TestHome home;
+    setUp();
+    const QString serial = twoPurchases().first();
+    withList<Tjinhuo_ck_frm>(home, "jinhuo_ck_frm", [&](Tjinhuo_ck_frm* w) {
+        w->DBGridEh1->selectRow(0);
+        OtherPc::exec("delete from jh where liushuihao = ?", {serial});
+        OtherPc::exec("delete from jhc where liushuihao = ?", {serial});
+        User::trigger(w->N2);
+        QVERIFY(w->DBGridEh1->isEmpty());
+    });
+    QCOMPARE(home.prompts.texts(), (QStringList{"确实要删除所选中的数据么?", "记录已不存在"}));
+    QCOMPARE(stock("SP10"), 20.0);
+    QCOMPARE(average("SP10"), cash("31"));
 }
 
 void TestPurchaseList::oldRowsWithNullAmounts() {

@@ -3,10 +3,12 @@
 
 #include "core/data/db.h"
 #include "core/ui/workwindow.h"
+#include "otherpc.h"
 #include "stock/kc.h"
 #include "stock/kcpandian.h"
 #include "stock/stockquery.h"
 #include "stockfixture.h"
+#include "testdata.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -90,6 +92,7 @@ class TestStockList : public QObject {
     void stocktakingRefusesABadCount_data();
     void stocktakingRefusesABadCount();
     void stocktakingWritesBothOrNeither();
+    void stocktakingAfterAnotherPcsSale();
     void removeEmptyRowsAsksNothing();
     void printAndExport();
 };
@@ -303,13 +306,53 @@ void TestStockList::stocktakingWritesBothOrNeither() {
     QCOMPARE(count("select count(*) from kcpd"), 0);
     dm->ExecSQL("drop trigger kc_locked");
 
-    // A row removed meanwhile is made again by the count.
+    // A row removed meanwhile (an empty row cleaned up) counts as 0 and is made again by the count.
     dm->ExecSQL("delete from kc where ckbianhao = 'CK2' and spbianhao = 'SP12'");
-    Stocktaking::save({"CK2", "SP12", 12000, 11990, Currency::fromInt(5), Day});
+    QVERIFY_THROWS_EXCEPTION(Stocktaking::BookChanged,
+                             Stocktaking::save({"CK2", "SP12", 12000, 11990, Currency::fromInt(5), Day}));
+    QCOMPARE(count("select count(*) from kcpd"), 0);
+    Stocktaking::save({"CK2", "SP12", 0, 11990, Currency::fromInt(5), Day});
     QCOMPARE(
         dm->Scalar("select kcshuliang from kc where ckbianhao = 'CK2' and spbianhao = 'SP12'").toDouble(),
         11990.0);
-    QCOMPARE(count("select count(*) from kcpd where slcha = -10"), 1);
+    QCOMPARE(count("select count(*) from kcpd where sl1 = 0 and slcha = 11990"), 1);
+}
+
+// The list open at 10 while another PC sells 2: counting 8 first tells the new
+// book figure, then books no difference and leaves the stock at 8.
+void TestStockList::stocktakingAfterAnotherPcsSale() {
+    TestHome home;
+    setUp();
+    QStringList labels;
+    bool closedFirst = true, closed = false;
+    inWindow(home, "kc_frm", [&](QDialog* d) {
+        selectRow(d, "CK1", "SP10");
+        QCOMPARE(grid(d)->currentValue("kcshuliang").toDouble(), 10.0);
+        OtherPc::exec(
+            "update kc set kcshuliang = kcshuliang - 2 where ckbianhao = 'CK1' and spbianhao = 'SP10'");
+        OtherPc::exec("update sp set avgPrice = 33 where bianhao = 'SP10'");
+        home.prompts.onDialog("kcpandian_frm", [&](QDialog* p) {
+            labels << child<QLabel>(p, "RzLabel3")->text();
+            User::type(p, "RzEdit1", "8");
+            User::click(p, "RzBitBtn1");
+            closedFirst = !p->isVisible();
+            labels << child<QLabel>(p, "RzLabel3")->text() << child<QLineEdit>(p, "RzEdit1")->text();
+            User::click(p, "RzBitBtn1");
+            closed = !p->isVisible();
+            return p->result();
+        });
+        User::trigger(d, "N1");
+    });
+    QVERIFY(!closedFirst);
+    QVERIFY(closed);
+    QCOMPARE(labels, (QStringList{"库存：10", "库存：8", "8"}));
+    QCOMPARE(home.prompts.texts(),
+             QStringList{"库存已被其他电脑修改，现在的帐面库存为8，请核对实际库存后重新确定"});
+    QCOMPARE(
+        dm->Scalar("select kcshuliang from kc where ckbianhao = 'CK1' and spbianhao = 'SP10'").toDouble(),
+        8.0);
+    QCOMPARE(TestData::queryRows("select sl1, sl2, slcha, jine from kcpd"),
+             (QList<QStringList>{{"8", "8", "0", "33"}}));
 }
 
 void TestStockList::removeEmptyRowsAsksNothing() {

@@ -1,7 +1,12 @@
 #pragma once
-// Another PC saving into the same database file: a connection of its own,
-// on a thread of its own, holds the write lock (a save under way) for a
-// while and then commits, as a second PC at the counter would.
+// Another PC on the same program folder: a connection of its own to the
+// database file, as a second copy of the program would use while a window is
+// open here. `OtherPc::exec` writes at once (its own transaction);
+// `OtherPcSaving` holds the write lock for a while (a save under way) on a
+// thread of its own, then commits.
+
+#include "core/data/db.h"
+#include "core/data/dm.h"
 
 #include <QElapsedTimer>
 #include <QSemaphore>
@@ -11,12 +16,25 @@
 #include <QThread>
 #include <thread>
 
+namespace OtherPc {
+inline void exec(const QString& sql, const QVariantList& params = {}) {
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "otherpc");
+        other.setDatabaseName(dm->ADOConnection1().databaseName());
+        if (!other.open()) qFatal("the other PC cannot open the database");
+        Db::exec(other, sql, params);
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("otherpc");
+}
+} // namespace OtherPc
+
 class OtherPcSaving {
   public:
     // Returns once the write lock is held; it is let go `ms` milliseconds later.
     OtherPcSaving(const QString& path, int ms) {
         m_thread = std::thread([this, path, ms] {
-            const QString name = "otherpc";
+            const QString name = "otherpcsaving";
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
                 db.setDatabaseName(path);

@@ -126,8 +126,15 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
     return def;
 }
 
-bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+// A write starts from the file as it is, read afresh even within the tick of
+// the last read: another PC's change of another key must survive it.
+void IniFile::reload() const {
+    m_size = -1;
     load();
+}
+
+bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    reload();
     int s = findSection(section);
     if (s < 0) {
         if (!m_lines.isEmpty() && !m_lines.last().text.trimmed().isEmpty()) m_lines.append(Line{});
@@ -199,7 +206,7 @@ QStringList IniFile::readSectionValues(const QString& section) const {
 }
 
 bool IniFile::eraseSection(const QString& section) {
-    load();
+    reload();
     const int s = findSection(section);
     if (s < 0) return true;
     m_lines.erase(m_lines.begin() + s, m_lines.begin() + sectionEnd(s));
@@ -211,7 +218,7 @@ QString IniFile::writeFailure() const {
 }
 
 bool IniFile::deleteKey(const QString& section, const QString& key) {
-    load();
+    reload();
     const int k = findKey(findSection(section), key);
     if (k < 0) return true;
     m_lines.removeAt(k);

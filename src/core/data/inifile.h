@@ -45,6 +45,7 @@ class IniFile {
         QString value; // entry value
     };
     void load() const;
+    void reload() const; // load() even when the file's size and time look unchanged
     bool save() const;
     int findSection(const QString& section) const; // index of the header line or -1
     int findKey(int sectionLine, const QString& key) const;

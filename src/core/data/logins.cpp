@@ -3,6 +3,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/data/password.h"
+#include "core/data/recordedit.h"
 
 namespace {
 QVariant orNull(const QString& s) {
@@ -34,6 +35,10 @@ std::optional<Logins::Login> Logins::read(int id) {
     return loginOf(q);
 }
 
+QSqlRecord Logins::record(int id) {
+    return RecordEdit::read("log", "id", id);
+}
+
 bool Logins::nameTaken(const QString& name, int exceptId) {
     return dm->Exists("select 1 from log where name = ? and id <> ?", {name, exceptId});
 }
@@ -45,10 +50,13 @@ int Logins::add(const QString& name, const QString& password, const QString& mem
     return Db::lastInsertId(q).toInt();
 }
 
-void Logins::update(int id, const QString& name, const QString& password, const QString& memo,
-                    const QString& staffCode) {
-    dm->ExecSQL("update log set name = ?, password = ?, memo = ?, ywybianhao = ? where id = ?",
-                {name, Db::text(password), Db::text(memo), orNull(staffCode), id});
+void Logins::update(int id, const QSqlRecord& read, const QString& name, const QString& typed,
+                    const QString& memo, const QString& staffCode) {
+    RecordEdit::Values values{{"name", name}, {"memo", Db::text(memo)}, {"ywybianhao", orNull(staffCode)}};
+    if (!typed.isEmpty()) values.append({"password", Db::text(Password::fromEdit(typed, {}))});
+    Transaction t(dm->ADOConnection1(), Transaction::Immediate);
+    RecordEdit::write("log", "id", id, read, values);
+    t.commit();
 }
 
 void Logins::remove(int id) {
@@ -79,9 +87,16 @@ int Logins::addRight(const Right& r) {
     return Db::lastInsertId(q).toInt();
 }
 
-void Logins::updateRight(const Right& r) {
-    dm->ExecSQL("update pass set pid = ?, name = ?, compass = ?, beizhu = ? where id = ?",
-                {r.pid, r.name, orNull(r.code), orNull(r.note), r.id});
+QSqlRecord Logins::rightRecord(int id) {
+    return RecordEdit::read("pass", "id", id);
+}
+
+void Logins::updateRight(const Right& r, const QSqlRecord& read) {
+    Transaction t(dm->ADOConnection1(), Transaction::Immediate);
+    RecordEdit::write(
+        "pass", "id", r.id, read,
+        {{"pid", r.pid}, {"name", r.name}, {"compass", orNull(r.code)}, {"beizhu", orNull(r.note)}});
+    t.commit();
 }
 
 bool Logins::removeFolder(int id) {
@@ -97,11 +112,23 @@ void Logins::removeRight(int id) {
     t.commit();
 }
 
-void Logins::assign(int loginId, const QList<std::pair<int, bool>>& rights) {
-    Transaction t(dm->ADOConnection1());
-    dm->ExecSQL("delete from logpass where logid = ?", {loginId});
-    for (const auto& [passId, granted] : rights)
+Logins::Grants Logins::grants(int loginId, const QList<int>& rights) {
+    Grants out;
+    for (int right : rights)
+        out.insert(right, dm->HasRight(loginId, right));
+    return out;
+}
+
+void Logins::assign(int loginId, const Grants& read, const Grants& ticked) {
+    Transaction t(dm->ADOConnection1(), Transaction::Immediate);
+    for (auto it = ticked.cbegin(); it != ticked.cend(); ++it) {
+        const int right = it.key();
+        const bool granted = it.value();
+        // Not toggled here, or another PC set it so meanwhile.
+        if (read.value(right, granted) == granted || dm->HasRight(loginId, right) == granted) continue;
+        dm->ExecSQL("delete from logpass where logid = ? and passid = ?", {loginId, right});
         dm->ExecSQL("insert into logpass (logid, passid, enable) values (?, ?, ?)",
-                    {loginId, passId, granted ? 1 : 0});
+                    {loginId, right, granted ? 1 : 0});
+    }
     t.commit();
 }

@@ -3,7 +3,9 @@
 // without widgets. Database failures come out as DbError; the writes that
 // touch two tables run in one transaction and leave nothing half-done.
 
+#include <QHash>
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <optional>
 
@@ -20,13 +22,18 @@ struct Login {
 // Every login, by id.
 QList<Login> all();
 std::optional<Login> read(int id);
+// The row of `log` as the login editor reads it; empty when there is none.
+QSqlRecord record(int id);
 // Whether another login than `exceptId` has that name (the database's text comparison).
 bool nameTaken(const QString& name, int exceptId = 0);
 // A new login; `password` is what was typed (see Password::fromEdit). Its `qx`
 // stays Null. Returns its id.
 int add(const QString& name, const QString& password, const QString& memo, const QString& staffCode);
-// Changes a login; `password` is the value to store (see Password::fromEdit).
-void update(int id, const QString& name, const QString& password, const QString& memo,
+// Changes a login where it differs from `read`, the row as the editor loaded
+// it (RecordEdit::write: Changed or Gone with nothing written). `typed` is the
+// password edit's text: left empty the stored password stays whatever it is
+// now (see Password::fromEdit).
+void update(int id, const QSqlRecord& read, const QString& name, const QString& typed, const QString& memo,
             const QString& staffCode);
 // The login and its grant rows.
 void remove(int id);
@@ -41,14 +48,21 @@ struct Right {
 };
 QList<Right> children(int pid);
 std::optional<Right> readRight(int id);
+// The row of `pass` as the catalogue editor reads it; empty when there is none.
+QSqlRecord rightRecord(int id);
 int addRight(const Right& r);
-void updateRight(const Right& r);
+// Changes a catalogue row where it differs from `read` (RecordEdit::write).
+void updateRight(const Right& r, const QSqlRecord& read);
 // A folder that still holds rights is not deleted (returns false).
 bool removeFolder(int id);
 // A right and every login's row for it.
 void removeRight(int id);
 
-// Replaces the login's grant rows by one row per right, in the given order:
-// enable 1 for a granted right, 0 for a refused one.
-void assign(int loginId, const QList<std::pair<int, bool>>& rights);
+// Whether the login holds each right (Tdm::HasRight), by right id.
+using Grants = QHash<int, bool>;
+Grants grants(int loginId, const QList<int>& rights);
+// Writes the rights toggled in the rights window: one grant row (enable 1 or
+// 0) for each right whose tick differs from `read`, the grants as the window
+// read them; the others stay as another PC may have set them meanwhile.
+void assign(int loginId, const Grants& read, const Grants& ticked);
 } // namespace Logins

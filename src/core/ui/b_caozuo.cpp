@@ -2,6 +2,7 @@
 
 #include "core/data/clock.h"
 #include "core/data/db.h"
+#include "core/data/recordedit.h"
 #include "core/ui/dateedit.h"
 #include "core/ui/prompt.h"
 
@@ -43,18 +44,34 @@ void Tb_caozuo_frm::RzBitBtn2Click() {
     reject();
 }
 
+void Tb_caozuo_frm::LoadRecord(const QSqlRecord& r) {
+    Read = r;
+    ShowRecord(r);
+}
+
+bool Tb_caozuo_frm::SaveRecord(const std::function<void()>& save) {
+    try {
+        save();
+    } catch (const RecordEdit::Changed& changed) {
+        Prompt::message(changed.message());
+        LoadRecord(changed.current());
+        return false;
+    } catch (const RecordEdit::Gone& gone) {
+        Prompt::message(gone.message());
+        return false;
+    } catch (const DbError& e) {
+        Prompt::error(e.message());
+        return false;
+    }
+    return true;
+}
+
 void Tb_caozuo_frm::SaveAndClose(const QString& refusal, const std::function<void()>& save) {
     if (!refusal.isEmpty()) {
         Prompt::message(refusal);
         return;
     }
-    try {
-        save();
-    } catch (const DbError& e) {
-        Prompt::error(e.message());
-        return;
-    }
-    accept();
+    if (SaveRecord(save)) accept();
 }
 
 bool Tb_caozuo_frm::FormKeyDown(int key) {

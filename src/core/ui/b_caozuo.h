@@ -5,10 +5,10 @@
 
 #include "core/ui/workwindow.h"
 
+#include <QSqlRecord>
 #include <functional>
 
 class QComboBox;
-class QSqlRecord;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
@@ -55,7 +55,21 @@ class Tb_caozuo_frm : public WorkWindow {
     void LoadControls(const QSqlRecord& r);
     // The text of the edit or combo named `key`.
     QString Text(const QString& key) const;
+
+    // The record as this window read it (empty when adding): a save writes
+    // only the fields that differ from it, and only while the stored row still
+    // holds it there (RecordEdit::write).
+    QSqlRecord Read;
+    // Keeps `r` as the record read and shows it (ShowRecord).
+    void LoadRecord(const QSqlRecord& r);
+    // Shows a record in the controls; LoadControls unless the heir shows more.
+    virtual void ShowRecord(const QSqlRecord& r) { LoadControls(r); }
+    // Runs a save of the record read; true when it went through. When another
+    // PC changed what it would overwrite, says so and shows the record as it
+    // now stands, to be changed again; a database error is shown. Either way
+    // nothing was written then.
+    bool SaveRecord(const std::function<void()>& save);
     // How 确定 ends: a refusal is shown and the dialog stays; otherwise `save`
-    // runs and the dialog closes, unless a database error stops it (shown).
+    // runs (SaveRecord) and the dialog closes, unless it did not go through.
     void SaveAndClose(const QString& refusal, const std::function<void()>& save);
 };

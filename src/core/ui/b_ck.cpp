@@ -1,6 +1,8 @@
 #include "core/ui/b_ck.h"
 
 #include "core/data/clock.h"
+#include "core/data/db.h"
+#include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
@@ -71,8 +73,8 @@ QList<QWidget*> TB_ck_frm::ChoiceFilter(const QString& caption, const char* edit
                                         const QString& pickerForm, QLineEdit*& edit, QToolButton*& pick,
                                         QToolButton*& clear) {
     return ChoiceFilter(
-        caption, editName, "SpeedButton3", "SpeedButton1", [this, pickerForm] { Windows::open(pickerForm, this); },
-        edit, pick, clear);
+        caption, editName, "SpeedButton3", "SpeedButton1",
+        [this, pickerForm] { Windows::open(pickerForm, this); }, edit, pick, clear);
 }
 
 QList<QWidget*> TB_ck_frm::ChoiceFilter(const QString& caption, const char* editName, const char* pickName,
@@ -111,6 +113,28 @@ void TB_ck_frm::FormShow() {
 
 void TB_ck_frm::FormActivate() {
     GridLayout::restore(DBGridEh1, objectName());
+}
+
+bool TB_ck_frm::DeleteDocument(const std::function<bool()>& remove) {
+    bool removed = false;
+    try {
+        removed = remove();
+    } catch (const DbError& e) {
+        Prompt::error("删除失败：" + e.message());
+        DBGridEh1->refresh();
+        return false;
+    }
+    if (!removed) {
+        DocumentGone();
+        return false;
+    }
+    DBGridEh1->refresh();
+    return true;
+}
+
+void TB_ck_frm::DocumentGone() {
+    Prompt::message(RecordEdit::GoneText);
+    DBGridEh1->refresh();
 }
 
 void TB_ck_frm::N3Click() {

@@ -65,6 +65,13 @@ class TB_ck_frm : public WorkWindow {
     Report ListPrintout(const QString& templateName, bool allDates);
     // Places the heir's filter controls before 查询, in this order.
     void AddFilters(const QList<QWidget*>& controls);
+    // 删除 of a document: runs `remove` and reads the list again. `remove`
+    // answers false when the document was no longer there (another PC deleted
+    // it meanwhile), which is told (DocumentGone); a failure is shown as
+    // "删除失败：" and why. True when the document was deleted.
+    bool DeleteDocument(const std::function<bool()>& remove);
+    // Tells that the current document is no longer there and reads the list again.
+    void DocumentGone();
 
   public slots:
     void FormShow() override;

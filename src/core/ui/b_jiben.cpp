@@ -1,6 +1,7 @@
 #include "core/ui/b_jiben.h"
 
 #include "core/data/db.h"
+#include "core/data/recordedit.h"
 #include "core/platform/app.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
@@ -148,7 +149,7 @@ void TB_jiben_frm::Reload(const QString& code) {
 }
 
 bool TB_jiben_frm::DeleteCurrent(const std::function<QString(const QString&)>& refusal,
-                                 const std::function<void(int)>& remove) {
+                                 const std::function<bool(int)>& remove) {
     if (!HasCurrentRow()) return false;
     const QString why = refusal(DBGridEh1->currentValue("bianhao").toString());
     if (!why.isEmpty()) {
@@ -156,12 +157,12 @@ bool TB_jiben_frm::DeleteCurrent(const std::function<QString(const QString&)>& r
         return false;
     }
     if (!ConfirmDelete()) return false;
-    bool done = true;
+    bool done = false;
     try {
-        remove(CurrentId());
+        done = remove(CurrentId());
+        if (!done) Prompt::message(RecordEdit::GoneText);
     } catch (const DbError& e) {
         Prompt::error(e.message());
-        done = false;
     }
     Reload({});
     return done;

@@ -75,9 +75,11 @@ class TB_jiben_frm : public WorkWindow {
     virtual void Reload(const QString& code);
     // 删除 of the lists: when `refusal` gives a text for the current code it is
     // shown; otherwise, after the question, `remove` runs with the row's id and
-    // the list is read again. True when the row was deleted.
+    // the list is read again. `remove` answers false when there was no row to
+    // delete (another PC deleted it meanwhile), which is told. True when the
+    // row was deleted.
     bool DeleteCurrent(const std::function<QString(const QString& code)>& refusal,
-                       const std::function<void(int id)>& remove);
+                       const std::function<bool(int id)>& remove);
 
     // Shows or hides a control of the toolbar (a toolbar shows its controls
     // through their actions).

@@ -3,7 +3,6 @@
 #include "core/data/codenames.h"
 #include "core/data/dm.h"
 #include "core/data/logins.h"
-#include "core/data/password.h"
 #include "core/ui/permission.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
@@ -205,26 +204,29 @@ Tlogpass_modf_frm::Tlogpass_modf_frm(QWidget* parent) : TLoginEdit(parent) {
 
 void Tlogpass_modf_frm::LoadLogin(int id) {
     guarded([&] {
-        const std::optional<Logins::Login> login = Logins::read(id);
-        if (!login) return;
+        const QSqlRecord r = Logins::record(id);
+        if (r.isEmpty()) return;
         m_id = id;
-        m_password = login->password;
-        pname->setText(login->name);
-        beizhu->setText(login->memo);
-        Picker::clear(ywybh);
-        if (!login->staffCode.isEmpty()) {
-            const QString staff = CodeNames::of("yewuyuan", login->staffCode);
-            if (!staff.isEmpty()) Picker::setChoice(ywybh, staff, login->staffCode);
-        }
+        LoadRecord(r);
     });
+}
+
+void Tlogpass_modf_frm::ShowRecord(const QSqlRecord& r) {
+    pname->setText(r.value("name").toString());
+    beizhu->setText(r.value("memo").toString());
+    Picker::clear(ywybh);
+    const QString staffCode = r.value("ywybianhao").toString();
+    if (!staffCode.isEmpty()) {
+        const QString staff = CodeNames::of("yewuyuan", staffCode);
+        if (!staff.isEmpty()) Picker::setChoice(ywybh, staff, staffCode);
+    }
 }
 
 void Tlogpass_modf_frm::RzBitBtn1Click() {
     if (m_id == 0) return;
     if (!NameAccepted(m_id)) return;
-    if (!guarded([&] {
-            Logins::update(m_id, pname->text(), Password::fromEdit(pass->text(), m_password), beizhu->text(),
-                           Picker::code(ywybh));
+    if (!SaveRecord([&] {
+            Logins::update(m_id, Read, pname->text(), pass->text(), beizhu->text(), Picker::code(ywybh));
         }))
         return;
     Prompt::message("修改成功");

@@ -91,9 +91,11 @@ class Tlogpass_modf_frm : public TLoginEdit {
   public slots:
     void RzBitBtn1Click() override;
 
+  protected:
+    void ShowRecord(const QSqlRecord& r) override;
+
   private:
     int m_id = 0;
-    QString m_password; // the stored value
 };
 
 extern Tlogpass_frm* logpass_frm;

@@ -92,11 +92,21 @@ QList<QTreeWidgetItem*> Tpermission_frm::Rights() const {
     return out;
 }
 
+Logins::Grants Tpermission_frm::Ticked() const {
+    Logins::Grants out;
+    for (QTreeWidgetItem* node : Rights())
+        out.insert(LoginTree::nodeId(node), node->checkState(0) == Qt::Checked);
+    return out;
+}
+
 void Tpermission_frm::TickGrantedRights() {
     guarded([&] {
+        QList<int> ids;
         for (QTreeWidgetItem* node : Rights())
-            node->setCheckState(0,
-                                dm->HasRight(LoginId, LoginTree::nodeId(node)) ? Qt::Checked : Qt::Unchecked);
+            ids << LoginTree::nodeId(node);
+        m_read = Logins::grants(LoginId, ids);
+        for (QTreeWidgetItem* node : Rights())
+            node->setCheckState(0, m_read.value(LoginTree::nodeId(node)) ? Qt::Checked : Qt::Unchecked);
     });
 }
 
@@ -105,32 +115,34 @@ void Tpermission_frm::FormShow() {
 }
 
 void Tpermission_frm::ReloadTree() {
-    QHash<int, bool> shown;
-    for (QTreeWidgetItem* node : Rights())
-        shown.insert(LoginTree::nodeId(node), node->checkState(0) == Qt::Checked);
+    const Logins::Grants shown = Ticked();
+    const Logins::Grants read = m_read;
     RzCheckTree1->clear();
     guarded([&] { LoadRightsTree(0, nullptr); });
     RzCheckTree1->expandAll();
     if (LoginId == 0) return;
-    // Rights new to the tree show what the login holds now.
+    // Rights new to the tree show what the login holds now; the others keep
+    // their ticks and what was read of them.
     TickGrantedRights();
     for (QTreeWidgetItem* node : Rights()) {
-        const auto it = shown.constFind(LoginTree::nodeId(node));
-        if (it != shown.constEnd()) node->setCheckState(0, *it ? Qt::Checked : Qt::Unchecked);
+        const int id = LoginTree::nodeId(node);
+        const auto it = shown.constFind(id);
+        if (it == shown.constEnd()) continue;
+        node->setCheckState(0, *it ? Qt::Checked : Qt::Unchecked);
+        m_read.insert(id, read.value(id));
     }
 }
 
 void Tpermission_frm::RzBitBtn2Click() {
     if (LoginId == 0) return;
-    QList<std::pair<int, bool>> rights;
-    for (QTreeWidgetItem* node : Rights())
-        rights.append({LoginTree::nodeId(node), node->checkState(0) == Qt::Checked});
+    const Logins::Grants ticked = Ticked();
     try {
-        Logins::assign(LoginId, rights);
+        Logins::assign(LoginId, m_read, ticked);
     } catch (const DbError&) {
         Prompt::message("分配权限失败");
         return;
     }
+    m_read = ticked;
     Prompt::message("权限分配成功");
 }
 
@@ -241,20 +253,25 @@ Tpermission_modf_frm::Tpermission_modf_frm(QWidget* parent) : TRightEdit(parent)
 
 void Tpermission_modf_frm::LoadRight(int id) {
     guarded([&] {
-        const std::optional<Logins::Right> r = Logins::readRight(id);
-        if (!r) return;
+        const QSqlRecord r = Logins::rightRecord(id);
+        if (r.isEmpty()) return;
         m_id = id;
-        pname->setText(r->name);
-        pass->setText(r->code);
-        beizhu->setText(r->note);
-        if (r->pid == 0) {
-            SetParentFolder(0, TopFolderText);
-            return;
-        }
-        const std::optional<Logins::Right> folder = Logins::readRight(r->pid);
-        SetParentFolder(r->pid, folder ? folder->name : QString());
-        RzComboBox1->setCurrentIndex(RzComboBox1->findData(r->pid));
+        LoadRecord(r);
     });
+}
+
+void Tpermission_modf_frm::ShowRecord(const QSqlRecord& r) {
+    pname->setText(r.value("name").toString());
+    pass->setText(r.value("compass").toString());
+    beizhu->setText(r.value("beizhu").toString());
+    const int folderId = r.value("pid").toInt();
+    if (folderId == 0) {
+        SetParentFolder(0, TopFolderText);
+        return;
+    }
+    const std::optional<Logins::Right> folder = Logins::readRight(folderId);
+    SetParentFolder(folderId, folder ? folder->name : QString());
+    RzComboBox1->setCurrentIndex(RzComboBox1->findData(folderId));
 }
 
 void Tpermission_modf_frm::RzComboBox1Change(int index) {
@@ -266,6 +283,5 @@ void Tpermission_modf_frm::RzComboBox1Change(int index) {
 void Tpermission_modf_frm::RzBitBtn1Click() {
     if (m_id == 0 || !NameGiven()) return;
     const Logins::Right r{m_id, Picker::code(pid).toInt(), pname->text(), pass->text(), beizhu->text()};
-    if (!guarded([&] { Logins::updateRight(r); })) return;
-    accept();
+    if (SaveRecord([&] { Logins::updateRight(r, Read); })) accept();
 }

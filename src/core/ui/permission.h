@@ -2,6 +2,7 @@
 // The rights of one login, ticked in the catalogue's tree "权限", and the two
 // dialogs that edit the catalogue itself (folders and the rights under them).
 
+#include "core/data/logins.h"
 #include "core/ui/b_caozuo.h"
 #include "core/ui/workwindow.h"
 
@@ -44,6 +45,9 @@ class Tpermission_frm : public WorkWindow {
     // Builds the tree again after a catalogue change, keeping the ticks shown.
     void ReloadTree();
     QList<QTreeWidgetItem*> Rights() const; // the second-level nodes, in tree order
+    Logins::Grants Ticked() const;          // right id -> ticked
+    // The grants as ticked when read: 确定 writes only the rights toggled since.
+    Logins::Grants m_read;
 };
 
 // The catalogue row's fields: parent folder (shown, not typed), name, code, note.
@@ -81,6 +85,9 @@ class Tpermission_modf_frm : public TRightEdit {
   public slots:
     void RzComboBox1Change(int index);
     void RzBitBtn1Click() override;
+
+  protected:
+    void ShowRecord(const QSqlRecord& r) override;
 
   private:
     int m_id = 0;

@@ -1,0 +1,48 @@
+#include "masterdata/staff.h"
+
+#include "core/data/captions.h"
+#include "core/data/clock.h"
+#include "core/data/db.h"
+#include "core/data/dm.h"
+#include "masterdata/masterrecord.h"
+
+QString Staff::check(const StaffRecord& r) {
+    if (r.mingcheng.trimmed().isEmpty()) return Captions::required("ywy", "mingcheng", "姓名");
+    if (r.yiewufw.trimmed().isEmpty()) return Captions::required("ywy", "yiewufw", "业务范围");
+    return {};
+}
+
+QString Staff::save(const StaffRecord& r, int id, const QSqlRecord& read) {
+    const QString code = MasterRecord::save("yewuyuan", id, "YWY",
+                                            {{"mingcheng", r.mingcheng.trimmed()},
+                                             {"pinyin", Db::text(r.pinyin)},
+                                             {"xingbie", Db::text(r.xingbie)},
+                                             {"yiewufw", r.yiewufw.trimmed()},
+                                             {"yiewupq", Db::text(r.yiewupq)},
+                                             {"xianzhu", Db::text(r.xianzhu)},
+                                             {"yuanji", Db::text(r.yuanji)},
+                                             {"sfzaigang", Db::text(r.sfzaigang)},
+                                             {"zbianhao", Db::text(r.zbianhao)},
+                                             {"ruzhiriqi", Clock::dateText(r.ruzhiriqi)},
+                                             {"jbgongzi", r.jbgongzi.toDb()},
+                                             {"QQ", Db::text(r.QQ)},
+                                             {"EMAIL", Db::text(r.EMAIL)},
+                                             {"shouji", Db::text(r.shouji)},
+                                             {"dianhua", Db::text(r.dianhua)},
+                                             {"ljjiangjin", r.ljjiangjin.toDb()}},
+                                            read);
+    dm->ADOQywy.refresh();
+    return code;
+}
+
+QString Staff::deleteRefusal(const QString& code) {
+    if (!dm->NotUsedInSales("ywybianhao", code) || !dm->NotUsedInPurchases("ywybianhao", code))
+        return "此职员有相关连接，不能删除";
+    return {};
+}
+
+bool Staff::remove(int id) {
+    const bool removed = MasterRecord::remove("yewuyuan", id);
+    dm->ADOQywy.refresh();
+    return removed;
+}

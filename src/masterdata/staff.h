@@ -1,0 +1,30 @@
+#pragma once
+// The staff: the editor's check and save and the delete guard, without the
+// windows.
+
+#include "core/data/currency.h"
+
+#include <QDate>
+#include <QSqlRecord>
+#include <QString>
+
+struct StaffRecord {
+    QString mingcheng, pinyin, xingbie = "男", yiewufw, yiewupq, xianzhu, yuanji, sfzaigang = "是", zbianhao;
+    QDate ruzhiriqi;
+    Currency jbgongzi;
+    QString QQ, EMAIL, shouji, dianhua;
+    Currency ljjiangjin;
+};
+
+namespace Staff {
+// The required-field message built from the captions, or empty.
+QString check(const StaffRecord& r);
+// Writes the staff member (id 0: a new one with a new code) and returns the
+// code; an edit writes what differs from `read`, the row as the editor loaded
+// it (MasterRecord::save). Throws DbError with nothing written.
+QString save(const StaffRecord& r, int id, const QSqlRecord& read = {});
+// Why the staff member may not be deleted, or empty when they may.
+QString deleteRefusal(const QString& code);
+// False when another PC deleted the row already.
+bool remove(int id);
+} // namespace Staff

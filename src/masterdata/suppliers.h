@@ -1,0 +1,34 @@
+#pragma once
+// The suppliers: the editor's check and save and the delete guard, without
+// the windows.
+
+#include "core/data/currency.h"
+
+#include <QDate>
+#include <QSqlRecord>
+#include <QString>
+
+struct SupplierRecord {
+    QString mingcheng, pinyin, dianhua, shouji, sfmr = "否", zbianhao, xingbie = "男", nianling, qq, Email,
+                                                dizhi;
+    QString jbywyxm; // staff code
+    QDate jdrq;
+    Currency yucunje, qiankuanje, jiesuanje;
+};
+
+namespace Suppliers {
+// Once a purchase, a return to the supplier or a settlement row names the
+// supplier, its balances run by those documents and are not edited by hand.
+bool balancesLocked(const QString& code);
+// "姓名为必填项" when the name is missing, else empty.
+QString check(const SupplierRecord& r);
+// Writes the supplier (id 0: a new one with a new code) and returns its code;
+// an edit writes what differs from `read`, the row as the editor loaded it
+// (MasterRecord::save), and the balances of a locked supplier stay as they
+// are. Throws DbError with nothing written.
+QString save(const SupplierRecord& r, int id, const QSqlRecord& read = {});
+// Why the supplier may not be deleted, or empty when it may.
+QString deleteRefusal(const QString& code);
+// False when another PC deleted the row already.
+bool remove(int id);
+} // namespace Suppliers
