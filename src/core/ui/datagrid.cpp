@@ -36,6 +36,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::onTitleClicked);
 
     m_footer = new DataGridFooter(this);
+    m_footer->setObjectName("DataGridFooter");
     m_footer->hide();
     m_filterRow = new DataGridFilterRow(this);
     auto repaintFooter = [this] {
@@ -155,7 +156,10 @@ bool DataGrid::runQuery(QString* error, bool sizeColumns) {
     QString text = m_proxy->searchText();
     const bool rerun = searchesSql();
     const LayoutState kept = rerun ? captureLayout() : LayoutState{};
-    if (!m_sqlModel) m_sqlModel = new SqlPageModel(this);
+    if (!m_sqlModel) {
+        m_sqlModel = new SqlPageModel(this);
+        connect(m_sqlModel, &SqlPageModel::readAgain, this, &DataGrid::invalidateFooter);
+    }
     bool ok = false;
     {
         const QScopedValueRollback guard(m_sizing, true);

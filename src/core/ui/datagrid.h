@@ -115,6 +115,12 @@ class DataGrid : public QTableView {
     // The footer's sum of the field over all rows (those the search keeps), 4 decimals.
     Currency footerSum(const QString& field) const;
     int footerCount() const;
+    // Whether other PCs kept changing the data while the footer's figures were
+    // read, so that they may not agree with the rows: the footer shows them in
+    // red and says so in its tool tip.
+    bool footerChangedWhileRead() const;
+    static inline const QString ChangedWhileRead =
+        "读取合计期间另一台电脑更改了数据，合计可能与列表不符，请再次查询。";
     QString footerText(const QString& field) const; // what the footer cell shows
 
     // --- filter row ---
@@ -226,6 +232,7 @@ class DataGrid : public QTableView {
     mutable bool m_footerDirty = true;
     mutable bool m_footerFiltered = false; // last computed over a search
     mutable int m_count = 0;
+    mutable bool m_changedWhileRead = false;
     mutable QHash<QString, Currency> m_sums; // by lower-case field
 };
 

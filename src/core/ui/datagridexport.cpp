@@ -41,6 +41,7 @@ QList<QStringList> DataGrid::exportRows(const QStringList& cols) {
 }
 
 bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error) {
+    fetchAll(); // first, so that the footer is of the moment of the rows written
     const QStringList cols = exportFields();
     QStringList titles;
     QStringList footer;

@@ -20,7 +20,9 @@ class DataGridFooter : public QWidget {
         p.setPen(palette().color(QPalette::Mid));
         p.drawLine(0, 0, width(), 0);
         const QHeaderView* header = m_grid->horizontalHeader();
-        p.setPen(palette().color(QPalette::ButtonText));
+        const QColor textColor =
+            m_grid->footerChangedWhileRead() ? QColor(Qt::red) : palette().color(QPalette::ButtonText);
+        p.setPen(textColor);
         for (int col = 0; col < header->count(); ++col) {
             if (header->isSectionHidden(col)) continue;
             const int x = header->sectionViewportPosition(col);
@@ -29,7 +31,7 @@ class DataGridFooter : public QWidget {
             const QRect cell(x, 0, w, height());
             p.setPen(palette().color(QPalette::Mid));
             p.drawLine(cell.right(), 0, cell.right(), height());
-            p.setPen(palette().color(QPalette::ButtonText));
+            p.setPen(textColor);
             const QString text = m_grid->footerText(m_grid->fieldAt(col));
             if (!text.isEmpty()) p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignCenter, text);
         }

@@ -3,13 +3,24 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/prompt.h"
+#include "core/ui/stepprogress.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QtDebug>
 
 namespace {
+int g_stepMs = 100;
+
+// Another PC may change the data during a read in steps; after this many
+// tries the figures of the last are shown, and said to have changed.
+constexpr int Tries = 3;
+
+const QString Stopped = "已停止读取数据。";
+
 // Reads the rows of a statement run on `q`; the query ends with this read.
 QVector<QVector<QVariant>> readAll(QSqlQuery& q, const QSqlRecord& fields) {
     QVector<QVector<QVariant>> rows;
@@ -42,7 +53,22 @@ QString newTableName() {
     static int made = 0;
     return QString("grid_rows_%1").arg(++made);
 }
+
+QString sumsSql(const QStringList& columns, const QString& source) {
+    QString sql = "SELECT COUNT(*)";
+    for (const QString& c : columns)
+        sql += QString(", SUM(ROUND(%1 * 10000))").arg(c);
+    return sql + " FROM " + source;
+}
 } // namespace
+
+void SqlPageModel::setStepMs(int ms) {
+    g_stepMs = ms;
+}
+
+int SqlPageModel::stepMs() {
+    return g_stepMs;
+}
 
 SqlPageModel::~SqlPageModel() {
     dropTable();
@@ -57,8 +83,10 @@ void SqlPageModel::reset() {
     m_record.clear();
     m_pages.clear();
     m_recent.clear();
-    m_shown = 0;
     m_total = 0;
+    m_counter = -1;
+    m_countAgain = false;
+    m_changedWhileRead = false;
 }
 
 bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, const QString& connection,
@@ -76,8 +104,8 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
     } catch (const DbError&) {
         // read by position, which tells what is wrong
     }
-    m_total = -1;
     bool ok = true;
+    Rows rows;
     if (whole) {
         // The fields, without working out a single row, then every row once.
         QSqlQuery q(database);
@@ -91,14 +119,26 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
         else if (error)
             *error = q.lastError().text();
         q.finish();
-        ok = ok && keepAllRows(error);
+        ok = ok && keepAllRows(error) && readPage(0, &rows, error, &m_record);
+    } else {
+        // The count and the first page of one moment.
+        try {
+            m_counter = Db::readMoment(database, [&] {
+                rows = pageRows(0, &m_record);
+                m_total =
+                    rows.size() < FirstPage
+                        ? int(rows.size())
+                        : Db::scalar(database, QString("SELECT COUNT(*) FROM (%1) AS t").arg(m_sql), m_params)
+                              .toInt();
+            });
+        } catch (const DbError& e) {
+            ok = false;
+            if (error) *error = e.message().section('\n', 0, 0); // the database's words, not the statement
+        }
     }
-    Rows rows;
-    ok = ok && readPage(0, &rows, error, &m_record);
     if (ok) {
         if (!rows.isEmpty()) typesFromRow(m_record, rows[0]);
-        if (m_total < 0 && rows.size() < FirstPage) m_total = rows.size();
-        m_shown = m_total < 0 ? int(rows.size()) : qMin(m_total, int(FirstPage));
+        if (whole) m_total = qMax(m_total, int(rows.size()));
         keep(0, std::move(rows));
     }
     if (!ok) reset();
@@ -140,28 +180,65 @@ void SqlPageModel::dropTable() {
     }
 }
 
+SqlPageModel::Rows SqlPageModel::pageRows(int page, QSqlRecord* record) const {
+    QSqlQuery q = m_table.isEmpty()
+                      ? Db::query(db(), QString("SELECT * FROM (%1) AS t LIMIT ? OFFSET ?").arg(m_sql),
+                                  m_params + QVariantList{int(FirstPage), page * FirstPage})
+                      : Db::query(db(), Db::keptRowsSql(m_table), {page * FirstPage, int(FirstPage)});
+    if (record && record->isEmpty()) *record = q.record();
+    return readAll(q, record ? *record : m_record);
+}
+
+// A page of the statement is read with the file's change counter; a page of
+// the work table is of the moment the table was filled.
 bool SqlPageModel::readPage(int page, Rows* rows, QString* error, QSqlRecord* record) const {
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    bool ok;
-    if (m_table.isEmpty()) {
-        ok = q.prepare(QString("SELECT * FROM (%1) AS t LIMIT ? OFFSET ?").arg(m_sql));
-        for (const QVariant& p : m_params)
-            q.addBindValue(p);
-        q.addBindValue(int(FirstPage));
-        q.addBindValue(page * FirstPage);
-    } else {
-        ok = q.prepare(Db::keptRowsSql(m_table));
-        q.addBindValue(page * FirstPage);
-        q.addBindValue(int(FirstPage));
-    }
-    if (!ok || !q.exec()) {
-        if (error) *error = q.lastError().text();
+    try {
+        if (!m_table.isEmpty()) {
+            *rows = pageRows(page, record);
+            return true;
+        }
+        const qint64 counter = Db::readMoment(db(), [&] { *rows = pageRows(page, record); });
+        if (counter != m_counter && !m_countAgain) {
+            m_countAgain = true;
+            QTimer::singleShot(0, const_cast<SqlPageModel*>(this), &SqlPageModel::countAgain);
+        }
+    } catch (const DbError& e) {
+        if (error) *error = e.message().section('\n', 0, 0);
         return false;
     }
-    if (record && record->isEmpty()) *record = q.record();
-    *rows = readAll(q, record ? *record : m_record);
     return true;
+}
+
+void SqlPageModel::countAgain() {
+    if (!m_countAgain) return;
+    m_countAgain = false;
+    if (!m_table.isEmpty() || m_sql.isEmpty()) return;
+    int total = 0;
+    try {
+        m_counter = Db::readMoment(db(), [&] {
+            total = Db::scalar(db(), QString("SELECT COUNT(*) FROM (%1) AS t").arg(m_sql), m_params).toInt();
+        });
+    } catch (const DbError& e) {
+        qWarning() << "rows not counted:" << e.message();
+        return;
+    }
+    m_pages.clear();
+    m_recent.clear();
+    resize(total);
+    if (m_total > 0) emit dataChanged(index(0, 0), index(m_total - 1, qMax(0, int(m_record.count()) - 1)));
+    emit readAgain();
+}
+
+void SqlPageModel::resize(int rows) {
+    if (rows < m_total) {
+        beginRemoveRows({}, rows, m_total - 1);
+        m_total = rows;
+        endRemoveRows();
+    } else if (rows > m_total) {
+        beginInsertRows({}, m_total, rows - 1);
+        m_total = rows;
+        endInsertRows();
+    }
 }
 
 void SqlPageModel::keep(int page, Rows rows) const {
@@ -199,30 +276,164 @@ int SqlPageModel::rowsKept() const {
     return n;
 }
 
+bool SqlPageModel::inSteps(const QString& what, const std::function<int(int, int)>& chunk,
+                           const std::function<void()>& restart, qint64* counter, QString* error) const {
+    StepProgress progress(what);
+    for (int attempt = 1;; ++attempt) {
+        restart();
+        qint64 first = -1;
+        bool moved = false;
+        int rows = FirstPage;
+        for (int offset = 0;;) {
+            QElapsedTimer t;
+            t.start();
+            int got = 0;
+            qint64 at;
+            try {
+                at = Db::readMoment(db(), [&] { got = chunk(offset, rows); });
+            } catch (const DbError& e) {
+                if (error) *error = e.message().section('\n', 0, 0);
+                return false;
+            }
+            if (first < 0) first = at;
+            if (at != first) {
+                moved = true;
+                if (attempt < Tries) break;
+            }
+            offset += got;
+            if (got < rows) break;
+            // Steps sized to fill most of the time a read may take.
+            const qint64 us = qMax<qint64>(1, t.nsecsElapsed() / 1000);
+            rows = int(qBound(qint64(FirstPage), qint64(rows) * g_stepMs * 700 / us, qint64(1) << 20));
+            if (!progress.step(offset, m_total)) {
+                if (error) *error = Stopped;
+                return false;
+            }
+        }
+        if (!moved || attempt >= Tries) {
+            m_changedWhileRead = moved;
+            *counter = first;
+            return true;
+        }
+    }
+}
+
 bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* sums) const {
     sums->clear();
-    if (fields.isEmpty() && m_total >= 0) {
+    if (fields.isEmpty() && m_counter >= 0 && !m_countAgain) {
         *count = m_total;
         return true;
     }
-    QString sql = "SELECT COUNT(*)";
-    for (const QString& f : fields) {
-        const QString column = m_table.isEmpty() ? QString("\"%1\"").arg(QString(f).remove('"'))
-                                                 : QString("c%1").arg(m_record.indexOf(f));
-        sql += QString(", SUM(ROUND(%1 * 10000))").arg(column);
+    QStringList columns;
+    for (const QString& f : fields)
+        columns << (m_table.isEmpty() ? QString("\"%1\"").arg(QString(f).remove('"'))
+                                      : QString("c%1").arg(m_record.indexOf(f)));
+    QList<qint64> total(fields.size() + 1, 0);
+    // Adds one read's count and sums.
+    const auto add = [&](QSqlQuery q) {
+        if (!q.next()) return 0;
+        for (int i = 0; i < total.size(); ++i)
+            total[i] += qRound64(q.value(i).toDouble());
+        return q.value(0).toInt();
+    };
+    try {
+        if (!m_table.isEmpty()) {
+            add(Db::query(db(), sumsSql(columns, Db::keptRowsSource(m_table))));
+        } else {
+            // In one read when that is short, else in steps of one moment.
+            const QString source = QString("(%1) AS t").arg(m_sql);
+            qint64 counter = -1;
+            bool stopped = false;
+            try {
+                QElapsedTimer t;
+                t.start();
+                counter = Db::readMoment(db(), [&] {
+                    const Db::Progress limit(db(), [&] { return t.elapsed() < g_stepMs; });
+                    add(Db::query(db(), sumsSql(columns, source), m_params));
+                    if (limit.stopped()) throw DbError("interrupted");
+                });
+                m_changedWhileRead = false;
+            } catch (const DbError& e) {
+                if (!Db::stopped(e)) throw;
+                stopped = true;
+            }
+            if (stopped) {
+                const QString chunk =
+                    sumsSql(columns, QString("(SELECT * FROM %1 LIMIT ? OFFSET ?) AS c").arg(source));
+                QString error;
+                const bool read = inSteps(
+                    "正在计算合计……",
+                    [&](int offset, int rows) {
+                        return add(Db::query(db(), chunk, m_params + QVariantList{rows, offset}));
+                    },
+                    [&] { total.fill(0); }, &counter, &error);
+                if (!read) {
+                    if (error != Stopped) qWarning() << "totals not read:" << error;
+                    return false;
+                }
+            }
+            // Rows counted at another moment are counted and read again.
+            if (counter != m_counter && !m_countAgain) {
+                m_countAgain = true;
+                QTimer::singleShot(0, const_cast<SqlPageModel*>(this), &SqlPageModel::countAgain);
+            }
+        }
+    } catch (const DbError& e) {
+        qWarning() << "totals not read:" << e.message();
+        return false;
     }
-    sql += " FROM " + (m_table.isEmpty() ? QString("(%1) AS t").arg(m_sql) : Db::keptRowsSource(m_table));
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) return false;
-    if (m_table.isEmpty())
-        for (const QVariant& p : m_params)
-            q.addBindValue(p);
-    if (!q.exec() || !q.next()) return false;
-    *count = q.value(0).toInt();
-    for (int i = 0; i < fields.size(); ++i)
-        sums->append(qRound64(q.value(i + 1).toDouble()));
+    *count = int(total[0]);
+    sums->append(total.mid(1));
     return true;
+}
+
+void SqlPageModel::fetchAll() {
+    if (!m_table.isEmpty() || m_sql.isEmpty() || m_total <= KeptPages * FirstPage) return;
+    // Read whole from the statement, page after page would read past the
+    // start again for each page: copied once into the work table instead.
+    const QString table = newTableName();
+    QStringList names;
+    for (int c = 0; c < m_record.count(); ++c)
+        names << QString("c%1").arg(c);
+    const QString insert = QString("INSERT INTO %1 SELECT * FROM (%2) AS t LIMIT ? OFFSET ?")
+                               .arg(Db::keptRowsSource(table), m_sql);
+    int rows = 0;
+    qint64 counter = -1;
+    QString error;
+    bool read = false;
+    try {
+        Db::exec(db(), QString("CREATE TEMP TABLE %1 (%2)").arg(table, names.join(", ")));
+        read = inSteps(
+            "正在读取数据……",
+            [&](int offset, int n) {
+                const int got = Db::exec(db(), insert, m_params + QVariantList{n, offset});
+                rows += got;
+                return got;
+            },
+            [&] {
+                Db::exec(db(), "DELETE FROM " + Db::keptRowsSource(table));
+                rows = 0;
+            },
+            &counter, &error);
+    } catch (const DbError& e) {
+        error = e.message().section('\n', 0, 0);
+    }
+    if (!read) {
+        try {
+            Db::dropKeptRows(db(), table);
+        } catch (const DbError&) {
+        }
+        if (error != Stopped) Prompt::error(error);
+        return;
+    }
+    m_table = table;
+    m_counter = counter;
+    m_countAgain = false;
+    m_pages.clear();
+    m_recent.clear();
+    resize(rows);
+    if (m_total > 0) emit dataChanged(index(0, 0), index(m_total - 1, qMax(0, int(m_record.count()) - 1)));
+    emit readAgain();
 }
 
 QStringList SqlPageModel::textFields() const {
@@ -263,21 +474,8 @@ QStringList SqlPageModel::textFieldsOf(const QString& sql, const QVariantList& p
     return probe.textFields();
 }
 
-void SqlPageModel::showRows(int rows) {
-    if (rows <= m_shown) return;
-    beginInsertRows({}, m_shown, rows - 1);
-    m_shown = rows;
-    endInsertRows();
-}
-
-void SqlPageModel::fetchAll() {
-    while (m_total < 0)
-        fetchMore();
-    showRows(m_total);
-}
-
 int SqlPageModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_shown;
+    return parent.isValid() ? 0 : m_total;
 }
 
 int SqlPageModel::columnCount(const QModelIndex& parent) const {
@@ -286,7 +484,7 @@ int SqlPageModel::columnCount(const QModelIndex& parent) const {
 
 QVariant SqlPageModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    if (index.row() >= m_shown || index.column() >= m_record.count()) return {};
+    if (index.row() >= m_total || index.column() >= m_record.count()) return {};
     const Rows* rows = page(index.row() / FirstPage);
     const int at = index.row() % FirstPage;
     if (!rows || at >= rows->size()) return {};
@@ -297,39 +495,4 @@ QVariant SqlPageModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_record.count())
         return m_record.fieldName(section);
     return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-bool SqlPageModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && (m_total < 0 || m_shown < m_total);
-}
-
-// Read by position while that is cheap; further down from the work table, in
-// growing steps, so that reaching far down takes few inserts of rows.
-// A later read that fails (another PC holding the database past the busy
-// time-out) is told, and the rows read so far stay.
-void SqlPageModel::fetchMore(const QModelIndex& parent) {
-    if (!canFetchMore(parent)) return;
-    if (m_total < 0) {
-        QString error;
-        if (m_shown + FirstPage <= DirectRows) {
-            const int next = m_shown / FirstPage;
-            Rows rows;
-            if (!readPage(next, &rows, &error)) {
-                m_total = m_shown;
-                Prompt::error(error);
-                return;
-            }
-            const int n = rows.size();
-            if (n < FirstPage) m_total = m_shown + n;
-            keep(next, std::move(rows));
-            showRows(m_shown + n);
-            return;
-        }
-        if (!keepAllRows(&error)) {
-            m_total = m_shown;
-            Prompt::error(error);
-            return;
-        }
-    }
-    showRows(qMin(m_total, m_shown + qBound(int(FirstPage), m_shown, int(MaxPage))));
 }
