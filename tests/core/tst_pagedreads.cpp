@@ -14,8 +14,10 @@
 #include <QFile>
 #include <QScrollBar>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 // n suppliers G00001.. with qiankuanje = the row number.
@@ -78,6 +80,8 @@ class TestPagedReads : public QObject {
     void footerOfOneMoment();
     void footerToldWhenTheDataKeepsChanging();
     void exportReadsEveryRowOfOneMoment();
+    void groupingWorkedOutInSteps_data();
+    void groupingWorkedOutInSteps();
 };
 
 // The scroll bar has the list's full length before the first drag: one drag
@@ -223,6 +227,56 @@ void TestPagedReads::exportReadsEveryRowOfOneMoment() {
     QCOMPARE(lines[19990].section('\t', 0, 0), QString("G20000"));
     QCOMPARE(lines.last().section('\t', 2, 2), QString::number(20000 * 20001 / 2 - 55));
     QCOMPARE(grid.rowCountShown(), 19990);
+}
+
+void TestPagedReads::groupingWorkedOutInSteps_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("oneStatement"); // the same figures, for comparing
+    QTest::newRow("grouping")
+        << "select substr(bianhao, 1, 4) as k, count(*) as n, sum(qiankuanje) as qiankuanje from gy group by "
+           "substr(bianhao, 1, 4)"
+        << "select substr(bianhao, 1, 4), count(*), sum(qiankuanje) from gy group by 1 order by 1";
+    QTest::newRow("sorted, names joined")
+        << "select g.bianhao as k, 1 as n, (select count(*) from gy x where x.bianhao = g.bianhao) * "
+           "qiankuanje "
+           "as qiankuanje from gy g order by qiankuanje desc, g.bianhao"
+        << "select bianhao, 1, qiankuanje from gy order by qiankuanje desc, bianhao";
+}
+
+// A grouping or sort over many rows is worked out from copies of its tables
+// made in short reads of one moment; a sale saved at another PC between two
+// of them makes it copy again, so the rows agree with one statement after.
+void TestPagedReads::groupingWorkedOutInSteps() {
+    QFETCH(QString, sql);
+    QFETCH(QString, oneStatement);
+    TestHome home;
+    ShortSteps steps;
+    addSuppliers(3000);
+    DataGrid grid;
+    bool written = false;
+    QTimer::singleShot(0, [&] { // at the first step
+        OtherPc::exec(
+            "insert into gy (bianhao, mingcheng, qiankuanje) values ('G00000', '新供货商', 1000000)");
+        written = true;
+    });
+    QVERIFY(grid.setQuery(sql));
+    QVERIFY(written);
+    grid.setFooter("n", DataGrid::FooterKind::Sum);
+    grid.setFooter("qiankuanje", DataGrid::FooterKind::Sum);
+    QVERIFY(qobject_cast<const SqlPageModel*>(grid.sourceModel())->keepsRowsInTable());
+    QList<QStringList> shown, expected;
+    for (int r = 0; r < grid.rowCountShown(); ++r)
+        shown << QStringList{grid.value(r, "k").toString(), grid.value(r, "n").toString(),
+                             grid.value(r, "qiankuanje").toString()};
+    QSqlQuery q = dm->OpenSQL(oneStatement);
+    while (q.next())
+        expected << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+    QCOMPARE(shown, expected);
+    QCOMPARE(grid.footerSum("n"), Currency::fromInt(3001));
+    QCOMPARE(grid.footerSum("qiankuanje"), Currency::fromInt(3000 * 3001 / 2 + 1000000));
+    QVERIFY(!grid.footerChangedWhileRead());
+    // The copies are gone; the other PC saves at once.
+    OtherPc::exec("delete from gy where bianhao = 'G00000'");
 }
 
 QTEST_MAIN(TestPagedReads)

@@ -325,12 +325,12 @@ QStringList Db::tempCopyDdl(const QSqlDatabase& db, const QString& table) {
     while (q.next()) {
         const QString sql = q.value(2).toString();
         if (q.value(0).toString() == "table") {
-            ddl << QString("CREATE TEMP TABLE \"%1\" %2").arg(table, sql.mid(sql.indexOf('(')));
+            ddl << QString("CREATE TEMP TABLE IF NOT EXISTS \"%1\" %2").arg(table, sql.mid(sql.indexOf('(')));
         } else if (q.value(0).toString() == "index") {
             const int on = sql.indexOf(" ON ", 0, Qt::CaseInsensitive);
             if (on < 0) continue;
             const bool unique = sql.startsWith("CREATE UNIQUE", Qt::CaseInsensitive);
-            ddl << QString("CREATE %1INDEX temp.\"%2\"%3")
+            ddl << QString("CREATE %1INDEX IF NOT EXISTS temp.\"%2\"%3")
                        .arg(unique ? "UNIQUE " : "", q.value(1).toString(), sql.mid(on));
         }
     }

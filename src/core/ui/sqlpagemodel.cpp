@@ -6,6 +6,7 @@
 #include "core/ui/stepprogress.h"
 
 #include <QElapsedTimer>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -92,6 +93,7 @@ void SqlPageModel::reset() {
 bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, const QString& connection,
                             QString* error) {
     beginResetModel();
+    m_busy = true;
     reset();
     m_sql = sql;
     m_params = params;
@@ -142,6 +144,7 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
         keep(0, std::move(rows));
     }
     if (!ok) reset();
+    m_busy = false; // the views read the rows again at the reset's end
     endResetModel();
     return ok;
 }
@@ -154,23 +157,144 @@ void SqlPageModel::clear() {
     endResetModel();
 }
 
+// Worked out at once when that is short; otherwise the tables the statement
+// reads are copied in short reads of one moment into a connection of the
+// grid's own, where the copies hide the tables, and the statement is worked
+// out there over the copies without holding the file.
 bool SqlPageModel::keepAllRows(QString* error) {
     const QString table = newTableName();
+    bool stopped = false;
     try {
-        m_total = Db::keepRows(db(), table, m_record.count(), m_sql, m_params);
+        QElapsedTimer t;
+        t.start();
+        m_counter = Db::readMoment(db(), [&] {
+            const Db::Progress limit(db(), [&] { return t.elapsed() < g_stepMs; });
+            m_total = Db::keepRows(db(), table, m_record.count(), m_sql, m_params);
+            if (limit.stopped()) throw DbError("interrupted");
+        });
+        m_table = table;
+        return true;
     } catch (const DbError& e) {
-        if (error) *error = e.message().section('\n', 0, 0); // the database's words, not the statement
+        if (!Db::stopped(e)) {
+            if (error) *error = e.message().section('\n', 0, 0); // the database's words, not the statement
+            return false;
+        }
+        stopped = true;
+    }
+    try {
+        Db::dropKeptRows(db(), table);
+    } catch (const DbError&) {
+    }
+    return stopped && workOutFromCopies(table, error);
+}
+
+bool SqlPageModel::workOutFromCopies(const QString& table, QString* error) {
+    static int opened = 0;
+    m_reader = QString("grid_reader_%1").arg(++opened);
+    QString openError;
+    if (!Db::open(m_reader, db().databaseName(), &openError)) {
+        if (error) *error = openError;
+        m_reader.clear();
         return false;
     }
-    m_table = table;
-    return true;
+    const QSqlDatabase reader = QSqlDatabase::database(m_reader);
+    QStringList tables;
+    qint64 rows = 0;
+    try {
+        tables = Db::tablesRead(db(), m_sql);
+        for (const QString& t : tables)
+            rows += Db::scalar(db(), QString("SELECT COALESCE(MAX(rowid), 0) FROM main.\"%1\"").arg(t))
+                        .toLongLong();
+    } catch (const DbError& e) {
+        if (error) *error = e.message().section('\n', 0, 0);
+        return false;
+    }
+    StepProgress progress("正在统计数据……");
+    const auto dropCopies = [&] {
+        for (const QString& t : tables)
+            Db::exec(reader, QString("DROP TABLE IF EXISTS temp.\"%1\"").arg(t));
+    };
+    // Copies the tables one after the other, each by its row numbers.
+    int at = 0;
+    qint64 after = 0;
+    const auto copy = [&](int, int n) {
+        while (at < tables.size()) {
+            const QString t = tables[at];
+            if (after == 0) // the copy's table, without its indexes yet
+                Db::exec(reader, Db::tempCopyDdl(reader, t).value(0));
+            const QVariant last = Db::scalar(
+                reader,
+                QString(
+                    "SELECT MAX(r) FROM (SELECT rowid AS r FROM main.\"%1\" WHERE rowid > ? ORDER BY rowid "
+                    "LIMIT ?)")
+                    .arg(t),
+                {after, n});
+            if (last.isNull()) {
+                ++at;
+                after = 0;
+                continue;
+            }
+            const int got = Db::exec(
+                reader,
+                QString("INSERT INTO temp.\"%1\" SELECT * FROM main.\"%1\" WHERE rowid > ? AND rowid <= ?")
+                    .arg(t),
+                {after, last});
+            after = last.toLongLong();
+            return qMax(got, 1) < n ? n : got; // a table's end is not the end of the work
+        }
+        return 0;
+    };
+    qint64 counter = -1;
+    bool ok = false;
+    try {
+        ok = inSteps(
+            reader, progress, rows, copy,
+            [&] {
+                dropCopies();
+                at = 0;
+                after = 0;
+            },
+            &counter, error);
+        if (ok) {
+            for (const QString& t : tables)
+                for (const QString& ddl : Db::tempCopyDdl(reader, t).mid(1))
+                    Db::exec(reader, ddl);
+            // Worked out over the copies alone: the window answers meanwhile.
+            QElapsedTimer shown;
+            shown.start();
+            const Db::Progress steps(reader, [&] {
+                if (shown.elapsed() < 50) return true;
+                shown.restart();
+                return progress.step(0, 0);
+            });
+            m_total = Db::keepRows(reader, table, m_record.count(), m_sql, m_params);
+            m_table = table;
+            m_counter = counter;
+        }
+    } catch (const DbError& e) {
+        ok = false;
+        if (error) *error = Db::stopped(e) ? Stopped : e.message().section('\n', 0, 0);
+    }
+    try {
+        dropCopies();
+    } catch (const DbError&) {
+    }
+    return ok;
+}
+
+QSqlDatabase SqlPageModel::tableDb() const {
+    return m_reader.isEmpty() ? db() : QSqlDatabase::database(m_reader);
 }
 
 void SqlPageModel::dropTable() {
-    if (m_table.isEmpty()) return;
     const QString table = m_table;
     m_table.clear();
-    if (!QSqlDatabase::contains(m_connectionName)) return;
+    if (!m_reader.isEmpty()) {
+        Db::close(m_reader); // its work table with it
+        m_reader.clear();
+        return;
+    }
+    if (table.isEmpty() || !QSqlDatabase::contains(m_connectionName)) return;
     const QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
     if (!database.isOpen()) return;
     try {
@@ -184,7 +308,7 @@ SqlPageModel::Rows SqlPageModel::pageRows(int page, QSqlRecord* record) const {
     QSqlQuery q = m_table.isEmpty()
                       ? Db::query(db(), QString("SELECT * FROM (%1) AS t LIMIT ? OFFSET ?").arg(m_sql),
                                   m_params + QVariantList{int(FirstPage), page * FirstPage})
-                      : Db::query(db(), Db::keptRowsSql(m_table), {page * FirstPage, int(FirstPage)});
+                      : Db::query(tableDb(), Db::keptRowsSql(m_table), {page * FirstPage, int(FirstPage)});
     if (record && record->isEmpty()) *record = q.record();
     return readAll(q, record ? *record : m_record);
 }
@@ -211,6 +335,10 @@ bool SqlPageModel::readPage(int page, Rows* rows, QString* error, QSqlRecord* re
 
 void SqlPageModel::countAgain() {
     if (!m_countAgain) return;
+    if (m_busy) {
+        QTimer::singleShot(50, this, &SqlPageModel::countAgain);
+        return;
+    }
     m_countAgain = false;
     if (!m_table.isEmpty() || m_sql.isEmpty()) return;
     int total = 0;
@@ -250,6 +378,7 @@ void SqlPageModel::keep(int page, Rows rows) const {
 }
 
 const SqlPageModel::Rows* SqlPageModel::page(int page) const {
+    if (m_busy) return nullptr; // shown again once the work is done
     auto it = m_pages.constFind(page);
     if (it != m_pages.constEnd()) {
         if (m_recent.last() != page) {
@@ -276,9 +405,9 @@ int SqlPageModel::rowsKept() const {
     return n;
 }
 
-bool SqlPageModel::inSteps(const QString& what, const std::function<int(int, int)>& chunk,
-                           const std::function<void()>& restart, qint64* counter, QString* error) const {
-    StepProgress progress(what);
+bool SqlPageModel::inSteps(const QSqlDatabase& on, StepProgress& progress, qint64 total,
+                           const std::function<int(int, int)>& chunk, const std::function<void()>& restart,
+                           qint64* counter, QString* error) const {
     for (int attempt = 1;; ++attempt) {
         restart();
         qint64 first = -1;
@@ -290,7 +419,7 @@ bool SqlPageModel::inSteps(const QString& what, const std::function<int(int, int
             int got = 0;
             qint64 at;
             try {
-                at = Db::readMoment(db(), [&] { got = chunk(offset, rows); });
+                at = Db::readMoment(on, [&] { got = chunk(offset, rows); });
             } catch (const DbError& e) {
                 if (error) *error = e.message().section('\n', 0, 0);
                 return false;
@@ -305,7 +434,7 @@ bool SqlPageModel::inSteps(const QString& what, const std::function<int(int, int
             // Steps sized to fill most of the time a read may take.
             const qint64 us = qMax<qint64>(1, t.nsecsElapsed() / 1000);
             rows = int(qBound(qint64(FirstPage), qint64(rows) * g_stepMs * 700 / us, qint64(1) << 20));
-            if (!progress.step(offset, m_total)) {
+            if (!progress.step(offset, total)) {
                 if (error) *error = Stopped;
                 return false;
             }
@@ -320,6 +449,7 @@ bool SqlPageModel::inSteps(const QString& what, const std::function<int(int, int
 
 bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* sums) const {
     sums->clear();
+    if (m_busy) return false;
     if (fields.isEmpty() && m_counter >= 0 && !m_countAgain) {
         *count = m_total;
         return true;
@@ -338,7 +468,7 @@ bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* 
     };
     try {
         if (!m_table.isEmpty()) {
-            add(Db::query(db(), sumsSql(columns, Db::keptRowsSource(m_table))));
+            add(Db::query(tableDb(), sumsSql(columns, Db::keptRowsSource(m_table))));
         } else {
             // In one read when that is short, else in steps of one moment.
             const QString source = QString("(%1) AS t").arg(m_sql);
@@ -361,8 +491,9 @@ bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* 
                 const QString chunk =
                     sumsSql(columns, QString("(SELECT * FROM %1 LIMIT ? OFFSET ?) AS c").arg(source));
                 QString error;
+                StepProgress progress("正在计算合计……");
                 const bool read = inSteps(
-                    "正在计算合计……",
+                    db(), progress, m_total,
                     [&](int offset, int rows) {
                         return add(Db::query(db(), chunk, m_params + QVariantList{rows, offset}));
                     },
@@ -388,7 +519,8 @@ bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* 
 }
 
 void SqlPageModel::fetchAll() {
-    if (!m_table.isEmpty() || m_sql.isEmpty() || m_total <= KeptPages * FirstPage) return;
+    if (m_busy || !m_table.isEmpty() || m_sql.isEmpty() || m_total <= KeptPages * FirstPage) return;
+    QScopedValueRollback busy(m_busy, true);
     // Read whole from the statement, page after page would read past the
     // start again for each page: copied once into the work table instead.
     const QString table = newTableName();
@@ -403,8 +535,9 @@ void SqlPageModel::fetchAll() {
     bool read = false;
     try {
         Db::exec(db(), QString("CREATE TEMP TABLE %1 (%2)").arg(table, names.join(", ")));
+        StepProgress progress("正在读取数据……");
         read = inSteps(
-            "正在读取数据……",
+            db(), progress, m_total,
             [&](int offset, int n) {
                 const int got = Db::exec(db(), insert, m_params + QVariantList{n, offset});
                 rows += got;
@@ -431,6 +564,8 @@ void SqlPageModel::fetchAll() {
     m_countAgain = false;
     m_pages.clear();
     m_recent.clear();
+    m_busy = false;
+    busy.commit();
     resize(rows);
     if (m_total > 0) emit dataChanged(index(0, 0), index(m_total - 1, qMax(0, int(m_record.count()) - 1)));
     emit readAgain();

@@ -25,6 +25,8 @@
 #include <QVector>
 #include <functional>
 
+class StepProgress;
+
 class SqlPageModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -92,10 +94,14 @@ class SqlPageModel : public QAbstractTableModel {
     // returns how many it got, over the whole statement in short reads of one
     // moment; `restart` forgets a run spoilt by another PC's change. False
     // when a read failed or the user stopped (*error says which).
-    bool inSteps(const QString& what, const std::function<int(int offset, int rows)>& chunk,
-                 const std::function<void()>& restart, qint64* counter, QString* error) const;
+    bool inSteps(const QSqlDatabase& on, StepProgress& progress, qint64 total,
+                 const std::function<int(int offset, int rows)>& chunk, const std::function<void()>& restart,
+                 qint64* counter, QString* error) const;
     // Runs the statement into the work table; false when it fails.
     bool keepAllRows(QString* error);
+    bool workOutFromCopies(const QString& table, QString* error);
+    // The connection of the work table.
+    QSqlDatabase tableDb() const;
     void dropTable();
     void reset();
     // Counts the rows again after another PC's change, and reads the pages again.
@@ -109,9 +115,11 @@ class SqlPageModel : public QAbstractTableModel {
     QString m_connectionName; // resolved, for dropping the work table
     QSqlRecord m_record;
     QString m_table;                   // the work table, empty while read from the statement
+    QString m_reader;                  // the grid's own connection holding it, when worked out there
     int m_total = 0;                   // all rows of the statement
     qint64 m_counter = -1;             // the file's change counter when they were counted
     mutable bool m_countAgain = false; // asked for, not done yet
+    bool m_busy = false;               // working out rows in steps: not read meanwhile
     mutable bool m_changedWhileRead = false;
     mutable QHash<int, Rows> m_pages;
     mutable QList<int> m_recent; // page numbers, the last read last
