@@ -202,9 +202,9 @@ void TestPagedReads::footerToldWhenTheDataKeepsChanging() {
     QCOMPARE(grid.findChild<QWidget*>("DataGridFooter")->toolTip(), DataGrid::ChangedWhileRead);
 }
 
-// An export reads every row, in short reads of one moment: a sale saved at
-// another PC between two of them makes it read again, and the file holds the
-// rows of one statement over the table.
+// An export reads every row, worked out from copies made in short reads of
+// one moment: a change of another PC between two of them makes it copy
+// again, and the file holds the rows of one statement over the table.
 void TestPagedReads::exportReadsEveryRowOfOneMoment() {
     TestHome home;
     ShortSteps steps;
@@ -212,13 +212,16 @@ void TestPagedReads::exportReadsEveryRowOfOneMoment() {
     DataGrid grid;
     QVERIFY(grid.setQuery("select bianhao, mingcheng, qiankuanje from gy"));
     grid.setFooter("qiankuanje", DataGrid::FooterKind::Sum);
-    WriteBetweenReads write({"INSERT INTO", "OFFSET"},
-                            [] { OtherPc::exec("delete from gy where bianhao <= 'G00010'"); });
+    bool changed = false;
+    QTimer::singleShot(0, [&] { // at the first step
+        OtherPc::exec("delete from gy where bianhao <= 'G00010'");
+        changed = true;
+    });
     QTemporaryDir dir;
     QString written, error;
     QVERIFY2(grid.exportToFile(dir.filePath("out.txt"), &written, &error), qPrintable(error));
-    QCOMPARE(write.written, 1);
-    QVERIFY(write.seen > 20);
+    QVERIFY(changed);
+    QVERIFY(!grid.footerChangedWhileRead());
     QFile f(written);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);

@@ -193,8 +193,9 @@ class DataGrid : public QTableView {
     void onTitleClicked(int viewColumn);
     void invalidateFooter();
     void computeFooter() const;
+    void computeFooterLater() const; // once the events at hand are done
     QStringList exportFields() const;
-    QList<QStringList> exportRows(const QStringList& fields);
+    QStringList exportRow(int viewRow, const QStringList& fields, const QList<int>& sourceColumns) const;
     QVariant rawValue(int viewRow, int sourceCol) const;
 
     QMenu* m_popup = nullptr;
@@ -230,6 +231,7 @@ class DataGrid : public QTableView {
     QList<Footer> m_footers;
     QColor m_footerColor;
     mutable bool m_footerDirty = true;
+    mutable bool m_footerScheduled = false;
     mutable bool m_footerFiltered = false; // last computed over a search
     mutable int m_count = 0;
     mutable bool m_changedWhileRead = false;

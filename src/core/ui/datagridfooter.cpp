@@ -5,6 +5,8 @@
 #include "core/ui/datagridvalues.h"
 #include "core/ui/sqlpagemodel.h"
 
+#include <QTimer>
+
 using namespace DataGridValues;
 
 // --- footer ---------------------------------------------------------------
@@ -83,6 +85,17 @@ void DataGrid::computeFooter() const {
 Currency DataGrid::footerSum(const QString& field) const {
     computeFooter();
     return m_sums.value(key(field));
+}
+
+void DataGrid::computeFooterLater() const {
+    if (m_footerScheduled) return;
+    m_footerScheduled = true;
+    QTimer::singleShot(0, const_cast<DataGrid*>(this), [this] {
+        m_footerScheduled = false;
+        if (!m_footerDirty) return;
+        computeFooter();
+        m_footer->update();
+    });
 }
 
 bool DataGrid::footerChangedWhileRead() const {

@@ -20,8 +20,12 @@ class DataGridFooter : public QWidget {
         p.setPen(palette().color(QPalette::Mid));
         p.drawLine(0, 0, width(), 0);
         const QHeaderView* header = m_grid->horizontalHeader();
+        // Never worked out while painting: the sums of a long list are read
+        // in steps, and the windows answer between them.
+        const bool ready = !m_grid->m_footerDirty;
+        if (!ready) m_grid->computeFooterLater();
         const QColor textColor =
-            m_grid->footerChangedWhileRead() ? QColor(Qt::red) : palette().color(QPalette::ButtonText);
+            m_grid->m_changedWhileRead ? QColor(Qt::red) : palette().color(QPalette::ButtonText);
         p.setPen(textColor);
         for (int col = 0; col < header->count(); ++col) {
             if (header->isSectionHidden(col)) continue;
@@ -32,7 +36,7 @@ class DataGridFooter : public QWidget {
             p.setPen(palette().color(QPalette::Mid));
             p.drawLine(cell.right(), 0, cell.right(), height());
             p.setPen(textColor);
-            const QString text = m_grid->footerText(m_grid->fieldAt(col));
+            const QString text = ready ? m_grid->footerText(m_grid->fieldAt(col)) : QString();
             if (!text.isEmpty()) p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignCenter, text);
         }
     }

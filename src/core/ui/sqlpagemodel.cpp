@@ -121,7 +121,7 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
         else if (error)
             *error = q.lastError().text();
         q.finish();
-        ok = ok && keepAllRows(error) && readPage(0, &rows, error, &m_record);
+        ok = ok && keepAllRows(&m_total, error) && readPage(0, &rows, error, &m_record);
     } else {
         // The count and the first page of one moment.
         try {
@@ -161,7 +161,7 @@ void SqlPageModel::clear() {
 // reads are copied in short reads of one moment into a connection of the
 // grid's own, where the copies hide the tables, and the statement is worked
 // out there over the copies without holding the file.
-bool SqlPageModel::keepAllRows(QString* error) {
+bool SqlPageModel::keepAllRows(int* rows, QString* error) {
     const QString table = newTableName();
     bool stopped = false;
     try {
@@ -169,7 +169,7 @@ bool SqlPageModel::keepAllRows(QString* error) {
         t.start();
         m_counter = Db::readMoment(db(), [&] {
             const Db::Progress limit(db(), [&] { return t.elapsed() < g_stepMs; });
-            m_total = Db::keepRows(db(), table, m_record.count(), m_sql, m_params);
+            *rows = Db::keepRows(db(), table, m_record.count(), m_sql, m_params);
             if (limit.stopped()) throw DbError("interrupted");
         });
         m_table = table;
@@ -185,10 +185,10 @@ bool SqlPageModel::keepAllRows(QString* error) {
         Db::dropKeptRows(db(), table);
     } catch (const DbError&) {
     }
-    return stopped && workOutFromCopies(table, error);
+    return stopped && workOutFromCopies(table, rows, error);
 }
 
-bool SqlPageModel::workOutFromCopies(const QString& table, QString* error) {
+bool SqlPageModel::workOutFromCopies(const QString& table, int* kept, QString* error) {
     static int opened = 0;
     m_reader = QString("grid_reader_%1").arg(++opened);
     QString openError;
@@ -256,9 +256,14 @@ bool SqlPageModel::workOutFromCopies(const QString& table, QString* error) {
             },
             &counter, error);
         if (ok) {
+            // The indexes of the smaller tables, where codes are looked up;
+            // a large table is read through once, and indexing it would take
+            // longer than that.
             for (const QString& t : tables)
-                for (const QString& ddl : Db::tempCopyDdl(reader, t).mid(1))
-                    Db::exec(reader, ddl);
+                if (Db::scalar(reader, QString("SELECT COUNT(*) FROM temp.\"%1\"").arg(t)).toLongLong() <=
+                    250000)
+                    for (const QString& ddl : Db::tempCopyDdl(reader, t).mid(1))
+                        Db::exec(reader, ddl);
             // Worked out over the copies alone: the window answers meanwhile.
             QElapsedTimer shown;
             shown.start();
@@ -267,7 +272,7 @@ bool SqlPageModel::workOutFromCopies(const QString& table, QString* error) {
                 shown.restart();
                 return progress.step(0, 0);
             });
-            m_total = Db::keepRows(reader, table, m_record.count(), m_sql, m_params);
+            *kept = Db::keepRows(reader, table, m_record.count(), m_sql, m_params);
             m_table = table;
             m_counter = counter;
         }
@@ -335,7 +340,7 @@ bool SqlPageModel::readPage(int page, Rows* rows, QString* error, QSqlRecord* re
 
 void SqlPageModel::countAgain() {
     if (!m_countAgain) return;
-    if (m_busy) {
+    if (m_busy || m_summing) {
         QTimer::singleShot(50, this, &SqlPageModel::countAgain);
         return;
     }
@@ -378,7 +383,6 @@ void SqlPageModel::keep(int page, Rows rows) const {
 }
 
 const SqlPageModel::Rows* SqlPageModel::page(int page) const {
-    if (m_busy) return nullptr; // shown again once the work is done
     auto it = m_pages.constFind(page);
     if (it != m_pages.constEnd()) {
         if (m_recent.last() != page) {
@@ -449,7 +453,8 @@ bool SqlPageModel::inSteps(const QSqlDatabase& on, StepProgress& progress, qint6
 
 bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* sums) const {
     sums->clear();
-    if (m_busy) return false;
+    if (m_busy || m_summing) return false;
+    const QScopedValueRollback summing(m_summing, true);
     if (fields.isEmpty() && m_counter >= 0 && !m_countAgain) {
         *count = m_total;
         return true;
@@ -488,8 +493,11 @@ bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* 
                 stopped = true;
             }
             if (stopped) {
+                // Only the summed fields of each row: the others (names looked
+                // up by code) are not worked out for the sums.
                 const QString chunk =
-                    sumsSql(columns, QString("(SELECT * FROM %1 LIMIT ? OFFSET ?) AS c").arg(source));
+                    sumsSql(columns, QString("(SELECT %1 FROM %2 LIMIT ? OFFSET ?) AS c")
+                                         .arg(columns.isEmpty() ? QString("1") : columns.join(", "), source));
                 QString error;
                 StepProgress progress("正在计算合计……");
                 const bool read = inSteps(
@@ -518,49 +526,18 @@ bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* 
     return true;
 }
 
+// Read whole from the statement, page after page would read past the start
+// again for each page: worked out once into the work table instead.
 void SqlPageModel::fetchAll() {
     if (m_busy || !m_table.isEmpty() || m_sql.isEmpty() || m_total <= KeptPages * FirstPage) return;
     QScopedValueRollback busy(m_busy, true);
-    // Read whole from the statement, page after page would read past the
-    // start again for each page: copied once into the work table instead.
-    const QString table = newTableName();
-    QStringList names;
-    for (int c = 0; c < m_record.count(); ++c)
-        names << QString("c%1").arg(c);
-    const QString insert = QString("INSERT INTO %1 SELECT * FROM (%2) AS t LIMIT ? OFFSET ?")
-                               .arg(Db::keptRowsSource(table), m_sql);
     int rows = 0;
-    qint64 counter = -1;
     QString error;
-    bool read = false;
-    try {
-        Db::exec(db(), QString("CREATE TEMP TABLE %1 (%2)").arg(table, names.join(", ")));
-        StepProgress progress("正在读取数据……");
-        read = inSteps(
-            db(), progress, m_total,
-            [&](int offset, int n) {
-                const int got = Db::exec(db(), insert, m_params + QVariantList{n, offset});
-                rows += got;
-                return got;
-            },
-            [&] {
-                Db::exec(db(), "DELETE FROM " + Db::keptRowsSource(table));
-                rows = 0;
-            },
-            &counter, &error);
-    } catch (const DbError& e) {
-        error = e.message().section('\n', 0, 0);
-    }
-    if (!read) {
-        try {
-            Db::dropKeptRows(db(), table);
-        } catch (const DbError&) {
-        }
+    if (!keepAllRows(&rows, &error)) {
+        dropTable();
         if (error != Stopped) Prompt::error(error);
         return;
     }
-    m_table = table;
-    m_counter = counter;
     m_countAgain = false;
     m_pages.clear();
     m_recent.clear();

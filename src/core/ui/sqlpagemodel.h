@@ -97,9 +97,10 @@ class SqlPageModel : public QAbstractTableModel {
     bool inSteps(const QSqlDatabase& on, StepProgress& progress, qint64 total,
                  const std::function<int(int offset, int rows)>& chunk, const std::function<void()>& restart,
                  qint64* counter, QString* error) const;
-    // Runs the statement into the work table; false when it fails.
-    bool keepAllRows(QString* error);
-    bool workOutFromCopies(const QString& table, QString* error);
+    // Works the statement out into the work table (*rows of it); false when
+    // it fails or the user stopped it.
+    bool keepAllRows(int* rows, QString* error);
+    bool workOutFromCopies(const QString& table, int* rows, QString* error);
     // The connection of the work table.
     QSqlDatabase tableDb() const;
     void dropTable();
@@ -119,7 +120,8 @@ class SqlPageModel : public QAbstractTableModel {
     int m_total = 0;                   // all rows of the statement
     qint64 m_counter = -1;             // the file's change counter when they were counted
     mutable bool m_countAgain = false; // asked for, not done yet
-    bool m_busy = false;               // working out rows in steps: not read meanwhile
+    bool m_busy = false;               // working out the rows in steps
+    mutable bool m_summing = false;    // reading the totals in steps
     mutable bool m_changedWhileRead = false;
     mutable QHash<int, Rows> m_pages;
     mutable QList<int> m_recent; // page numbers, the last read last
