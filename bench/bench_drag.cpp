@@ -275,19 +275,25 @@ int main(int argc, char** argv) {
         Ttj_fl_frm s;
         s.DateTimePicker1->setDate(QDate(2016, 1, 1));
         s.DateTimePicker2->setDate(QDate(2025, 12, 31));
+        // The bare statements run after the other PC stopped: they hold the file.
         OtherPcSales other(file, 100);
+        QList<double> times;
+        QList<QPair<QString, QVariantList>> statements;
         for (int i = 0; i < s.groupings().size(); ++i) {
             s.RzRadioGroup1->setItemIndex(i);
             t.restart();
             s.RzBitBtn2Click();
             (void)s.DBGridEh1->footerText("金额");
             app.processEvents();
-            const double ms = msSince(t);
-            double bareMs = 0;
-            bare(s.DBGridEh1->sql(), s.DBGridEh1->params(), &bareMs);
-            target("会员消费统计 " + s.groupings()[i].item + ", another PC saving", ms, bareMs, 0, 0);
+            times << msSince(t);
+            statements << qMakePair(s.DBGridEh1->sql(), s.DBGridEh1->params());
         }
         other.stop();
+        for (int i = 0; i < times.size(); ++i) {
+            double bareMs = 0;
+            bare(statements[i].first, statements[i].second, &bareMs);
+            target("会员消费统计 " + s.groupings()[i].item + ", another PC saving", times[i], bareMs, 0, 0);
+        }
         saves("statistics", other);
     }
 

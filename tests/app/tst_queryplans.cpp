@@ -131,7 +131,15 @@ void checkPlans(const char* what, const std::function<void()>& work, const QSet<
     }
     QVERIFY2(!caught.isEmpty(), what);
     QStringList faults;
-    for (const QString& sql : caught) {
+    // A work table filled from a statement: the statement's plan is what
+    // counts (the table may be gone with its grid).
+    static const QRegularExpression fill(R"(^INSERT INTO temp\.\w+ (SELECT .*)$)",
+                                         QRegularExpression::DotMatchesEverythingOption);
+    for (QString sql : caught) {
+        if (const auto m = fill.match(sql); m.hasMatch())
+            sql = m.captured(1);
+        else if (sql.contains(QRegularExpression(R"(\btemp\.\w+)")))
+            continue;                                                       // reads a work table alone
         if (sql.contains(QRegularExpression(R"(\b1\s*=\s*2\b)"))) continue; // reads no row
         const QStringList bad = wholeReads(sql, whole);
         if (!bad.isEmpty()) faults << bad.join(", ") + "\n    in: " + sql.left(600);
