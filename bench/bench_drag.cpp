@@ -224,8 +224,10 @@ int main(int argc, char** argv) {
     // Again from the top, another PC saving every 100 ms meanwhile.
     {
         g->verticalScrollBar()->setValue(0);
-        app.processEvents();
         OtherPcSales other(file, 100);
+        w.RzBitBtn1Click(); // read anew: no page kept from before
+        (void)g->footerText("xjjine");
+        app.processEvents();
         QThread::msleep(300);
         double worst = 0;
         int most = 0;

@@ -167,7 +167,12 @@ bool DataGrid::runQuery(QString* error, bool sizeColumns) {
             m_shownSql = m_sql;
             m_shownParams = m_params;
             if (!text.isEmpty()) {
-                const QStringList columns = SqlPageModel::textFieldsOf(m_sql, m_params, m_connection);
+                // The fields of the rows shown, when they are of this statement: a
+                // grouping is not worked out again for them.
+                const bool known = rerun && m_readSql == m_sql && m_readParams == m_params &&
+                                   m_sqlModel->rowCount() > 0;
+                const QStringList columns = known ? m_sqlModel->textFields()
+                                                  : SqlPageModel::textFieldsOf(m_sql, m_params, m_connection);
                 const QuickSearch search = QuickSearchSql(m_sql, m_params, columns, text);
                 m_shownSql = search.sql;
                 m_shownParams = search.params;
@@ -179,6 +184,8 @@ bool DataGrid::runQuery(QString* error, bool sizeColumns) {
                           .arg(m_shownSql, QString(m_sortField).remove('"'),
                                m_sortOrder == Qt::AscendingOrder ? "ASC" : "DESC");
             ok = m_sqlModel->setQuery(sql, m_shownParams, m_connection, error);
+            m_readSql = ok ? m_sql : QString();
+            m_readParams = m_params;
             if (ok && !text.isEmpty() && m_sqlModel->rowCount() == 0) {
                 text.clear();
                 continue;

@@ -208,6 +208,8 @@ class DataGrid : public QTableView {
     QString m_sql;
     QVariantList m_params;
     QString m_shownSql; // the statement with the search in force (no order)
+    QString m_readSql;  // the statement (without search) of the rows the model holds
+    QVariantList m_readParams;
     QVariantList m_shownParams;
     bool m_layoutSaved = false;              // a saved layout is in force
     bool m_sizing = false;                   // the grid itself is sizing columns
