@@ -159,6 +159,15 @@ bool DataGrid::runQuery(QString* error, bool sizeColumns) {
     if (!m_sqlModel) {
         m_sqlModel = new SqlPageModel(this);
         connect(m_sqlModel, &SqlPageModel::readAgain, this, &DataGrid::invalidateFooter);
+        // A list scrolled to its end stays there when other PCs add rows to it.
+        connect(m_sqlModel, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
+            m_followEnd = verticalScrollBar()->maximum() > 0 &&
+                          verticalScrollBar()->value() == verticalScrollBar()->maximum();
+        });
+        connect(m_sqlModel, &SqlPageModel::readAgain, this, [this] {
+            if (m_followEnd) scrollToBottom();
+            m_followEnd = false;
+        });
     }
     bool ok = false;
     {

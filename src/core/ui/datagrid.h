@@ -212,6 +212,7 @@ class DataGrid : public QTableView {
     QVariantList m_readParams;
     QVariantList m_shownParams;
     bool m_layoutSaved = false;              // a saved layout is in force
+    bool m_followEnd = false;                // at the end when rows came
     bool m_sizing = false;                   // the grid itself is sizing columns
     bool m_sizePending = false;              // to size when shown
     QSet<QString> m_sizedByHand;             // lower-case fields

@@ -437,7 +437,9 @@ bool SqlPageModel::inSteps(const QSqlDatabase& on, StepProgress& progress, qint6
             if (got < rows) break;
             // Steps sized to fill most of the time a read may take.
             const qint64 us = qMax<qint64>(1, t.nsecsElapsed() / 1000);
-            rows = int(qBound(qint64(FirstPage), qint64(rows) * g_stepMs * 700 / us, qint64(1) << 20));
+            // At most four times the last: a quick step may have found its pages cached.
+            rows = int(qBound(qint64(FirstPage), qMin(qint64(rows) * g_stepMs * 700 / us, qint64(rows) * 4),
+                              qint64(1) << 20));
             if (!progress.step(offset, total)) {
                 if (error) *error = Stopped;
                 return false;
