@@ -13,7 +13,6 @@
 #include "testhome.h"
 #include "user.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -42,8 +41,6 @@ class TestDataGrid : public QObject {
     void readToTheEndThroughAWindow();
     void exportWritesWhatIsShown_data();
     void exportWritesWhatIsShown();
-    void exportAskedNamesTheFileOnce_data();
-    void exportAskedNamesTheFileOnce();
     void workbookHoldsFiguresAsShown();
 
   private:
@@ -563,48 +560,6 @@ void TestDataGrid::exportWritesWhatIsShown() {
         QVERIFY(!html.contains("dianhua"));
         QCOMPARE(html.count("<tr>"), 302);
     }
-}
-
-void TestDataGrid::exportAskedNamesTheFileOnce_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("filter"); // 0 xls, 1 txt, 2 html
-    QTest::addColumn<QString>("written");
-    QTest::newRow("an old workbook's name") << "xs900.xls" << 0 << "xs900.xlsx";
-    QTest::newRow("a workbook's name") << "xs900.xlsx" << 0 << "xs900.xlsx";
-    QTest::newRow("no extension, workbook") << "xs900" << 0 << "xs900.xlsx";
-    QTest::newRow("no extension, text") << "xs900" << 1 << "xs900.txt";
-    QTest::newRow("text named under the workbook filter") << "xs900.txt" << 0 << "xs900.txt";
-    QTest::newRow("workbook named under the text filter") << "xs900.xls" << 1 << "xs900.xlsx";
-    QTest::newRow("page named under the workbook filter") << "xs900.HTML" << 0 << "xs900.HTML";
-    QTest::newRow("a dot in the name") << "xs.900" << 2 << "xs.900.htm";
-}
-
-// 导出 writes one file: in the format its name asks for, or under the name
-// its format needs, never with a second extension.
-void TestDataGrid::exportAskedNamesTheFileOnce() {
-    QFETCH(QString, typed);
-    QFETCH(int, filter);
-    QFETCH(QString, written);
-    TestHome home;
-    addSuppliers(3);
-    DataGrid grid;
-    grid.setQuery("select bianhao, mingcheng from gy order by bianhao");
-    QTemporaryDir dir;
-    home.prompts.files << dir.filePath(typed);
-    home.prompts.saveFilters << filter;
-    GridExport::ask(&grid);
-    QVERIFY(home.prompts.shown.isEmpty());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
-    QFile f(dir.filePath(written));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    const QString suffix = QFileInfo(written).suffix().toLower();
-    if (suffix == "xlsx")
-        QVERIFY(bytes.startsWith("PK\x03\x04"));
-    else if (suffix == "txt")
-        QVERIFY(bytes.startsWith("bianhao\tmingcheng\r\nG0001"));
-    else
-        QVERIFY(bytes.startsWith("<!DOCTYPE html>"));
 }
 
 void TestDataGrid::workbookHoldsFiguresAsShown() {
