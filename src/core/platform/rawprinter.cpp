@@ -187,8 +187,8 @@ void RawPrintJob::drop() {
     m_open = false;
 }
 
-QStringList RawPrintJob::printerNames() {
+QStringList RawPrintJob::printerNames(QString* error) {
     QStringList names;
-    PrintSpooler::current().queues(&names, nullptr);
+    if (!PrintSpooler::current().queues(&names, error)) names.clear();
     return names;
 }

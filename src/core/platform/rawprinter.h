@@ -51,8 +51,9 @@ class RawPrintJob {
     static bool print(const QString& printer, const QString& title, const QByteArray& bytes,
                       QString* error = nullptr);
 
-    // The queues the print system offers (empty without a server).
-    static QStringList printerNames();
+    // The queues the print system offers; empty, with the print system's
+    // reason in *error, when it cannot be asked.
+    static QStringList printerNames(QString* error = nullptr);
     // Said of a name that is neither a device nor a queue.
     static QString notAPrinter(const QString& name);
 
