@@ -11,11 +11,11 @@
 #include "core/data/recordedit.h"
 #include "core/platform/app.h"
 #include "core/platform/printerport.h"
-#include "fakespooler.h"
 #include "core/ui/fill.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/quickfilter.h"
 #include "core/ui/windows.h"
+#include "fakespooler.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -507,17 +507,34 @@ void TestFoundation::cashDrawerToQueue_data() {
     QTest::addColumn<QByteArray>("sent");  // to TM-T20
     QTest::addColumn<QString>("error");
     const QByteArray pulse("\x1B\x70\x00\x3C\xFF", 5);
-    QTest::newRow("the receipt printer's queue") << "TM-T20" << "" << "" << "" << pulse << "";
-    QTest::newRow("other family") << "TM-T20" << "STAR系列兼容" << "" << "" << QByteArray("\x07", 1) << "";
-    QTest::newRow("queue names in any case") << "tm-t20" << "" << "" << "" << pulse << "";
-    QTest::newRow("no such queue") << "TM-T88" << "" << "" << "" << QByteArray()
+    QTest::newRow("the receipt printer's queue") << "TM-T20"
+                                                 << ""
+                                                 << ""
+                                                 << "" << pulse << "";
+    QTest::newRow("other family") << "TM-T20"
+                                  << "STAR系列兼容"
+                                  << ""
+                                  << "" << QByteArray("\x07", 1) << "";
+    QTest::newRow("queue names in any case") << "tm-t20"
+                                             << ""
+                                             << ""
+                                             << "" << pulse << "";
+    QTest::newRow("no such queue") << "TM-T88"
+                                   << ""
+                                   << ""
+                                   << "" << QByteArray()
                                    << "\"TM-T88\"既不是打印机设备，也不是打印队列（The printer or class does "
                                       "not exist.）";
     QTest::newRow("not accepting jobs")
-        << "TM-T20" << "" << "Printer 'TM-T20' is not accepting jobs." << "" << QByteArray()
-        << "打印队列\"TM-T20\"：Printer 'TM-T20' is not accepting jobs.";
-    QTest::newRow("no server") << "TM-T20" << "" << "" << "无法连接打印服务 localhost（Host is down）"
-                               << QByteArray() << "打印队列\"TM-T20\"：无法连接打印服务 localhost（Host is down）";
+        << "TM-T20"
+        << ""
+        << "Printer 'TM-T20' is not accepting jobs."
+        << "" << QByteArray() << "打印队列\"TM-T20\"：Printer 'TM-T20' is not accepting jobs.";
+    QTest::newRow("no server") << "TM-T20"
+                               << ""
+                               << ""
+                               << "无法连接打印服务 localhost（Host is down）" << QByteArray()
+                               << "打印队列\"TM-T20\"：无法连接打印服务 localhost（Host is down）";
 }
 
 void TestFoundation::cashDrawerToQueue() {
@@ -565,8 +582,8 @@ void TestFoundation::devicesPresent() {
     QTemporaryDir dev;
     for (const char* folder : {"usb", "usb/lp9-not-a-device"})
         QVERIFY(QDir(dev.path()).mkpath(folder));
-    for (const char* file : {"usb/lp0", "usb/lp1", "lp0", "lp1", "ttyS0", "ttyS7", "ttyUSB0", "ttyACM1", "tty0",
-                             "sda", "usb/hiddev0"}) {
+    for (const char* file : {"usb/lp0", "usb/lp1", "lp0", "lp1", "ttyS0", "ttyS7", "ttyUSB0", "ttyACM1",
+                             "tty0", "sda", "usb/hiddev0"}) {
         QFile f(dev.filePath(file));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }

@@ -755,7 +755,8 @@ void TestPos::drawerPortNeitherDeviceNorQueue() {
     const QStringList said = home.prompts.texts();
     QCOMPARE(said.size(), 3);
     for (int i : {0, 1}) {
-        QVERIFY2(said[i].startsWith("钱箱打开失败：") && said[i].contains("\"" + port + "\""), qPrintable(said[i]));
+        QVERIFY2(said[i].startsWith("钱箱打开失败：") && said[i].contains("\"" + port + "\""),
+                 qPrintable(said[i]));
         if (!why.isEmpty()) QCOMPARE(said[i], "钱箱打开失败：\"" + port + "\"" + why);
     }
     QCOMPARE(said[2], QString("添加成功"));

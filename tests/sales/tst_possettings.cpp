@@ -176,11 +176,16 @@ void TestPosSettings::drawerPortRefused_data() {
                                           << "COM2";
     QTest::newRow("print server down")
         << "TM-T20" << true
-        << "\"TM-T20\"既不是打印机设备，也不是打印队列（无法连接打印服务 localhost（Host is down））" << "COM2";
-    QTest::newRow("empty") << "  " << false << "请选择钱箱端口" << "COM2";
-    QTest::newRow("a queue in other case, completed") << "tm-t20" << false << "" << "TM-T20";
-    QTest::newRow("a device not plugged in") << "/dev/usb/lp7" << true << "" << "/dev/usb/lp7";
-    QTest::newRow("a port name") << "COM9" << true << "" << "COM9";
+        << "\"TM-T20\"既不是打印机设备，也不是打印队列（无法连接打印服务 localhost（Host is down））"
+        << "COM2";
+    QTest::newRow("empty") << "  " << false << "请选择钱箱端口"
+                           << "COM2";
+    QTest::newRow("a queue in other case, completed") << "tm-t20" << false << ""
+                                                      << "TM-T20";
+    QTest::newRow("a device not plugged in") << "/dev/usb/lp7" << true << ""
+                                             << "/dev/usb/lp7";
+    QTest::newRow("a port name") << "COM9" << true << ""
+                                 << "COM9";
 }
 
 // 确定 with a port that is neither a device nor a queue says so naming it,

@@ -215,13 +215,22 @@ void TestReceipt::receiptToQueue_data() {
     QTest::addColumn<QString>("refusing"); // why TM-T20 takes no job
     QTest::addColumn<QString>("down");     // why the server cannot be reached
     QTest::addColumn<QString>("why");      // the message's second line; none when printed
-    QTest::newRow("printed") << "TM-T20" << "" << "" << "";
-    QTest::newRow("no such queue") << "TM-T88" << "" << ""
+    QTest::newRow("printed") << "TM-T20"
+                             << ""
+                             << ""
+                             << "";
+    QTest::newRow("no such queue") << "TM-T88"
+                                   << ""
+                                   << ""
                                    << "\"TM-T88\"既不是打印机设备，也不是打印队列（The printer or class does "
                                       "not exist.）";
-    QTest::newRow("not accepting jobs") << "TM-T20" << "Printer 'TM-T20' is not accepting jobs." << ""
+    QTest::newRow("not accepting jobs") << "TM-T20"
+                                        << "Printer 'TM-T20' is not accepting jobs."
+                                        << ""
                                         << "打印队列\"TM-T20\"：Printer 'TM-T20' is not accepting jobs.";
-    QTest::newRow("no server") << "TM-T20" << "" << "无法连接打印服务 localhost（Host is down）"
+    QTest::newRow("no server") << "TM-T20"
+                               << ""
+                               << "无法连接打印服务 localhost（Host is down）"
                                << "打印队列\"TM-T20\"：无法连接打印服务 localhost（Host is down）";
 }
 

@@ -37,7 +37,8 @@ class FakeSpooler : public PrintSpooler {
         return true;
     }
 
-    Result send(const QString& queue, const QString& title, const QByteArray& data, QString* reason) override {
+    Result send(const QString& queue, const QString& title, const QByteArray& data,
+                QString* reason) override {
         if (!down.isEmpty()) {
             if (reason) *reason = down;
             return Result::Failed;

@@ -37,7 +37,8 @@ class CupsSpooler : public PrintSpooler {
         return ok;
     }
 
-    Result send(const QString& queue, const QString& title, const QByteArray& data, QString* reason) override {
+    Result send(const QString& queue, const QString& title, const QByteArray& data,
+                QString* reason) override {
         http_t* http = connectServer(reason);
         if (!http) return Result::Failed;
         const QByteArray name = queue.toUtf8();
@@ -110,7 +111,8 @@ bool RawPrintJob::open(const QString& printer, const QString& title, QString* er
         // Never O_CREAT: a path that is not there is a printer that is not
         // there. Opened without waiting for a serial line's carrier, then
         // written blocking.
-        m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        m_fd = ::open(QFile::encodeName(path).constData(),
+                      O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (m_fd < 0 || ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK) != 0) {
             if (error) *error = QString("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
             drop();
@@ -175,7 +177,8 @@ bool RawPrintJob::close(QString* error) {
     return ok;
 }
 
-bool RawPrintJob::print(const QString& printer, const QString& title, const QByteArray& bytes, QString* error) {
+bool RawPrintJob::print(const QString& printer, const QString& title, const QByteArray& bytes,
+                        QString* error) {
     RawPrintJob job;
     return job.open(printer, title, error) && job.write(bytes, error) >= 0 && job.close(error);
 }
