@@ -54,7 +54,8 @@ void TfrmCashBoxSetting::LoadSettings() {
     const QString port = ini.readString(Section, "Port", "LPT1");
     const int p = cbPort->findText(port);
     // A device or queue not offered now (unplugged, the print server down) is
-    // kept as it is set rather than silently becoming LPT1.
+    // kept as it is set rather than silently becoming LPT1; a port name not
+    // offered (LPT7) falls back to the first.
     if (p >= 0)
         cbPort->setCurrentIndex(p);
     else if (!port.trimmed().isEmpty() && PrinterPort::devicePath(port) == port)
