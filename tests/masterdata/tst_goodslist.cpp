@@ -484,11 +484,17 @@ void TestGoodsList::exportWritesTheChosenFilter_data() {
     QTest::newRow("html, no extension") << "list" << 2 << "list.htm";
     QTest::newRow("sheet") << "list.xlsx" << 0 << "list.xlsx";
     QTest::newRow("sheet, no extension") << "list" << 0 << "list.xlsx";
-    QTest::newRow("sheet, text name") << "list.txt" << 0 << "list.txt.xlsx";
+    // A name with an extension of the export's asks for its format, once.
+    QTest::newRow("sheet, text name") << "list.txt" << 0 << "list.txt";
+    QTest::newRow("text, page name") << "list.htm" << 1 << "list.htm";
+    QTest::newRow("sheet, old workbook name") << "list.xls" << 0 << "list.xlsx";
+    QTest::newRow("text, old workbook name") << "list.xls" << 1 << "list.xlsx";
+    QTest::newRow("sheet, page name in capitals") << "list.HTML" << 0 << "list.HTML";
+    QTest::newRow("html, a dot in the name") << "list.2024" << 2 << "list.2024.htm";
 }
 
-// The filter chosen in the dialog decides the format; its extension is
-// appended unless the name already has it.
+// The filter chosen in the dialog decides the format of a name without one
+// of the export's extensions, which is then appended; a name with one keeps it.
 void TestGoodsList::exportWritesTheChosenFilter() {
     QFETCH(QString, typed);
     QFETCH(int, filter);
@@ -502,9 +508,9 @@ void TestGoodsList::exportWritesTheChosenFilter() {
     QFile f(home.path(written));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    if (filter == 0) {
+    if (written.endsWith(".xlsx")) {
         QVERIFY(bytes.startsWith("PK\x03\x04")); // a workbook is a zip package
-    } else if (filter == 1) {
+    } else if (written.endsWith(".txt")) {
         const QStringList lines = QString::fromUtf8(bytes).split("\r\n", Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1 + 3 + 1);                    // titles, the goods, footer
         QCOMPARE(lines[0].count('\t'), lines[1].count('\t')); // tab-separated cells
