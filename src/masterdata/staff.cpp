@@ -41,8 +41,6 @@ QString Staff::deleteRefusal(const QString& code) {
     return {};
 }
 
-bool Staff::remove(int id) {
-    const bool removed = MasterRecord::remove("yewuyuan", id);
-    dm->ADOQywy.refresh();
-    return removed;
+RecordEdit::Deletion Staff::deletion() {
+    return {"yewuyuan", deleteRefusal};
 }

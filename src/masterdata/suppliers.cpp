@@ -50,8 +50,6 @@ QString Suppliers::deleteRefusal(const QString& code) {
     return dm->NotUsedInPurchases("khbianhao", code) ? QString() : "此供应商有相关连接，不能删除";
 }
 
-bool Suppliers::remove(int id) {
-    const bool removed = MasterRecord::remove("gy", id);
-    dm->adoqgy.refresh();
-    return removed;
+RecordEdit::Deletion Suppliers::deletion() {
+    return {"gy", deleteRefusal};
 }

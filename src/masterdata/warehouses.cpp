@@ -34,10 +34,8 @@ QString Warehouses::deleteRefusal(const QString& code) {
     return dm->NotUsedInGoodsDocs("ckbianhao", code) ? QString() : "此仓库有相关连接，不能删除";
 }
 
-bool Warehouses::remove(int id) {
-    const bool removed = MasterRecord::remove("ck", id);
-    dm->ADOQck.refresh();
-    return removed;
+RecordEdit::Deletion Warehouses::deletion() {
+    return {"ck", deleteRefusal};
 }
 
 QString Warehouses::giftWarehouse(bool* added) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <utility>
 
 void ScriptedPrompts::clear() {
     shown.clear();
@@ -15,6 +16,7 @@ void ScriptedPrompts::clear() {
     files.clear();
     saveFilters.clear();
     unexpectedDialogs.clear();
+    whileAsking = {};
 }
 
 QStringList ScriptedPrompts::texts() const {
@@ -27,6 +29,7 @@ QStringList ScriptedPrompts::texts() const {
 Prompt::Button ScriptedPrompts::box(const Prompt::Box& b) {
     shown.append({b.kind, b.text, b.caption, b.defaultButton});
     if (b.kind != Prompt::Kind::Question) return QMessageBox::Ok;
+    if (whileAsking) std::exchange(whileAsking, {})();
     const Prompt::Button answer = answers.isEmpty() ? QMessageBox::Yes : answers.dequeue();
     if (answer != Enter) return answer;
     if (b.defaultButton != QMessageBox::NoButton) return b.defaultButton;

@@ -32,6 +32,9 @@ class ScriptedPrompts : public Prompt::Handler {
     QQueue<QString> files;          // for file and folder dialogs; cancelled when empty
     QQueue<int> saveFilters;        // the filter chosen in each save dialog (from 0); the first when empty
     QStringList unexpectedDialogs;  // modal windows shown without a driver
+    // Runs while the next question is open (another PC saving meanwhile, say),
+    // once, before it is answered.
+    std::function<void()> whileAsking;
 
     // Drives every showing of the window `formName` (until replaced).
     void onDialog(const QString& formName, Driver driver) { m_drivers[formName] = std::move(driver); }
