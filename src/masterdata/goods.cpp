@@ -165,7 +165,6 @@ QStringList GoodsStore::save(const QString& code, Values values, QStringList col
     }
     savePicture(written.last(), picture);
     tr.commit();
-    dm->ADOsp.refresh();
     if (!picture.bytes.isEmpty()) GoodsPicture::writeCache(written.last(), {picture.bytes, picture.ext});
     return written;
 }
@@ -179,7 +178,6 @@ void GoodsStore::update(const QString& code, const Values& values, const QSqlRec
     RecordEdit::write("sp", "bianhao", code, read, changed);
     if (picture) savePicture(code, *picture);
     tr.commit();
-    dm->ADOsp.refresh();
     if (picture && !picture->bytes.isEmpty()) GoodsPicture::writeCache(code, {picture->bytes, picture->ext});
 }
 
@@ -254,7 +252,6 @@ bool GoodsList::canCreateOpeningStock(const QString& goods) {
 
 void GoodsList::changeCategory(const QString& goods, const QString& key, const QString& name) {
     dm->ExecSQL("update sp set spfl = ?, leixing = ? where bianhao = ?", {key, name, goods});
-    dm->ADOsp.refresh();
 }
 
 // --- categories ------------------------------------------------------------
@@ -287,7 +284,6 @@ void Categories::rename(const QString& key, const QString& name, const QString& 
                 {name, discount(discountText), key});
     dm->ExecSQL("update sp set leixing = ? where spfl = ?", {name, key});
     tr.commit();
-    dm->ADOsp.refresh();
 }
 
 void Categories::remove(const QString& key) {

@@ -31,7 +31,6 @@ QString Staff::save(const StaffRecord& r, int id, const QSqlRecord& read) {
                                              {"dianhua", Db::text(r.dianhua)},
                                              {"ljjiangjin", r.ljjiangjin.toDb()}},
                                             read);
-    dm->ADOQywy.refresh();
     return code;
 }
 

@@ -42,7 +42,6 @@ QString Suppliers::save(const SupplierRecord& r, int id, const QSqlRecord& read)
                                                            v.first == "jiesuanje";
                                                 });
                                             });
-    dm->adoqgy.refresh();
     return code;
 }
 

@@ -26,7 +26,6 @@ QString Warehouses::save(const WarehouseRecord& r, int id, const QSqlRecord& rea
                                              {"dizhi", Db::text(r.dizhi)},
                                              {"sfmr", r.sfmr}},
                                             read);
-    dm->ADOQck.refresh();
     return code;
 }
 
@@ -38,8 +37,7 @@ RecordEdit::Deletion Warehouses::deletion() {
     return {"ck", deleteRefusal};
 }
 
-QString Warehouses::giftWarehouse(bool* added) {
-    if (added) *added = false;
+QString Warehouses::giftWarehouse() {
     const QVariant code =
         dm->Scalar("select bianhao from ck where mingcheng = ? order by id limit 1", {GiftWarehouse});
     if (code.isValid()) return code.toString();
@@ -48,6 +46,5 @@ QString Warehouses::giftWarehouse(bool* added) {
         "insert into ck (bianhao, zbianhao, mingcheng, pinyin, lianxiren, dianhua, shouji, dizhi, sfmr) "
         "values (?, ?, ?, ?, '', '', '', '', ?)",
         {made, "系统添加", GiftWarehouse, "zpck", "否"});
-    if (added) *added = true;
     return made;
 }

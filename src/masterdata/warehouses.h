@@ -28,7 +28,6 @@ QString deleteRefusal(const QString& code);
 // The delete of a warehouse, its refusal asked again inside it.
 RecordEdit::Deletion deletion();
 // The code of the gift warehouse; when no warehouse has that name it is added
-// (code CK+n, pinyin "zpck") and *added says so. Runs in the caller's
-// transaction.
-QString giftWarehouse(bool* added = nullptr);
+// (code CK+n, pinyin "zpck"). Runs in the caller's transaction.
+QString giftWarehouse();
 } // namespace Warehouses

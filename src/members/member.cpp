@@ -41,7 +41,6 @@ QString Members::onMember(const QString& code, const std::function<QString(const
     const QString refusal = work(m);
     if (!refusal.isEmpty()) return refusal;
     t.commit();
-    dm->ADOQkh.refresh();
     return {};
 }
 
@@ -165,7 +164,6 @@ QString Members::save(const MemberRecord& in, int id, const QSqlRecord& read, QS
     } catch (const RecordEdit::Refused& refused) {
         return refused.message();
     }
-    dm->ADOQkh.refresh();
     return {};
 }
 
@@ -348,12 +346,10 @@ QString Members::transfer(const QString& fromCode, const QString& toCode, const 
 
 void Members::clearPoints(const QString& code) {
     dm->ExecSQL("update khinfo set xuqiu = 0 where bianhao = ?", {code});
-    dm->ADOQkh.refresh();
 }
 
 void Members::clearAllPoints() {
     dm->ExecSQL("update khinfo set xuqiu = 0");
-    dm->ADOQkh.refresh();
 }
 
 // --- paying from the card ----------------------------------------------------

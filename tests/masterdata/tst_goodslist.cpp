@@ -5,6 +5,7 @@
 #include "core/data/db.h"
 #include "core/ui/windows.h"
 #include "goodsfixture.h"
+#include "masterdata/openingstock.h"
 #include "masterdata/sp_chushikc.h"
 #include "masterdata/sp_jiben.h"
 #include "masterdata/spcz_caozuo.h"

@@ -136,7 +136,6 @@ void TestStaff::newStaffDefaultsAndNewDepartment() {
     QCOMPARE(q.value(3).toString(), QString("2024-05-06"));
     QCOMPARE(q.value(4).toDouble(), 0.0);
     QCOMPARE(q.value(5).toDouble(), 0.0);
-    QCOMPARE(dm->ADOQywy.text(q.value(0).toString(), "mingcheng"), QString("王五"));
 }
 
 // Staff without a department, stored as Null or as "", are found under one node.

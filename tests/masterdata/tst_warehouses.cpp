@@ -24,7 +24,7 @@ class TestWarehouses : public QObject {
   private slots:
     void addRefusesBadNames_data();
     void addRefusesBadNames();
-    void addSavesAndRefreshesLookup();
+    void addSavesAndShowsTheNewRow();
     void editKeepsCodeAndAcceptsOtherName();
     void deleteGuards_data();
     void deleteGuards();
@@ -96,7 +96,7 @@ void TestWarehouses::addRefusesBadNames() {
     QCOMPARE(dm->Scalar("select count(*) from ck").toInt(), 1);
 }
 
-void TestWarehouses::addSavesAndRefreshesLookup() {
+void TestWarehouses::addSavesAndShowsTheNewRow() {
     TestHome home;
     addWarehouse("CKA", "北区仓库");
     addWarehouse("CKB", "赠品仓库"); // the gift warehouse, made by the points bill
@@ -117,7 +117,6 @@ void TestWarehouses::addSavesAndRefreshesLookup() {
         current = grid->currentValue("mingcheng").toString();
         return int(QDialog::Rejected);
     });
-    QVERIFY(dm->ADOQck.rows().size() == 2); // loaded before the save
     Windows::open("ck_jiben_frm");
     QVERIFY(home.prompts.shown.isEmpty());
     QVERIFY(codeHidden);
@@ -128,7 +127,6 @@ void TestWarehouses::addSavesAndRefreshesLookup() {
     QVERIFY(q.value(0).toString().startsWith("CK"));
     QCOMPARE(q.value(1).toString(), QString("nqck"));
     QCOMPARE(q.value(2).toString(), QString("是"));
-    QCOMPARE(dm->ADOQck.text(q.value(0).toString(), "mingcheng"), QString("南区仓库"));
 }
 
 void TestWarehouses::editKeepsCodeAndAcceptsOtherName() {

@@ -1,14 +1,12 @@
 #pragma once
-// A test's own program folder, made like a shipped one (the files of dist/ and
-// new databases), with `dm` created on it and the prompts scripted.
+// A test's own program folder (DataHome) with the prompts scripted.
 
-#include "core/data/dm.h"
 #include "core/ui/prompt.h"
+#include "datahome.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QQueue>
-#include <QTemporaryDir>
 #include <functional>
 
 // Records every message and question, answers from scripts, and drives modal
@@ -54,20 +52,12 @@ class ScriptedPrompts : public Prompt::Handler {
     QHash<QString, Driver> m_drivers;
 };
 
-class TestHome {
+// The program folder of DataHome with every message and question scripted.
+class TestHome : public DataHome {
   public:
     // Makes the folder and, unless `start` is false, creates `dm` on it.
     explicit TestHome(bool start = true);
-    ~TestHome();
-    QString path(const QString& relative) const;
-    QString dir() const { return m_dir.path(); }
-    // Creates `dm` and runs its start-up; returns what DataModuleCreate returned.
-    bool start(int* exitCode = nullptr);
-    void stop();
+    ~TestHome() override;
 
     ScriptedPrompts prompts;
-
-  private:
-    QTemporaryDir m_dir;
-    Tdm* m_dm = nullptr;
 };
