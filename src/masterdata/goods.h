@@ -83,8 +83,11 @@ bool hasGoods(const QString& key);
 QString deleteRefusal(const QString& key);
 // A new category under `parentKey` (empty: at the top); returns its key.
 QString add(const QString& parentKey, const QString& name, const QString& discountText);
-// Renames a category with its goods' category name, in one transaction.
-void rename(const QString& key, const QString& name, const QString& discountText);
+// Saves a category edited from `read` (the row as the dialog read it): only
+// what was changed there, checked against another PC's changes meanwhile
+// (RecordEdit); a new name reaches its goods' category name in the same
+// transaction.
+void rename(const QString& key, const QSqlRecord& read, const QString& name, const QString& discountText);
 // Deletes the category, its refusal asked inside the delete's transaction:
 // RecordEdit::Refused or RecordEdit::Gone with nothing deleted.
 void remove(const QString& key);

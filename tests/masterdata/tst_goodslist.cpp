@@ -3,6 +3,7 @@
 // picture and export.
 
 #include "core/data/db.h"
+#include "core/data/recordedit.h"
 #include "core/ui/windows.h"
 #include "goodsfixture.h"
 #include "masterdata/openingstock.h"
@@ -74,6 +75,7 @@ class TestGoodsList : public QObject {
     void categoryMenu();
     void categoryDeleteReadsTheDatabase_data();
     void categoryDeleteReadsTheDatabase();
+    void categoryEditKeepsAnotherPcsChange();
     void openingStock();
     void changeCategoryAndPicture();
     void exportWritesTheChosenFilter_data();
@@ -369,6 +371,44 @@ void TestGoodsList::categoryDeleteReadsTheDatabase() {
     QCOMPARE(home.prompts.shown.last().kind, Prompt::Kind::Information);
     QCOMPARE(dm->Exists("select 1 from spfl where keyid = 'S4'"), kept);
     QCOMPARE(nodeKept, kept);
+}
+
+void TestGoodsList::categoryEditKeepsAnotherPcsChange() {
+    TestHome home;
+    standardGoods();
+    dm->RzRegIniFile1.writeBool("sp_zk_frm", "spzk", true);
+    auto edit = [&](const std::function<void(QDialog*)>& steps) {
+        home.prompts.onDialog("spfl_frm", [steps](QDialog* d) {
+            steps(d);
+            return d->isVisible() ? int(QDialog::Rejected) : d->result();
+        });
+        inList(home, [](QDialog* d) {
+            selectNode(d, "S4");
+            User::trigger(d, "N12");
+        });
+    };
+    auto row = [] { return queryRows("select CataName, spzk from spfl where keyid = 'S4'").value(0); };
+    // The discount changed there, the name here: both stay, and the goods take the name.
+    edit([](QDialog* d) {
+        OtherPc::exec("update spfl set spzk = 0.8 where keyid = 'S4'");
+        User::type(d, "RzEdit1", "副食");
+        User::click(d, "RzBitBtn1");
+    });
+    QVERIFY(home.prompts.shown.isEmpty());
+    QCOMPARE(row(), (QStringList{"副食", "0.8"}));
+    QCOMPARE(dm->Scalar("select count(*) from sp where spfl = 'S4' and leixing <> '副食'").toInt(), 0);
+    // The name changed at both PCs: told, nothing written, the dialog shows the stored name.
+    QString shown;
+    edit([&](QDialog* d) {
+        OtherPc::exec("update spfl set CataName = '零食' where keyid = 'S4'");
+        User::type(d, "RzEdit1", "粮油");
+        User::type(d, "RzEdit2", "0.7");
+        User::click(d, "RzBitBtn1");
+        shown = d->findChild<QLineEdit*>("RzEdit1")->text();
+    });
+    QCOMPARE(home.prompts.texts(), (QStringList{RecordEdit::ChangedText}));
+    QCOMPARE(shown, QString("零食"));
+    QCOMPARE(row(), (QStringList{"零食", "0.8"}));
 }
 
 void TestGoodsList::openingStock() {
