@@ -1,6 +1,6 @@
 #pragma once
 // The data module: the two database connections, the settings store, the
-// lookup tables, the values of the current login, and the shared operations
+// shop's own row, the values of the current login, and the shared operations
 // every window uses. It exists once, in the global `dm`, created before any
 // window.
 
