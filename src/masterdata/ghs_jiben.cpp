@@ -2,10 +2,9 @@
 
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
-#include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/smswindow.h"
-#include "core/ui/windows.h"
+#include "core/ui/windowkinds.h"
 #include "masterdata/ghs_caozuo.h"
 
 #include <QMenu>
@@ -80,7 +79,7 @@ void Tghs_jiben_frm::N4Click() {
 void Tghs_jiben_frm::N5Click() {
     if (!HasCurrentRow()) return;
     const QString code = DBGridEh1->currentValue("bianhao").toString();
-    Windows::open("ghswldk_frm", this, [code](QDialog* w) { w->setProperty("PartyCode", code); });
+    Windows::open(Windows::SupplierSettlement, this, code);
 }
 
 void Tghs_jiben_frm::SendOneClick() {
@@ -91,11 +90,6 @@ void Tghs_jiben_frm::SendAllClick() {
     SmsWindow::sendToAll(this, DBGridEh1);
 }
 
-void Tghs_jiben_frm::DBGridEh1DblClick() {
-    if (!HasCurrentRow()) return;
-    const QStringList callers = {"jinhuo_xs_frm", "gsth_xs_frm", "jinhuo_ck_frm", "gsth_ck_frm"};
-    if (!Picker::handOver("ghs_jiben_frm", callers, DBGridEh1->currentValue("mingcheng").toString(),
-                          DBGridEh1->currentValue("bianhao").toString())
-             .isEmpty())
-        accept();
+int Tghs_jiben_frm::choose(QWidget* parent, const Picker::Request<Picker::Take>& request) {
+    return OpenToChoose(ghs_jiben_frm, parent, {Picker::taking(request.take), request.size});
 }

@@ -1,4 +1,5 @@
 #include "masterdata/sp_jiben.h"
+#include "masterdata/sp_dr.h"
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
@@ -234,10 +235,7 @@ void Tsp_jiben_frm::RzToolButton4Click() {
 void Tsp_jiben_frm::RzToolButton5Click() {
     QString key, name;
     if (!Th_sp_fenlei::choose(this, "商品分类", "选择商品分类", &key, &name)) return;
-    Windows::open("sp_dr_frm", this, [&](QDialog* d) {
-        d->setProperty("CategoryKey", key);
-        d->setProperty("CategoryName", name);
-    });
+    Windows::showModal<Tsp_dr_frm>(sp_dr_frm, this, [&](Tsp_dr_frm* w) { w->setCategory(key, name); });
     DBGridEh1->refresh();
 }
 

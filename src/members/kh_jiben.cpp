@@ -4,17 +4,22 @@
 #include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/smswindow.h"
 #include "core/ui/windows.h"
+#include "members/back_card.h"
+#include "members/back_cardn.h"
 #include "members/card_operate.h"
 #include "members/card_state.h"
 #include "members/cardpassword.h"
 #include "members/changecardno.h"
+#include "members/hychongzhi.h"
 #include "members/khcz_caozuo.h"
 #include "members/member.h"
+#include "members/ncountchongzhi.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -31,12 +36,6 @@ Tkh_jiben_frm* kh_jiben_frm = nullptr;
 static Windows::Register<Tkh_jiben_frm> reg("kh_jiben_frm", kh_jiben_frm);
 
 namespace {
-// The member picker's callers in the order it tries them.
-const QStringList CallerOrder = {"xs_xs_frm", "xs_xspos_frm", "xs_ck_frm", "jf_xs_frm", "ncountxs_ck_frm"};
-// A literal, not a QString: callers register from their own files' start-up
-// code, which may run before this file's.
-constexpr const char* PickerForm = "kh_jiben_frm";
-
 // The members with the adviser's name.
 QString membersSql(const QString& where = {}) {
     return "select khinfo.*, " + CodeNames::name("yewuyuan", "mingcheng", "khinfo.jbywyxm") +
@@ -212,7 +211,7 @@ void Tkh_jiben_frm::N4Click() {
 
 // --- card windows of later steps ---------------------------------------------
 
-void Tkh_jiben_frm::openCardWindow(const QString& valueForm, const QString& countForm,
+void Tkh_jiben_frm::openCardWindow(const CardWindow& valueWindow, const CardWindow& countWindow,
                                    const QString& noCardText) {
     QSqlRecord m;
     if (!currentMember(m)) {
@@ -225,17 +224,18 @@ void Tkh_jiben_frm::openCardWindow(const QString& valueForm, const QString& coun
         Prompt::message(noCardText);
         return;
     }
-    const QString form = kind == CardKind1 ? valueForm : countForm;
-    Windows::open(form, this, [&code](QDialog* w) { w->setProperty("MemberCode", code); });
+    (kind == CardKind1 ? valueWindow : countWindow)(this, code);
     Reload(code);
 }
 
 void Tkh_jiben_frm::RzToolButton5Click() {
-    openCardWindow("hychongzhi_frm", "ncountchongzhi_frm", "该客户为无卡客户不能充值");
+    openCardWindow(CardMoneyWindow::OpenerOf(hychongzhi_frm), CardMoneyWindow::OpenerOf(ncountchongzhi_frm),
+                   "该客户为无卡客户不能充值");
 }
 
 void Tkh_jiben_frm::RzToolButton13Click() {
-    openCardWindow("back_card_frm", "back_cardn_frm", "该客户为无卡客户不能退卡");
+    openCardWindow(CardMoneyWindow::OpenerOf(back_card_frm), CardMoneyWindow::OpenerOf(back_cardn_frm),
+                   "该客户为无卡客户不能退卡");
 }
 
 // --- card operations ---------------------------------------------------------
@@ -385,15 +385,14 @@ void Tkh_jiben_frm::N19Click() {
 
 // --- picker ------------------------------------------------------------------
 
-void Tkh_jiben_frm::addCaller(const QString& form, const TakeMember& take) {
-    Picker::addCaller<TakeMember>(PickerForm, form, take);
-}
-
-void Tkh_jiben_frm::DBGridEh1DblClick() {
-    if (!HasCurrentRow()) return;
-    const QSqlRecord m = Members::find(DBGridEh1->currentValue("bianhao").toString());
-    if (m.isEmpty()) return;
-    if (!Picker::handOver<TakeMember>(PickerForm, CallerOrder, m).isEmpty()) accept();
+int Tkh_jiben_frm::choose(QWidget* parent, const Picker::Request<Picker::TakeRecord>& request) {
+    const Picker::TakeRecord take = request.take;
+    return OpenToChoose<Tkh_jiben_frm>(kh_jiben_frm, parent, request.size, [take](Tkh_jiben_frm* list) {
+        QSqlRecord m;
+        if (list->currentMember(m) && take) take(m);
+        // A member deleted meanwhile is no choice: the list stays open.
+        return m.isEmpty() ? RecordEdit::GoneText : QString();
+    });
 }
 
 void Tkh_jiben_frm::rzstspn1Click() {

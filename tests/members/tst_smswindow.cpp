@@ -202,8 +202,7 @@ void TestSmsWindow::groupSendsEveryPieceToEachNumber() {
         return 0;
     });
     open([](TSMSForm* w) {
-        w->setProperty("GroupMode", true);
-        w->setProperty("PhoneList", QStringList{"13900000001", "", "13900000002", "13900000003"});
+        w->SetNumbers({true, {}, QStringList{"13900000001", "", "13900000002", "13900000003"}});
     });
     QCOMPARE(list, QString("13900000001\n\n13900000002\n13900000003"));
     const QList<QJsonObject> sent = modem.messages();
@@ -234,10 +233,10 @@ void TestSmsWindow::groupSkipsBadNumbers() {
         return 0;
     });
     open([](TSMSForm* w) {
-        w->setProperty("GroupMode", true);
-        w->setProperty("PhoneList",
+        w->SetNumbers({true,
+                       {},
                        QStringList{"13900000001", "abc", "138-0013-8000", "13900000003,13900000004",
-                                   " 139 0000 0002 ", "139", "13900000005"});
+                                   " 139 0000 0002 ", "139", "13900000005"}});
     });
     QCOMPARE(numbers(modem.messages()),
              (QStringList{"+8613900000001", "+8613800138000", "+8613900000002", "+8613900000005"}));

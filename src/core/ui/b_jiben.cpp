@@ -168,6 +168,28 @@ bool TB_jiben_frm::DeleteCurrent(const std::function<QString(const QString&)>& r
     return done;
 }
 
+void TB_jiben_frm::ChooseFor(Receiver receiver, QSize size) {
+    m_receiver = std::move(receiver);
+    if (size.isValid()) PresetSize(this, size);
+}
+
+bool TB_jiben_frm::Choosing() const {
+    return bool(m_receiver);
+}
+
+QString TB_jiben_frm::HandNameAndCode(const Picker::TakeOrRefuse& take) const {
+    return take ? take(DBGridEh1->currentValue("mingcheng").toString(),
+                       DBGridEh1->currentValue("bianhao").toString())
+                : QString();
+}
+
+void TB_jiben_frm::DBGridEh1DblClick() {
+    if (!m_receiver || !HasCurrentRow()) return;
+    const QString refusal = m_receiver();
+    if (!refusal.isEmpty()) return Prompt::message(refusal);
+    accept();
+}
+
 bool TB_jiben_frm::ConfirmDelete() {
     return Prompt::confirm("确实要删除所选中的数据么?", "提示框");
 }

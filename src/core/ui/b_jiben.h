@@ -6,6 +6,7 @@
 // An heir sets its statement with DBGridEh1->setQuery(...), its columns,
 // captions and footer on DBGridEh1, and overrides the tool-button handlers.
 
+#include "core/ui/picker.h"
 #include "core/ui/workwindow.h"
 
 #include <functional>
@@ -61,10 +62,33 @@ class TB_jiben_frm : public WorkWindow {
     virtual void N2Click();
     virtual void N3Click();
     virtual void N4Click() {}
-    // Double-click on a row or Enter in the grid (pickers hand the row back).
-    virtual void DBGridEh1DblClick() {}
+    // Double-click on a row or Enter in the grid: a list opened for choosing
+    // hands the row to its opener's receiver.
+    virtual void DBGridEh1DblClick();
 
   public:
+    // A list opened for choosing keeps the receiver its opener gave it, which
+    // takes the current row and answers a refusal to show (the list stays open
+    // for another choice) or nothing (the list closes). Nothing else is ever
+    // handed the choice.
+    using Receiver = std::function<QString()>;
+    void ChooseFor(Receiver receiver, QSize size = {});
+    bool Choosing() const;
+    // Opens a W into its variable for choosing: `hand` hands W's current row
+    // to the opener.
+    template <class W>
+    static int OpenToChoose(W*& var, QWidget* parent, QSize size, std::function<QString(W*)> hand) {
+        return Windows::showModal<W>(var, parent,
+                                     [&](W* w) { w->ChooseFor([w, hand] { return hand(w); }, size); });
+    }
+    // The same for the lists that hand the row's name and code.
+    template <class W>
+    static int OpenToChoose(W*& var, QWidget* parent, const Picker::Request<Picker::TakeOrRefuse>& request) {
+        const Picker::TakeOrRefuse take = request.take;
+        return OpenToChoose<W>(var, parent, request.size, [take](W* w) { return w->HandNameAndCode(take); });
+    }
+    QString HandNameAndCode(const Picker::TakeOrRefuse& take) const;
+
     // False when the list has no row; otherwise makes sure one row is current.
     bool HasCurrentRow();
     // The delete question of every master list.
@@ -93,6 +117,7 @@ class TB_jiben_frm : public WorkWindow {
 
   private:
     QAction* m_toolbarEnd = nullptr; // the separator after the buttons
+    Receiver m_receiver;
 
     void loadToolbarBackground();
 };

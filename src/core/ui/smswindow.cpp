@@ -7,13 +7,7 @@
 
 namespace {
 void openSms(QWidget* parent, bool group, const QString& phone, const QStringList& phones) {
-    Windows::open("SMSForm", parent, [&](QDialog* w) {
-        w->setProperty("GroupMode", group);
-        if (group)
-            w->setProperty("PhoneList", phones);
-        else
-            w->setProperty("Phone", phone);
-    });
+    Windows::open(SmsWindow::Window, parent, SmsWindow::Numbers{group, group ? QString() : phone, phones});
 }
 } // namespace
 

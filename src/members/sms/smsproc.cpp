@@ -21,6 +21,7 @@
 
 TSMSForm* SMSForm = nullptr;
 static Windows::Register<TSMSForm> reg("SMSForm", SMSForm);
+static Windows::Serve numbers(SmsWindow::Window, SMSForm, &TSMSForm::SetNumbers);
 
 namespace {
 const char* const Instructions = "1、设置短信猫使用的端口；2、 点击 “准备 短信猫” 进行连接 3、输入“发送内容” "
@@ -120,6 +121,14 @@ TSMSForm::TSMSForm(QWidget* parent) : WorkWindow(parent) {
 
 TSMSForm::~TSMSForm() {
     Engine->setActive(false);
+}
+
+void TSMSForm::SetNumbers(const SmsWindow::Numbers& numbers) {
+    SetGroupMode(numbers.group);
+    if (numbers.group)
+        SetPhoneList(numbers.phones);
+    else
+        SetPhone(numbers.phone);
 }
 
 void TSMSForm::SetPhone(const QString& phone) {
