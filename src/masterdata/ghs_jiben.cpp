@@ -27,7 +27,7 @@ Tghs_jiben_frm::Tghs_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     connect(RzToolButton4, &QToolButton::clicked, this, &Tghs_jiben_frm::RzToolButton4Click);
     connect(RzToolButton5, &QToolButton::clicked, this, &Tghs_jiben_frm::SendOneClick);
     connect(RzToolButton6, &QToolButton::clicked, this, &Tghs_jiben_frm::SendAllClick);
-    connect(N5, &QAction::triggered, this, &Tghs_jiben_frm::N5Click);
+    ChangingCommand(N5, [this] { N5Click(); });
     connect(N6, &QAction::triggered, this, &Tghs_jiben_frm::SendOneClick);
     connect(N7, &QAction::triggered, this, &Tghs_jiben_frm::SendAllClick);
 
@@ -76,8 +76,9 @@ void Tghs_jiben_frm::N4Click() {
     Windows::open("ghszd_caozuo_frm", this);
 }
 
+// The settlement pays: it asks its own right as well.
 void Tghs_jiben_frm::N5Click() {
-    if (!HasCurrentRow()) return;
+    if (!HasCurrentRow() || !dm->CheckRight("ghswldk_frm", "没有权限")) return;
     const QString code = DBGridEh1->currentValue("bianhao").toString();
     Windows::open(Windows::SupplierSettlement, this, code);
 }

@@ -97,15 +97,15 @@ Tsp_jiben_frm::Tsp_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     DBGridEh1->setFooter("mingcheng", DataGrid::FooterKind::Count);
 
     connect(RzToolButton4, &QToolButton::clicked, this, [this] { RzToolButton4Click(); });
-    connect(RzToolButton5, &QToolButton::clicked, this, [this] { RzToolButton5Click(); });
+    ChangingCommand(RzToolButton5, [this] { RzToolButton5Click(); });
     connect(RzBitBtn5, &QPushButton::clicked, this, [this] { RzBitBtn5Click(); });
-    connect(N5, &QAction::triggered, this, [this] { N5Click(); });
-    connect(N6, &QAction::triggered, this, [this] { N6Click(); });
-    connect(N7, &QAction::triggered, this, [this] { N7Click(); });
+    ChangingCommand(N5, [this] { N5Click(); });
+    ChangingCommand(N6, [this] { N6Click(); });
+    ChangingCommand(N7, [this] { N7Click(); });
     connect(N8, &QAction::triggered, this, [this] { N8Click(); });
-    connect(N11, &QAction::triggered, this, [this] { N11Click(); });
-    connect(N12, &QAction::triggered, this, [this] { N12Click(); });
-    connect(N13, &QAction::triggered, this, [this] { N13Click(); });
+    ChangingCommand(N11, [this] { N11Click(); });
+    ChangingCommand(N12, [this] { N12Click(); });
+    ChangingCommand(N13, [this] { N13Click(); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
     connect(tv, &QTreeWidget::currentItemChanged, this, [this] { tvClick(); });
 }

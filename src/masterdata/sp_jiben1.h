@@ -75,6 +75,7 @@ class Tsp_jiben_frm1 : public Tsp_jiben_frm {
     virtual void ShowAllGoods();        // Alt + Right
 
   protected:
+    QString ListRight() const override { return "sp_jiben_frm"; } // the goods list's
     void keyReleaseEvent(QKeyEvent* e) override;
 
   private:

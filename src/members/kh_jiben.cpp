@@ -77,7 +77,7 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     // The status pane that opens the member import.
     rzstspn1 = NamedButton(this, "rzstspn1", "导入");
     rzstspn1->setFlat(true);
-    connect(rzstspn1, &QPushButton::clicked, this, &Tkh_jiben_frm::rzstspn1Click);
+    ChangingCommand(rzstspn1, [this] { rzstspn1Click(); });
     foot->addWidget(rzstspn1);
     foot->addStretch(1);
     static_cast<QVBoxLayout*>(layout())->addLayout(foot);
@@ -87,8 +87,9 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     N18 = NamedAction(PopupMenu1, "N18", "选中会员积分清零");
     N19 = NamedAction(PopupMenu1, "N19", "所有会员积分清零");
 
-    const QList<QPair<QToolButton*, void (Tkh_jiben_frm::*)()>> tools = {
-        {RzToolButton4, &Tkh_jiben_frm::RzToolButton4Click},
+    connect(RzToolButton4, &QToolButton::clicked, this, &Tkh_jiben_frm::RzToolButton4Click);
+    // The card operations change the member's data.
+    const QList<QPair<QToolButton*, void (Tkh_jiben_frm::*)()>> cardOperations = {
         {RzToolButton5, &Tkh_jiben_frm::RzToolButton5Click},
         {RzToolButton6, &Tkh_jiben_frm::RzToolButton6Click},
         {RzToolButton7, &Tkh_jiben_frm::RzToolButton7Click},
@@ -98,15 +99,15 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
         {RzToolButton11, &Tkh_jiben_frm::RzToolButton11Click},
         {RzToolButton12, &Tkh_jiben_frm::RzToolButton12Click},
         {RzToolButton13, &Tkh_jiben_frm::RzToolButton13Click}};
-    for (const auto& [button, slot] : tools)
-        connect(button, &QToolButton::clicked, this, slot);
+    for (const auto& [button, slot] : cardOperations)
+        ChangingCommand(button, [this, slot] { (this->*slot)(); });
     connect(RzBitBtn3, &QPushButton::clicked, this, &Tkh_jiben_frm::RzBitBtn3Click);
     connect(RzBitBtn4, &QPushButton::clicked, this, &Tkh_jiben_frm::RzBitBtn4Click);
     connect(N12, &QAction::triggered, this, &Tkh_jiben_frm::RzBitBtn3Click);
     connect(N13, &QAction::triggered, this, &Tkh_jiben_frm::RzBitBtn4Click);
     connect(N15, &QAction::triggered, this, &Tkh_jiben_frm::N15Click);
-    connect(N18, &QAction::triggered, this, &Tkh_jiben_frm::N18Click);
-    connect(N19, &QAction::triggered, this, &Tkh_jiben_frm::N19Click);
+    ChangingCommand(N18, [this] { N18Click(); });
+    ChangingCommand(N19, [this] { N19Click(); });
     connect(RzTreeView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { RzTreeView1Click(item); });
 
@@ -134,6 +135,10 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
         DBGridEh1->setDecimals(money, 2);
     HiddenOnActivate = {"bianhao"};
     BuildGroupTree();
+}
+
+QString Tkh_jiben_frm::RightRefusal() const {
+    return "您没有权限";
 }
 
 void Tkh_jiben_frm::RefreshMembers() {

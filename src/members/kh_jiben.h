@@ -82,6 +82,9 @@ class Tkh_jiben_frm : public TB_jiben_frm {
     void N19Click();
     void RzTreeView1Click(QTreeWidgetItem* item);
 
+  protected:
+    QString RightRefusal() const override;
+
   private:
     // The current member read afresh; false when the list has none.
     bool currentMember(QSqlRecord& member);

@@ -4,6 +4,7 @@
 
 #include "../sales/salefixture.h"
 #include "core/data/dm.h"
+#include "core/ui/b_xs.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
@@ -13,6 +14,8 @@
 #include "testhome.h"
 #include "user.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QDialog>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -50,6 +53,8 @@ class TestPickerRoads : public QObject {
     void cardWindowOfTheMemberPicker_data();
     void cardWindowOfTheMemberPicker();
     void settlementOfThePurchaseSupplierPicker();
+    void listsKeepTheirRights_data();
+    void listsKeepTheirRights();
 };
 
 void TestPickerRoads::cardWindowOfTheMemberPicker_data() {
@@ -163,6 +168,167 @@ void TestPickerRoads::settlementOfThePurchaseSupplierPicker() {
     QCOMPARE(dm->Scalar("select ywybianhao from gsccmx").toString(), QString("YWY8"));
     QCOMPARE(staffCode, QString("YWY7"));
     QCOMPARE(supplier, QString("GHS3"));
+}
+
+void TestPickerRoads::listsKeepTheirRights_data() {
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("road"); // how the opener opens the list: a key, a button or an action
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("table");  // what the command would change
+    QTest::addColumn<QString>("chosen"); // the row chosen afterwards, into the opener's edit
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("point of sale F2, 删除 a warehouse") << "xs_xspos_frm"
+                                                        << "key:F2"
+                                                        << "ck_jiben_frm"
+                                                        << "ck_jiben_frm" << true << "RzToolButton2"
+                                                        << "没有权限"
+                                                        << "ck"
+                                                        << "CK1"
+                                                        << "ck";
+    QTest::newRow("point of sale F2, right held") << "xs_xspos_frm"
+                                                  << "key:F2"
+                                                  << "ck_jiben_frm"
+                                                  << "ck_jiben_frm" << false << "RzToolButton2"
+                                                  << ""
+                                                  << "ck"
+                                                  << "CK1"
+                                                  << "ck";
+    QTest::newRow("point of sale F3, 充值") << "xs_xspos_frm"
+                                            << "key:F3"
+                                            << "kh_jiben_frm"
+                                            << "kh_jiben_frm" << true << "RzToolButton5"
+                                            << "您没有权限"
+                                            << "hycz"
+                                            << "KH5"
+                                            << "ghshang";
+    QTest::newRow("point of sale F3, 退卡") << "xs_xspos_frm"
+                                            << "key:F3"
+                                            << "kh_jiben_frm"
+                                            << "kh_jiben_frm" << true << "RzToolButton13"
+                                            << "您没有权限"
+                                            << "hycz"
+                                            << "KH5"
+                                            << "ghshang";
+    QTest::newRow("point of sale F3, right held") << "xs_xspos_frm"
+                                                  << "key:F3"
+                                                  << "kh_jiben_frm"
+                                                  << "kh_jiben_frm" << false << "RzToolButton5"
+                                                  << ""
+                                                  << "hycz"
+                                                  << "KH5"
+                                                  << "ghshang";
+    QTest::newRow("sales, 删除 a member") << "xs_xs_frm"
+                                          << "button:SpeedButton1"
+                                          << "kh_jiben_frm"
+                                          << "kh_jiben_frm" << true << "RzToolButton2"
+                                          << "您没有权限"
+                                          << "khinfo"
+                                          << "KH5"
+                                          << "ghshang";
+    QTest::newRow("sales, 所有会员积分清零") << "xs_xs_frm"
+                                             << "button:SpeedButton1"
+                                             << "kh_jiben_frm"
+                                             << "kh_jiben_frm" << true << "N19"
+                                             << "您没有权限"
+                                             << "khinfo"
+                                             << "KH5"
+                                             << "ghshang";
+    QTest::newRow("purchase, 删除 a supplier") << "jinhuo_xs_frm"
+                                               << "button:SpeedButton2"
+                                               << "ghs_jiben_frm"
+                                               << "ghs_jiben_frm" << true << "RzToolButton2"
+                                               << "没有权限"
+                                               << "gy"
+                                               << "GHS3"
+                                               << "ghshang";
+    QTest::newRow("purchase, 往来打款") << "jinhuo_xs_frm"
+                                        << "button:SpeedButton2"
+                                        << "ghs_jiben_frm"
+                                        << "ghs_jiben_frm" << true << "N5"
+                                        << "没有权限"
+                                        << "gyhk"
+                                        << "GHS3"
+                                        << "ghshang";
+    QTest::newRow("purchase goods picker, 添加") << "jinhuo_xs_frm"
+                                                 << "action:N1"
+                                                 << "sp_jiben_frm1"
+                                                 << "sp_jiben_frm" << true << "RzToolButton1"
+                                                 << "没有权限"
+                                                 << "sp"
+                                                 << ""
+                                                 << "";
+    QTest::newRow("purchase goods picker, 创建期初库存") << "jinhuo_xs_frm"
+                                                         << "action:N1"
+                                                         << "sp_jiben_frm1"
+                                                         << "sp_jiben_frm" << true << "N6"
+                                                         << "没有权限"
+                                                         << "kc"
+                                                         << ""
+                                                         << "";
+}
+
+// A list opened from another window offers and performs only what the login
+// may do with that list, and still hands the chosen row back.
+void TestPickerRoads::listsKeepTheirRights() {
+    QFETCH(QString, opener);
+    QFETCH(QString, road);
+    QFETCH(QString, list);
+    QFETCH(QString, right);
+    QFETCH(bool, refused);
+    QFETCH(QString, command);
+    QFETCH(QString, refusal);
+    QFETCH(QString, table);
+    QFETCH(QString, chosen);
+    QFETCH(QString, edit);
+    TestHome home;
+    shop();
+    dm->ExecSQL("insert into gy (bianhao, mingcheng, yucunje, qiankuanje, jiesuanje) values "
+                "('GHS3', '华联供货', 50, 0, 0)");
+    dm->LoginId = 2;
+    if (refused)
+        dm->ExecSQL("insert into logpass (logid, passid, enable) values (2, ?, 0)", {dm->RightId(right)});
+    const int before = dm->Scalar("select count(*) from " + table).toInt();
+    bool offered = true;
+    home.prompts.onDialog(list, [&](QDialog* d) {
+        QObject* c = d->findChild<QObject*>(command);
+        if (auto* button = qobject_cast<QAbstractButton*>(c)) {
+            offered = button->isVisibleTo(d);
+            if (refused) emit button->clicked(); // as if it were reached anyway
+        } else if (auto* action = qobject_cast<QAction*>(c)) {
+            offered = action->isVisible();
+            if (refused) action->trigger();
+        } else {
+            qFatal("no command %s", qPrintable(command));
+        }
+        if (chosen.isEmpty()) return int(QDialog::Rejected);
+        chooseCode(d, chosen);
+        return d->result();
+    });
+    QString taken;
+    home.prompts.onDialog(opener, [&](QDialog* d) {
+        auto* document = static_cast<TB_xs_frm*>(d);
+        Picker::setChoice(document->ck, "二号仓库", "CK2");
+        const QString how = road.section(':', 1);
+        if (road.startsWith("key:"))
+            User::keyboard(how == "F2" ? Qt::Key_F2 : Qt::Key_F3);
+        else if (road.startsWith("button:"))
+            User::click(d, how);
+        else
+            User::trigger(d, how);
+        if (!edit.isEmpty()) taken = Picker::code(d->findChild<QLineEdit*>(edit));
+        return int(QDialog::Rejected);
+    });
+    Windows::open(opener);
+
+    QCOMPARE(offered, !refused);
+    QCOMPARE(home.prompts.texts(), refused ? QStringList{refusal} : QStringList{});
+    QCOMPARE(home.prompts.unexpectedDialogs, QStringList{});
+    QCOMPARE(dm->Scalar("select count(*) from " + table).toInt(), before);
+    QCOMPARE(taken, chosen);
 }
 
 QTEST_MAIN(TestPickerRoads)

@@ -9,9 +9,11 @@
 #include "core/ui/picker.h"
 #include "core/ui/workwindow.h"
 
+#include <QPointer>
 #include <functional>
 
 class DataGrid;
+class QAbstractButton;
 class QAction;
 class QHBoxLayout;
 class QLineEdit;
@@ -105,11 +107,26 @@ class TB_jiben_frm : public WorkWindow {
     bool DeleteCurrent(const std::function<QString(const QString& code)>& refusal,
                        const std::function<bool(int id)>& remove);
 
-    // Shows or hides a control of the toolbar (a toolbar shows its controls
-    // through their actions).
+    // Shows or hides a control, one of a toolbar too (a toolbar shows its
+    // controls through their actions).
     void SetToolVisible(QWidget* tool, bool visible);
 
+    // Whether the login may change the list's data; when not, the refusal is
+    // told. Every command that changes data asks it where it acts, however the
+    // list was opened (as a picker, or from another window).
+    bool MayChange() const;
+
   protected:
+    // The right that the list's changing commands need, and its refusal: the
+    // list's form name and "没有权限" unless the heir says otherwise.
+    virtual QString ListRight() const;
+    virtual QString RightRefusal() const;
+    // Connects a command that changes the list's data: it runs only while the
+    // login holds the list's right, and a login without it is not offered it
+    // (hidden when the list shows). 添加, 删除, 修改 and 修改显示列 are such.
+    void ChangingCommand(QAbstractButton* button, const std::function<void()>& run);
+    void ChangingCommand(QAction* action, const std::function<void()>& run);
+
     // A further toolbar button of an heir, after the editing buttons.
     QToolButton* AddToolButton(const char* name, const QString& text);
     // A button at the end of a further toolbar of an heir.
@@ -118,6 +135,9 @@ class TB_jiben_frm : public WorkWindow {
   private:
     QAction* m_toolbarEnd = nullptr; // the separator after the buttons
     Receiver m_receiver;
+    QList<QPointer<QObject>> m_changing; // the changing commands' buttons and actions
+
+    void HideRefusedCommands();
 
     void loadToolbarBackground();
 };
