@@ -277,11 +277,12 @@ QString Categories::add(const QString& parentKey, const QString& name, const QSt
     return key;
 }
 
-void Categories::rename(const QString& key, const QString& name, const QString& discountText) {
+void Categories::rename(const QString& key, const QSqlRecord& read, const QString& name,
+                        const QString& discountText) {
     Transaction tr(dm->ADOConnection1());
-    dm->ExecSQL("update spfl set CataName = ?, spzk = ? where keyid = ?",
-                {name, discount(discountText), key});
-    dm->ExecSQL("update sp set leixing = ? where spfl = ?", {name, key});
+    const QStringList written =
+        RecordEdit::write("spfl", "keyid", key, read, {{"CataName", name}, {"spzk", discount(discountText)}});
+    if (written.contains("CataName")) dm->ExecSQL("update sp set leixing = ? where spfl = ?", {name, key});
     tr.commit();
     dm->ADOsp.refresh();
 }

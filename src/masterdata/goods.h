@@ -78,7 +78,10 @@ double discount(const QString& text);
 bool hasGoods(const QString& key);
 // A new category under `parentKey` (empty: at the top); returns its key.
 QString add(const QString& parentKey, const QString& name, const QString& discountText);
-// Renames a category with its goods' category name, in one transaction.
-void rename(const QString& key, const QString& name, const QString& discountText);
+// Saves a category edited from `read` (the row as the dialog read it): only
+// what was changed there, checked against another PC's changes meanwhile
+// (RecordEdit); a new name reaches its goods' category name in the same
+// transaction.
+void rename(const QString& key, const QSqlRecord& read, const QString& name, const QString& discountText);
 void remove(const QString& key);
 } // namespace Categories

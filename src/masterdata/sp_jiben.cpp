@@ -295,14 +295,10 @@ void Tsp_jiben_frm::N11Click() {
 void Tsp_jiben_frm::N12Click() {
     QTreeWidgetItem* node = tv->currentItem();
     if (!node || tv->isRoot(node)) return;
-    const QString key = TqzvDBTreeView::keyOf(node);
-    QSqlQuery q = dm->OpenSQL("select spzk from spfl where keyid = ?", {key});
-    if (!q.next()) return;
-    Tspfl_frm::Entry entry{node->text(0), q.value(0).toString()};
-    if (!Tspfl_frm::ask(this, "修改产品分类", node->text(0), entry)) return;
-    Categories::rename(key, entry.name, entry.discount);
+    QString name;
+    if (!Tspfl_frm::edit(this, TqzvDBTreeView::keyOf(node), name)) return;
     DBGridEh1->refresh();
-    node->setText(0, entry.name);
+    node->setText(0, name);
 }
 
 void Tsp_jiben_frm::N13Click() {

@@ -3,6 +3,7 @@
 // picture and export.
 
 #include "core/data/db.h"
+#include "core/data/recordedit.h"
 #include "core/ui/windows.h"
 #include "goodsfixture.h"
 #include "masterdata/sp_chushikc.h"
@@ -93,6 +94,7 @@ class TestGoodsList : public QObject {
     void deleteAsksAndMovesToTheNextRow();
     void bundleDeleteGivesPartsBackInOneTransaction();
     void categoryMenu();
+    void categoryEditKeepsAnotherPcsChange();
     void openingStock();
     void changeCategoryAndPicture();
     void exportWritesTheChosenFilter_data();
@@ -352,6 +354,44 @@ void TestGoodsList::categoryMenu() {
     QCOMPARE(queryRows("select bianhao, leixing from sp order by bianhao"),
              (QList<QStringList>{{"SP1", "上衣"}, {"SP2", "裤子"}, {"SP4", "衣服"}}));
     QVERIFY(!dm->Exists("select 1 from spfl where keyid = 'S4'"));
+}
+
+void TestGoodsList::categoryEditKeepsAnotherPcsChange() {
+    TestHome home;
+    standardGoods();
+    dm->RzRegIniFile1.writeBool("sp_zk_frm", "spzk", true);
+    auto edit = [&](const std::function<void(QDialog*)>& steps) {
+        home.prompts.onDialog("spfl_frm", [steps](QDialog* d) {
+            steps(d);
+            return d->isVisible() ? int(QDialog::Rejected) : d->result();
+        });
+        inList(home, [](QDialog* d) {
+            selectNode(d, "S4");
+            User::trigger(d, "N12");
+        });
+    };
+    auto row = [] { return queryRows("select CataName, spzk from spfl where keyid = 'S4'").value(0); };
+    // The discount changed there, the name here: both stay, and the goods take the name.
+    edit([](QDialog* d) {
+        OtherPc::exec("update spfl set spzk = 0.8 where keyid = 'S4'");
+        User::type(d, "RzEdit1", "副食");
+        User::click(d, "RzBitBtn1");
+    });
+    QVERIFY(home.prompts.shown.isEmpty());
+    QCOMPARE(row(), (QStringList{"副食", "0.8"}));
+    QCOMPARE(dm->Scalar("select count(*) from sp where spfl = 'S4' and leixing <> '副食'").toInt(), 0);
+    // The name changed at both PCs: told, nothing written, the dialog shows the stored name.
+    QString shown;
+    edit([&](QDialog* d) {
+        OtherPc::exec("update spfl set CataName = '零食' where keyid = 'S4'");
+        User::type(d, "RzEdit1", "粮油");
+        User::type(d, "RzEdit2", "0.7");
+        User::click(d, "RzBitBtn1");
+        shown = d->findChild<QLineEdit*>("RzEdit1")->text();
+    });
+    QCOMPARE(home.prompts.texts(), (QStringList{RecordEdit::ChangedText}));
+    QCOMPARE(shown, QString("零食"));
+    QCOMPARE(row(), (QStringList{"零食", "0.8"}));
 }
 
 void TestGoodsList::openingStock() {

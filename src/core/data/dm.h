@@ -96,7 +96,8 @@ class Tdm : public QObject {
     // Money in Chinese capitals, and the cash-drawer command.
     static QString MoneyToChinese(Currency amount);
     static QString MoneyToChinese(double amount);
-    // Writes the drawer command; false with the reason in *error.
+    // Sends the drawer command to [CashBoxSetting] Port, a device or the receipt
+    // printer's queue, as a raw job; false with the reason in *error.
     bool OpenCashDrawer(QString* error = nullptr) const;
 
     QString PinyinInitials(const QString& text) const;
