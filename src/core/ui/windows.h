@@ -2,8 +2,8 @@
 // Window variables and the opening protocol. Every window class has its typed
 // global that holds the instance exactly while the window is open, and an entry
 // under its form name (its objectName) in this registry; a window of an earlier
-// folder reaches one of a later folder (a picker handing its choice back to its
-// caller, a list opening a settlement) through the registry, never by include.
+// folder opens one of a later folder (a picker, a settlement) through the
+// registry, by its kind, never by include.
 
 #include "core/ui/prompt.h"
 
