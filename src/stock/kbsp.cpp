@@ -2,7 +2,6 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
-#include "core/ui/b_xs.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
