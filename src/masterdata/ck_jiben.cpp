@@ -42,7 +42,7 @@ void Tck_jiben_frm::RzToolButton3Click() {
 }
 
 void Tck_jiben_frm::RzToolButton2Click() {
-    DeleteCurrent(Warehouses::deleteRefusal, Warehouses::remove);
+    DeleteCurrent(Warehouses::deletion());
 }
 
 void Tck_jiben_frm::N4Click() {

@@ -65,7 +65,7 @@ void Tghs_jiben_frm::RzToolButton3Click() {
 }
 
 void Tghs_jiben_frm::RzToolButton2Click() {
-    DeleteCurrent(Suppliers::deleteRefusal, Suppliers::remove);
+    DeleteCurrent(Suppliers::deletion());
 }
 
 void Tghs_jiben_frm::RzToolButton4Click() {

@@ -208,24 +208,7 @@ void Tsp_jiben_frm::N5Click() {
 }
 
 void Tsp_jiben_frm::RzToolButton2Click() {
-    if (!HasCurrentRow()) return;
-    const QString code = currentCode();
-    if (GoodsList::inUse(code)) {
-        Prompt::message(GoodsList::inUseRefusal());
-        return;
-    }
-    if (!ConfirmDelete()) return;
-    const int row = DBGridEh1->currentIndex().row();
-    try {
-        GoodsList::remove(code);
-    } catch (const RecordEdit::Gone& gone) {
-        Prompt::message(gone.message()); // deleted at another PC meanwhile
-    } catch (const DbError& e) {
-        Prompt::error(e.message());
-        return;
-    }
-    DBGridEh1->refresh();
-    DBGridEh1->selectViewRow(row);
+    DeleteCurrent(GoodsList::deletion());
 }
 
 void Tsp_jiben_frm::RzToolButton4Click() {
@@ -306,16 +289,22 @@ void Tsp_jiben_frm::N13Click() {
     if (Prompt::question("分类名称：" + (node ? node->text(0) : QString()), "询问：真的要删除此分类名称吗？",
                          QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    if (!node || tv->isRoot(node) || node->childCount() > 0) {
+    if (!node || tv->isRoot(node)) {
         Prompt::message("根或者有子类的不能删除");
         return;
     }
-    const QString key = TqzvDBTreeView::keyOf(node);
-    if (Categories::hasGoods(key)) {
-        Prompt::message("该分类下还有产品，如果要删除，请先删除该分类下面的产品！");
+    // Sub-categories and goods are read from the database inside the delete,
+    // since another PC may have added some that this tree does not show.
+    try {
+        Categories::remove(TqzvDBTreeView::keyOf(node));
+    } catch (const RecordEdit::Gone& gone) {
+        Prompt::message(gone.message());
+        delete node;
+        return;
+    } catch (const RecordEdit::Refused& refused) {
+        Prompt::message(refused.message());
         return;
     }
-    Categories::remove(key);
     delete node;
     Prompt::message("删除分类，成功!");
 }

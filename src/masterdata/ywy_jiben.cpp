@@ -86,7 +86,7 @@ void Tywy_jiben_frm::RzToolButton3Click() {
 }
 
 void Tywy_jiben_frm::RzToolButton2Click() {
-    DeleteCurrent(Staff::deleteRefusal, Staff::remove);
+    DeleteCurrent(Staff::deletion());
 }
 
 void Tywy_jiben_frm::N4Click() {

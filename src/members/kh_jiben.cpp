@@ -203,7 +203,7 @@ void Tkh_jiben_frm::RzToolButton2Click() {
         Prompt::message("您没有选中记录");
         return;
     }
-    DeleteCurrent(Members::deleteRefusal, Members::remove);
+    DeleteCurrent(Members::deletion());
 }
 
 void Tkh_jiben_frm::RzToolButton4Click() {

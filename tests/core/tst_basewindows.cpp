@@ -397,6 +397,31 @@ void TestBaseWindows::typedDatesKeepWhatWasTyped_data() {
                                         << "90-5-17" << unchanged;
     QTest::newRow("pasted text") << "paste"
                                  << "5月17日" << unchanged;
+    // After a click into a part ("2024-03-05": the year is 0-3, the month 5-6, the day 8-9).
+    QTest::newRow("click on the year, dashes") << "click 2"
+                                               << "1990-05-17" << typed;
+    QTest::newRow("click at the year's start, dashes") << "click 0"
+                                                       << "1990-05-17" << typed;
+    QTest::newRow("click on the month, dashes") << "click 6"
+                                                << "1990-05-17" << typed;
+    QTest::newRow("click on the day, slashes") << "click 9"
+                                               << "1990/5/17" << typed;
+    QTest::newRow("click on a dash, digits") << "click 4"
+                                             << "19900517" << typed;
+    QTest::newRow("click after the day, digits") << "click 10"
+                                                 << "19900517" << typed;
+    QTest::newRow("click on the month, first of the month") << "click 5"
+                                                            << "2025-12-01" << QDate(2025, 12, 1);
+    QTest::newRow("click on the year, year alone") << "click 1"
+                                                   << "2025" << QDate(2025, 3, 5);
+    QTest::newRow("click on the month, month alone") << "click 6"
+                                                     << "11" << QDate(2024, 11, 5);
+    QTest::newRow("click on the day, day of one digit") << "click 9"
+                                                        << "7" << QDate(2024, 3, 7);
+    QTest::newRow("press on the field at the year, dashes") << "press"
+                                                            << "1990-05-17" << typed;
+    QTest::newRow("click on the year, no February 30") << "click 2"
+                                                       << "1990-2-30" << unchanged;
 }
 
 // A date typed or pasted into a date field is the date typed; one that is no
@@ -408,12 +433,27 @@ void TestBaseWindows::typedDatesKeepWhatWasTyped() {
     TestHome home;
     Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
     QDate from, to;
+    bool left = false;
     home.prompts.onDialog("gytest_ck_frm", [&](QDialog* d) {
         auto* w = static_cast<Tgytest_ck_frm*>(d);
         if (how == "type") {
             User::type(w->DateTimePicker1, text);
         } else if (how == "paste") {
             User::paste(w->DateTimePicker1, text);
+        } else if (how.startsWith("click")) {
+            // The mouse into a part, the keys, then Tab out of the field.
+            User::clickText(w->DateTimePicker1, how.mid(6).toInt());
+            User::keyboard(text);
+            User::keyboard(Qt::Key_Tab);
+            left = !w->DateTimePicker1->hasFocus();
+        } else if (how == "press") {
+            // A click sent to the field itself at its year lands on the text.
+            QDateEdit* field = w->DateTimePicker1;
+            const QRect edit = field->findChild<QLineEdit*>()->geometry();
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(edit.left() + 8, edit.center().y()));
+            QTest::keyClicks(field, text);
+            QTest::keyClick(field, Qt::Key_Tab);
+            left = !field->hasFocus();
         } else {
             w->DateTimePicker1->setFocus(Qt::TabFocusReason);
             User::keyboard(text);
@@ -427,6 +467,8 @@ void TestBaseWindows::typedDatesKeepWhatWasTyped() {
     QCOMPARE(from, taken);
     QCOMPARE(to, QDate(2024, 3, 5));
     QVERIFY(home.prompts.shown.isEmpty());
+    const bool whole = text.contains('-') || text.contains('/') || text.size() == 8;
+    if ((how.startsWith("click") || how == "press") && whole) QVERIFY(left); // Tab left the field
 }
 
 void TestBaseWindows::viewClosesAndFramesSaveUnderTheirName() {

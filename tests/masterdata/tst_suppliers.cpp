@@ -163,27 +163,38 @@ void TestSuppliers::balancesBookedMeanwhileStay() {
 
 void TestSuppliers::deleteGuards_data() {
     QTest::addColumn<QString>("use");
+    QTest::addColumn<bool>("whileAsking"); // booked at another PC while the question is open
     QTest::addColumn<bool>("kept");
-    QTest::newRow("purchase line") << "insert into jhc (liushuihao, khbianhao) values ('JH1', ?)" << true;
-    QTest::newRow("supplier-return line")
-        << "insert into gsthc (liushuihao, khbianhao) values ('TH1', ?)" << true;
-    QTest::newRow("only the ledger") << "insert into gyhk (khbianhao, jine) values (?, 50)" << false;
+    const QString purchase = "insert into jhc (liushuihao, khbianhao) values ('JH1', ?)";
+    const QString supplierReturn = "insert into gsthc (liushuihao, khbianhao) values ('TH1', ?)";
+    QTest::newRow("purchase line") << purchase << false << true;
+    QTest::newRow("supplier-return line") << supplierReturn << false << true;
+    QTest::newRow("only the ledger") << "insert into gyhk (khbianhao, jine) values (?, 50)" << false << false;
+    QTest::newRow("purchase booked while asking") << purchase << true << true;
+    QTest::newRow("return booked while asking") << supplierReturn << true << true;
 }
 
 void TestSuppliers::deleteGuards() {
     QFETCH(QString, use);
+    QFETCH(bool, whileAsking);
     QFETCH(bool, kept);
     TestHome home;
     addSupplier("GHSA", "甲", 0, 0);
-    dm->ExecSQL(use, {"GHSA"});
+    if (whileAsking)
+        home.prompts.whileAsking = [use] { OtherPc::exec(use, {"GHSA"}); };
+    else
+        dm->ExecSQL(use, {"GHSA"});
     home.prompts.onDialog("ghs_jiben_frm", [](QDialog* d) {
         User::click(d, "RzToolButton2");
         return int(QDialog::Rejected);
     });
     Windows::open("ghs_jiben_frm");
     QCOMPARE(dm->Scalar("select count(*) from gy").toInt(), kept ? 1 : 0);
-    QCOMPARE(home.prompts.texts(), QStringList{kept ? QString("此供应商有相关连接，不能删除")
-                                                    : QString("确实要删除所选中的数据么?")});
+    QStringList texts;
+    if (!kept || whileAsking) texts << "确实要删除所选中的数据么?";
+    if (kept) texts << "此供应商有相关连接，不能删除";
+    QCOMPARE(home.prompts.texts(), texts);
+    QCOMPARE(home.prompts.shown.last().kind, kept ? Prompt::Kind::Information : Prompt::Kind::Question);
 }
 
 void TestSuppliers::exportSettlementSmsAndPicker() {
@@ -198,7 +209,7 @@ void TestSuppliers::exportSettlementSmsAndPicker() {
     });
     Windows::serve(SmsWindow::Window, [&](QWidget*, const SmsWindow::Numbers& numbers) {
         group = numbers.group;
-        phones = numbers.group ? QVariant(numbers.phones) : QVariant(numbers.phone);
+        phones = numbers.group ? QVariant(numbers.phones) : QVariant(numbers.phones.value(0));
         return 1;
     });
     const QString file = home.path("供货商.txt");

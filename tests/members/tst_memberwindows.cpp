@@ -325,6 +325,17 @@ void TestMemberWindows::editorBirthdayMayStayEmpty() {
     QCOMPARE(calendarShown, QString("1 2026-3"));
     QCOMPARE(shown, (QStringList{"", "", "1990-05-17", "", ""}));
     QCOMPARE(listed, (QStringList{"", "1990-05-17", "", "", "1990-05-17"}));
+    // A click into the empty birthday, a whole date and Tab: the date typed.
+    editor([](QDialog* d) { User::click(d, "jdrqClear"); });
+    inList("RzToolButton3");
+    QVERIFY(memberValue(memberCode(), "jdrq").isNull());
+    editor([](QDialog* d) {
+        User::clickText(User::control(d, "jdrq"), 0);
+        User::keyboard("1988-12-01");
+        User::keyboard(Qt::Key_Tab);
+    });
+    inList("RzToolButton3");
+    QCOMPARE(memberValue(memberCode(), "jdrq").toString(), QString("1988-12-01"));
 }
 
 void TestMemberWindows::captionEditor() {

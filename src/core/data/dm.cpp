@@ -14,14 +14,7 @@ QString CardKind1, CardKind2, CardKind3;
 int StationNo = 0;
 QString MachineId;
 
-Tdm::Tdm(QObject* parent)
-    : QObject(parent), ADOsp(MainConnection, "select * from sp", "bianhao"),
-      ADOQywy(MainConnection, "select bianhao,mingcheng from yewuyuan", "bianhao"),
-      ADOQck(MainConnection, "select * from ck", "bianhao"),
-      ADOQgscc(MainConnection, "select * from gscc", "bianhao"),
-      adoqgy(MainConnection, "select bianhao,mingcheng from gy", "bianhao"),
-      ADOQkh(MainConnection, "select * from khinfo", "bianhao"),
-      qrycompany(MainConnection, "select * from company", {}) {
+Tdm::Tdm(QObject* parent) : QObject(parent), qrycompany(MainConnection, "select * from company") {
     setObjectName("dm");
 }
 
@@ -96,8 +89,7 @@ bool Tdm::ConnectDatabases(QString* error) {
 }
 
 void Tdm::RefreshLookups() {
-    for (LookupTable* t : {&ADOsp, &ADOQywy, &ADOQck, &ADOQgscc, &adoqgy, &ADOQkh, &qrycompany})
-        t->refresh();
+    qrycompany.refresh();
 }
 
 void Tdm::CloseDatabases() {

@@ -119,6 +119,10 @@ bool TB_ck_frm::DeleteDocument(const std::function<bool()>& remove) {
     bool removed = false;
     try {
         removed = remove();
+    } catch (const RecordEdit::Refused& refused) {
+        Prompt::message(refused.message()); // booked at another PC while the question was open
+        DBGridEh1->refresh();
+        return false;
     } catch (const DbError& e) {
         Prompt::error("删除失败：" + e.message());
         DBGridEh1->refresh();

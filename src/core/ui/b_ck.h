@@ -69,8 +69,9 @@ class TB_ck_frm : public WorkWindow {
     void AddFilters(const QList<QWidget*>& controls);
     // 删除 of a document: runs `remove` and reads the list again. `remove`
     // answers false when the document was no longer there (another PC deleted
-    // it meanwhile), which is told (DocumentGone); a failure is shown as
-    // "删除失败：" and why. True when the document was deleted.
+    // it meanwhile), which is told (DocumentGone); a refusal it found inside
+    // its transaction (RecordEdit::Refused) is shown as a refusal, any other
+    // failure as "删除失败：" and why. True when the document was deleted.
     bool DeleteDocument(const std::function<bool()>& remove);
     // Tells that the current document is no longer there and reads the list again.
     void DocumentGone();

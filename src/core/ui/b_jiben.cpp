@@ -190,26 +190,31 @@ int TB_jiben_frm::CurrentId() const {
 
 void TB_jiben_frm::Reload(const QString& code) {
     DBGridEh1->refresh();
-    DBGridEh1->locate("bianhao", code);
+    if (!code.isEmpty()) DBGridEh1->locate("bianhao", code);
 }
 
-bool TB_jiben_frm::DeleteCurrent(const std::function<QString(const QString&)>& refusal,
-                                 const std::function<bool(int)>& remove) {
+bool TB_jiben_frm::DeleteCurrent(const RecordEdit::Deletion& deletion) {
     if (!HasCurrentRow()) return false;
-    const QString why = refusal(DBGridEh1->currentValue("bianhao").toString());
+    const QString why = deletion.refusal(DBGridEh1->currentValue(deletion.codeColumn).toString());
     if (!why.isEmpty()) {
         Prompt::message(why);
         return false;
     }
     if (!ConfirmDelete()) return false;
+    const int row = DBGridEh1->currentIndex().row();
     bool done = false;
     try {
-        done = remove(CurrentId());
-        if (!done) Prompt::message(RecordEdit::GoneText);
+        RecordEdit::remove(deletion, DBGridEh1->currentValue(deletion.keyColumn));
+        done = true;
+    } catch (const RecordEdit::Refused& refused) {
+        Prompt::message(refused.message());
+    } catch (const RecordEdit::Gone& gone) {
+        Prompt::message(gone.message());
     } catch (const DbError& e) {
         Prompt::error(e.message());
     }
     Reload({});
+    DBGridEh1->selectViewRow(row);
     return done;
 }
 

@@ -6,6 +6,7 @@
 // An heir sets its statement with DBGridEh1->setQuery(...), its columns,
 // captions and footer on DBGridEh1, and overrides the tool-button handlers.
 
+#include "core/data/recordedit.h"
 #include "core/ui/picker.h"
 #include "core/ui/workwindow.h"
 
@@ -99,13 +100,14 @@ class TB_jiben_frm : public WorkWindow {
     int CurrentId() const;
     // Reads the list again and makes the record of that code current.
     virtual void Reload(const QString& code);
-    // 删除 of the lists: when `refusal` gives a text for the current code it is
-    // shown; otherwise, after the question, `remove` runs with the row's id and
-    // the list is read again. `remove` answers false when there was no row to
-    // delete (another PC deleted it meanwhile), which is told. True when the
-    // row was deleted.
-    bool DeleteCurrent(const std::function<QString(const QString& code)>& refusal,
-                       const std::function<bool(int id)>& remove);
+    // 删除 of the lists: the record of the current row goes by `deletion`.
+    // Its refusal is shown when it gives one; otherwise, after the question,
+    // the record is deleted with its refusal asked again inside the delete
+    // (another PC may have booked it while the question was open), and such a
+    // refusal is shown as a refusal too. A record another PC deleted meanwhile
+    // is told. The list is then read again, the same row position current.
+    // True when the row was deleted.
+    bool DeleteCurrent(const RecordEdit::Deletion& deletion);
 
     // Shows or hides a control, one of a toolbar too (a toolbar shows its
     // controls through their actions).

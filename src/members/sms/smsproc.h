@@ -2,7 +2,8 @@
 // The SMS window: sends a typed text through the GSM modem to one number or
 // to a list of numbers, piece by piece, shows the messages that arrive and
 // reads the messages stored in the modem. The lists open it by its kind
-// (SmsWindow::Window) on the numbers it sends to.
+// (SmsWindow::Window) on the numbers it sends to and whose they are. Numbers
+// typed and numbers handed over go by the one mobile rule (core/data/mobile.h).
 
 #include "core/data/inifile.h"
 #include "core/ui/smswindow.h"
@@ -57,11 +58,6 @@ class TSMSForm : public WorkWindow {
     void NextPiece();
     // The first piece of `text` under that rule.
     static QString FirstPiece(const QString& text);
-    // The digits of a number as people write it: blanks and dashes between
-    // the digits dropped ("138-0013-8000" -> "13800138000").
-    static QString MobileDigits(const QString& number);
-    // Whether `number` is one mobile number: 11 to 13 digits, blanks and dashes aside.
-    static bool ValidNumber(const QString& number);
 
   public slots:
     void FormShow() override;
@@ -86,10 +82,14 @@ class TSMSForm : public WorkWindow {
     void groupDone();
     void stopSending(const QString& status);
     void showStatus(const QString& text);
+    QString numberRefusal(const QString& number) const;
+    QString lineRefusal(int line, const QString& number) const;
 
     bool m_groupMode = false;
     QString m_phone;
     QStringList m_phoneList;
+    QString m_name;         // whose Phone is
+    QStringList m_nameList; // whose each number of PhoneList is
     bool m_sending = false;
     QString m_text;        // the whole text being sent
     QString m_single;      // the single number, empty in group sending
