@@ -10,6 +10,7 @@
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "finance/printouts.h"
+#include "masterdata/ywy_jiben1.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -79,7 +80,7 @@ void TOtherMoneyEntry::RzEdit2Exit() {
 }
 
 void TOtherMoneyEntry::ywybhClick() {
-    Windows::open("ywy_jiben_frm1", this);
+    Tywy_jiben_frm1::choose(this, {Picker::into(ywybh)});
 }
 
 void TOtherMoneyEntry::RzBitBtn1Click() {

@@ -1,4 +1,5 @@
 #include "masterdata/sp_jiben.h"
+#include "masterdata/sp_dr.h"
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
@@ -96,15 +97,15 @@ Tsp_jiben_frm::Tsp_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     DBGridEh1->setFooter("mingcheng", DataGrid::FooterKind::Count);
 
     connect(RzToolButton4, &QToolButton::clicked, this, [this] { RzToolButton4Click(); });
-    connect(RzToolButton5, &QToolButton::clicked, this, [this] { RzToolButton5Click(); });
+    ChangingCommand(RzToolButton5, [this] { RzToolButton5Click(); });
     connect(RzBitBtn5, &QPushButton::clicked, this, [this] { RzBitBtn5Click(); });
-    connect(N5, &QAction::triggered, this, [this] { N5Click(); });
-    connect(N6, &QAction::triggered, this, [this] { N6Click(); });
-    connect(N7, &QAction::triggered, this, [this] { N7Click(); });
+    ChangingCommand(N5, [this] { N5Click(); });
+    ChangingCommand(N6, [this] { N6Click(); });
+    ChangingCommand(N7, [this] { N7Click(); });
     connect(N8, &QAction::triggered, this, [this] { N8Click(); });
-    connect(N11, &QAction::triggered, this, [this] { N11Click(); });
-    connect(N12, &QAction::triggered, this, [this] { N12Click(); });
-    connect(N13, &QAction::triggered, this, [this] { N13Click(); });
+    ChangingCommand(N11, [this] { N11Click(); });
+    ChangingCommand(N12, [this] { N12Click(); });
+    ChangingCommand(N13, [this] { N13Click(); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
     connect(tv, &QTreeWidget::currentItemChanged, this, [this] { tvClick(); });
 }
@@ -217,10 +218,7 @@ void Tsp_jiben_frm::RzToolButton4Click() {
 void Tsp_jiben_frm::RzToolButton5Click() {
     QString key, name;
     if (!Th_sp_fenlei::choose(this, "商品分类", "选择商品分类", &key, &name)) return;
-    Windows::open("sp_dr_frm", this, [&](QDialog* d) {
-        d->setProperty("CategoryKey", key);
-        d->setProperty("CategoryName", name);
-    });
+    Windows::showModal<Tsp_dr_frm>(sp_dr_frm, this, [&](Tsp_dr_frm* w) { w->setCategory(key, name); });
     DBGridEh1->refresh();
 }
 

@@ -12,6 +12,7 @@
 #include "core/ui/kh_frame.h"
 #include "core/ui/picker.h"
 #include "core/ui/quickfilter.h"
+#include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
 #include "core/ui/workwindow.h"
 #include "testhome.h"
@@ -112,7 +113,7 @@ class TestBaseWindows : public QObject {
     void typedDatesKeepWhatWasTyped();
     void viewClosesAndFramesSaveUnderTheirName();
     void editDialogEnterMovesFocus();
-    void pickerReturnsToFirstOpenCaller();
+    void pickerReturnsToItsOpener();
     void enterOnQuestionTakesTheDefault_data();
     void enterOnQuestionTakesTheDefault();
 
@@ -514,37 +515,69 @@ void TestBaseWindows::editDialogEnterMovesFocus() {
     QVERIFY(checked);
 }
 
-void TestBaseWindows::pickerReturnsToFirstOpenCaller() {
+// An opener names a window by its kind and hands it a value of the kind's
+// type; anything else does not build.
+template <class K, class A>
+concept Opens = requires(K kind, A arg) {
+    Windows::open(kind, nullptr, arg);
+};
+static_assert(Opens<decltype(Windows::SupplierSettlement), QString>);
+static_assert(!Opens<decltype(Windows::SupplierSettlement), QStringList>);
+static_assert(Opens<decltype(Picker::Staff), Picker::Request<Picker::Take>>);
+static_assert(!Opens<decltype(Picker::Staff), Picker::Request<Picker::TakeRecord>>);
+static_assert(!Opens<decltype(Picker::Warehouse), Picker::Request<Picker::Take>>);
+
+// A list opened for choosing hands the row to its opener's receiver alone; a
+// refusal keeps it open; a kind opens what its window serves.
+void TestBaseWindows::pickerReturnsToItsOpener() {
     TestHome home;
-    QDialog first, second, third;
+    dm->ExecSQL("insert into ck (bianhao, mingcheng) values ('CK1', '北区仓库'), ('CK2', '南区仓库')");
+    QDialog first, second;
     auto* e1 = new QLineEdit(&first);
     auto* e2 = new QLineEdit(&second);
-    Picker::addCaller("test_picker", "first_frm",
-                      [e1](const QString& text, const QString& code) { Picker::setChoice(e1, text, code); });
-    Picker::addCaller("test_picker", "second_frm",
-                      [e2](const QString& text, const QString& code) { Picker::setChoice(e2, text, code); });
-    const QStringList order = {"first_frm", "third_frm", "second_frm"};
+    int row = 0;
+    bool open = false;
+    home.prompts.onDialog("cktest_frm", [&](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        grid->selectViewRow(row);
+        QTest::keyClick(grid, Qt::Key_Return);
+        open = d->isVisible();
+        return d->result();
+    });
+    // Opened as a list: Enter hands nothing to anybody.
+    Windows::showModal(cktest_frm);
+    QVERIFY(open);
+    QVERIFY(e1->text().isEmpty() && e2->text().isEmpty());
 
-    QCOMPARE(Picker::handOver("test_picker", order, "供货商甲", "GHS1"), QString());
+    // Opened by `second`: only its edit takes the row.
+    row = 1;
+    QCOMPARE(TB_jiben_frm::OpenToChoose(cktest_frm, &second, {Picker::taking(Picker::into(e2))}),
+             int(QDialog::Accepted));
+    QVERIFY(!open);
+    QCOMPARE(e2->text(), QString("南区仓库"));
+    QCOMPARE(Picker::code(e2), QString("CK2"));
+    QVERIFY(e1->text().isEmpty());
 
-    Windows::enter("third_frm", &third); // open, but takes nothing from this picker
-    Windows::enter("second_frm", &second);
-    QCOMPARE(Picker::handOver("other_picker", order, "供货商甲", "GHS1"), QString());
-    QCOMPARE(Picker::handOver("test_picker", order, "供货商甲", "GHS1"), QString("second_frm"));
-    QCOMPARE(e2->text(), QString("供货商甲"));
-    QCOMPARE(Picker::code(e2), QString("GHS1"));
+    // A receiver that refuses keeps the list open and says why.
+    row = 0;
+    TB_jiben_frm::OpenToChoose(cktest_frm, &first,
+                               {[](const QString&, const QString& code) { return "不能选择" + code; }});
+    QVERIFY(open);
+    QCOMPARE(home.prompts.texts(), QStringList{"不能选择CK1"});
+    QVERIFY(e1->text().isEmpty());
 
-    Windows::enter("first_frm", &first);
-    QCOMPARE(Picker::handOver("test_picker", order, "供货商乙", "GHS2"), QString("first_frm"));
-    QCOMPARE(Picker::code(e1), QString("GHS2"));
-    QCOMPARE(e2->text(), QString("供货商甲")); // only the first open caller
-    QCOMPARE(Picker::lastOpen({"first_frm", "second_frm", "fourth_frm"}), QString("second_frm"));
-    Picker::clear(e1);
-    QVERIFY(e1->text().isEmpty() && Picker::code(e1).isEmpty());
-    Windows::leave("first_frm", &first);
-    Windows::leave("second_frm", &second);
-    Windows::leave("third_frm", &third);
-    Picker::callers("test_picker").clear();
+    // A kind opens the window that serves it, with the value handed over.
+    constexpr Windows::Kind<QString> kind{"kindtest_frm"};
+    QCOMPARE(Windows::open(kind, &first, "X"), -1); // nobody serves it yet
+    QString handed;
+    Windows::serve(kind, [&](QWidget*, const QString& value) {
+        handed = value;
+        return 7;
+    });
+    QCOMPARE(Windows::open(kind, &first, "GHS1"), 7);
+    QCOMPARE(handed, QString("GHS1"));
+    Picker::clear(e2);
+    QVERIFY(e2->text().isEmpty() && Picker::code(e2).isEmpty());
 }
 
 // Enter on a question of the running program takes its default button; where

@@ -77,7 +77,7 @@ void TestGoodsImport::importsIntoCategory() {
     const int before = dm->Scalar("select max(id) from tceshi").toInt();
     importInto(home, "S1", [&](QDialog* d) {
         QCOMPARE(d->windowTitle(), QString("商品导入"));
-        QCOMPARE(d->property("CategoryKey").toString(), QString("S1"));
+        QCOMPARE(static_cast<Tsp_dr_frm*>(d)->CategoryKey, QString("S1"));
         openFile(d, file);
         auto* preview = child<QTableWidget>(d, "Preview");
         QCOMPARE(preview->rowCount(), 3);

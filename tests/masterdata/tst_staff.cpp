@@ -8,6 +8,7 @@
 #include "core/ui/windows.h"
 #include "fakecaller.h"
 #include "masterdata/ywy_jiben.h"
+#include "masterdata/ywy_jiben1.h"
 #include "otherpc.h"
 #include "testhome.h"
 #include "user.h"
@@ -30,7 +31,7 @@ class TestStaff : public QObject {
     void deleteGuards_data();
     void deleteGuards();
     void editWithoutRow();
-    void pickerReturnsToCallers();
+    void pickerReturnsToItsOpener();
     void chooserOfSupplierEditor();
 };
 
@@ -217,7 +218,7 @@ void TestStaff::editWithoutRow() {
     QVERIFY(home.prompts.unexpectedDialogs.isEmpty());
 }
 
-void TestStaff::pickerReturnsToCallers() {
+void TestStaff::pickerReturnsToItsOpener() {
     TestHome home;
     addStaff("YWYA", "甲", "销售部");
     addStaff("YWYB", "乙", "销售部");
@@ -231,18 +232,17 @@ void TestStaff::pickerReturnsToCallers() {
         result = d->isVisible() ? 99 : d->result();
         return result;
     });
-    FakeCaller other("ywy_jiben_frm1", "sp_jiben_frm", "ywy"); // not a caller of the picker
-    Windows::open("ywy_jiben_frm1");
+    FakeCaller login("ywybh"), recharge("ywy");
+    Windows::open("ywy_jiben_frm1"); // opened by nobody for choosing: nothing is handed over
     QCOMPARE(result, 99);
     QVERIFY(buttonsHidden);
+    QVERIFY(login.edit()->text().isEmpty() && recharge.edit()->text().isEmpty());
 
-    FakeCaller login("ywy_jiben_frm1", "logpass_add_frm", "ywybh");
-    FakeCaller recharge("ywy_jiben_frm1", "hychongzhi_frm", "ywy");
-    Windows::open("ywy_jiben_frm1");
+    Tywy_jiben_frm1::choose(&login.window, {login.take()});
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(login.edit("ywybh")->text(), QString("乙"));
-    QCOMPARE(Picker::code(login.edit("ywybh")), QString("YWYB"));
-    QVERIFY(recharge.edit("ywy")->text().isEmpty());
+    QCOMPARE(login.edit()->text(), QString("乙"));
+    QCOMPARE(Picker::code(login.edit()), QString("YWYB"));
+    QVERIFY(recharge.edit()->text().isEmpty());
 }
 
 void TestStaff::chooserOfSupplierEditor() {

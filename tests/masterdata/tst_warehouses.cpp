@@ -29,7 +29,7 @@ class TestWarehouses : public QObject {
     void deleteGuards_data();
     void deleteGuards();
     void anotherPcChangesTheWarehouse();
-    void pickerReturnsToFirstCaller();
+    void pickerReturnsToItsOpener();
     void transferSidesAndSameWarehouse();
 };
 
@@ -270,12 +270,12 @@ void TestWarehouses::anotherPcChangesTheWarehouse() {
     QCOMPARE(home.prompts.texts(), (QStringList{"确实要删除所选中的数据么?", "记录已不存在"}));
 }
 
-void TestWarehouses::pickerReturnsToFirstCaller() {
+void TestWarehouses::pickerReturnsToItsOpener() {
     TestHome home;
     addWarehouse("CKA", "北区仓库");
     addWarehouse("CKB", "南区仓库");
     QList<int> results;
-    auto pick = [&](int row, bool doubleClick) {
+    auto pick = [&](int row, bool doubleClick, FakeCaller* opener) {
         home.prompts.onDialog("ck_jiben_frm", [row, doubleClick](QDialog* d) {
             auto* grid = d->findChild<DataGrid*>("DBGridEh1");
             if (doubleClick) {
@@ -288,30 +288,31 @@ void TestWarehouses::pickerReturnsToFirstCaller() {
             }
             return d->isVisible() ? 99 : d->result();
         });
-        results << Windows::open("ck_jiben_frm");
+        results << (opener ? Tck_jiben_frm::choose(&opener->window, {Picker::taking(opener->take())})
+                           : Windows::open("ck_jiben_frm"));
     };
-    pick(0, false); // no caller: stays open
+    FakeCaller pos("ck"), sale("ck"), bundle("ck");
+    pick(0, false, nullptr); // opened as a list, not for choosing: stays open
     QCOMPARE(results.last(), 99);
+    QVERIFY(pos.edit()->text().isEmpty() && sale.edit()->text().isEmpty());
 
-    FakeCaller pos("ck_jiben_frm", "xs_xspos_frm", "ck");
-    FakeCaller sale("ck_jiben_frm", "xs_xs_frm", "ck");
-    pick(1, true);
+    pick(1, true, &sale);
     QCOMPARE(results.last(), int(QDialog::Accepted));
-    QCOMPARE(sale.edit("ck")->text(), QString("南区仓库"));
-    QCOMPARE(Picker::code(sale.edit("ck")), QString("CKB"));
-    QVERIFY(pos.edit("ck")->text().isEmpty()); // only the first caller in the order
+    QCOMPARE(sale.edit()->text(), QString("南区仓库"));
+    QCOMPARE(Picker::code(sale.edit()), QString("CKB"));
+    QVERIFY(pos.edit()->text().isEmpty()); // only the window that opened it
 
-    FakeCaller bundle("ck_jiben_frm", "kbsp_frm", "ck");
-    pick(0, false);
-    QCOMPARE(Picker::code(bundle.edit("ck")), QString("CKA"));
-    QCOMPARE(Picker::code(sale.edit("ck")), QString("CKB"));
+    pick(0, false, &bundle);
+    QCOMPARE(Picker::code(bundle.edit()), QString("CKA"));
+    QCOMPARE(Picker::code(sale.edit()), QString("CKB"));
+    QVERIFY(pos.edit()->text().isEmpty());
 }
 
 void TestWarehouses::transferSidesAndSameWarehouse() {
     TestHome home;
     addWarehouse("CKA", "北区仓库");
     addWarehouse("CKB", "南区仓库");
-    FakeCaller pos("ck_jiben_frm", "xs_xspos_frm", "ck"); // after the transfer in the order
+    FakeCaller pos("ck"); // another open window that chooses warehouses
     int row = 0, result = 0;
     home.prompts.onDialog("ck_jiben_frm", [&](QDialog* d) {
         chooseRow(d->findChild<DataGrid*>("DBGridEh1"), row);
@@ -342,7 +343,7 @@ void TestWarehouses::transferSidesAndSameWarehouse() {
     });
     Windows::open("diaoboz_frm");
     QVERIFY(shown);
-    QVERIFY(pos.edit("ck")->text().isEmpty());
+    QVERIFY(pos.edit()->text().isEmpty());
 }
 
 QTEST_MAIN(TestWarehouses)

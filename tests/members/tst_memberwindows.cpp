@@ -10,6 +10,7 @@
 #include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
+#include "core/ui/smswindow.h"
 #include "core/ui/windows.h"
 #include "fakecaller.h"
 #include "memberfixture.h"
@@ -87,10 +88,8 @@ void TestMemberWindows::listFooterMasksGroupsAndSms() {
     dm->ExecSQL("update khinfo set kehulx = '' where bianhao = 'KH2'");
     dm->ExecSQL("update khinfo set kehulx = 'VIP' where bianhao = 'KH3'");
     QVariant phones;
-    Windows::registerFactory("SMSForm", [&](QWidget*, const Windows::Preset& preset) {
-        QDialog w;
-        preset(&w);
-        phones = w.property("PhoneList");
+    Windows::serve(SmsWindow::Window, [&](QWidget*, const SmsWindow::Numbers& numbers) {
+        phones = numbers.phones;
         return 1;
     });
     QStringList seen, groupPhones, emptyGroup;

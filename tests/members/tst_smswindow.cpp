@@ -2,12 +2,12 @@
 // pieces to one number and to a group, received messages, stored messages,
 // errors, the port setting and the checks of the number.
 
+#include "core/data/dm.h"
 #include "core/data/inifile.h"
 #include "core/platform/sound.h"
-#include "core/ui/windows.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/windows.h"
 #include "fakemodem.h"
-#include "core/data/dm.h"
 #include "memberfixture.h"
 #include "members/sms/sms_pud.h"
 #include "members/sms/smsproc.h"
@@ -207,8 +207,7 @@ void TestSmsWindow::groupSendsEveryPieceToEachNumber() {
         return 0;
     });
     open([](TSMSForm* w) {
-        w->setProperty("GroupMode", true);
-        w->setProperty("PhoneList", QStringList{"13900000001", "", "13900000002", "13900000003"});
+        w->SetNumbers({true, QStringList{"13900000001", "", "13900000002", "13900000003"}, {}});
     });
     QCOMPARE(list, QString("13900000001\n\n13900000002\n13900000003"));
     const QList<QJsonObject> sent = modem.messages();
@@ -239,10 +238,10 @@ void TestSmsWindow::groupSkipsBadNumbers() {
         return 0;
     });
     open([](TSMSForm* w) {
-        w->setProperty("GroupMode", true);
-        w->setProperty("PhoneList",
+        w->SetNumbers({true,
                        QStringList{"13900000001", "abc", "138-0013-8000", "13900000003,13900000004",
-                                   " 139 0000 0002 ", "139", "13900000005"});
+                                   " 139 0000 0002 ", "139", "13900000005"},
+                       {}});
     });
     QCOMPARE(numbers(modem.messages()),
              (QStringList{"+8613900000001", "+8613800138000", "+8613900000002", "+8613900000005"}));
@@ -259,16 +258,18 @@ void TestSmsWindow::storedNumbersByOneRule_data() {
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<QStringList>("told");
     const QString single = "RzBitBtn3", group = "RzBitBtn4"; // 单独发短信, 群发短信
-    QTest::newRow("one, +86 and blanks") << single << "+86 138 0013 8000" << QStringList{"+8613800138000"}
-                                          << QStringList();
-    QTest::newRow("all, +86 and blanks") << group << "+86 138 0013 8000" << QStringList{"+8613800138000"}
-                                          << QStringList();
-    QTest::newRow("one, dashes") << single << "138-0013-8000" << QStringList{"+8613800138000"} << QStringList();
-    QTest::newRow("one, five digits") << single << "12345" << QStringList()
-                                      << QStringList{"张三的手机号码“12345”无效"};
+    QTest::newRow("one, +86 and blanks")
+        << single << "+86 138 0013 8000" << QStringList{"+8613800138000"} << QStringList();
+    QTest::newRow("all, +86 and blanks")
+        << group << "+86 138 0013 8000" << QStringList{"+8613800138000"} << QStringList();
+    QTest::newRow("one, dashes") << single << "138-0013-8000" << QStringList{"+8613800138000"}
+                                 << QStringList();
+    QTest::newRow("one, five digits")
+        << single << "12345" << QStringList() << QStringList{"张三的手机号码“12345”无效"};
     // The walk-in customer, listed first, has no number.
-    QTest::newRow("all, five digits") << group << "12345" << QStringList()
-                                      << QStringList{"群发结束，以下1个号码没有发送：\n第2行张三的号码“12345”无效"};
+    QTest::newRow("all, five digits")
+        << group << "12345" << QStringList()
+        << QStringList{"群发结束，以下1个号码没有发送：\n第2行张三的号码“12345”无效"};
 }
 
 // A member's stored mobile number goes by one rule whether sent to alone or

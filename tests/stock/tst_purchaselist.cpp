@@ -1,6 +1,7 @@
 // The purchase list, the purchase view and the delete with its reversal.
 
 #include "core/ui/linemodel.h"
+#include "core/ui/windowkinds.h"
 #include "otherpc.h"
 #include "purchasefixture.h"
 #include "stock/jinhuo_ck.h"
@@ -145,9 +146,9 @@ void TestPurchaseList::viewOpenedByOtherWindows() {
         return int(QDialog::Rejected);
     });
     // The fund ledger and the supplier ledger preset the serial.
-    Windows::open("xiangxijh_frm", nullptr, [&](QDialog* d) { d->setProperty("DocSerial", serials[1]); });
+    Windows::open(Windows::PurchaseView, nullptr, serials[1]);
     QCOMPARE(shown, QString("远方商行/1"));
-    Windows::open("xiangxijh_frm", nullptr, [&](QDialog* d) { d->setProperty("DocSerial", "JH404"); });
+    Windows::open(Windows::PurchaseView, nullptr, "JH404");
     QCOMPARE(shown, QString("/0")); // no such purchase: empty
 
     // A double-click on the purchase's row of the fund-movement enquiry.

@@ -70,11 +70,11 @@ void TB_ck_frm::ShowDocuments(const QString& sql, const QVariantList& params,
 }
 
 QList<QWidget*> TB_ck_frm::ChoiceFilter(const QString& caption, const char* editName,
-                                        const QString& pickerForm, QLineEdit*& edit, QToolButton*& pick,
-                                        QToolButton*& clear) {
+                                        const std::function<void(QLineEdit*)>& open, QLineEdit*& edit,
+                                        QToolButton*& pick, QToolButton*& clear) {
+    QLineEdit** held = &edit;
     return ChoiceFilter(
-        caption, editName, "SpeedButton3", "SpeedButton1",
-        [this, pickerForm] { Windows::open(pickerForm, this); }, edit, pick, clear);
+        caption, editName, "SpeedButton3", "SpeedButton1", [held, open] { open(*held); }, edit, pick, clear);
 }
 
 QList<QWidget*> TB_ck_frm::ChoiceFilter(const QString& caption, const char* editName, const char* pickName,

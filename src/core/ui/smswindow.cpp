@@ -7,21 +7,13 @@
 
 namespace {
 void openSms(QWidget* parent, bool group, const QStringList& phones, const QStringList& names) {
-    Windows::open("SMSForm", parent, [&](QDialog* w) {
-        w->setProperty("GroupMode", group);
-        if (group) {
-            w->setProperty("NameList", names);
-            w->setProperty("PhoneList", phones);
-        } else {
-            w->setProperty("Name", names.value(0));
-            w->setProperty("Phone", phones.value(0));
-        }
-    });
+    Windows::open(SmsWindow::Window, parent, SmsWindow::Numbers{group, phones, names});
 }
 } // namespace
 
 void SmsWindow::sendToCurrent(QWidget* parent, DataGrid* grid, const char* field, const char* nameField) {
-    openSms(parent, false, {grid->currentValue(field).toString()}, {grid->currentValue(nameField).toString()});
+    openSms(parent, false, {grid->currentValue(field).toString()},
+            {grid->currentValue(nameField).toString()});
 }
 
 void SmsWindow::sendToAll(QWidget* parent, DataGrid* grid, const char* field, const char* nameField) {

@@ -22,6 +22,7 @@
 
 TSMSForm* SMSForm = nullptr;
 static Windows::Register<TSMSForm> reg("SMSForm", SMSForm);
+static Windows::Serve numbers(SmsWindow::Window, SMSForm, &TSMSForm::SetNumbers);
 
 namespace {
 const char* const Instructions = "1、设置短信猫使用的端口；2、 点击 “准备 短信猫” 进行连接 3、输入“发送内容” "
@@ -121,6 +122,17 @@ TSMSForm::TSMSForm(QWidget* parent) : WorkWindow(parent) {
 
 TSMSForm::~TSMSForm() {
     Engine->setActive(false);
+}
+
+void TSMSForm::SetNumbers(const SmsWindow::Numbers& numbers) {
+    SetGroupMode(numbers.group);
+    if (numbers.group) {
+        m_nameList = numbers.names;
+        SetPhoneList(numbers.phones);
+    } else {
+        m_name = numbers.names.value(0);
+        SetPhone(numbers.phones.value(0));
+    }
 }
 
 void TSMSForm::SetPhone(const QString& phone) {
@@ -362,7 +374,8 @@ QString TSMSForm::numberRefusal(const QString& number) const {
 // line still holds its number.
 QString TSMSForm::lineRefusal(int line, const QString& number) const {
     const QString shown = number.trimmed();
-    const QString name = m_phoneList.value(line - 1).trimmed() == shown ? m_nameList.value(line - 1) : QString();
+    const QString name =
+        m_phoneList.value(line - 1).trimmed() == shown ? m_nameList.value(line - 1) : QString();
     const QString whose = name.isEmpty() ? QString("号码") : name + "的号码";
     if (shown.isEmpty()) return QString("第%1行%2为空").arg(line).arg(whose);
     return QString("第%1行%2“%3”无效").arg(line).arg(whose, shown);

@@ -1,12 +1,12 @@
 #pragma once
 // The SMS window: sends a typed text through the GSM modem to one number or
 // to a list of numbers, piece by piece, shows the messages that arrive and
-// reads the messages stored in the modem. The lists open it by form name
-// ("SMSForm") and set GroupMode, Phone and PhoneList before showing it, and
-// Name and NameList, whose numbers they are. Numbers typed and numbers handed
-// over go by the one mobile rule (core/data/mobile.h).
+// reads the messages stored in the modem. The lists open it by its kind
+// (SmsWindow::Window) on the numbers it sends to and whose they are. Numbers
+// typed and numbers handed over go by the one mobile rule (core/data/mobile.h).
 
 #include "core/data/inifile.h"
+#include "core/ui/smswindow.h"
 #include "core/ui/workwindow.h"
 
 #include <QStringList>
@@ -20,11 +20,6 @@ class TSMSPDUproc;
 
 class TSMSForm : public WorkWindow {
     Q_OBJECT
-    Q_PROPERTY(bool GroupMode READ GroupMode WRITE SetGroupMode)
-    Q_PROPERTY(QString Phone READ Phone WRITE SetPhone)
-    Q_PROPERTY(QStringList PhoneList READ PhoneList WRITE SetPhoneList)
-    Q_PROPERTY(QString Name MEMBER m_name)
-    Q_PROPERTY(QStringList NameList MEMBER m_nameList)
   public:
     explicit TSMSForm(QWidget* parent = nullptr);
     ~TSMSForm() override;
@@ -50,6 +45,8 @@ class TSMSForm : public WorkWindow {
     void SetPhone(const QString& phone);
     QStringList PhoneList() const { return m_phoneList; }
     void SetPhoneList(const QStringList& phones) { m_phoneList = phones; }
+    // The mode and the numbers its opener hands it.
+    void SetNumbers(const SmsWindow::Numbers& numbers);
 
     QString PendingText;
     QString CurrentPiece;
