@@ -13,10 +13,12 @@
 #include "core/ui/quickfilter.h"
 #include "core/ui/windows.h"
 #include "core/ui/workwindow.h"
+#include "members/hychongzhi.h"
 #include "members/jf_xs.h"
 #include "members/kh_jiben.h"
 #include "members/member.h"
 #include "members/ncount_xs.h"
+#include "members/ncountchongzhi.h"
 #include "sales/xs_xs.h"
 
 #include <QDateEdit>
@@ -434,7 +436,8 @@ void TMemberPanel::UseCountCard() {
     OpenMember(code);
 }
 
-void TMemberPanel::RechargeCard(const QString& kind, const QString& form) {
+void TMemberPanel::RechargeCard(const QString& kind,
+                                const std::function<int(QWidget*, const QString&)>& open) {
     if (!dm->CheckRight("kh_jiben_frm", "您没有权限")) return;
     const QString code = memberCode();
     if (code.isEmpty()) {
@@ -445,16 +448,16 @@ void TMemberPanel::RechargeCard(const QString& kind, const QString& form) {
         Prompt::message("请选择" + kind + "会员进行充值");
         return;
     }
-    Windows::open(form, this, [&code](QDialog* d) { d->setProperty("MemberCode", code); });
+    open(this, code);
     OpenMember(code);
 }
 
 void TMemberPanel::RzBitBtn4Click() {
-    RechargeCard(CardKind1, "hychongzhi_frm");
+    RechargeCard(CardKind1, CardMoneyWindow::OpenerOf(hychongzhi_frm));
 }
 
 void TMemberPanel::RzBitBtn6Click() {
-    RechargeCard(CardKind2, "ncountchongzhi_frm");
+    RechargeCard(CardKind2, CardMoneyWindow::OpenerOf(ncountchongzhi_frm));
 }
 
 void TMemberPanel::RzBitBtn5Click() {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QWidget>
+#include <functional>
 
 class DataGrid;
 class QAction;
@@ -108,7 +109,7 @@ class TMemberPanel : public QWidget {
     void LoadHistory();
     void LoadLines();
     void placeFrame();
-    void RechargeCard(const QString& kind, const QString& form);
+    void RechargeCard(const QString& kind, const std::function<int(QWidget*, const QString&)>& open);
 
     QSqlRecord qryhy;
     int m_linesWidth = 0; // to apply at the first showing

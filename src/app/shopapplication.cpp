@@ -25,3 +25,7 @@ bool ShopApplication::loadQtTranslations() {
 void ShopApplication::showError(const QString& text) {
     Prompt::error(text);
 }
+
+void ShopApplication::showRefusal(const QString& text) {
+    Prompt::message(text);
+}

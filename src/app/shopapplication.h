@@ -5,6 +5,7 @@
 // the program goes on instead of ending.
 
 #include "core/data/db.h"
+#include "core/data/recordedit.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -26,6 +27,8 @@ class ShopApplication : public QApplication {
         try {
             work();
             return true;
+        } catch (const RecordEdit::Refused& e) {
+            showRefusal(e.message()); // found under the write lock: a refusal, not a failure
         } catch (const DbError& e) {
             showError(e.message());
         } catch (const std::exception& e) {
@@ -36,5 +39,6 @@ class ShopApplication : public QApplication {
 
   private:
     static void showError(const QString& text);
+    static void showRefusal(const QString& text);
     QTranslator m_qtTexts;
 };

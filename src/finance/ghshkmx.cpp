@@ -4,6 +4,7 @@
 #include "core/data/codenames.h"
 #include "core/rules/supplierbalance.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
 
 #include <QDateEdit>
@@ -70,12 +71,8 @@ void Tghshkmx_frm::DBGridEh1DblClick() {
     const QString serial = DBGridEh1->currentValue("caozuo").toString();
     const QString note = DBGridEh1->currentValue("beizhu").toString();
     if (serial.isEmpty()) return;
-    QString view;
     if (note == SupplierLedger::PurchaseNote)
-        view = "xiangxijh_frm";
+        Windows::open(Windows::PurchaseView, this, serial);
     else if (note == SupplierLedger::ReturnNote)
-        view = "gsth_xx_frm";
-    else
-        return;
-    Windows::open(view, this, [serial](QDialog* d) { d->setProperty("DocSerial", serial); });
+        Windows::open(Windows::SupplierReturnView, this, serial);
 }

@@ -12,11 +12,12 @@ class QPushButton;
 class Tghshkmx_frm : public WorkWindow {
     Q_OBJECT
     // The supplier whose rows are listed, set by the opener before showing.
-    Q_PROPERTY(QString PartyCode MEMBER PartyCode)
   public:
     explicit Tghshkmx_frm(QWidget* parent = nullptr);
 
     QString PartyCode;
+    // The supplier whose ledger shows: the opener's.
+    void setParty(const QString& code) { PartyCode = code; }
     QDateEdit* DateTimePicker1; // 从：
     QDateEdit* DateTimePicker2; // 到：
     QPushButton* RzBitBtn2;     // 查找

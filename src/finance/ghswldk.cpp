@@ -1,15 +1,17 @@
 #include "finance/ghswldk.h"
 
 #include "core/data/clock.h"
-#include "core/ui/datagrid.h"
 #include "core/data/dm.h"
+#include "core/report/report.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/quickfilter.h"
-#include "core/report/report.h"
+#include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
 #include "finance/ghshkmx.h"
 #include "finance/suppliersettlement.h"
+#include "masterdata/ywy_jiben1.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -26,9 +28,7 @@
 
 Tghswldk_frm* ghswldk_frm = nullptr;
 static Windows::Register<Tghswldk_frm> reg("ghswldk_frm", ghswldk_frm);
-// The staff picker hands its choice into `ywy`.
-static Picker::Register staffPicker("ywy_jiben_frm1", "ghswldk_frm",
-                                    Picker::into(ghswldk_frm, &Tghswldk_frm::ywy));
+static Windows::Serve settlement(Windows::SupplierSettlement, ghswldk_frm, &Tghswldk_frm::setParty);
 
 namespace {
 QLineEdit* readOnlyEdit(QWidget* parent, const char* name) {
@@ -198,7 +198,7 @@ void Tghswldk_frm::RzButton2Click() {
 }
 
 void Tghswldk_frm::ywyClick() {
-    Windows::open("ywy_jiben_frm1", this);
+    Tywy_jiben_frm1::choose(this, {Picker::into(ywy)});
 }
 
 // The grid shows the new balances and stays on the same supplier.
@@ -240,7 +240,7 @@ void Tghswldk_frm::DBGridEh1DblClick() {
     const QString code = CurrentCode();
     if (code.isEmpty()) return;
     Windows::showModal(ghshkmx_frm, this,
-                       std::function<void(Tghshkmx_frm*)>([code](Tghshkmx_frm* w) { w->PartyCode = code; }));
+                       std::function<void(Tghshkmx_frm*)>([code](Tghshkmx_frm* w) { w->setParty(code); }));
 }
 
 // The printout "ghs往来打款" over the new ledger row (dataset "frxDBDataset1").

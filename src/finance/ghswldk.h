@@ -18,11 +18,12 @@ class QTabWidget;
 class Tghswldk_frm : public WorkWindow {
     Q_OBJECT
     // The supplier to show first, set by the supplier list before showing.
-    Q_PROPERTY(QString PartyCode MEMBER PartyCode)
   public:
     explicit Tghswldk_frm(QWidget* parent = nullptr);
 
     QString PartyCode;
+    // The supplier shown first: the opener's.
+    void setParty(const QString& code) { PartyCode = code; }
     QLineEdit* RzEdit1;     // 查找：
     QPushButton* RzButton1; // 查找
     QPushButton* RzButton2; // 全部

@@ -4,7 +4,9 @@
 #include "core/data/codenames.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
+#include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
+#include "masterdata/ywy_jiben1.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -17,15 +19,6 @@
 
 Tgsccmx_frm* gsccmx_frm = nullptr;
 static Windows::Register<Tgsccmx_frm> reg("gsccmx_frm", gsccmx_frm);
-// The staff picker hands its choice into `ywy`.
-static Picker::Register staffPicker("ywy_jiben_frm1", "gsccmx_frm",
-                                    Picker::into(gsccmx_frm, &Tgsccmx_frm::ywy));
-static const bool documentList = [] {
-    Picker::serveCurrentDocument("gsccmx_frm", [] {
-        return gsccmx_frm ? gsccmx_frm->DBGridEh1->currentValue("lsh").toString() : QString();
-    });
-    return true;
-}();
 
 Tgsccmx_frm::Tgsccmx_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("gsccmx_frm");
@@ -112,7 +105,7 @@ void Tgsccmx_frm::RzBitBtn3Click() {
 }
 
 void Tgsccmx_frm::ywyClick() {
-    Windows::open("ywy_jiben_frm1", this);
+    Tywy_jiben_frm1::choose(this, {Picker::into(ywy)});
 }
 
 void Tgsccmx_frm::SpeedButton1Click() {
@@ -129,21 +122,20 @@ bool Tgsccmx_frm::eventFilter(QObject* watched, QEvent* e) {
     return WorkWindow::eventFilter(watched, e);
 }
 
-QString Tgsccmx_frm::viewOf(const QString& gl) {
-    if (gl == "yewuzhu") return "xs_ckxx_frm";
-    if (gl == "th") return "khth_xx_frm";
-    if (gl == "jh") return "xiangxijh_frm";
-    if (gl == "gsth") return "gsth_xx_frm";
-    return {};
+std::optional<Windows::Kind<QString>> Tgsccmx_frm::viewOf(const QString& gl) {
+    if (gl == "yewuzhu") return Windows::SaleView;
+    if (gl == "th") return Windows::CustomerReturnView;
+    if (gl == "jh") return Windows::PurchaseView;
+    if (gl == "gsth") return Windows::SupplierReturnView;
+    return std::nullopt;
 }
 
-// The view reads the serial from this window's current row; it is also preset.
+// A movement of a document opens the view of that document.
 void Tgsccmx_frm::DBGridEh1DblClick() {
     if (DBGridEh1->currentSourceRow() < 0) return;
-    const QString view = viewOf(DBGridEh1->currentValue("gl").toString());
-    if (view.isEmpty()) return;
-    const QString serial = DBGridEh1->currentValue("lsh").toString();
-    Windows::open(view, this, [serial](QDialog* d) { d->setProperty("DocSerial", serial); });
+    const auto view = viewOf(DBGridEh1->currentValue("gl").toString());
+    if (!view) return;
+    Windows::open(*view, this, DBGridEh1->currentValue("lsh").toString());
 }
 
 void Tgsccmx_frm::N1Click() {

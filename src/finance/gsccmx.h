@@ -2,7 +2,10 @@
 // The fund movements enquiry "财务往来查询": the journal `gsccmx` by date range
 // and handling staff member, with the document behind a row a double click away.
 
+#include "core/ui/windows.h"
 #include "core/ui/workwindow.h"
+
+#include <optional>
 
 class DataGrid;
 class QAction;
@@ -29,7 +32,7 @@ class Tgsccmx_frm : public WorkWindow {
 
     // The form name of the view that shows documents of source table `gl`;
     // empty for sources without a view (card business, income and expense).
-    static QString viewOf(const QString& gl);
+    static std::optional<Windows::Kind<QString>> viewOf(const QString& gl);
 
   public slots:
     void FormShow() override;

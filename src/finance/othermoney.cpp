@@ -4,6 +4,7 @@
 #include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
 #include "core/rules/fundmovement.h"
 
 const OtherMoney::Side& OtherMoney::Income() {
@@ -65,9 +66,12 @@ OtherMoney::Result OtherMoney::save(const Side& side, const Entry& e) {
 QString OtherMoney::remove(const Side& side, qint64 id) {
     try {
         Transaction tx(dm->ADOConnection1());
+        if (!dm->Exists(QString("select 1 from %1 where id = ?").arg(side.table), {id})) throw RecordEdit::Gone();
         FundMovement::removeForJournal(side.kind, id);
         dm->ExecSQL(QString("delete from %1 where id = ?").arg(side.table), {id});
         tx.commit();
+    } catch (const RecordEdit::Gone&) {
+        throw;
     } catch (const DbError& e) {
         return e.message();
     }

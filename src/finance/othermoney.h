@@ -50,7 +50,8 @@ struct Result {
 Result save(const Side& side, const Entry& entry);
 
 // Removes the item and exactly its movement in one transaction; the
-// database's message on failure (nothing removed), else empty.
+// database's message on failure (nothing removed), else empty. Throws
+// RecordEdit::Gone when another PC removed the item meanwhile.
 QString remove(const Side& side, qint64 id);
 
 // The statement of the list: the items of `rq` between two bound dates with

@@ -2,6 +2,7 @@
 
 #include "core/data/clock.h"
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/fill.h"
 #include "core/ui/numberkeys.h"
@@ -9,6 +10,7 @@
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "finance/printouts.h"
+#include "masterdata/ywy_jiben1.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -78,7 +80,7 @@ void TOtherMoneyEntry::RzEdit2Exit() {
 }
 
 void TOtherMoneyEntry::ywybhClick() {
-    Windows::open("ywy_jiben_frm1", this);
+    Tywy_jiben_frm1::choose(this, {Picker::into(ywybh)});
 }
 
 void TOtherMoneyEntry::RzBitBtn1Click() {
@@ -190,7 +192,11 @@ void TOtherMoneyList::N3Click() {
     if (DBGridEh1->currentSourceRow() < 0) return;
     const qint64 id = DBGridEh1->currentValue("id").toLongLong();
     if (Prompt::question("确认要删除？", "提示") == QMessageBox::No) return;
-    const QString error = OtherMoney::remove(side, id);
-    if (!error.isEmpty()) Prompt::error("删除失败：" + error);
+    try {
+        const QString error = OtherMoney::remove(side, id);
+        if (!error.isEmpty()) Prompt::error("删除失败：" + error);
+    } catch (const RecordEdit::Gone& gone) {
+        Prompt::message(gone.message());
+    }
     DBGridEh1->refresh();
 }

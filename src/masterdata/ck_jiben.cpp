@@ -4,6 +4,7 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
+#include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
 #include "masterdata/ckcz_caozuo.h"
 
@@ -41,38 +42,16 @@ void Tck_jiben_frm::RzToolButton3Click() {
 }
 
 void Tck_jiben_frm::RzToolButton2Click() {
-    DeleteCurrent(Warehouses::deleteRefusal, Warehouses::remove);
+    DeleteCurrent(Warehouses::deletion());
 }
 
 void Tck_jiben_frm::N4Click() {
     Windows::open("ckzd_caozuo_frm", this);
 }
 
-namespace {
-// A literal, not a QString: callers register from their own files' start-up
-// code, which may run before this file's.
-constexpr const char* PickerForm = "ck_jiben_frm";
-// The warehouse picker's callers in the order it tries them.
-const QStringList CallerOrder = {"kbsp_frm",  "cfsp_pt_frm", "jinhuo_xs_frm", "kbcaifen_frm", "kbzengjia_frm",
-                                 "xs_xs_frm", "gsth_xs_frm", "diaoboz_frm",   "xs_xspos_frm"};
-} // namespace
-
-void Tck_jiben_frm::addCaller(const QString& form, const TakeWarehouse& take) {
-    Picker::addCaller<TakeWarehouse>(PickerForm, form, take);
+int Tck_jiben_frm::choose(QWidget* parent, const Picker::Request<Picker::TakeOrRefuse>& request) {
+    return OpenToChoose(ck_jiben_frm, parent, request);
 }
 
-// A caller that may refuse the warehouse (the transfer window) keeps the picker
-// open; the others take it as it is.
-void Tck_jiben_frm::DBGridEh1DblClick() {
-    if (!HasCurrentRow()) return;
-    const QString name = DBGridEh1->currentValue("mingcheng").toString();
-    const QString code = DBGridEh1->currentValue("bianhao").toString();
-    const QString form = Picker::firstCaller(PickerForm, CallerOrder);
-    if (form.isEmpty()) return;
-    if (const TakeWarehouse refusing = Picker::caller<TakeWarehouse>(PickerForm, form)) {
-        if (const QString refusal = refusing(name, code); !refusal.isEmpty()) return Prompt::message(refusal);
-    } else if (const Picker::Take take = Picker::caller(PickerForm, form)) {
-        take(name, code);
-    }
-    accept();
-}
+// The windows of core open it by its kind.
+static Windows::Serves served(Picker::Warehouse, &Tck_jiben_frm::choose);

@@ -6,6 +6,7 @@
 #include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
+#include "masterdata/bundleprice.h"
 #include "masterdata/sp_jiben.h"
 
 #include <QFormLayout>
@@ -15,11 +16,6 @@
 
 TForm1* Form1 = nullptr;
 static Windows::Register<TForm1> reg("Form1", Form1);
-
-void BundlePrice::write(const QString& goods, Currency price) {
-    dm->ExecSQL("update sp set lsjia = ? where bianhao = ?", {price.toDb(), goods});
-    dm->ADOsp.refresh();
-}
 
 TForm1::TForm1(QWidget* parent) : Tb_caozuo_frm(parent) {
     setObjectName("Form1");

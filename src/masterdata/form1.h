@@ -2,15 +2,10 @@
 // The bundle retail price dialog ("修改零售价格"): proposes the total of the
 // bundle's parts and writes the confirmed price into the bundle goods.
 
-#include "core/ui/b_caozuo.h"
 #include "core/data/currency.h"
+#include "core/ui/b_caozuo.h"
 
 class QLineEdit;
-
-namespace BundlePrice {
-// Sets the retail price of the goods; throws DbError.
-void write(const QString& goods, Currency price);
-} // namespace BundlePrice
 
 class TForm1 : public Tb_caozuo_frm {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include "core/ui/windows.h"
 #include "masterdata/ghs_jiben.h"
 #include "masterdata/masterrecord.h"
+#include "masterdata/ywy_jiben.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -16,9 +17,6 @@
 
 Tghs_caozuo_frm* ghs_caozuo_frm = nullptr;
 static Windows::Register<Tghs_caozuo_frm> reg("ghs_caozuo_frm", ghs_caozuo_frm);
-// The staff picker hands its choice into `ywyxm`.
-static Picker::Register staffPicker("ywy_jiben_frm", "ghs_caozuo_frm",
-                                    Picker::into(ghs_caozuo_frm, &Tghs_caozuo_frm::ywyxm));
 
 Tghs_caozuo_frm::Tghs_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     setObjectName("ghs_caozuo_frm");
@@ -77,7 +75,7 @@ void Tghs_caozuo_frm::mingchengExit() {
 }
 
 void Tghs_caozuo_frm::ywyxmClick() {
-    Windows::open("ywy_jiben_frm", this);
+    Tywy_jiben_frm::choose(this, {Picker::into(ywyxm)});
 }
 
 bool Tghs_caozuo_frm::eventFilter(QObject* watched, QEvent* e) {

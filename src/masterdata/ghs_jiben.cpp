@@ -2,10 +2,9 @@
 
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
-#include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/smswindow.h"
-#include "core/ui/windows.h"
+#include "core/ui/windowkinds.h"
 #include "masterdata/ghs_caozuo.h"
 
 #include <QMenu>
@@ -28,7 +27,7 @@ Tghs_jiben_frm::Tghs_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     connect(RzToolButton4, &QToolButton::clicked, this, &Tghs_jiben_frm::RzToolButton4Click);
     connect(RzToolButton5, &QToolButton::clicked, this, &Tghs_jiben_frm::SendOneClick);
     connect(RzToolButton6, &QToolButton::clicked, this, &Tghs_jiben_frm::SendAllClick);
-    connect(N5, &QAction::triggered, this, &Tghs_jiben_frm::N5Click);
+    ChangingCommand(N5, [this] { N5Click(); });
     connect(N6, &QAction::triggered, this, &Tghs_jiben_frm::SendOneClick);
     connect(N7, &QAction::triggered, this, &Tghs_jiben_frm::SendAllClick);
 
@@ -66,7 +65,7 @@ void Tghs_jiben_frm::RzToolButton3Click() {
 }
 
 void Tghs_jiben_frm::RzToolButton2Click() {
-    DeleteCurrent(Suppliers::deleteRefusal, Suppliers::remove);
+    DeleteCurrent(Suppliers::deletion());
 }
 
 void Tghs_jiben_frm::RzToolButton4Click() {
@@ -77,10 +76,11 @@ void Tghs_jiben_frm::N4Click() {
     Windows::open("ghszd_caozuo_frm", this);
 }
 
+// The settlement pays: it asks its own right as well.
 void Tghs_jiben_frm::N5Click() {
-    if (!HasCurrentRow()) return;
+    if (!HasCurrentRow() || !dm->CheckRight("ghswldk_frm", "没有权限")) return;
     const QString code = DBGridEh1->currentValue("bianhao").toString();
-    Windows::open("ghswldk_frm", this, [code](QDialog* w) { w->setProperty("PartyCode", code); });
+    Windows::open(Windows::SupplierSettlement, this, code);
 }
 
 void Tghs_jiben_frm::SendOneClick() {
@@ -91,11 +91,6 @@ void Tghs_jiben_frm::SendAllClick() {
     SmsWindow::sendToAll(this, DBGridEh1);
 }
 
-void Tghs_jiben_frm::DBGridEh1DblClick() {
-    if (!HasCurrentRow()) return;
-    const QStringList callers = {"jinhuo_xs_frm", "gsth_xs_frm", "jinhuo_ck_frm", "gsth_ck_frm"};
-    if (!Picker::handOver("ghs_jiben_frm", callers, DBGridEh1->currentValue("mingcheng").toString(),
-                          DBGridEh1->currentValue("bianhao").toString())
-             .isEmpty())
-        accept();
+int Tghs_jiben_frm::choose(QWidget* parent, const Picker::Request<Picker::Take>& request) {
+    return OpenToChoose(ghs_jiben_frm, parent, {Picker::taking(request.take), request.size});
 }

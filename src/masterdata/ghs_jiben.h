@@ -12,6 +12,10 @@ class Tghs_jiben_frm : public TB_jiben_frm {
   public:
     explicit Tghs_jiben_frm(QWidget* parent = nullptr);
 
+    // Opens the list for choosing a supplier: Enter or a double click hands it
+    // to the opener's receiver.
+    static int choose(QWidget* parent, const Picker::Request<Picker::Take>& request);
+
     int EditMode = 0;           // 0 add, 1 edit: read by the editor
     QToolButton* RzToolButton4; // 导出
     QToolButton* RzToolButton5; // 单独发短信
@@ -29,7 +33,6 @@ class Tghs_jiben_frm : public TB_jiben_frm {
     void N5Click();                     // 往来打款
     void SendOneClick();
     void SendAllClick();
-    void DBGridEh1DblClick() override; // hands the supplier to the caller
 
   private:
     void openEditor(int mode);

@@ -165,7 +165,6 @@ QStringList GoodsStore::save(const QString& code, Values values, QStringList col
     }
     savePicture(written.last(), picture);
     tr.commit();
-    dm->ADOsp.refresh();
     if (!picture.bytes.isEmpty()) GoodsPicture::writeCache(written.last(), {picture.bytes, picture.ext});
     return written;
 }
@@ -179,7 +178,6 @@ void GoodsStore::update(const QString& code, const Values& values, const QSqlRec
     RecordEdit::write("sp", "bianhao", code, read, changed);
     if (picture) savePicture(code, *picture);
     tr.commit();
-    dm->ADOsp.refresh();
     if (picture && !picture->bytes.isEmpty()) GoodsPicture::writeCache(code, {picture->bytes, picture->ext});
 }
 
@@ -212,41 +210,39 @@ QString GoodsPicture::extensionOf(const QString& path) {
 
 // --- goods -----------------------------------------------------------------
 
-QString GoodsList::inUseRefusal() {
-    return "此商品有相关连接，不能删除";
-}
-
 bool GoodsList::inUse(const QString& goods) {
     return !dm->NotUsedInGoodsDocs("spbianhao", goods) ||
            dm->Exists("select 1 from dbsp where spbianhao = ? limit 1", {goods});
 }
 
-void GoodsList::remove(const QString& goods) {
-    Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
-    // Asked again under the write lock: another PC may have booked the goods
-    // since the list asked.
-    if (inUse(goods)) throw DbError(inUseRefusal());
-    if (!dm->Exists("select 1 from sp where bianhao = ?", {goods})) throw RecordEdit::Gone();
-    if (dm->Scalar("select sfkb from sp where bianhao = ?", {goods}).toString() == "是") {
-        struct Part {
-            QString goods, warehouse;
-            double quantity;
-        };
-        QList<Part> parts;
-        QSqlQuery q =
-            dm->OpenSQL("select spbianhao, kbchangku, chushi, spshuliang from dbsp where sp = ?", {goods});
-        while (q.next())
-            parts.append({q.value(0).toString(), q.value(1).toString(),
-                          q.value(2).toDouble() * q.value(3).toDouble()});
-        // The bundles still assembled give their parts back.
-        for (const Part& p : parts)
-            StockChange::apply(p.goods, p.warehouse, p.quantity);
-        dm->ExecSQL("delete from dbsp where sp = ?", {goods});
-        dm->ExecSQL("delete from kc where spbianhao = ?", {goods});
-    }
-    dm->ExecSQL("delete from sp where bianhao = ?", {goods});
-    tr.commit();
-    dm->ADOsp.refresh();
+QString GoodsList::deleteRefusal(const QString& goods) {
+    return inUse(goods) ? QString("此商品有相关连接，不能删除") : QString();
+}
+
+namespace {
+// A bundle still assembled gives its parts' stock back to the warehouse it was
+// built from, and loses its parts and its own stock rows.
+void removeBundle(const QString& goods) {
+    if (dm->Scalar("select sfkb from sp where bianhao = ?", {goods}).toString() != "是") return;
+    struct Part {
+        QString goods, warehouse;
+        double quantity;
+    };
+    QList<Part> parts;
+    QSqlQuery q =
+        dm->OpenSQL("select spbianhao, kbchangku, chushi, spshuliang from dbsp where sp = ?", {goods});
+    while (q.next())
+        parts.append(
+            {q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble() * q.value(3).toDouble()});
+    for (const Part& p : parts)
+        StockChange::apply(p.goods, p.warehouse, p.quantity);
+    dm->ExecSQL("delete from dbsp where sp = ?", {goods});
+    dm->ExecSQL("delete from kc where spbianhao = ?", {goods});
+}
+} // namespace
+
+RecordEdit::Deletion GoodsList::deletion() {
+    return {"sp", deleteRefusal, removeBundle};
 }
 
 bool GoodsList::canCreateOpeningStock(const QString& goods) {
@@ -256,7 +252,6 @@ bool GoodsList::canCreateOpeningStock(const QString& goods) {
 
 void GoodsList::changeCategory(const QString& goods, const QString& key, const QString& name) {
     dm->ExecSQL("update sp set spfl = ?, leixing = ? where bianhao = ?", {key, name, goods});
-    dm->ADOsp.refresh();
 }
 
 // --- categories ------------------------------------------------------------
@@ -269,6 +264,12 @@ bool Categories::hasGoods(const QString& key) {
     return dm->Exists("select 1 from sp where spfl = ? limit 1", {key});
 }
 
+QString Categories::deleteRefusal(const QString& key) {
+    if (dm->Exists("select 1 from spfl where parentid = ? limit 1", {key})) return "根或者有子类的不能删除";
+    if (hasGoods(key)) return "该分类下还有产品，如果要删除，请先删除该分类下面的产品！";
+    return {};
+}
+
 QString Categories::add(const QString& parentKey, const QString& name, const QString& discountText) {
     const QString key = dm->NewCode("keyid", "spfl", "S");
     dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values (?, ?, ?, ?)",
@@ -277,15 +278,15 @@ QString Categories::add(const QString& parentKey, const QString& name, const QSt
     return key;
 }
 
-void Categories::rename(const QString& key, const QString& name, const QString& discountText) {
+void Categories::rename(const QString& key, const QSqlRecord& read, const QString& name,
+                        const QString& discountText) {
     Transaction tr(dm->ADOConnection1());
-    dm->ExecSQL("update spfl set CataName = ?, spzk = ? where keyid = ?",
-                {name, discount(discountText), key});
-    dm->ExecSQL("update sp set leixing = ? where spfl = ?", {name, key});
+    const QStringList written =
+        RecordEdit::write("spfl", "keyid", key, read, {{"CataName", name}, {"spzk", discount(discountText)}});
+    if (written.contains("CataName")) dm->ExecSQL("update sp set leixing = ? where spfl = ?", {name, key});
     tr.commit();
-    dm->ADOsp.refresh();
 }
 
 void Categories::remove(const QString& key) {
-    dm->ExecSQL("delete from spfl where keyid = ?", {key});
+    RecordEdit::remove({"spfl", deleteRefusal, {}, "keyid", "keyid"}, key);
 }

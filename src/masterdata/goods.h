@@ -2,6 +2,8 @@
 // The goods, their pictures and their categories: the saves and deletes of
 // the goods editor and the goods list, without their windows.
 
+#include "core/data/recordedit.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QSqlRecord>
@@ -61,12 +63,12 @@ QString extensionOf(const QString& path);
 namespace GoodsList {
 // Whether the goods occurs in a document line, a stock row or a bundle.
 bool inUse(const QString& goods);
-QString inUseRefusal(); // "此商品有相关连接，不能删除"
-// Deletes the goods in one transaction; a bundle first gives its parts'
-// stock back to the warehouse it was built from and loses its rows. A goods
-// in use by then is refused inside the transaction: DbError with the refusal,
-// nothing deleted; one deleted meanwhile throws RecordEdit::Gone.
-void remove(const QString& goods);
+// "此商品有相关连接，不能删除" for a goods in use, else empty.
+QString deleteRefusal(const QString& goods);
+// The delete of a goods, its refusal asked again inside it; a bundle first
+// gives its parts' stock back to the warehouse it was built from and loses its
+// rows.
+RecordEdit::Deletion deletion();
 // Whether the goods can get opening stock: kept in stock and no stock row yet.
 bool canCreateOpeningStock(const QString& goods);
 void changeCategory(const QString& goods, const QString& key, const QString& name);
@@ -76,9 +78,17 @@ namespace Categories {
 // The discount factor as typed: 1 when empty or not a number.
 double discount(const QString& text);
 bool hasGoods(const QString& key);
+// Why the category may not be deleted: it has sub-categories or goods, as the
+// database holds them; empty when it may.
+QString deleteRefusal(const QString& key);
 // A new category under `parentKey` (empty: at the top); returns its key.
 QString add(const QString& parentKey, const QString& name, const QString& discountText);
-// Renames a category with its goods' category name, in one transaction.
-void rename(const QString& key, const QString& name, const QString& discountText);
+// Saves a category edited from `read` (the row as the dialog read it): only
+// what was changed there, checked against another PC's changes meanwhile
+// (RecordEdit); a new name reaches its goods' category name in the same
+// transaction.
+void rename(const QString& key, const QSqlRecord& read, const QString& name, const QString& discountText);
+// Deletes the category, its refusal asked inside the delete's transaction:
+// RecordEdit::Refused or RecordEdit::Gone with nothing deleted.
 void remove(const QString& key);
 } // namespace Categories

@@ -43,7 +43,3 @@ QString MasterRecord::save(const QString& table, int id, const QString& prefix, 
 bool MasterRecord::usedIn(const QString& table, const QString& column, const QString& value) {
     return dm->Exists(QString("select 1 from %1 where %2 = ? limit 1").arg(table, column), {value});
 }
-
-bool MasterRecord::remove(const QString& table, int id) {
-    return dm->ExecSQL(QString("delete from %1 where id = ?").arg(table), {id}) > 0;
-}

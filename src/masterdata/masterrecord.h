@@ -25,6 +25,4 @@ QString save(const QString& table, int id, const QString& prefix, Values values,
              const Adjust& adjust = {});
 // Whether any row of `table` has `column` = value.
 bool usedIn(const QString& table, const QString& column, const QString& value);
-// Deletes the row with that id; false when another PC deleted it already.
-bool remove(const QString& table, int id);
 } // namespace MasterRecord

@@ -1,13 +1,12 @@
 #include "masterdata/sp_chushikc.h"
 
-#include "core/data/currency.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/platform/app.h"
-#include "core/rules/stockchange.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
+#include "masterdata/openingstock.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -16,7 +15,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <cmath>
 
 Tsp_chushikc_frm* sp_chushikc_frm = nullptr;
 static Windows::Register<Tsp_chushikc_frm> reg("sp_chushikc_frm", sp_chushikc_frm);
@@ -49,18 +47,6 @@ QList<QPair<QString, QString>> WarehouseEntries::values(const QList<QLineEdit*>&
     for (const QLineEdit* e : entries)
         out << qMakePair(e->objectName(), e->text());
     return out;
-}
-
-int OpeningStock::write(const QString& goods, const QList<QPair<QString, QString>>& quantities) {
-    Transaction tr(dm->ADOConnection1());
-    int written = 0;
-    for (const auto& [warehouse, text] : quantities) {
-        if (text.trimmed().isEmpty()) continue;
-        const double qty = std::round(numberOr(text, 0) * 100.0) / 100.0;
-        if (StockChange::apply(goods, warehouse, qty)) ++written;
-    }
-    tr.commit();
-    return written;
 }
 
 Tsp_chushikc_frm::Tsp_chushikc_frm(QWidget* parent) : Tb_caozuo_frm(parent) {

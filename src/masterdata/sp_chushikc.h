@@ -1,7 +1,7 @@
 #pragma once
-// Opening stock: the dialog "设置期初库存" that writes the first stock rows of
-// one goods, one quantity per warehouse, and the per-warehouse entries it
-// shares with the goods editor.
+// Opening stock: the dialog "设置期初库存" that collects the first stock of
+// one goods, one quantity per warehouse (OpeningStock writes it), and the
+// per-warehouse entries it shares with the goods editor.
 
 #include "core/ui/b_caozuo.h"
 
@@ -20,13 +20,6 @@ QList<QLineEdit*> build(QWidget* page);
 // (warehouse code, typed text) of every entry, in order.
 QList<QPair<QString, QString>> values(const QList<QLineEdit*>& entries);
 } // namespace WarehouseEntries
-
-namespace OpeningStock {
-// Adds the quantity of every non-blank entry (not a number counts as 0,
-// rounded to two decimals) to the goods' stock in that warehouse, all in one
-// transaction. Returns the number of warehouses written; throws DbError.
-int write(const QString& goods, const QList<QPair<QString, QString>>& quantities);
-} // namespace OpeningStock
 
 class Tsp_chushikc_frm : public Tb_caozuo_frm {
     Q_OBJECT

@@ -58,7 +58,7 @@ QVariantMap Tsp_dr_frm::RecordOf(const QStringList& row) {
     rec["sfts"] = "否";
     rec["sfjkc"] = "是";
     for (const QString& f : TextFields)
-        rec[f] = MappedCell(row, f);
+        rec[f] = TextCell(row, f);
     // Figures as the goods editor takes them: plain decimals, none below zero;
     // a cell that is no such number stops the import.
     for (const QString& f : MoneyFields)

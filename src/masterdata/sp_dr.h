@@ -1,17 +1,19 @@
 #pragma once
 // Goods import "商品导入": appends goods to one category from the first sheet of
-// an .xls workbook. The goods list presets the category and opens it by form name.
+// an .xls workbook. The goods list names the category (setCategory).
 
 #include "core/ui/importwizard.h"
 
 class Tsp_dr_frm : public ImportWizard {
     Q_OBJECT
-    Q_PROPERTY(QString CategoryKey MEMBER CategoryKey)
-    Q_PROPERTY(QString CategoryName MEMBER CategoryName)
   public:
     explicit Tsp_dr_frm(QWidget* parent = nullptr);
     QString CategoryKey;
     QString CategoryName;
+    void setCategory(const QString& key, const QString& name) {
+        CategoryKey = key;
+        CategoryName = name;
+    }
 
   protected:
     QStringList TitlesOf(const Workbook::Sheet& sheet) const override;

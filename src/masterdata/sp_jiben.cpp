@@ -1,4 +1,5 @@
 #include "masterdata/sp_jiben.h"
+#include "masterdata/sp_dr.h"
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
@@ -96,15 +97,15 @@ Tsp_jiben_frm::Tsp_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     DBGridEh1->setFooter("mingcheng", DataGrid::FooterKind::Count);
 
     connect(RzToolButton4, &QToolButton::clicked, this, [this] { RzToolButton4Click(); });
-    connect(RzToolButton5, &QToolButton::clicked, this, [this] { RzToolButton5Click(); });
+    ChangingCommand(RzToolButton5, [this] { RzToolButton5Click(); });
     connect(RzBitBtn5, &QPushButton::clicked, this, [this] { RzBitBtn5Click(); });
-    connect(N5, &QAction::triggered, this, [this] { N5Click(); });
-    connect(N6, &QAction::triggered, this, [this] { N6Click(); });
-    connect(N7, &QAction::triggered, this, [this] { N7Click(); });
+    ChangingCommand(N5, [this] { N5Click(); });
+    ChangingCommand(N6, [this] { N6Click(); });
+    ChangingCommand(N7, [this] { N7Click(); });
     connect(N8, &QAction::triggered, this, [this] { N8Click(); });
-    connect(N11, &QAction::triggered, this, [this] { N11Click(); });
-    connect(N12, &QAction::triggered, this, [this] { N12Click(); });
-    connect(N13, &QAction::triggered, this, [this] { N13Click(); });
+    ChangingCommand(N11, [this] { N11Click(); });
+    ChangingCommand(N12, [this] { N12Click(); });
+    ChangingCommand(N13, [this] { N13Click(); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
     connect(tv, &QTreeWidget::currentItemChanged, this, [this] { tvClick(); });
 }
@@ -207,24 +208,7 @@ void Tsp_jiben_frm::N5Click() {
 }
 
 void Tsp_jiben_frm::RzToolButton2Click() {
-    if (!HasCurrentRow()) return;
-    const QString code = currentCode();
-    if (GoodsList::inUse(code)) {
-        Prompt::message(GoodsList::inUseRefusal());
-        return;
-    }
-    if (!ConfirmDelete()) return;
-    const int row = DBGridEh1->currentIndex().row();
-    try {
-        GoodsList::remove(code);
-    } catch (const RecordEdit::Gone& gone) {
-        Prompt::message(gone.message()); // deleted at another PC meanwhile
-    } catch (const DbError& e) {
-        Prompt::error(e.message());
-        return;
-    }
-    DBGridEh1->refresh();
-    DBGridEh1->selectViewRow(row);
+    DeleteCurrent(GoodsList::deletion());
 }
 
 void Tsp_jiben_frm::RzToolButton4Click() {
@@ -234,10 +218,7 @@ void Tsp_jiben_frm::RzToolButton4Click() {
 void Tsp_jiben_frm::RzToolButton5Click() {
     QString key, name;
     if (!Th_sp_fenlei::choose(this, "商品分类", "选择商品分类", &key, &name)) return;
-    Windows::open("sp_dr_frm", this, [&](QDialog* d) {
-        d->setProperty("CategoryKey", key);
-        d->setProperty("CategoryName", name);
-    });
+    Windows::showModal<Tsp_dr_frm>(sp_dr_frm, this, [&](Tsp_dr_frm* w) { w->setCategory(key, name); });
     DBGridEh1->refresh();
 }
 
@@ -297,14 +278,10 @@ void Tsp_jiben_frm::N11Click() {
 void Tsp_jiben_frm::N12Click() {
     QTreeWidgetItem* node = tv->currentItem();
     if (!node || tv->isRoot(node)) return;
-    const QString key = TqzvDBTreeView::keyOf(node);
-    QSqlQuery q = dm->OpenSQL("select spzk from spfl where keyid = ?", {key});
-    if (!q.next()) return;
-    Tspfl_frm::Entry entry{node->text(0), q.value(0).toString()};
-    if (!Tspfl_frm::ask(this, "修改产品分类", node->text(0), entry)) return;
-    Categories::rename(key, entry.name, entry.discount);
+    QString name;
+    if (!Tspfl_frm::edit(this, TqzvDBTreeView::keyOf(node), name)) return;
     DBGridEh1->refresh();
-    node->setText(0, entry.name);
+    node->setText(0, name);
 }
 
 void Tsp_jiben_frm::N13Click() {
@@ -312,16 +289,22 @@ void Tsp_jiben_frm::N13Click() {
     if (Prompt::question("分类名称：" + (node ? node->text(0) : QString()), "询问：真的要删除此分类名称吗？",
                          QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    if (!node || tv->isRoot(node) || node->childCount() > 0) {
+    if (!node || tv->isRoot(node)) {
         Prompt::message("根或者有子类的不能删除");
         return;
     }
-    const QString key = TqzvDBTreeView::keyOf(node);
-    if (Categories::hasGoods(key)) {
-        Prompt::message("该分类下还有产品，如果要删除，请先删除该分类下面的产品！");
+    // Sub-categories and goods are read from the database inside the delete,
+    // since another PC may have added some that this tree does not show.
+    try {
+        Categories::remove(TqzvDBTreeView::keyOf(node));
+    } catch (const RecordEdit::Gone& gone) {
+        Prompt::message(gone.message());
+        delete node;
+        return;
+    } catch (const RecordEdit::Refused& refused) {
+        Prompt::message(refused.message());
         return;
     }
-    Categories::remove(key);
     delete node;
     Prompt::message("删除分类，成功!");
 }

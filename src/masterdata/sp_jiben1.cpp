@@ -20,30 +20,15 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 Tsp_jiben_frm1* sp_jiben_frm1 = nullptr;
 static Windows::Register<Tsp_jiben_frm1> reg("sp_jiben_frm1", sp_jiben_frm1);
 
-namespace {
-QList<Tsp_jiben_frm1::CallerRule>& rules() {
-    static QList<Tsp_jiben_frm1::CallerRule> list;
-    return list;
-}
-
-// The open callers that take part in one step, in that step's order.
-QList<const Tsp_jiben_frm1::CallerRule*> openBy(int Tsp_jiben_frm1::CallerRule::*order) {
-    QList<const Tsp_jiben_frm1::CallerRule*> out;
-    for (const auto& r : rules())
-        if (r.*order > 0 && Windows::isOpen(r.form) && (!r.active || r.active())) out << &r;
-    std::stable_sort(out.begin(), out.end(), [order](auto* a, auto* b) { return a->*order < b->*order; });
-    return out;
-}
-
-} // namespace
-
-void Tsp_jiben_frm1::addCaller(const CallerRule& rule) {
-    rules().append(rule);
+int Tsp_jiben_frm1::choose(QWidget* parent, const CallerRule& rule) {
+    return Windows::showModal<Tsp_jiben_frm1>(sp_jiben_frm1, parent, [&rule](Tsp_jiben_frm1* w) {
+        w->m_rule = rule;
+        w->SetUpCaller();
+    });
 }
 
 Tsp_jiben_frm1::Tsp_jiben_frm1(QWidget* parent) : Tsp_jiben_frm(parent) {
@@ -92,47 +77,34 @@ Tsp_jiben_frm1::Tsp_jiben_frm1(QWidget* parent) : Tsp_jiben_frm(parent) {
     connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
     connect(RzBitBtn4, &QPushButton::clicked, this, [this] { RzBitBtn4Click(); });
     connect(RzCheckBox1, &QCheckBox::clicked, this, [this] { RzCheckBox1Click(); });
-
-    SetUpCaller();
 }
 
-// Creation steps, also repeated after 添加.
+// Set up for the opener's rule, also again after 添加.
 void Tsp_jiben_frm1::SetUpCaller() {
-    bool addAndDelete = false;
-    bool hideLines = false;
-    for (const auto& r : rules()) {
-        if (!Windows::isOpen(r.form)) continue;
-        addAndDelete = addAndDelete || r.showsAddAndDelete;
-        hideLines = hideLines || r.hidesLines;
-    }
-    SetToolVisible(RzToolButton1, addAndDelete);
-    SetToolVisible(RzToolButton2, addAndDelete);
-
-    for (const CallerRule* r : openBy(&CallerRule::linesOrder)) {
-        const auto [lines, menu] = r->lines();
-        if (!lines) continue;
-        LinesAtOpen = lines->count();
-        dstemp = lines;
-        lines->bindGrid(DBGridEh2);
-        DBGridEh2->setPopupMenu(menu);
-        DBGridEh2->clearFooters();
-        if (r->linesColumns) r->linesColumns(DBGridEh2);
-        GridLayout::restore(DBGridEh2, r->linesSection);
-        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-            connect(lines, signal, this, &Tsp_jiben_frm1::SizeLinesColumns, Qt::UniqueConnection);
-        connect(lines, &QAbstractItemModel::dataChanged, this, &Tsp_jiben_frm1::SizeLinesColumns,
-                Qt::UniqueConnection);
-    }
-    if (hideLines) {
+    SetToolVisible(RzToolButton1, m_rule.showsAddAndDelete);
+    SetToolVisible(RzToolButton2, m_rule.showsAddAndDelete);
+    if (m_rule.hidesLines) {
         RzPanel4->hide();
         RzPanel5->hide();
     }
+    const auto [lines, menu] = m_rule.lines ? m_rule.lines() : QPair<LineModel*, QMenu*>();
+    if (!lines) return;
+    LinesAtOpen = lines->count();
+    dstemp = lines;
+    lines->bindGrid(DBGridEh2);
+    DBGridEh2->setPopupMenu(menu);
+    DBGridEh2->clearFooters();
+    if (m_rule.linesColumns) m_rule.linesColumns(DBGridEh2);
+    GridLayout::restore(DBGridEh2, m_rule.linesSection);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(lines, signal, this, &Tsp_jiben_frm1::SizeLinesColumns, Qt::UniqueConnection);
+    connect(lines, &QAbstractItemModel::dataChanged, this, &Tsp_jiben_frm1::SizeLinesColumns,
+            Qt::UniqueConnection);
 }
 
 void Tsp_jiben_frm1::ShowCallerGoods() {
-    QPair<QString, QVariantList> sql{"select * from sp", {}};
-    for (const CallerRule* r : openBy(&CallerRule::listOrder))
-        if (r->listSql) sql = r->listSql();
+    const QPair<QString, QVariantList> sql =
+        m_rule.listSql ? m_rule.listSql() : QPair<QString, QVariantList>{"select * from sp", {}};
     RefreshGoods(sql.first, sql.second);
 }
 
@@ -164,12 +136,7 @@ QSqlRecord Tsp_jiben_frm1::currentGoods() const {
 
 void Tsp_jiben_frm1::DBGridEh1DblClick() {
     const QSqlRecord goods = currentGoods();
-    if (goods.isEmpty()) return;
-    for (const CallerRule* r : openBy(&CallerRule::chooseOrder)) {
-        if (!r->choose) continue;
-        r->choose(this, goods);
-        return;
-    }
+    if (!goods.isEmpty() && m_rule.choose) m_rule.choose(this, goods);
 }
 
 void Tsp_jiben_frm1::RzBitBtn3Click() {
@@ -178,8 +145,7 @@ void Tsp_jiben_frm1::RzBitBtn3Click() {
 
 void Tsp_jiben_frm1::RzBitBtn4Click() {
     // The caller keeps exactly the lines it had when the picker opened.
-    for (const CallerRule* r : openBy(&CallerRule::linesOrder))
-        if (LineModel* lines = r->lines().first) lines->truncate(LinesAtOpen);
+    if (LineModel* lines = m_rule.lines ? m_rule.lines().first : nullptr) lines->truncate(LinesAtOpen);
     reject();
 }
 

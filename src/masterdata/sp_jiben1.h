@@ -1,8 +1,7 @@
 #pragma once
 // The goods picker "商品信息": the one window from which every document and
-// goods-composition window chooses goods. It finds its caller among the open
-// windows that registered a caller rule, and the rules decide which goods it
-// lists, whose lines its lower grid shows (lines added while it is open appear
+// goods-composition window chooses goods. Its opener hands it a caller rule,
+// which decides which goods it lists, whose lines its lower grid shows (lines added while it is open appear
 // there, and 取消 takes the caller back to the lines it had at opening), and
 // what a double-click on a goods does (open the caller's line dialog, or hand
 // the goods back into the caller's edit). It is the goods list's heir: its
@@ -25,28 +24,23 @@ class Tsp_jiben_frm1;
 class Tsp_jiben_frm1 : public Tsp_jiben_frm {
     Q_OBJECT
   public:
-    // What a calling window asks of the picker; each later window registers its own.
+    // What the opening window asks of the picker.
     struct CallerRule {
-        QString form; // the caller's form name
-        // Whether the open caller wants the picker now (always, when not given).
-        std::function<bool()> active;
-        // Documents whose lines show in the lower grid, set up in this order (the
-        // last open one wins): sales 1, return to supplier 2, purchase 3, transfer 4.
-        int linesOrder = 0;
-        // The open caller's lines and their pop-up menu.
+        // The opener's lines and their pop-up menu, shown in the lower grid
+        // (a document's; none for the goods-composition windows).
         std::function<QPair<LineModel*, QMenu*>()> lines;
         QString linesSection; // layout section of the lower grid
         std::function<void(DataGrid*)> linesColumns;
-        // The goods listed, rules tried in this order (the last open one wins).
-        int listOrder = 0;
+        // The goods listed (every goods when not given).
         std::function<QPair<QString, QVariantList>()> listSql;
-        // A double-click on a goods: the first open caller in this order decides.
-        int chooseOrder = 0;
+        // A double-click on a goods.
         std::function<void(Tsp_jiben_frm1*, const QSqlRecord& goods)> choose;
         bool showsAddAndDelete = false; // the toolbar's 添加 and 删除 stay visible
         bool hidesLines = false;        // no lower grid and no 确定 / 取消
     };
-    static void addCaller(const CallerRule& rule);
+    // Opens the picker for the window `parent`, which asks what `rule` says:
+    // nothing reaches any other open window.
+    static int choose(QWidget* parent, const CallerRule& rule);
 
     explicit Tsp_jiben_frm1(QWidget* parent = nullptr);
 
@@ -81,9 +75,11 @@ class Tsp_jiben_frm1 : public Tsp_jiben_frm {
     virtual void ShowAllGoods();        // Alt + Right
 
   protected:
+    QString ListRight() const override { return "sp_jiben_frm"; } // the goods list's
     void keyReleaseEvent(QKeyEvent* e) override;
 
   private:
+    CallerRule m_rule;
     void SetUpCaller();
 };
 

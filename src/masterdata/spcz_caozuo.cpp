@@ -9,6 +9,7 @@
 #include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
+#include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
 #include "masterdata/h_sp_fenlei.h"
 #include "masterdata/sp_chushikc.h"
@@ -404,10 +405,7 @@ void Tspcz_caozuo_frm::RzButton4Click() {
         Prompt::message("请选择打包商品为是");
         return;
     }
-    Windows::open("kbsp_frm", this, [this](QDialog* d) {
-        d->setProperty("GoodsCode", GoodsCode);
-        d->setProperty("ShowParts", true);
-    });
+    Windows::open(Windows::BundleParts, this, GoodsCode);
 }
 
 void Tspcz_caozuo_frm::RzButton5Click() {

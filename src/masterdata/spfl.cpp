@@ -1,6 +1,8 @@
 #include "masterdata/spfl.h"
 
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
+#include "masterdata/goods.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -48,7 +50,30 @@ void Tspfl_frm::RzBitBtn1Click() {
         RzEdit1->setFocus();
         return;
     }
-    accept();
+    if (m_key.isEmpty()) return accept();
+    SaveAndClose({}, [&] { Categories::rename(m_key, Read, RzEdit1->text(), RzEdit2->text()); });
+}
+
+void Tspfl_frm::ShowRecord(const QSqlRecord& r) {
+    RzEdit1->setText(r.value("CataName").toString());
+    RzEdit2->setText(r.value("spzk").toString());
+}
+
+bool Tspfl_frm::edit(QWidget* parent, const QString& key, QString& name) {
+    const QSqlRecord r = RecordEdit::read("spfl", "keyid", key);
+    if (r.isEmpty()) {
+        Prompt::message(RecordEdit::GoneText);
+        return false;
+    }
+    Windows::Slot<Tspfl_frm> slot(spfl_frm, new Tspfl_frm(parent));
+    spfl_frm->setWindowTitle("修改产品分类");
+    spfl_frm->m_key = key;
+    spfl_frm->Label3->setText(r.value("CataName").toString());
+    spfl_frm->LoadRecord(r);
+    spfl_frm->setDiscountShown(dm->RzRegIniFile1.readBool("sp_zk_frm", "spzk", false));
+    if (Prompt::exec(spfl_frm) != QDialog::Accepted) return false;
+    name = spfl_frm->RzEdit1->text();
+    return true;
 }
 
 bool Tspfl_frm::ask(QWidget* parent, const QString& caption, const QString& category, Entry& entry) {

@@ -1,7 +1,7 @@
 #include "masterdata/spxinghao.h"
 
-#include "core/ui/datagrid.h"
 #include "core/data/dm.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "masterdata/spcz_caozuo.h"

@@ -31,7 +31,6 @@ QString Staff::save(const StaffRecord& r, int id, const QSqlRecord& read) {
                                              {"dianhua", Db::text(r.dianhua)},
                                              {"ljjiangjin", r.ljjiangjin.toDb()}},
                                             read);
-    dm->ADOQywy.refresh();
     return code;
 }
 
@@ -41,8 +40,6 @@ QString Staff::deleteRefusal(const QString& code) {
     return {};
 }
 
-bool Staff::remove(int id) {
-    const bool removed = MasterRecord::remove("yewuyuan", id);
-    dm->ADOQywy.refresh();
-    return removed;
+RecordEdit::Deletion Staff::deletion() {
+    return {"yewuyuan", deleteRefusal};
 }

@@ -3,6 +3,7 @@
 // windows.
 
 #include "core/data/currency.h"
+#include "core/data/recordedit.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -25,6 +26,6 @@ QString check(const StaffRecord& r);
 QString save(const StaffRecord& r, int id, const QSqlRecord& read = {});
 // Why the staff member may not be deleted, or empty when they may.
 QString deleteRefusal(const QString& code);
-// False when another PC deleted the row already.
-bool remove(int id);
+// The delete of a staff member, its refusal asked again inside it.
+RecordEdit::Deletion deletion();
 } // namespace Staff

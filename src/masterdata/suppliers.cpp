@@ -42,7 +42,6 @@ QString Suppliers::save(const SupplierRecord& r, int id, const QSqlRecord& read)
                                                            v.first == "jiesuanje";
                                                 });
                                             });
-    dm->adoqgy.refresh();
     return code;
 }
 
@@ -50,8 +49,6 @@ QString Suppliers::deleteRefusal(const QString& code) {
     return dm->NotUsedInPurchases("khbianhao", code) ? QString() : "此供应商有相关连接，不能删除";
 }
 
-bool Suppliers::remove(int id) {
-    const bool removed = MasterRecord::remove("gy", id);
-    dm->adoqgy.refresh();
-    return removed;
+RecordEdit::Deletion Suppliers::deletion() {
+    return {"gy", deleteRefusal};
 }

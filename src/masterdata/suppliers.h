@@ -3,6 +3,7 @@
 // the windows.
 
 #include "core/data/currency.h"
+#include "core/data/recordedit.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -29,6 +30,6 @@ QString check(const SupplierRecord& r);
 QString save(const SupplierRecord& r, int id, const QSqlRecord& read = {});
 // Why the supplier may not be deleted, or empty when it may.
 QString deleteRefusal(const QString& code);
-// False when another PC deleted the row already.
-bool remove(int id);
+// The delete of a supplier, its refusal asked again inside it.
+RecordEdit::Deletion deletion();
 } // namespace Suppliers

@@ -54,7 +54,8 @@ const SchemaDecl masterdataTables{
               {{"keyid", ColType::Text, 50},
                {"parentid", ColType::Text, 50},
                {"CataName", ColType::Text, 50},
-               {"spzk", ColType::Double, 50, "1"}}},
+               {"spzk", ColType::Double, 50, "1"}},
+              {"CREATE INDEX spfl_keyid ON spfl (keyid)", "CREATE INDEX spfl_parentid ON spfl (parentid)"}},
     // Goods models offered by the goods editor.
     TableDecl{DbFile::Main, "spxh", {{"id", ColType::AutoNumber}, {"xinghao", ColType::Text, 50}}},
     // Goods colours offered by the goods editor.

@@ -26,7 +26,6 @@ QString Warehouses::save(const WarehouseRecord& r, int id, const QSqlRecord& rea
                                              {"dizhi", Db::text(r.dizhi)},
                                              {"sfmr", r.sfmr}},
                                             read);
-    dm->ADOQck.refresh();
     return code;
 }
 
@@ -34,14 +33,11 @@ QString Warehouses::deleteRefusal(const QString& code) {
     return dm->NotUsedInGoodsDocs("ckbianhao", code) ? QString() : "此仓库有相关连接，不能删除";
 }
 
-bool Warehouses::remove(int id) {
-    const bool removed = MasterRecord::remove("ck", id);
-    dm->ADOQck.refresh();
-    return removed;
+RecordEdit::Deletion Warehouses::deletion() {
+    return {"ck", deleteRefusal};
 }
 
-QString Warehouses::giftWarehouse(bool* added) {
-    if (added) *added = false;
+QString Warehouses::giftWarehouse() {
     const QVariant code =
         dm->Scalar("select bianhao from ck where mingcheng = ? order by id limit 1", {GiftWarehouse});
     if (code.isValid()) return code.toString();
@@ -50,6 +46,5 @@ QString Warehouses::giftWarehouse(bool* added) {
         "insert into ck (bianhao, zbianhao, mingcheng, pinyin, lianxiren, dianhua, shouji, dizhi, sfmr) "
         "values (?, ?, ?, ?, '', '', '', '', ?)",
         {made, "系统添加", GiftWarehouse, "zpck", "否"});
-    if (added) *added = true;
     return made;
 }

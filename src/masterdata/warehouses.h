@@ -2,6 +2,8 @@
 // The warehouses: the editor's check and save, the delete guard and the gift
 // warehouse, without the windows.
 
+#include "core/data/recordedit.h"
+
 #include <QSqlRecord>
 #include <QString>
 
@@ -23,10 +25,9 @@ QString check(const WarehouseRecord& r, bool adding);
 QString save(const WarehouseRecord& r, int id, const QSqlRecord& read = {});
 // Why the warehouse may not be deleted, or empty when it may.
 QString deleteRefusal(const QString& code);
-// False when another PC deleted it already.
-bool remove(int id);
+// The delete of a warehouse, its refusal asked again inside it.
+RecordEdit::Deletion deletion();
 // The code of the gift warehouse; when no warehouse has that name it is added
-// (code CK+n, pinyin "zpck") and *added says so. Runs in the caller's
-// transaction.
-QString giftWarehouse(bool* added = nullptr);
+// (code CK+n, pinyin "zpck"). Runs in the caller's transaction.
+QString giftWarehouse();
 } // namespace Warehouses

@@ -3,7 +3,6 @@
 #include "core/data/captions.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
-#include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/smswindow.h"
 #include "core/ui/windows.h"
@@ -87,7 +86,7 @@ void Tywy_jiben_frm::RzToolButton3Click() {
 }
 
 void Tywy_jiben_frm::RzToolButton2Click() {
-    DeleteCurrent(Staff::deleteRefusal, Staff::remove);
+    DeleteCurrent(Staff::deletion());
 }
 
 void Tywy_jiben_frm::N4Click() {
@@ -102,14 +101,6 @@ void Tywy_jiben_frm::SendAllClick() {
     SmsWindow::sendToAll(this, DBGridEh1);
 }
 
-bool Tywy_jiben_frm::ReturnToEditor() {
-    if (!HasCurrentRow()) return false;
-    return !Picker::handOver("ywy_jiben_frm", {"khcz_caozuo_frm", "ghs_caozuo_frm"},
-                             DBGridEh1->currentValue("mingcheng").toString(),
-                             DBGridEh1->currentValue("bianhao").toString())
-                .isEmpty();
-}
-
-void Tywy_jiben_frm::DBGridEh1DblClick() {
-    if (ReturnToEditor()) accept();
+int Tywy_jiben_frm::choose(QWidget* parent, const Picker::Request<Picker::Take>& request) {
+    return OpenToChoose(ywy_jiben_frm, parent, {Picker::taking(request.take), request.size});
 }

@@ -20,6 +20,10 @@ class Tywy_jiben_frm : public TB_jiben_frm {
     QAction* N5;                // 单独发短信
     QAction* N6;                // 群发短信
 
+    // Opens the list as the staff chooser of the member and supplier editors:
+    // Enter or a double click hands the staff member to the opener's receiver.
+    static int choose(QWidget* parent, const Picker::Request<Picker::Take>& request);
+
     void BuildGroupTree();
     // Reads the tree and the list again and makes the staff member of that code current.
     void Reload(const QString& code) override;
@@ -29,13 +33,8 @@ class Tywy_jiben_frm : public TB_jiben_frm {
     void RzToolButton2Click() override; // 删除
     void RzToolButton3Click() override; // 修改
     void N4Click() override;            // 修改显示列
-    void DBGridEh1DblClick() override;  // into the open member or supplier editor
     void RzTreeView1Click(QTreeWidgetItem* item);
     void SendOneClick();
     void SendAllClick();
-
-  protected:
-    // Hands the current staff member to the open editor; true when one took it.
-    bool ReturnToEditor();
 };
 extern Tywy_jiben_frm* ywy_jiben_frm;

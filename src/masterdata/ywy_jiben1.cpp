@@ -1,8 +1,7 @@
 #include "masterdata/ywy_jiben1.h"
 
 #include "core/ui/datagrid.h"
-#include "core/ui/picker.h"
-#include "core/ui/windows.h"
+#include "core/ui/windowkinds.h"
 
 #include <QLabel>
 #include <QToolBar>
@@ -20,19 +19,9 @@ Tywy_jiben_frm1::Tywy_jiben_frm1(QWidget* parent) : Tywy_jiben_frm(parent) {
     RzToolbar1->insertWidget(RzToolbar1->actions().value(0), label);
 }
 
-// The staff list's own callers first, then the picker's in their fixed order.
-void Tywy_jiben_frm1::DBGridEh1DblClick() {
-    bool taken = ReturnToEditor();
-    if (HasCurrentRow()) {
-        const QStringList callers = {
-            "jinhuo_xs_frm",    "xs_xs_frm",     "xs_xspos_frm",    "gsth_xs_frm",        "ghswldk_frm",
-            "diaoboz_frm",      "gsccmx_frm",    "logpass_add_frm", "logpass_modf_frm",   "gsqtsr_frm",
-            "gsqtzc_frm",       "jf_xs_frm",     "hychongzhi_frm",  "ncountchongzhi_frm", "ncount_xs_frm",
-            "card_operate_frm", "back_card_frm", "back_cardn_frm"};
-        taken = !Picker::handOver("ywy_jiben_frm1", callers, DBGridEh1->currentValue("mingcheng").toString(),
-                                  DBGridEh1->currentValue("bianhao").toString())
-                     .isEmpty() ||
-                taken;
-    }
-    if (taken) accept();
+int Tywy_jiben_frm1::choose(QWidget* parent, const Picker::Request<Picker::Take>& request) {
+    return OpenToChoose(ywy_jiben_frm1, parent, {Picker::taking(request.take), request.size});
 }
+
+// The windows of core open it by its kind.
+static Windows::Serves served(Picker::Staff, &Tywy_jiben_frm1::choose);

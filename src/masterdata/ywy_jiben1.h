@@ -9,7 +9,11 @@ class Tywy_jiben_frm1 : public Tywy_jiben_frm {
   public:
     explicit Tywy_jiben_frm1(QWidget* parent = nullptr);
 
-  public slots:
-    void DBGridEh1DblClick() override;
+    // Opens the picker: Enter or a double click hands the staff member to the
+    // opener's receiver.
+    static int choose(QWidget* parent, const Picker::Request<Picker::Take>& request);
+
+  protected:
+    QString ListRight() const override { return "ywy_jiben_frm"; } // the staff list's
 };
 extern Tywy_jiben_frm1* ywy_jiben_frm1;

@@ -30,8 +30,10 @@ TCaptionEditor::TCaptionEditor(QWidget* parent, const QString& formName, const Q
     for (const auto& [pageTitle, keys] : morePages)
         addKeys(AddPage(pageTitle), keys);
     Captions::applyToLabels(this, section);
-    for (const QString& key : m_keys)
-        findChild<QLineEdit*>(key)->setText(Captions::read(section, key, {}));
+    for (const QString& key : m_keys) {
+        m_read[key] = Captions::read(section, key, {});
+        findChild<QLineEdit*>(key)->setText(m_read[key]);
+    }
 }
 
 void TCaptionEditor::addKeys(QWidget* page, const Keys& keys) {
@@ -66,8 +68,10 @@ bool TCaptionEditor::Write(const QString& section, const QList<QPair<QString, QS
 
 void TCaptionEditor::RzBitBtn1Click() {
     QList<QPair<QString, QString>> values;
-    for (const QString& key : m_keys)
-        values.append({key, findChild<QLineEdit*>(key)->text()});
+    for (const QString& key : m_keys) {
+        const QString text = findChild<QLineEdit*>(key)->text();
+        if (text != m_read.value(key)) values.append({key, text});
+    }
     if (!Write(m_section, values, m_listForm)) return Prompt::message(dm->RzRegIniFile1.writeFailure());
     accept();
 }

@@ -1,10 +1,13 @@
 #pragma once
 // What the four column-caption editors share: per offered key a caption label
 // and an edit named like the key, on one or two pages; 确定 writes the section
-// of "data/sys.ini" and retitles the grid of the list window that opened it.
+// of "data/sys.ini" (only the captions changed in it, so another PC's change
+// of another caption stays) and retitles the grid of the list window that
+// opened it.
 
 #include "core/ui/b_caozuo.h"
 
+#include <QHash>
 #include <QPair>
 
 class TCaptionEditor : public Tb_caozuo_frm {
@@ -32,4 +35,5 @@ class TCaptionEditor : public Tb_caozuo_frm {
     void addKeys(QWidget* page, const Keys& keys);
     QString m_section, m_listForm;
     QStringList m_keys;
+    QHash<QString, QString> m_read; // each key's caption as the dialog read it
 };

@@ -13,9 +13,6 @@
 
 Tback_card_frm* back_card_frm = nullptr;
 static Windows::Register<Tback_card_frm> reg("back_card_frm", back_card_frm);
-// The staff picker hands its choice into `ywy`.
-static Picker::Register staffPicker("ywy_jiben_frm1", "back_card_frm",
-                                    Picker::into(back_card_frm, &Tback_card_frm::ywy));
 
 RefundWindow::RefundWindow(QWidget* parent, const char* formName, const QString& panel)
     : CardMoneyWindow(parent, formName, "退卡操作") {

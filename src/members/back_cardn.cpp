@@ -12,9 +12,6 @@
 
 Tback_cardn_frm* back_cardn_frm = nullptr;
 static Windows::Register<Tback_cardn_frm> reg("back_cardn_frm", back_cardn_frm);
-// The staff picker hands its choice into `ywy`.
-static Picker::Register staffPicker("ywy_jiben_frm1", "back_cardn_frm",
-                                    Picker::into(back_cardn_frm, &Tback_cardn_frm::ywy));
 
 Tback_cardn_frm::Tback_cardn_frm(QWidget* parent) : RefundWindow(parent, "back_cardn_frm", "计次卡退卡") {
     QGroupBox* info = addGroup("计次卡会员信息", "RzGroupBox1");

@@ -5,6 +5,7 @@
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
+#include "masterdata/ywy_jiben1.h"
 #include "members/member.h"
 
 #include <QDateEdit>
@@ -20,9 +21,6 @@
 
 Tcard_operate_frm* card_operate_frm = nullptr;
 static Windows::Register<Tcard_operate_frm> reg("card_operate_frm", card_operate_frm);
-// The staff picker hands its choice into `ywy`.
-static Picker::Register staffPicker("ywy_jiben_frm1", "card_operate_frm",
-                                    Picker::into(card_operate_frm, &Tcard_operate_frm::ywy));
 
 namespace {
 QLineEdit* shown(QWidget* parent, QFormLayout* form, const char* name, const QString& caption) {
@@ -139,7 +137,7 @@ void Tcard_operate_frm::RzEdit2Exit() {
 }
 
 void Tcard_operate_frm::SpeedButton1Click() {
-    Windows::open("ywy_jiben_frm1", this);
+    Tywy_jiben_frm1::choose(this, {Picker::into(ywy)});
 }
 
 void Tcard_operate_frm::RzBitBtn2Click() {

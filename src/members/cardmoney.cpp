@@ -50,7 +50,7 @@ QString refundMember(const QString& code, const QString& staff, const QString& a
                      const std::function<void(const QSqlRecord&, Currency, double)>& book) {
     if (staff.isEmpty()) return "请填写经办人信息";
     const std::optional<Currency> amount = refundAmount(amountText);
-    if (!amount) return TypedField::refusalOf("退还余额");
+    if (!amount) return typedRefusal("退还余额");
     const std::optional<double> bonus = CardMoney::commission(*amount);
     if (!bonus) return CardMoney::commissionRefusal();
     return Members::onMember(code, [&](const QSqlRecord& m) {
@@ -142,7 +142,7 @@ QString CardMoney::recharge(const QString& code, const QString& amountText, cons
         const QString level = text(m, "zhuangtai");
         const double ratio = levelRatio(level);
         const Currency stored = storedValue(*amount, ratio);
-        if (!stored.fits()) return TypedField::refusalOf("储值金额");
+        if (!stored.fits()) return typedRefusal("储值金额");
         // A negative amount corrects the balance down to 0 at most; the card never owes.
         const Currency balance = balanceOf(m);
         if (stored < Currency() && balance + stored < Currency()) return QString(BelowBalance);
@@ -247,7 +247,6 @@ QString CardMoney::removeUse(qint64 id) {
     MemberAccount::change(code, {.uses = uses, .used = -uses});
     dm->ExecSQL("delete from numcounxs where id = ?", {id});
     t.commit();
-    dm->ADOQkh.refresh();
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
+#include "masterdata/ywy_jiben1.h"
 #include "members/cardmoney.h"
 #include "members/member.h"
 
@@ -92,7 +93,7 @@ void CardMoneyWindow::addButtons() {
 }
 
 void CardMoneyWindow::SpeedButton1Click() {
-    Windows::open("ywy_jiben_frm1", this);
+    Tywy_jiben_frm1::choose(this, {Picker::into(ywy)});
 }
 
 QString CardMoneyWindow::staffCode() const {

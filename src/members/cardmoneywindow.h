@@ -1,11 +1,12 @@
 #pragma once
-// What the card money windows share: the member they work on (its code set by
-// the opener as the property "MemberCode"), groups of read-only member fields
+// What the card money windows share: the member they work on (its code handed
+// by the opener through setMember), groups of read-only member fields
 // and of typed fields, the handling staff member with the staff picker, note,
 // date, 确定 and 取消, and how a save ends: a refusal is shown and the window
 // stays, a database failure is told and the window closes, success closes it.
 
 #include "core/ui/typedfield.h"
+#include "core/ui/windows.h"
 #include "core/ui/workwindow.h"
 
 #include <QSqlRecord>
@@ -19,9 +20,17 @@ class QPushButton;
 
 class CardMoneyWindow : public WorkWindow {
     Q_OBJECT
-    Q_PROPERTY(QString MemberCode MEMBER MemberCode)
   public:
     QString MemberCode; // the member's `khinfo.bianhao`, set by the opener
+    void setMember(const QString& code) { MemberCode = code; }
+    // How the card money window W opens on a member's code.
+    using Opener = std::function<int(QWidget* parent, const QString& member)>;
+    template <class W> static Opener OpenerOf(W*& var) {
+        W** held = &var;
+        return [held](QWidget* parent, const QString& member) {
+            return Windows::showModal<W>(*held, parent, [&member](W* w) { w->setMember(member); });
+        };
+    }
 
     QLineEdit* ywy = nullptr;            // 经 办 人： staff name, its code in the hint
     QPushButton* SpeedButton1 = nullptr; // the staff picker

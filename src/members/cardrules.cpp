@@ -81,7 +81,7 @@ QString Levels::save(const Input& in, int id, const QSqlRecord& read) {
     if (!lower || !upper || *lower < 0 || *upper == -2) return "输入的上下线有误";
     if (*upper != -1 && *upper <= *lower) return "上线积分不能小于下线积分";
     const std::optional<double> ratio = typedNumber(in.ratio, 100);
-    if (!ratio || *ratio <= 0) return TypedField::refusalOf("储值比例");
+    if (!ratio || *ratio <= 0) return typedRefusal("储值比例");
     const QString conflict = overlap(*lower, *upper, id);
     if (!conflict.isEmpty()) return conflict;
 
@@ -99,7 +99,6 @@ QString Levels::save(const Input& in, int id, const QSqlRecord& read) {
             dm->ExecSQL("update khinfo set zhuangtai = ? where zhuangtai = ?", {name, old});
             dm->ExecSQL("update spdz set hydj = ? where hydj = ?", {name, old});
             t.commit();
-            dm->ADOQkh.refresh();
             return {};
         }
     }
@@ -120,7 +119,7 @@ QString Discounts::save(const QString& type, const QString& level, const QString
                    {Db::text(type), Db::text(level), id}))
         return "打折命名和会员等级合起来是唯一的";
     const std::optional<double> factor = typedNumber(rate);
-    if (!factor) return TypedField::refusalOf("折扣率");
+    if (!factor) return typedRefusal("折扣率");
     const QVariantList values{Db::text(type), Db::text(level), *factor};
     if (id == 0) {
         dm->ExecSQL("insert into spdz (mc, hydj, dzbl) values (?, ?, ?)", values);
@@ -238,7 +237,7 @@ QString PointsRules::save(const Rules& r, const Rules& read) {
     if (r.khjf == "ze") {
         // A 0 there would make every sale fail; the sales save reads a whole number.
         const std::optional<double> dh = bound(r.dh);
-        if (!dh || *dh < 1 || *dh > 1e9 || *dh != std::floor(*dh)) return TypedField::refusalOf("消费金额");
+        if (!dh || *dh < 1 || *dh > 1e9 || *dh != std::floor(*dh)) return typedRefusal("消费金额");
         dhText = QString::number(qint64(*dh));
     }
     return writeChanged("xtbl", {{"dh", r.khjf == "ze" && dhText != read.dh, dhText},
@@ -274,12 +273,12 @@ Commission::Values Commission::values() {
 
 QString Commission::save(const Rates& r, const Rates& read) {
     const std::optional<Currency> introduce = typedAmount(r.introduce, Currency());
-    if (!introduce) return TypedField::refusalOf("员工每介绍一名会员提成");
+    if (!introduce) return typedRefusal("员工每介绍一名会员提成");
     // Recharges divide by the step: it must be above 0.
     const std::optional<Currency> credit = typedAmount(r.credit, Currency::fromInt(100));
-    if (!credit || credit->isZero()) return TypedField::refusalOf("会员充值");
+    if (!credit || credit->isZero()) return typedRefusal("会员充值");
     const std::optional<Currency> creditget = typedAmount(r.creditget, Currency());
-    if (!creditget) return TypedField::refusalOf("员工提成");
+    if (!creditget) return typedRefusal("员工提成");
     return writeChanged("ywytc",
                         {{"introduce", r.introduce != read.introduce, floatText15(introduce->toDouble())},
                          {"credit", r.credit != read.credit, floatText15(credit->toDouble())},

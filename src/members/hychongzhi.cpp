@@ -11,9 +11,6 @@
 
 Thychongzhi_frm* hychongzhi_frm = nullptr;
 static Windows::Register<Thychongzhi_frm> reg("hychongzhi_frm", hychongzhi_frm);
-// The staff picker hands its choice into `ywy`.
-static Picker::Register staffPicker("ywy_jiben_frm1", "hychongzhi_frm",
-                                    Picker::into(hychongzhi_frm, &Thychongzhi_frm::ywy));
 
 Thychongzhi_frm::Thychongzhi_frm(QWidget* parent) : CardMoneyWindow(parent, "hychongzhi_frm", "会员充值") {
     QGroupBox* card = addGroup("会员卡信息", "RzGroupBox1");

@@ -8,6 +8,7 @@
 #include "core/ui/radiogroup.h"
 #include "core/ui/typedfield.h"
 #include "core/ui/windows.h"
+#include "masterdata/ywy_jiben1.h"
 #include "members/kh_jiben.h"
 #include "members/member.h"
 #include "members/points.h"
@@ -22,15 +23,6 @@
 
 Tjf_xs_frm* jf_xs_frm = nullptr;
 static Windows::Register<Tjf_xs_frm> reg("jf_xs_frm", jf_xs_frm);
-// The staff picker hands its choice into `ywybh`.
-static Picker::Register staffPicker("ywy_jiben_frm1", "jf_xs_frm",
-                                    Picker::into(jf_xs_frm, &Tjf_xs_frm::ywybh));
-static const bool memberCaller = [] {
-    Tkh_jiben_frm::addCaller("jf_xs_frm", [](const QSqlRecord& member) {
-        if (jf_xs_frm) jf_xs_frm->setMember(member);
-    });
-    return true;
-}();
 
 Tjf_xs_frm::Tjf_xs_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("jf_xs_frm");
@@ -104,11 +96,11 @@ void Tjf_xs_frm::setMember(const QSqlRecord& member) {
 }
 
 void Tjf_xs_frm::khClick() {
-    Windows::open("kh_jiben_frm", this);
+    Tkh_jiben_frm::choose(this, {[this](const QSqlRecord& member) { setMember(member); }});
 }
 
 void Tjf_xs_frm::ywybhClick() {
-    Windows::open("ywy_jiben_frm1", this);
+    Tywy_jiben_frm1::choose(this, {Picker::into(ywybh)});
 }
 
 void Tjf_xs_frm::jfspClick() {

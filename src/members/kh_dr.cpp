@@ -63,7 +63,7 @@ QVariantMap Tkh_dr_frm::RecordOf(const QStringList& row) {
     QVariantMap rec;
     rec["bianhao"] = dm->NewCode("bianhao", "khinfo", "KH");
     for (const QString& f : TextFields)
-        rec[f] = MappedCell(row, f);
+        rec[f] = TextCell(row, f);
     rec["pinyin"] = dm->PinyinInitials(MappedCell(row, "mingcheng"));
 
     // Sales find a member by card number, so a number goes to one member only.

@@ -4,17 +4,22 @@
 #include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/smswindow.h"
 #include "core/ui/windows.h"
+#include "members/back_card.h"
+#include "members/back_cardn.h"
 #include "members/card_operate.h"
 #include "members/card_state.h"
 #include "members/cardpassword.h"
 #include "members/changecardno.h"
+#include "members/hychongzhi.h"
 #include "members/khcz_caozuo.h"
 #include "members/member.h"
+#include "members/ncountchongzhi.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -31,12 +36,6 @@ Tkh_jiben_frm* kh_jiben_frm = nullptr;
 static Windows::Register<Tkh_jiben_frm> reg("kh_jiben_frm", kh_jiben_frm);
 
 namespace {
-// The member picker's callers in the order it tries them.
-const QStringList CallerOrder = {"xs_xs_frm", "xs_xspos_frm", "xs_ck_frm", "jf_xs_frm", "ncountxs_ck_frm"};
-// A literal, not a QString: callers register from their own files' start-up
-// code, which may run before this file's.
-constexpr const char* PickerForm = "kh_jiben_frm";
-
 // The members with the adviser's name.
 QString membersSql(const QString& where = {}) {
     return "select khinfo.*, " + CodeNames::name("yewuyuan", "mingcheng", "khinfo.jbywyxm") +
@@ -78,7 +77,7 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     // The status pane that opens the member import.
     rzstspn1 = NamedButton(this, "rzstspn1", "导入");
     rzstspn1->setFlat(true);
-    connect(rzstspn1, &QPushButton::clicked, this, &Tkh_jiben_frm::rzstspn1Click);
+    ChangingCommand(rzstspn1, [this] { rzstspn1Click(); });
     foot->addWidget(rzstspn1);
     foot->addStretch(1);
     static_cast<QVBoxLayout*>(layout())->addLayout(foot);
@@ -88,8 +87,9 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     N18 = NamedAction(PopupMenu1, "N18", "选中会员积分清零");
     N19 = NamedAction(PopupMenu1, "N19", "所有会员积分清零");
 
-    const QList<QPair<QToolButton*, void (Tkh_jiben_frm::*)()>> tools = {
-        {RzToolButton4, &Tkh_jiben_frm::RzToolButton4Click},
+    connect(RzToolButton4, &QToolButton::clicked, this, &Tkh_jiben_frm::RzToolButton4Click);
+    // The card operations change the member's data.
+    const QList<QPair<QToolButton*, void (Tkh_jiben_frm::*)()>> cardOperations = {
         {RzToolButton5, &Tkh_jiben_frm::RzToolButton5Click},
         {RzToolButton6, &Tkh_jiben_frm::RzToolButton6Click},
         {RzToolButton7, &Tkh_jiben_frm::RzToolButton7Click},
@@ -99,15 +99,15 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
         {RzToolButton11, &Tkh_jiben_frm::RzToolButton11Click},
         {RzToolButton12, &Tkh_jiben_frm::RzToolButton12Click},
         {RzToolButton13, &Tkh_jiben_frm::RzToolButton13Click}};
-    for (const auto& [button, slot] : tools)
-        connect(button, &QToolButton::clicked, this, slot);
+    for (const auto& [button, slot] : cardOperations)
+        ChangingCommand(button, [this, slot] { (this->*slot)(); });
     connect(RzBitBtn3, &QPushButton::clicked, this, &Tkh_jiben_frm::RzBitBtn3Click);
     connect(RzBitBtn4, &QPushButton::clicked, this, &Tkh_jiben_frm::RzBitBtn4Click);
     connect(N12, &QAction::triggered, this, &Tkh_jiben_frm::RzBitBtn3Click);
     connect(N13, &QAction::triggered, this, &Tkh_jiben_frm::RzBitBtn4Click);
     connect(N15, &QAction::triggered, this, &Tkh_jiben_frm::N15Click);
-    connect(N18, &QAction::triggered, this, &Tkh_jiben_frm::N18Click);
-    connect(N19, &QAction::triggered, this, &Tkh_jiben_frm::N19Click);
+    ChangingCommand(N18, [this] { N18Click(); });
+    ChangingCommand(N19, [this] { N19Click(); });
     connect(RzTreeView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { RzTreeView1Click(item); });
 
@@ -135,6 +135,10 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
         DBGridEh1->setDecimals(money, 2);
     HiddenOnActivate = {"bianhao"};
     BuildGroupTree();
+}
+
+QString Tkh_jiben_frm::RightRefusal() const {
+    return "您没有权限";
 }
 
 void Tkh_jiben_frm::RefreshMembers() {
@@ -199,7 +203,7 @@ void Tkh_jiben_frm::RzToolButton2Click() {
         Prompt::message("您没有选中记录");
         return;
     }
-    DeleteCurrent(Members::deleteRefusal, Members::remove);
+    DeleteCurrent(Members::deletion());
 }
 
 void Tkh_jiben_frm::RzToolButton4Click() {
@@ -212,7 +216,7 @@ void Tkh_jiben_frm::N4Click() {
 
 // --- card windows of later steps ---------------------------------------------
 
-void Tkh_jiben_frm::openCardWindow(const QString& valueForm, const QString& countForm,
+void Tkh_jiben_frm::openCardWindow(const CardWindow& valueWindow, const CardWindow& countWindow,
                                    const QString& noCardText) {
     QSqlRecord m;
     if (!currentMember(m)) {
@@ -225,17 +229,18 @@ void Tkh_jiben_frm::openCardWindow(const QString& valueForm, const QString& coun
         Prompt::message(noCardText);
         return;
     }
-    const QString form = kind == CardKind1 ? valueForm : countForm;
-    Windows::open(form, this, [&code](QDialog* w) { w->setProperty("MemberCode", code); });
+    (kind == CardKind1 ? valueWindow : countWindow)(this, code);
     Reload(code);
 }
 
 void Tkh_jiben_frm::RzToolButton5Click() {
-    openCardWindow("hychongzhi_frm", "ncountchongzhi_frm", "该客户为无卡客户不能充值");
+    openCardWindow(CardMoneyWindow::OpenerOf(hychongzhi_frm), CardMoneyWindow::OpenerOf(ncountchongzhi_frm),
+                   "该客户为无卡客户不能充值");
 }
 
 void Tkh_jiben_frm::RzToolButton13Click() {
-    openCardWindow("back_card_frm", "back_cardn_frm", "该客户为无卡客户不能退卡");
+    openCardWindow(CardMoneyWindow::OpenerOf(back_card_frm), CardMoneyWindow::OpenerOf(back_cardn_frm),
+                   "该客户为无卡客户不能退卡");
 }
 
 // --- card operations ---------------------------------------------------------
@@ -385,15 +390,14 @@ void Tkh_jiben_frm::N19Click() {
 
 // --- picker ------------------------------------------------------------------
 
-void Tkh_jiben_frm::addCaller(const QString& form, const TakeMember& take) {
-    Picker::addCaller<TakeMember>(PickerForm, form, take);
-}
-
-void Tkh_jiben_frm::DBGridEh1DblClick() {
-    if (!HasCurrentRow()) return;
-    const QSqlRecord m = Members::find(DBGridEh1->currentValue("bianhao").toString());
-    if (m.isEmpty()) return;
-    if (!Picker::handOver<TakeMember>(PickerForm, CallerOrder, m).isEmpty()) accept();
+int Tkh_jiben_frm::choose(QWidget* parent, const Picker::Request<Picker::TakeRecord>& request) {
+    const Picker::TakeRecord take = request.take;
+    return OpenToChoose<Tkh_jiben_frm>(kh_jiben_frm, parent, request.size, [take](Tkh_jiben_frm* list) {
+        QSqlRecord m;
+        if (list->currentMember(m) && take) take(m);
+        // A member deleted meanwhile is no choice: the list stays open.
+        return m.isEmpty() ? RecordEdit::GoneText : QString();
+    });
 }
 
 void Tkh_jiben_frm::rzstspn1Click() {

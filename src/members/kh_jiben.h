@@ -55,11 +55,9 @@ class Tkh_jiben_frm : public TB_jiben_frm {
     // 添加会员 of the main window: the member editor over a list that is never shown.
     static void AddMember(QWidget* parent);
 
-    // As the member picker: each calling window registers how it takes the
-    // chosen member; a double-click hands it to the first open caller in the
-    // picker's order (sales, point of sale, sales list, points bill, count-card uses).
-    using TakeMember = std::function<void(const QSqlRecord& member)>;
-    static void addCaller(const QString& form, const TakeMember& take);
+    // Opens the list as the member picker: Enter or a double click hands the
+    // member's record, read afresh, to the opener's receiver.
+    static int choose(QWidget* parent, const Picker::Request<Picker::TakeRecord>& request);
 
   public slots:
     void RzToolButton1Click() override; // 添加
@@ -83,7 +81,9 @@ class Tkh_jiben_frm : public TB_jiben_frm {
     void N18Click();
     void N19Click();
     void RzTreeView1Click(QTreeWidgetItem* item);
-    void DBGridEh1DblClick() override; // hands the member to the caller
+
+  protected:
+    QString RightRefusal() const override;
 
   private:
     // The current member read afresh; false when the list has none.
@@ -91,7 +91,9 @@ class Tkh_jiben_frm : public TB_jiben_frm {
     void stateOperation(int op);
     // Runs a card operation; a refusal found inside it or a failure is shown.
     void runCardOperation(const QString& code, const std::function<QString()>& work);
-    // 充值 and 退卡: the window of the member's kind.
-    void openCardWindow(const QString& valueForm, const QString& countForm, const QString& noCardText);
+    // 充值 and 退卡: the window of the member's kind, opened on the member's code.
+    using CardWindow = std::function<int(QWidget* parent, const QString& member)>;
+    void openCardWindow(const CardWindow& valueWindow, const CardWindow& countWindow,
+                        const QString& noCardText);
 };
 extern Tkh_jiben_frm* kh_jiben_frm;

@@ -13,6 +13,7 @@
 #include "core/ui/prompt.h"
 #include "core/ui/typedfield.h"
 #include "core/ui/windows.h"
+#include "masterdata/ywy_jiben.h"
 #include "members/kh_jiben.h"
 #include "members/member.h"
 
@@ -28,9 +29,6 @@
 
 Tkhcz_caozuo_frm* khcz_caozuo_frm = nullptr;
 static Windows::Register<Tkhcz_caozuo_frm> reg("khcz_caozuo_frm", khcz_caozuo_frm);
-// The staff picker hands its choice into `ywyxm`.
-static Picker::Register staffPicker("ywy_jiben_frm", "khcz_caozuo_frm",
-                                    Picker::into(khcz_caozuo_frm, &Tkhcz_caozuo_frm::ywyxm));
 
 namespace {
 QGroupBox* group(QWidget* page, const char* name, const QString& title) {
@@ -207,7 +205,7 @@ void Tkhcz_caozuo_frm::zhuangtaiExit() {
 }
 
 void Tkhcz_caozuo_frm::SpeedButton1Click() {
-    Windows::open("ywy_jiben_frm", this);
+    Tywy_jiben_frm::choose(this, {Picker::into(ywyxm)});
 }
 
 void Tkhcz_caozuo_frm::SpeedButton2Click() {

@@ -15,11 +15,6 @@ const char* const Lost = "挂失";
 const char* const Stopped = "停用";
 const char* const CardChange = "会员换卡";
 
-// A refusal found inside a save: the transaction rolls back and the text is shown.
-struct Refused {
-    QString text;
-};
-
 bool hasCard(const QString& kind) {
     return kind == CardKind1 || kind == CardKind2;
 }
@@ -46,7 +41,6 @@ QString Members::onMember(const QString& code, const std::function<QString(const
     const QString refusal = work(m);
     if (!refusal.isEmpty()) return refusal;
     t.commit();
-    dm->ADOQkh.refresh();
     return {};
 }
 
@@ -149,7 +143,7 @@ QString Members::save(const MemberRecord& in, int id, const QSqlRecord& read, QS
                 // An edit keeps the card as the card business left it (换卡 at another PC included).
                 if (id != 0) checked.zbianhao = stored.value("zbianhao").toString();
                 const QString refusal = check(checked, id != 0, stored.value("zbianhao").toString());
-                if (!refusal.isEmpty()) throw Refused{refusal};
+                if (!refusal.isEmpty()) throw RecordEdit::Refused(refusal);
                 if (id != 0) {
                     static const QStringList locked = {"zbianhao", "shuihao",    "zhuangtai",
                                                        "xuqiu",    "jifen",      "kaihuhang",
@@ -167,10 +161,9 @@ QString Members::save(const MemberRecord& in, int id, const QSqlRecord& read, QS
                 CardMoney::bookCommission(r.mingcheng.trimmed(), r.zbianhao, kind, "业务员介绍客户",
                                           Commission::values().introduce, r.jbywyxm, Currency());
             });
-    } catch (const Refused& refused) {
-        return refused.text;
+    } catch (const RecordEdit::Refused& refused) {
+        return refused.message();
     }
-    dm->ADOQkh.refresh();
     return {};
 }
 
@@ -191,16 +184,8 @@ QString Members::deleteRefusal(const QString& code) {
     return {};
 }
 
-bool Members::remove(int id) {
-    Transaction t(dm->ADOConnection1(), Transaction::Immediate);
-    const QVariant code = dm->Scalar("select bianhao from khinfo where id = ?", {id});
-    if (!code.isValid()) return false;
-    const QString refusal = deleteRefusal(code.toString());
-    if (!refusal.isEmpty()) throw DbError(refusal);
-    dm->ExecSQL("delete from khinfo where id = ?", {id});
-    t.commit();
-    dm->ADOQkh.refresh();
-    return true;
+RecordEdit::Deletion Members::deletion() {
+    return {"khinfo", deleteRefusal};
 }
 
 // --- card state -------------------------------------------------------------
@@ -361,12 +346,10 @@ QString Members::transfer(const QString& fromCode, const QString& toCode, const 
 
 void Members::clearPoints(const QString& code) {
     dm->ExecSQL("update khinfo set xuqiu = 0 where bianhao = ?", {code});
-    dm->ADOQkh.refresh();
 }
 
 void Members::clearAllPoints() {
     dm->ExecSQL("update khinfo set xuqiu = 0");
-    dm->ADOQkh.refresh();
 }
 
 // --- paying from the card ----------------------------------------------------

@@ -8,6 +8,7 @@
 // failure throws DbError with nothing written.
 
 #include "core/data/currency.h"
+#include "core/data/recordedit.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -58,9 +59,8 @@ QString defaultCustomer();
 
 // --- delete ---
 QString deleteRefusal(const QString& code);
-// Throws DbError with the refusal when one arises meanwhile; false when
-// another PC deleted the member already.
-bool remove(int id);
+// The delete of a member, its refusal asked again inside it.
+RecordEdit::Deletion deletion();
 
 // --- card state ---
 enum class CardOp { Stop, Enable, Lose, Release };

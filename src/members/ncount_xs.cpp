@@ -13,9 +13,6 @@
 
 Tncount_xs_frm* ncount_xs_frm = nullptr;
 static Windows::Register<Tncount_xs_frm> reg("ncount_xs_frm", ncount_xs_frm);
-// The staff picker hands its choice into `ywy`.
-static Picker::Register staffPicker("ywy_jiben_frm1", "ncount_xs_frm",
-                                    Picker::into(ncount_xs_frm, &Tncount_xs_frm::ywy));
 
 Tncount_xs_frm::Tncount_xs_frm(QWidget* parent) : CardMoneyWindow(parent, "ncount_xs_frm", "计次卡会员消费") {
     QGroupBox* info = addGroup("会员信息", "RzGroupBox1");

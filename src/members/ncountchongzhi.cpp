@@ -14,9 +14,6 @@
 
 Tncountchongzhi_frm* ncountchongzhi_frm = nullptr;
 static Windows::Register<Tncountchongzhi_frm> reg("ncountchongzhi_frm", ncountchongzhi_frm);
-// The staff picker hands its choice into `ywy`.
-static Picker::Register staffPicker("ywy_jiben_frm1", "ncountchongzhi_frm",
-                                    Picker::into(ncountchongzhi_frm, &Tncountchongzhi_frm::ywy));
 
 Tncountchongzhi_frm::Tncountchongzhi_frm(QWidget* parent)
     : CardMoneyWindow(parent, "ncountchongzhi_frm", "计次卡充值") {

@@ -19,14 +19,6 @@
 
 Tncountxs_ck_frm* ncountxs_ck_frm = nullptr;
 static Windows::Register<Tncountxs_ck_frm> reg("ncountxs_ck_frm", ncountxs_ck_frm);
-static const bool memberCaller = [] {
-    Tkh_jiben_frm::addCaller("ncountxs_ck_frm", [](const QSqlRecord& member) {
-        if (ncountxs_ck_frm)
-            Picker::setChoice(ncountxs_ck_frm->ghshang, member.value("mingcheng").toString(),
-                              member.value("bianhao").toString());
-    });
-    return true;
-}();
 
 namespace {
 // The uses with the member's and the handler's names.
@@ -55,7 +47,7 @@ Tncountxs_ck_frm::Tncountxs_ck_frm(QWidget* parent) : TB_ck_frm(parent) {
 
     // The member list hands its choice back into `ghshang`.
     ghshang = AddChoiceFilter("客户：", "ghshang", "SpeedButton3", "SpeedButton1",
-                              [this] { Windows::open("kh_jiben_frm", this); });
+                              [this] { Tkh_jiben_frm::choose(this, {Picker::recordInto(ghshang)}); });
     RzBitBtn2 = NamedButton(TopPanel, "RzBitBtn2", "打印");
     RzBitBtn4 = NamedButton(TopPanel, "RzBitBtn4", "打印设计");
     const int at = TopLayout->indexOf(RzBitBtn1) + 1;

@@ -31,7 +31,7 @@ QString Points::save(const Bill& b) {
     if (b.gift != 0 && !b.subtract) return "兑换赠品只能减少积分";
     // A gift costs its own points, whatever the edit says.
     const std::optional<Quantity> typed = b.gift != 0 ? Quantity() : parsePoints(b.pointsText);
-    if (!typed) return TypedField::refusalOf("积分");
+    if (!typed) return typedRefusal("积分");
     Quantity points = *typed;
     if (points < Quantity()) return "积分不能为负数";
 
@@ -61,11 +61,10 @@ QString Points::save(const Bill& b) {
          QString(b.subtract ? Subtract : Add), Db::text(giftName), Db::text(m.value("zbianhao").toString()),
          Db::text(m.value("shuihao").toString())});
     MemberAccount::change(b.member, {.redeemable = change});
-    bool warehouseAdded = false;
     if (b.gift != 0) {
         dm->ExecSQL("update jfsp set shuliang = shuliang - 1 where id = ?", {b.gift});
         if (!giftGoods.isEmpty()) {
-            const QString warehouse = Warehouses::giftWarehouse(&warehouseAdded);
+            const QString warehouse = Warehouses::giftWarehouse();
             // The redemption is a sales line without a head; it leaves the stock alone.
             const QVariant avg = dm->Scalar("select avgPrice from sp where bianhao = ?", {giftGoods});
             dm->ExecSQL(
@@ -78,8 +77,6 @@ QString Points::save(const Bill& b) {
         }
     }
     t.commit();
-    dm->ADOQkh.refresh();
-    if (warehouseAdded) dm->ADOQck.refresh();
     return {};
 }
 

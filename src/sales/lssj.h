@@ -1,8 +1,8 @@
 #pragma once
 // The price history "历史售价": the distinct prices at which the goods current
 // in the goods picker were sold, to the bill's customer or to every customer.
-// The opener presets "CustomerCode" (empty: every customer); "GoodsCode", when
-// not preset, is the goods picker's current goods.
+// The opener names the customer (setCustomer; empty: every customer); the goods,
+// when not named, is the goods picker's current goods.
 
 #include "core/ui/workwindow.h"
 
@@ -10,8 +10,6 @@ class DataGrid;
 
 class Tlssj_frm : public WorkWindow {
     Q_OBJECT
-    Q_PROPERTY(QString CustomerCode MEMBER CustomerCode)
-    Q_PROPERTY(QString GoodsCode MEMBER GoodsCode)
   public:
     explicit Tlssj_frm(QWidget* parent = nullptr);
 
@@ -20,6 +18,7 @@ class Tlssj_frm : public WorkWindow {
     QPushButton* RzBitBtn2; // 当前客户
     QString CustomerCode;
     QString GoodsCode;
+    void setCustomer(const QString& code) { CustomerCode = code; }
 
   public slots:
     void FormShow() override;

@@ -75,16 +75,16 @@ QString Sale::missingRefusal(const Bill& bill, const QString& noCustomer) {
 QString Sale::check(const Bill& bill) {
     if (const QString missing = missingRefusal(bill); !missing.isEmpty()) return missing;
     for (const Line& l : bill.lines) {
-        if (!l.price.fits() || l.price < Currency()) return TypedField::refusalOf("单价");
-        if (!std::isfinite(l.quantity)) return TypedField::refusalOf("数量");
-        if (!std::isfinite(l.discount) || l.discount < 0) return TypedField::refusalOf("折扣");
+        if (!l.price.fits() || l.price < Currency()) return typedRefusal("单价");
+        if (!std::isfinite(l.quantity)) return typedRefusal("数量");
+        if (!std::isfinite(l.discount) || l.discount < 0) return typedRefusal("折扣");
         if (!l.amount.fits()) return "请输入正确的金额";
     }
     if (!total(bill).fits()) return "请输入正确的金额";
     // Amounts carry the sign of the mode: a sale takes money, a return gives it back.
     auto wrongSign = [&](Currency c) { return bill.returnMode ? c > Currency() : c < Currency(); };
-    if (!bill.due.fits() || wrongSign(bill.due)) return TypedField::refusalOf("应收金额");
-    if (!bill.received.fits() || wrongSign(bill.received)) return TypedField::refusalOf("实收金额");
+    if (!bill.due.fits() || wrongSign(bill.due)) return typedRefusal("应收金额");
+    if (!bill.received.fits() || wrongSign(bill.received)) return typedRefusal("实收金额");
     if (abs(bill.received) < abs(bill.due)) return "实收金额小于应收金额，不能结账";
     return {};
 }

@@ -9,6 +9,7 @@
 #include "core/data/currency.h"
 #include "core/data/db.h"
 #include "core/data/quantity.h"
+#include "core/data/recordedit.h"
 
 #include <QDate>
 #include <QList>
@@ -95,10 +96,7 @@ Quantity points(const Bill& bill, bool* journal = nullptr);
 QString levelFor(const QString& level, Quantity points);
 
 // A save refused by what it read inside its transaction; nothing was written.
-class Refused : public DbError {
-  public:
-    using DbError::DbError;
-};
+using Refused = RecordEdit::Refused;
 
 // Saves the bill in one transaction and returns its serial; a database error
 // rolls everything back and propagates as DbError. A card part above the

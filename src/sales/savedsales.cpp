@@ -3,6 +3,7 @@
 #include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
 #include "core/rules/fundmovement.h"
 #include "core/rules/memberaccount.h"
 #include "core/rules/stockchange.h"
@@ -68,7 +69,7 @@ bool SavedSales::remove(const QString& serial) {
     if (!h.next()) return false;
     // Asked again here: another PC may have booked a repayment since the window asked.
     const QString refusal = deleteRefusal({h.value(4).toString(), h.value(5).toString()});
-    if (!refusal.isEmpty()) throw DbError(refusal);
+    if (!refusal.isEmpty()) throw RecordEdit::Refused(refusal);
     // Old rows may hold Null amounts and points; they reverse as 0.
     const QString member = h.value(0).toString();
     const Currency due = Currency::fromDb(h.value(1));

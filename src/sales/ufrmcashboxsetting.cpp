@@ -1,12 +1,13 @@
 #include "sales/ufrmcashboxsetting.h"
 
 #include "core/data/dm.h"
+#include "core/platform/printerport.h"
+#include "core/platform/rawprinter.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,8 +31,9 @@ TfrmCashBoxSetting::TfrmCashBoxSetting(QWidget* parent) : WorkWindow(parent) {
     auto* form = new QFormLayout;
     cbPort = new QComboBox(this);
     cbPort->setObjectName("cbPort");
-    cbPort->addItems({"LPT1", "COM1", "COM2", "COM3", "COM4"});
-    // A drawer on a USB receipt printer is a device path (/dev/usb/lp0), typed in.
+    // The drawer of a receipt printer that only the print system serves opens
+    // through the printer's queue; one on a port, through the device.
+    cbPort->addItems(PrinterPort::portNames() + RawPrintJob::printerNames() + PrinterPort::devicesPresent());
     cbPort->setEditable(true);
     cbPort->setInsertPolicy(QComboBox::NoInsert);
     form->addRow("端口", cbPort);
@@ -51,9 +53,12 @@ void TfrmCashBoxSetting::LoadSettings() {
     ckCashBoxAvaiable->setChecked(ini.readBool(Section, "Avaiable", false));
     const QString port = ini.readString(Section, "Port", "LPT1");
     const int p = cbPort->findText(port);
+    // A device or queue not offered now (unplugged, the print server down) is
+    // kept as it is set rather than silently becoming LPT1; a port name not
+    // offered (LPT7) falls back to the first.
     if (p >= 0)
         cbPort->setCurrentIndex(p);
-    else if (QDir::isAbsolutePath(port))
+    else if (!port.trimmed().isEmpty() && PrinterPort::devicePath(port) == port)
         cbPort->setEditText(port);
     else
         cbPort->setCurrentIndex(0);
@@ -68,7 +73,22 @@ bool TfrmCashBoxSetting::SaveSettings() {
            ini.writeString(Section, "PrinterType", cbPrint->currentText());
 }
 
+QString TfrmCashBoxSetting::PortRefusal() const {
+    const QString port = cbPort->currentText().trimmed();
+    if (port.isEmpty()) return "请选择钱箱端口";
+    if (PrinterPort::isDevice(port)) return {};
+    QString why;
+    if (RawPrintJob::printerNames(&why).contains(port, Qt::CaseInsensitive)) return {};
+    return RawPrintJob::notAPrinter(port) + (why.isEmpty() ? QString() : "（" + why + "）");
+}
+
 void TfrmCashBoxSetting::Button1Click() {
+    const QString refusal = PortRefusal();
+    if (!refusal.isEmpty()) {
+        Prompt::message(refusal);
+        cbPort->setFocus();
+        return;
+    }
     if (!SaveSettings()) return Prompt::error(dm->RzRegIniFile1.writeFailure());
     accept();
 }

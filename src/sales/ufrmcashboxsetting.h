@@ -1,7 +1,8 @@
 #pragma once
 // Cash-drawer settings "钱箱设置", section [CashBoxSetting] of "data/sys.ini":
-// whether the cash checkout opens the drawer, the port the command goes to and
-// the printer family that decides the command.
+// whether the cash checkout opens the drawer, the port the command goes to (a
+// port or device, or the receipt printer's print queue) and the printer family
+// that decides the command.
 
 #include "core/ui/workwindow.h"
 
@@ -21,6 +22,9 @@ class TfrmCashBoxSetting : public WorkWindow {
     QPushButton* Button2;         // 取消
 
     void LoadSettings();
+    // Why the port cannot be kept: empty, or neither a device nor a queue of
+    // the print system; empty text when it can.
+    QString PortRefusal() const;
     bool SaveSettings(); // false when the settings file could not be written
 
   public slots:

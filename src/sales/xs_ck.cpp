@@ -6,6 +6,7 @@
 #include "core/ui/fill.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
+#include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
 #include "members/kh_jiben.h"
 #include "sales/savedsales.h"
@@ -23,20 +24,6 @@
 
 Txs_ck_frm* xs_ck_frm = nullptr;
 static Windows::Register<Txs_ck_frm> reg("xs_ck_frm", xs_ck_frm);
-static const bool documentList = [] {
-    Picker::serveCurrentDocument("xs_ck_frm", [] {
-        return xs_ck_frm ? xs_ck_frm->DBGridEh1->currentValue("liushuihao").toString() : QString();
-    });
-    return true;
-}();
-static const bool memberCaller = [] {
-    Tkh_jiben_frm::addCaller("xs_ck_frm", [](const QSqlRecord& member) {
-        if (xs_ck_frm)
-            Picker::setChoice(xs_ck_frm->ghshang, member.value("mingcheng").toString(),
-                              member.value("bianhao").toString());
-    });
-    return true;
-}();
 
 namespace {
 const QList<QPair<QString, QString>> Columns = {
@@ -71,7 +58,10 @@ Txs_ck_frm::Txs_ck_frm(QWidget* parent) : TB_ck_frm(parent) {
                                    RzMenuButton1->style()->pixelMetric(QStyle::PM_MenuButtonIndicator) + 4);
     RzBitBtn2 = NamedButton(TopPanel, "RzBitBtn2", "打印");
     AddFilters(QList<QWidget*>{new QLabel("仓库：", TopPanel), RzComboBox1} +
-               ChoiceFilter("客户：", "ghshang", "kh_jiben_frm", ghshang, SpeedButton3, SpeedButton1) +
+               ChoiceFilter(
+                   "客户：", "ghshang",
+                   [this](QLineEdit* edit) { Tkh_jiben_frm::choose(this, {Picker::recordInto(edit)}); },
+                   ghshang, SpeedButton3, SpeedButton1) +
                QList<QWidget*>{RzMenuButton1});
     TopLayout->insertWidget(TopLayout->indexOf(RzBitBtn1) + 1, RzBitBtn2);
 
@@ -129,7 +119,7 @@ void Txs_ck_frm::ChooseKind(const QString& kind) {
 void Txs_ck_frm::N1Click() {
     if (DBGridEh1->isEmpty()) return;
     const QString serial = DBGridEh1->currentValue("liushuihao").toString();
-    Windows::open("xs_ckxx_frm", this, [&](QDialog* w) { w->setProperty("DocSerial", serial); });
+    Windows::open(Windows::SaleView, this, serial);
 }
 
 void Txs_ck_frm::N2Click() {

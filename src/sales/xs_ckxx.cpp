@@ -4,6 +4,7 @@
 #include "core/data/quantity.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
+#include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
 #include "sales/printouts.h"
 #include "sales/saleslines.h"
@@ -21,11 +22,7 @@
 
 Txs_ckxx_frm* xs_ckxx_frm = nullptr;
 static Windows::Register<Txs_ckxx_frm> reg("xs_ckxx_frm", xs_ckxx_frm);
-
-namespace {
-// The windows a view takes its document from, with the field of their current row.
-const QStringList Sources = {"xs_ck_frm", "gsccmx_frm"};
-} // namespace
+static Windows::Serve view(Windows::SaleView, xs_ckxx_frm, &TB_xx_frm::setDocument);
 
 Txs_ckxx_frm::Txs_ckxx_frm(QWidget* parent)
     : Txs_ckxx_frm(parent, {.tables = &SavedSales::Sales,
@@ -110,7 +107,6 @@ void Txs_ckxx_frm::SetColumns() {
 
 void Txs_ckxx_frm::FormShow() {
     TB_xx_frm::FormShow();
-    if (DocSerial.isEmpty()) DocSerial = Picker::currentDocument(Sources);
 
     QSqlQuery h = dm->OpenSQL(SavedSales::headSql(*m_setup.tables), {DocSerial});
     // A serial that matches no document shows empty fields.

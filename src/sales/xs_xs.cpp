@@ -37,10 +37,6 @@
 
 Txs_xs_frm* xs_xs_frm = nullptr;
 static Windows::Register<Txs_xs_frm> reg("xs_xs_frm", xs_xs_frm);
-// The warehouse and staff pickers hand their choice into `ck` and `ywy`.
-static Picker::Register warehousePicker("ck_jiben_frm", "xs_xs_frm",
-                                        Picker::into(xs_xs_frm, &Txs_xs_frm::ck));
-static Picker::Register staffPicker("ywy_jiben_frm1", "xs_xs_frm", Picker::into(xs_xs_frm, &Txs_xs_frm::ywy));
 
 namespace {
 const QString FormName = "xs_xs_frm";
@@ -49,45 +45,33 @@ const QString NoCustomerLabel = "暂无内容";
 const QString BillInSale = "此单正在销售中，不能更改客户";
 
 // What the goods picker does for an open sale.
-const bool callerRules = [] {
+Tsp_jiben_frm1::CallerRule goodsRule(Txs_xs_frm* doc) {
     Tsp_jiben_frm1::CallerRule rule;
-    rule.form = FormName;
-    rule.linesOrder = 1;
-    rule.lines = [] {
-        return xs_xs_frm ? qMakePair(xs_xs_frm->ADOQc, xs_xs_frm->PopupMenu1)
-                         : qMakePair<LineModel*, QMenu*>(nullptr, nullptr);
-    };
+    rule.lines = [doc] { return qMakePair(doc->ADOQc, doc->PopupMenu1); };
     rule.linesSection = "xs_xs_frm_sp";
     rule.linesColumns = [](DataGrid* grid) {
         Txs_xs_frm::SetLineColumns(grid, true);
         grid->setColumns({"spmingcheng", "spguige", "spxinghao", "spyanse", "danjia", "zhekou", "shuliang",
                           "xjjine", "sfpf", "xjjf", "xh", "zdyms"});
     };
-    rule.listOrder = 4;
-    rule.listSql = [] {
+    rule.listSql = [doc] {
         // Service goods, and goods in stock in the sale's warehouse.
         return QPair<QString, QVariantList>{
             "select * from sp where sfjkc = ? or bianhao in (select spbianhao from kc where ckbianhao = ? "
             "and kcshuliang > 0)",
-            {StockChange::ServiceGoods, xs_xs_frm ? Picker::code(xs_xs_frm->ck) : QString()}};
+            {StockChange::ServiceGoods, Picker::code(doc->ck)}};
     };
-    rule.chooseOrder = 4;
-    rule.choose = [](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
-        if (!xs_xs_frm) return;
-        if (!StockChange::held(goods.value("bianhao").toString(), Picker::code(xs_xs_frm->ck)) &&
-            !Prompt::confirm(xs_xs_frm->ck->text() + "无此商品是否继续添加?", "提示框"))
+    rule.choose = [doc](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
+        if (!StockChange::held(goods.value("bianhao").toString(), Picker::code(doc->ck)) &&
+            !Prompt::confirm(doc->ck->text() + "无此商品是否继续添加?", "提示框"))
             return;
         Windows::showModal<Txs_xz_frm>(xs_xz_frm, picker, [&](Txs_xz_frm* w) {
-            w->setGoods(xs_xs_frm, goods);
+            w->setGoods(doc, goods);
             w->RzEdit2->setText(picker->Quantity());
         });
     };
-    Tsp_jiben_frm1::addCaller(rule);
-    Tkh_jiben_frm::addCaller(FormName, [](const QSqlRecord& member) {
-        if (xs_xs_frm) xs_xs_frm->setCustomer(member);
-    });
-    return true;
-}();
+    return rule;
+}
 
 const QStringList LineFields = {"liushuihao", "spbianhao",  "ckbianhao",   "danjia",   "shuliang",  "zhekou",
                                 "xjjine",     "ywybianhao", "khbianhao",   "avgprice", "sfpf",      "xh",
@@ -129,7 +113,6 @@ class KeyPreview : public QObject {
 } // namespace
 
 Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TB_xs_frm(parent) {
-    (void)callerRules;
     setObjectName(FormName);
     setWindowTitle("销售单");
     RzLabel1->setText("销售单");
@@ -303,7 +286,8 @@ void Txs_xs_frm::RzEdit1KeyPress() {
 
 void Txs_xs_frm::SpeedButton1Click() {
     if (ADOQc->count() > 0) return Prompt::message("此单正在销售中，不能更换客户");
-    OpenPicker("kh_jiben_frm", this);
+    Tkh_jiben_frm::choose(this,
+                          {[this](const QSqlRecord& member) { setCustomer(member); }, Picker::DocumentSize});
 }
 
 void Txs_xs_frm::ckClick() {
@@ -451,7 +435,7 @@ void Txs_xs_frm::tiaoxingmaKeyDown() {
 void Txs_xs_frm::N1Click() {
     if (ck->text().isEmpty()) return Prompt::message("请您先选择仓库");
     if (ghshang->text().isEmpty()) return Prompt::message("请您先选择客户");
-    Windows::showModal(sp_jiben_frm1, this);
+    Tsp_jiben_frm1::choose(this, goodsRule(this));
     DBGridEh1Exit();
 }
 

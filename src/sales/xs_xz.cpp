@@ -1,4 +1,5 @@
 #include "sales/xs_xz.h"
+#include "sales/lssj.h"
 
 #include "core/data/dm.h"
 #include "core/rules/stockchange.h"
@@ -68,7 +69,7 @@ bool Txs_xz_frm::eventFilter(QObject* watched, QEvent* e) {
 
 void Txs_xz_frm::RzRapidFireButton1Click() {
     const QString customer = m_bill ? Picker::code(m_bill->ghshang) : QString();
-    Windows::open("lssj_frm", this, [customer](QDialog* d) { d->setProperty("CustomerCode", customer); });
+    Windows::showModal<Tlssj_frm>(lssj_frm, this, [&customer](Tlssj_frm* w) { w->setCustomer(customer); });
 }
 
 void Txs_xz_frm::RzBitBtn1Click() {

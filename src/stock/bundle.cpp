@@ -54,7 +54,6 @@ Currency Bundle::confirm(const QString& bundle, const QList<Part>& newParts, con
     q.finish();
     dm->ExecSQL("update sp set avgPrice = ? where bianhao = ?", {cost.toDb(), bundle});
     tx.commit();
-    dm->ADOsp.refresh();
     return cost;
 }
 

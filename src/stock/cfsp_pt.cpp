@@ -2,7 +2,6 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
-#include "core/ui/b_xs.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/numberkeys.h"
@@ -10,6 +9,7 @@
 #include "core/ui/prompt.h"
 #include "core/ui/typedfield.h"
 #include "core/ui/windows.h"
+#include "masterdata/ck_jiben.h"
 #include "masterdata/sp_jiben1.h"
 #include "stock/cfsp_tj.h"
 #include "stock/splitgoods.h"
@@ -28,9 +28,6 @@
 
 Tcfsp_pt_frm* cfsp_pt_frm = nullptr;
 static Windows::Register<Tcfsp_pt_frm> reg("cfsp_pt_frm", cfsp_pt_frm);
-// The warehouse picker hands its choice into `ck`.
-static Picker::Register warehousePicker("ck_jiben_frm", "cfsp_pt_frm",
-                                        Picker::into(cfsp_pt_frm, &Tcfsp_pt_frm::ck));
 
 namespace {
 const QString FormName = "cfsp_pt_frm";
@@ -49,38 +46,33 @@ double typedDetailQuantity(const QString& text) {
 }
 
 // What the goods picker does for the split window.
-const bool callerRule = [] {
+Tsp_jiben_frm1::CallerRule goodsRule(Tcfsp_pt_frm* doc) {
     Tsp_jiben_frm1::CallerRule rule;
-    rule.form = FormName;
     rule.hidesLines = true;
-    rule.listOrder = 7;
-    rule.listSql = [] {
-        const QString warehouse = cfsp_pt_frm ? Picker::code(cfsp_pt_frm->ck) : QString();
+    rule.listSql = [doc] {
+        const QString warehouse = Picker::code(doc->ck);
         return QPair<QString, QVariantList>{
             "select * from sp where sfkb = ? and coalesce(cfptsp, '') <> ? and bianhao in (select spbianhao "
             "from kc where ckbianhao = ? and kcshuliang > 0)",
             {"否", "是", warehouse}};
     };
-    rule.chooseOrder = 7;
-    rule.choose = [](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
+    rule.choose = [doc](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
         if (goods.value("cfptsp").toString() == "是") return Prompt::message("不能选择已经拆分过的商品");
         const QString code = goods.value("bianhao").toString();
         // The prices of a new detail goods are divided by the detail quantity: never by 0.
-        if (!SplitGoods::relation(code, nullptr) && typedDetailQuantity(cfsp_pt_frm->mxsl->text()) <= 0) {
-            Picker::clear(cfsp_pt_frm->spbh);
+        if (!SplitGoods::relation(code, nullptr) && typedDetailQuantity(doc->mxsl->text()) <= 0) {
+            Picker::clear(doc->spbh);
             return Prompt::message("请填写拆分的明细数量");
         }
-        Picker::setChoice(cfsp_pt_frm->spbh, goods.value("mingcheng").toString(), code);
+        Picker::setChoice(doc->spbh, goods.value("mingcheng").toString(), code);
         picker->accept();
     };
-    Tsp_jiben_frm1::addCaller(rule);
-    return true;
-}();
+    return rule;
+}
 
 } // namespace
 
 Tcfsp_pt_frm::Tcfsp_pt_frm(QWidget* parent) : WorkWindow(parent) {
-    (void)callerRule;
     setObjectName(FormName);
     setWindowTitle("拆分普通商品");
     auto* layout = new QVBoxLayout(this);
@@ -138,14 +130,14 @@ void Tcfsp_pt_frm::FormActivate() {
 }
 
 void Tcfsp_pt_frm::SpeedButton2Click() {
-    TB_xs_frm::OpenPicker("ck_jiben_frm", this);
+    Tck_jiben_frm::choose(this, {Picker::taking(Picker::into(ck)), Picker::DocumentSize});
     ckExit();
 }
 
 void Tcfsp_pt_frm::SpeedButton1Click() {
     if (ck->text().trimmed().isEmpty()) return Prompt::message("仓库不能为空");
     const QString before = Picker::code(spbh);
-    Windows::showModal(sp_jiben_frm1, this);
+    Tsp_jiben_frm1::choose(this, goodsRule(this));
     const QString code = Picker::code(spbh);
     if (code.isEmpty() || code == before) return spbhExit();
     SplitGoods::Relation relation;

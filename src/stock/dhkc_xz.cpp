@@ -46,7 +46,7 @@ Tdhkc_xz_frm::Tdhkc_xz_frm(QWidget* parent) : WorkWindow(parent) {
 QString Tdhkc_xz_frm::QuantityRefusal(const QLineEdit* edit, double* quantity) {
     // An edit left empty (a refused paste leaves it so) holds no number.
     const std::optional<double> q = TypedField::value({edit, "转换数量", MeasureRule});
-    if (!q) return TypedField::refusalOf("转换数量");
+    if (!q) return typedRefusal("转换数量");
     if (quantity) *quantity = *q;
     return GiftConversion::quantityRefusal(*q);
 }

@@ -27,9 +27,6 @@
 
 Tdiaoboz_frm* diaoboz_frm = nullptr;
 static Windows::Register<Tdiaoboz_frm> reg("diaoboz_frm", diaoboz_frm);
-// The staff picker hands its choice into `ywy`.
-static Picker::Register staffPicker("ywy_jiben_frm1", "diaoboz_frm",
-                                    Picker::into(diaoboz_frm, &Tdiaoboz_frm::ywy));
 
 namespace {
 const QString FormName = "diaoboz_frm";
@@ -42,14 +39,9 @@ QString sourceName() {
 }
 
 // What the goods picker does for an open transfer.
-const bool callerRules = [] {
+Tsp_jiben_frm1::CallerRule goodsRule(Tdiaoboz_frm* doc) {
     Tsp_jiben_frm1::CallerRule rule;
-    rule.form = FormName;
-    rule.linesOrder = 4;
-    rule.lines = [] {
-        return diaoboz_frm ? qMakePair(diaoboz_frm->ADOQc, diaoboz_frm->PopupMenu1)
-                           : qMakePair<LineModel*, QMenu*>(nullptr, nullptr);
-    };
+    rule.lines = [doc] { return qMakePair(doc->ADOQc, doc->PopupMenu1); };
     rule.linesSection = "diaoboz_xs_frm_sp";
     rule.linesColumns = [](DataGrid* grid) {
         Tdiaoboz_frm::SetLineColumns(grid);
@@ -57,17 +49,15 @@ const bool callerRules = [] {
             {"spmingcheng", "shuliang", "spguige", "spxinghao", "spyanse", "spjinjia", "splsjia", "sppfjia"});
         grid->setFooter("spmingcheng", DataGrid::FooterKind::Text, "合计：");
     };
-    rule.listOrder = 6;
-    rule.listSql = [] {
-        const QString source = diaoboz_frm ? Picker::code(diaoboz_frm->ck0) : QString();
+    rule.listSql = [doc] {
+        const QString source = Picker::code(doc->ck0);
         return QPair<QString, QVariantList>{
             "select * from sp where bianhao in (select spbianhao from kc where ckbianhao = ?)", {source}};
     };
-    rule.chooseOrder = 6;
-    rule.choose = [](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
+    rule.choose = [doc](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
         if (StockChange::isService(goods)) return Prompt::message(ServiceRefused);
         const QString code = goods.value("bianhao").toString();
-        if (!Transfer::stockRow(code, Picker::code(diaoboz_frm->ck0), nullptr) &&
+        if (!Transfer::stockRow(code, Picker::code(doc->ck0), nullptr) &&
             !Prompt::confirm(sourceName() + "无此商品是否继续添加?", "提示框"))
             return;
         Windows::showModal<Tdiaoboxg_frm>(diaoboxg_frm, picker, [&](Tdiaoboxg_frm* w) {
@@ -76,12 +66,8 @@ const bool callerRules = [] {
             w->shuliang->setText(picker->Quantity());
         });
     };
-    Tsp_jiben_frm1::addCaller(rule);
-    Tck_jiben_frm::addCaller(FormName, [](const QString& name, const QString& code) {
-        return diaoboz_frm ? diaoboz_frm->TakeWarehouse(name, code) : QString();
-    });
-    return true;
-}();
+    return rule;
+}
 
 const QStringList LineFields = {"liushuihao", "spbianhao",  "shuliang",    "ckbianhao0",
                                 "ckbianhao1", "ywybianhao", "spmingcheng", "spguige",
@@ -102,7 +88,6 @@ QLineEdit* warehouseEdit(TB_xs_frm* w, const char* name, QToolButton*& button, c
 } // namespace
 
 Tdiaoboz_frm::Tdiaoboz_frm(QWidget* parent) : TB_xs_frm(parent) {
-    (void)callerRules;
     setObjectName(FormName);
     setWindowTitle("调拨单");
     RzLabel1->setText("调拨单");
@@ -186,13 +171,17 @@ void Tdiaoboz_frm::ck0Change() {
 
 void Tdiaoboz_frm::SpeedButton2Click() {
     WarehouseSide = 0;
-    OpenPicker("ck_jiben_frm", this);
+    Tck_jiben_frm::choose(
+        this, {[this](const QString& name, const QString& code) { return TakeWarehouse(name, code); },
+               Picker::DocumentSize});
 }
 
 void Tdiaoboz_frm::SpeedButton1Click() {
     if (Picker::code(ck0).isEmpty()) return Prompt::message("请先选择 调出仓库");
     WarehouseSide = 1;
-    OpenPicker("ck_jiben_frm", this);
+    Tck_jiben_frm::choose(
+        this, {[this](const QString& name, const QString& code) { return TakeWarehouse(name, code); },
+               Picker::DocumentSize});
 }
 
 QString Tdiaoboz_frm::TakeWarehouse(const QString& name, const QString& code) {
@@ -274,7 +263,7 @@ void Tdiaoboz_frm::tiaoxingmaKeyDown() {
 
 void Tdiaoboz_frm::N1Click() {
     if (ck0->text().isEmpty()) return Prompt::message("请您先选择调出仓库");
-    Windows::showModal(sp_jiben_frm1, this);
+    Tsp_jiben_frm1::choose(this, goodsRule(this));
 }
 
 void Tdiaoboz_frm::N2Click() {

@@ -16,12 +16,6 @@
 
 Tdiaoboz_ck_frm* diaoboz_ck_frm = nullptr;
 static Windows::Register<Tdiaoboz_ck_frm> reg("diaoboz_ck_frm", diaoboz_ck_frm);
-static const bool documentList = [] {
-    Picker::serveCurrentDocument("diaoboz_ck_frm", [] {
-        return diaoboz_ck_frm ? diaoboz_ck_frm->DBGridEh1->currentValue("liushuihao").toString() : QString();
-    });
-    return true;
-}();
 
 namespace {
 const QList<QPair<QString, QString>> Columns = {{"liushuihao", "流水号"},     {"ckmingcheng0", "调出仓库"},
@@ -65,7 +59,7 @@ void Tdiaoboz_ck_frm::N1Click() {
     if (DBGridEh1->isEmpty()) return;
     const QString serial = DBGridEh1->currentValue("liushuihao").toString();
     Windows::showModal<Tdiaoboz_xx_frm>(diaoboz_xx_frm, this,
-                                        [&](Tdiaoboz_xx_frm* w) { w->setProperty("DocSerial", serial); });
+                                        [&](Tdiaoboz_xx_frm* w) { w->setDocument(serial); });
 }
 
 void Tdiaoboz_ck_frm::N2Click() {

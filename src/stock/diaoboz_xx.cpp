@@ -3,6 +3,7 @@
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
+#include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
 #include "stock/diaoboz.h"
 #include "stock/printouts.h"
@@ -17,13 +18,7 @@
 
 Tdiaoboz_xx_frm* diaoboz_xx_frm = nullptr;
 static Windows::Register<Tdiaoboz_xx_frm> reg("diaoboz_xx_frm", diaoboz_xx_frm);
-
-namespace {
-QString& lastShown() {
-    static QString serial;
-    return serial;
-}
-} // namespace
+static Windows::Serve view(Windows::TransferView, diaoboz_xx_frm, &TB_xx_frm::setDocument);
 
 Tdiaoboz_xx_frm::Tdiaoboz_xx_frm(QWidget* parent) : TB_xx_frm(parent) {
     setObjectName("diaoboz_xx_frm");
@@ -44,14 +39,6 @@ Tdiaoboz_xx_frm::Tdiaoboz_xx_frm(QWidget* parent) : TB_xx_frm(parent) {
 
 void Tdiaoboz_xx_frm::FormShow() {
     TB_xx_frm::FormShow();
-    if (DocSerial.isEmpty()) {
-        if (Windows::isOpen("diaoboz_ck_frm"))
-            DocSerial = Picker::currentDocument({"diaoboz_ck_frm"});
-        else
-            DocSerial = lastShown();
-    }
-    lastShown() = DocSerial;
-
     QSqlQuery h = dm->OpenSQL(Transfer::headSql() + " where diaoboz.liushuihao = ?", {DocSerial});
     // A serial that matches no transfer shows empty fields.
     if (h.next()) {
@@ -72,4 +59,3 @@ void Tdiaoboz_xx_frm::FormShow() {
 Report Tdiaoboz_xx_frm::BillPrintout() {
     return Transfer::billPrintout(DocSerial);
 }
-

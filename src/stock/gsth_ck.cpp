@@ -2,20 +2,12 @@
 
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
+#include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
 #include "stock/supplierreturn.h"
 
 Tgsth_ck_frm* gsth_ck_frm = nullptr;
 static Windows::Register<Tgsth_ck_frm> reg("gsth_ck_frm", gsth_ck_frm);
-// The supplier picker hands its choice into `ghshang`.
-static Picker::Register supplierPicker("ghs_jiben_frm", "gsth_ck_frm",
-                                       Picker::into(gsth_ck_frm, &Tgsth_ck_frm::ghshang));
-static const bool documentList = [] {
-    Picker::serveCurrentDocument("gsth_ck_frm", [] {
-        return gsth_ck_frm ? gsth_ck_frm->DBGridEh1->currentValue("liushuihao").toString() : QString();
-    });
-    return true;
-}();
 
 Tgsth_ck_frm::Tgsth_ck_frm(QWidget* parent)
     : Tjinhuo_ck_frm(parent, {.kind = &SupplierDoc::ReturnKind,
@@ -36,7 +28,7 @@ Tgsth_ck_frm::Tgsth_ck_frm(QWidget* parent)
                                           {"qita", "其它费用"},
                                           {"djh", "单据号"}},
                               .sums = {"zshuliang", "zjine", "yfjine", "sfjine", "qkjine", "qita"},
-                              .viewForm = "gsth_xx_frm"}) {}
+                              .view = Windows::SupplierReturnView}) {}
 
 bool Tgsth_ck_frm::RemoveDocument(const QString& serial) {
     return SupplierReturn::remove(serial);

@@ -16,26 +16,14 @@
 
 Tgsth_xs_frm* gsth_xs_frm = nullptr;
 static Windows::Register<Tgsth_xs_frm> reg("gsth_xs_frm", gsth_xs_frm);
-// The warehouse, staff and supplier pickers hand their choice into `ck`, `ywy` and `ghshang`.
-static Picker::Register warehousePicker("ck_jiben_frm", "gsth_xs_frm",
-                                        Picker::into(gsth_xs_frm, &Tgsth_xs_frm::ck));
-static Picker::Register staffPicker("ywy_jiben_frm1", "gsth_xs_frm",
-                                    Picker::into(gsth_xs_frm, &Tgsth_xs_frm::ywy));
-static Picker::Register supplierPicker("ghs_jiben_frm", "gsth_xs_frm",
-                                       Picker::into(gsth_xs_frm, &Tgsth_xs_frm::ghshang));
 
 namespace {
 const QString FormName = "gsth_xs_frm";
 
 // What the goods picker does for an open return.
-const bool callerRules = [] {
+Tsp_jiben_frm1::CallerRule returnGoodsRule(Tgsth_xs_frm* doc) {
     Tsp_jiben_frm1::CallerRule rule;
-    rule.form = FormName;
-    rule.linesOrder = 2;
-    rule.lines = [] {
-        return gsth_xs_frm ? qMakePair(gsth_xs_frm->ADOQc, gsth_xs_frm->PopupMenu1)
-                           : qMakePair<LineModel*, QMenu*>(nullptr, nullptr);
-    };
+    rule.lines = [doc] { return qMakePair(doc->ADOQc, doc->PopupMenu1); };
     rule.linesSection = "gsth_xs_frm_sp";
     rule.linesColumns = [](DataGrid* grid) {
         Tjinhuo_xs_frm::SetLineColumns(grid, "单位", "danjia", false);
@@ -43,23 +31,20 @@ const bool callerRules = [] {
             {"spmingcheng", "spguige", "spxinghao", "spyanse", "danjia", "zhekou", "shuliang", "xjjine"});
     };
     // Goods with a stock row in the warehouse, whatever its quantity.
-    rule.listOrder = 5;
-    rule.listSql = [] {
+    rule.listSql = [doc] {
         return QPair<QString, QVariantList>{
             "select * from sp where bianhao in (select spbianhao from kc where ckbianhao = ?)",
-            {gsth_xs_frm ? Picker::code(gsth_xs_frm->ck) : QString()}};
+            {Picker::code(doc->ck)}};
     };
-    rule.chooseOrder = 5;
-    rule.choose = [](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
+    rule.choose = [doc](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
         if (StockChange::isService(goods)) return Prompt::message("服务类型的商品不能退货");
         Windows::showModal<Tgsth_xz_frm>(gsth_xz_frm, picker, [&](Tgsth_xz_frm* w) {
             w->setGoods(goods);
             w->RzEdit2->setText(picker->Quantity());
         });
     };
-    Tsp_jiben_frm1::addCaller(rule);
-    return true;
-}();
+    return rule;
+}
 } // namespace
 
 Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent)
@@ -74,7 +59,6 @@ Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent)
                               .pickerSection = "gsth_xs_frm_sp",
                               .supplierLookup = false,
                               .saysAdded = false}) {
-    (void)callerRules;
     bz->setMaxLength(50);
     // The other way round from the purchase: printing first, then the prompt's options.
     for (QPushButton* b : {RzBitBtn5, RzBitBtn6})
@@ -101,6 +85,10 @@ QString Tgsth_xs_frm::GoodsRefusal(const QSqlRecord&) const {
 // Only goods with a stock row in the warehouse go back.
 GoodsLookup::Scope Tgsth_xs_frm::BarcodeScope() const {
     return {Picker::code(ck)};
+}
+
+Tsp_jiben_frm1::CallerRule Tgsth_xs_frm::GoodsRule() {
+    return returnGoodsRule(this);
 }
 
 QString Tgsth_xs_frm::NoSuchGoods() const {

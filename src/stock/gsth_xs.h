@@ -22,6 +22,7 @@ class Tgsth_xs_frm : public Tjinhuo_xs_frm {
     QString GoodsRefusal(const QSqlRecord& goods) const override;
     GoodsLookup::Scope BarcodeScope() const override;
     QString NoSuchGoods() const override;
+    Tsp_jiben_frm1::CallerRule GoodsRule() override;
     void OpenLineEdit(int field) override;
     int OpenPrompt(const std::function<void(Tjinhuo_ts_frm*)>& preset) override;
 };

@@ -7,7 +7,9 @@
 #include "core/ui/gridreport.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
+#include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
+#include "masterdata/ghs_jiben.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,15 +21,6 @@
 
 Tjinhuo_ck_frm* jinhuo_ck_frm = nullptr;
 static Windows::Register<Tjinhuo_ck_frm> reg("jinhuo_ck_frm", jinhuo_ck_frm);
-// The supplier picker hands its choice into `ghshang`.
-static Picker::Register supplierPicker("ghs_jiben_frm", "jinhuo_ck_frm",
-                                       Picker::into(jinhuo_ck_frm, &Tjinhuo_ck_frm::ghshang));
-static const bool documentList = [] {
-    Picker::serveCurrentDocument("jinhuo_ck_frm", [] {
-        return jinhuo_ck_frm ? jinhuo_ck_frm->DBGridEh1->currentValue("liushuihao").toString() : QString();
-    });
-    return true;
-}();
 
 namespace {
 // The heads that `where` keeps, in date order, with the names of supplier,
@@ -55,7 +48,7 @@ Tjinhuo_ck_frm::Tjinhuo_ck_frm(QWidget* parent)
                       .caption = "进货列表",
                       .columns = Columns,
                       .sums = {"zshuliang", "zjine", "yfjine", "sfjine", "qkjine", "qita", "zdyouhui"},
-                      .viewForm = "xiangxijh_frm"}) {}
+                      .view = Windows::PurchaseView}) {}
 
 Tjinhuo_ck_frm::Tjinhuo_ck_frm(QWidget* parent, const Setup& setup) : TB_ck_frm(parent), m_setup(setup) {
     setObjectName(setup.form);
@@ -66,7 +59,10 @@ Tjinhuo_ck_frm::Tjinhuo_ck_frm(QWidget* parent, const Setup& setup) : TB_ck_frm(
     RzComboBox1 = new QComboBox(TopPanel);
     RzComboBox1->setObjectName("RzComboBox1");
     RzBitBtn2 = NamedButton(TopPanel, "RzBitBtn2", "打印");
-    AddFilters(ChoiceFilter("供货商：", "ghshang", "ghs_jiben_frm", ghshang, SpeedButton3, SpeedButton1) +
+    AddFilters(ChoiceFilter(
+                   "供货商：", "ghshang",
+                   [this](QLineEdit* edit) { Tghs_jiben_frm::choose(this, {Picker::into(edit)}); }, ghshang,
+                   SpeedButton3, SpeedButton1) +
                QList<QWidget*>{new QLabel("仓库：", TopPanel), RzComboBox1});
     TopLayout->insertWidget(TopLayout->indexOf(RzBitBtn1) + 1, RzBitBtn2);
 
@@ -113,7 +109,7 @@ void Tjinhuo_ck_frm::RzBitBtn1Click() {
 void Tjinhuo_ck_frm::N1Click() {
     if (DBGridEh1->isEmpty()) return;
     const QString serial = DBGridEh1->currentValue("liushuihao").toString();
-    Windows::open(m_setup.viewForm, this, [&](QDialog* w) { w->setProperty("DocSerial", serial); });
+    Windows::open(m_setup.view, this, serial);
 }
 
 void Tjinhuo_ck_frm::N2Click() {

@@ -5,6 +5,7 @@
 // suppliers is its heir over its own table.
 
 #include "core/ui/b_ck.h"
+#include "core/ui/windows.h"
 #include "stock/purchase.h"
 
 class QComboBox;
@@ -42,7 +43,7 @@ class Tjinhuo_ck_frm : public TB_ck_frm {
         QString form, caption;
         QList<QPair<QString, QString>> columns; // field and title, in order
         QStringList sums;                       // footer sums
-        QString viewForm;                       // opened by 查看 with "DocSerial"
+        Windows::Kind<QString> view;            // opened by 查看 on the current document
     };
     Tjinhuo_ck_frm(QWidget* parent, const Setup& setup);
     // Deletes the document with the full reversal of its save (DbError on failure).

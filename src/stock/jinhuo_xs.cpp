@@ -15,6 +15,7 @@
 #include "core/ui/txmxz.h"
 #include "core/ui/typedfield.h"
 #include "core/ui/windows.h"
+#include "masterdata/ghs_jiben.h"
 #include "masterdata/sp_jiben1.h"
 #include "stock/jinhuo_ts.h"
 #include "stock/jinhuo_xz.h"
@@ -35,37 +36,23 @@
 
 Tjinhuo_xs_frm* jinhuo_xs_frm = nullptr;
 static Windows::Register<Tjinhuo_xs_frm> reg("jinhuo_xs_frm", jinhuo_xs_frm);
-// The warehouse, staff and supplier pickers hand their choice into `ck`, `ywy` and `ghshang`.
-static Picker::Register warehousePicker("ck_jiben_frm", "jinhuo_xs_frm",
-                                        Picker::into(jinhuo_xs_frm, &Tjinhuo_xs_frm::ck));
-static Picker::Register staffPicker("ywy_jiben_frm1", "jinhuo_xs_frm",
-                                    Picker::into(jinhuo_xs_frm, &Tjinhuo_xs_frm::ywy));
-static Picker::Register supplierPicker("ghs_jiben_frm", "jinhuo_xs_frm",
-                                       Picker::into(jinhuo_xs_frm, &Tjinhuo_xs_frm::ghshang));
 
 namespace {
 const QString FormName = "jinhuo_xs_frm";
 const QString PrintKey = "jinhuo_xs_pas";
 
 // What the goods picker does for an open purchase.
-const bool callerRules = [] {
+Tsp_jiben_frm1::CallerRule purchaseGoodsRule(Tjinhuo_xs_frm* doc) {
     Tsp_jiben_frm1::CallerRule rule;
-    rule.form = FormName;
-    rule.linesOrder = 3;
-    rule.lines = [] {
-        return jinhuo_xs_frm ? qMakePair(jinhuo_xs_frm->ADOQc, jinhuo_xs_frm->PopupMenu1)
-                             : qMakePair<LineModel*, QMenu*>(nullptr, nullptr);
-    };
+    rule.lines = [doc] { return qMakePair(doc->ADOQc, doc->PopupMenu1); };
     rule.linesSection = "jinhuo_xs_frm_sp";
     rule.linesColumns = [](DataGrid* grid) {
         Tjinhuo_xs_frm::SetLineColumns(grid);
         grid->setColumns({"spmingcheng", "spguige", "spxinghao", "spyanse", "jinjia", "zhekou", "shuliang",
                           "xjjine", "xh"});
     };
-    rule.listOrder = 2;
     rule.listSql = [] { return QPair<QString, QVariantList>{"select * from sp where sfkb = ?", {"否"}}; };
-    rule.chooseOrder = 2;
-    rule.choose = [](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
+    rule.choose = [doc](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
         if (goods.value("sfkb").toString() == "是") return Prompt::message("不能选择是捆绑商品的类型");
         if (StockChange::isService(goods)) return Prompt::message("不能选择服务类型的商品");
         Windows::showModal<Tjinhuo_xz_frm>(jinhuo_xz_frm, picker, [&](Tjinhuo_xz_frm* w) {
@@ -74,9 +61,8 @@ const bool callerRules = [] {
         });
     };
     rule.showsAddAndDelete = true;
-    Tsp_jiben_frm1::addCaller(rule);
-    return true;
-}();
+    return rule;
+}
 
 // The line columns of the document, with the goods' lookups; a return also
 // keeps each goods' average cost.
@@ -98,9 +84,7 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent)
                               .printKey = PrintKey,
                               .printTitle = "进货单打印选项",
                               .promptSection = "jinhuo_ts_pas",
-                              .pickerSection = "jinhuo_xs_frm_sp"}) {
-    (void)callerRules;
-}
+                              .pickerSection = "jinhuo_xs_frm_sp"}) {}
 
 Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent, const Setup& setup) : TB_xs_frm(parent), m_setup(setup) {
     setObjectName(setup.form);
@@ -314,9 +298,13 @@ void Tjinhuo_xs_frm::tiaoxingmaKeyDown() {
     if (!taken.goods.isEmpty()) AddOrRaise(taken.goods);
 }
 
+Tsp_jiben_frm1::CallerRule Tjinhuo_xs_frm::GoodsRule() {
+    return purchaseGoodsRule(this);
+}
+
 void Tjinhuo_xs_frm::N1Click() {
     if (Picker::code(ck).isEmpty()) return Prompt::message("请您先填写仓库信息");
-    Windows::showModal(sp_jiben_frm1, this);
+    Tsp_jiben_frm1::choose(this, GoodsRule());
     DBGridEh1Exit();
 }
 
@@ -419,7 +407,7 @@ void Tjinhuo_xs_frm::Frame11RzButton2Click() {
 }
 
 void Tjinhuo_xs_frm::SpeedButton2Click() {
-    OpenPicker("ghs_jiben_frm", this);
+    Tghs_jiben_frm::choose(this, {Picker::into(ghshang), Picker::DocumentSize});
     if (Frame11) Frame11->hide();
 }
 

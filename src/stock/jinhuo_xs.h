@@ -10,6 +10,7 @@
 #include "core/report/report.h"
 #include "core/rules/goodslookup.h"
 #include "core/ui/b_xs.h"
+#include "masterdata/sp_jiben1.h"
 #include "stock/purchase.h"
 
 #include <QSqlQuery>
@@ -112,6 +113,8 @@ class Tjinhuo_xs_frm : public TB_xs_frm {
     // Which goods a barcode finds, and what to say of none.
     virtual GoodsLookup::Scope BarcodeScope() const;
     virtual QString NoSuchGoods() const;
+    // What the goods picker does for this bill.
+    virtual Tsp_jiben_frm1::CallerRule GoodsRule();
     // The line edit showing one field (Tjinhuoxg_frm::Field).
     virtual void OpenLineEdit(int field);
     // The check prompt, preset, shown modally; returns its result.

@@ -2,13 +2,13 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
-#include "core/ui/b_xs.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/typedfield.h"
 #include "core/ui/windows.h"
+#include "masterdata/ck_jiben.h"
 #include "masterdata/sp_jiben1.h"
 #include "stock/bundle.h"
 #include "stock/kbsp.h"
@@ -26,37 +26,24 @@
 
 Tkbcaifen_frm* kbcaifen_frm = nullptr;
 static Windows::Register<Tkbcaifen_frm> reg("kbcaifen_frm", kbcaifen_frm);
-// The warehouse picker hands its choice into `ck`.
-static Picker::Register warehousePicker("ck_jiben_frm", "kbcaifen_frm",
-                                        Picker::into(kbcaifen_frm, &Tkbcaifen_frm::ck));
 
 namespace {
-// The goods picker of bundle split and build lists bundles only and hands the
-// chosen one back into `spbh`.
-const bool callerRules = [] {
-    for (const QString form : {"kbcaifen_frm", "kbzengjia_frm"}) {
-        Tsp_jiben_frm1::CallerRule rule;
-        rule.form = form;
-        rule.hidesLines = true;
-        rule.listOrder = 3;
-        rule.listSql = [] { return QPair<QString, QVariantList>{"select * from sp where sfkb = ?", {"是"}}; };
-        rule.chooseOrder = 3;
-        rule.choose = [form](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
-            // Bundle build is this window's heir.
-            if (auto* w = qobject_cast<Tkbcaifen_frm*>(Windows::find(form)))
-                Picker::setChoice(w->spbh, goods.value("mingcheng").toString(),
-                                  goods.value("bianhao").toString());
-            picker->accept();
-        };
-        Tsp_jiben_frm1::addCaller(rule);
-    }
-    return true;
-}();
+// The goods picker of bundle split and build (this window's heir) lists
+// bundles only and hands the chosen one back into `spbh`.
+Tsp_jiben_frm1::CallerRule goodsRule(Tkbcaifen_frm* doc) {
+    Tsp_jiben_frm1::CallerRule rule;
+    rule.hidesLines = true;
+    rule.listSql = [] { return QPair<QString, QVariantList>{"select * from sp where sfkb = ?", {"是"}}; };
+    rule.choose = [doc](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
+        Picker::setChoice(doc->spbh, goods.value("mingcheng").toString(), goods.value("bianhao").toString());
+        picker->accept();
+    };
+    return rule;
+}
 
 } // namespace
 
 Tkbcaifen_frm::Tkbcaifen_frm(QWidget* parent) : WorkWindow(parent) {
-    (void)callerRules;
     setObjectName("kbcaifen_frm");
     setWindowTitle("拆分捆绑");
     auto* layout = new QVBoxLayout(this);
@@ -91,12 +78,12 @@ void Tkbcaifen_frm::FormActivate() {
 }
 
 void Tkbcaifen_frm::SpeedButton1Click() {
-    Windows::showModal(sp_jiben_frm1, this);
+    Tsp_jiben_frm1::choose(this, goodsRule(this));
     spbhExit();
 }
 
 void Tkbcaifen_frm::SpeedButton2Click() {
-    TB_xs_frm::OpenPicker("ck_jiben_frm", this);
+    Tck_jiben_frm::choose(this, {Picker::taking(Picker::into(ck)), Picker::DocumentSize});
 }
 
 void Tkbcaifen_frm::spbhExit() {

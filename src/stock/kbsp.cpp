@@ -2,12 +2,13 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
-#include "core/ui/b_xs.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
+#include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
+#include "masterdata/ck_jiben.h"
 #include "masterdata/form1.h"
 #include "masterdata/sp_jiben1.h"
 #include "masterdata/spcz_caozuo.h"
@@ -25,31 +26,30 @@
 
 Tkbsp_frm* kbsp_frm = nullptr;
 static Windows::Register<Tkbsp_frm> reg("kbsp_frm", kbsp_frm);
-// The warehouse picker hands its choice into `ck`.
-static Picker::Register warehousePicker("ck_jiben_frm", "kbsp_frm", Picker::into(kbsp_frm, &Tkbsp_frm::ck));
+static Windows::Serve parts(Windows::BundleParts, kbsp_frm, &Tkbsp_frm::showParts);
 
 namespace {
 const QString FormName = "kbsp_frm";
 
 // The goods picker adds parts while 添加商品 is on: goods the warehouse holds, no bundle.
-const bool callerRule = [] {
+Tsp_jiben_frm1::CallerRule goodsRule(Tkbsp_frm* doc) {
     Tsp_jiben_frm1::CallerRule rule;
-    rule.form = FormName;
-    rule.active = [] { return kbsp_frm && kbsp_frm->AddingParts == 1; };
     rule.hidesLines = true;
-    rule.listOrder = 1;
-    rule.listSql = [] {
+    rule.listSql = [doc] {
         return QPair<QString, QVariantList>{
             "select * from sp where bianhao in (select spbianhao from kc where "
             "ckbianhao = ?) and coalesce(sfjkc, '') <> ?",
-            {Picker::code(kbsp_frm->ck), "捆绑商品"}};
+            {Picker::code(doc->ck), "捆绑商品"}};
     };
-    rule.chooseOrder = 1;
-    rule.choose = [](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
+    rule.choose = [doc](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
         if (goods.value("sfkb").toString() == "是") return Prompt::message("不能选择是捆绑商品的类型");
         Windows::showModal<Tkbsp_xz_frm>(kbsp_xz_frm, picker, [&](Tkbsp_xz_frm* w) { w->Goods = goods; });
     };
-    Tsp_jiben_frm1::addCaller(rule);
+    return rule;
+}
+
+// The goods editor opens this window on a new bundle.
+const bool bundleWindow = [] {
     Tspcz_caozuo_frm::setBundleWindow([](QWidget* parent, const Tspcz_caozuo_frm::NewBundle& bundle) {
         Windows::open(FormName, parent, [&bundle](QDialog* d) {
             if (auto* w = qobject_cast<Tkbsp_frm*>(d)) w->TakeNewBundle(bundle);
@@ -65,7 +65,7 @@ const QStringList PartFields = {"bianhao",  "sp",        "spbianhao", "spshulian
 } // namespace
 
 Tkbsp_frm::Tkbsp_frm(QWidget* parent) : WorkWindow(parent) {
-    (void)callerRule;
+    (void)bundleWindow;
     setObjectName(FormName);
     setWindowTitle("捆绑商品");
     auto* layout = new QVBoxLayout(this);
@@ -166,13 +166,13 @@ void Tkbsp_frm::FormActivate() {
 }
 
 void Tkbsp_frm::SpeedButton1Click() {
-    TB_xs_frm::OpenPicker("ck_jiben_frm", this);
+    Tck_jiben_frm::choose(this, {Picker::taking(Picker::into(ck)), Picker::DocumentSize});
 }
 
 void Tkbsp_frm::N1Click() {
     if (ck->text().trimmed().isEmpty()) return Prompt::message("请您先选择要选择的仓库");
     AddingParts = 1;
-    Windows::showModal(sp_jiben_frm1, this);
+    Tsp_jiben_frm1::choose(this, goodsRule(this));
     AddingParts = 0;
 }
 

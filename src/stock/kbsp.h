@@ -22,8 +22,6 @@ class QToolButton;
 
 class Tkbsp_frm : public WorkWindow {
     Q_OBJECT
-    Q_PROPERTY(QString GoodsCode MEMBER GoodsCode)
-    Q_PROPERTY(bool ShowParts MEMBER ShowParts)
   public:
     explicit Tkbsp_frm(QWidget* parent = nullptr);
 
@@ -43,8 +41,13 @@ class Tkbsp_frm : public WorkWindow {
     QPushButton* RzBitBtn2; // 取消
     QString GoodsCode;      // the bundle goods
     bool ShowParts = false; // 查看捆绑: the stored parts
-    int AddingParts = 0;    // 1 while the goods picker adds parts
-    Currency PartsTotal;    // the retail price proposal
+    // Shows the stored parts of the bundle goods of that code (查看捆绑).
+    void showParts(const QString& goods) {
+        GoodsCode = goods;
+        ShowParts = true;
+    }
+    int AddingParts = 0; // 1 while the goods picker adds parts
+    Currency PartsTotal; // the retail price proposal
 
     // A new bundle goods from the goods editor: its code and name, the warehouse
     // and quantity of its opening stock.

@@ -7,9 +7,6 @@
 
 Tkbzengjia_frm* kbzengjia_frm = nullptr;
 static Windows::Register<Tkbzengjia_frm> reg("kbzengjia_frm", kbzengjia_frm);
-// The warehouse picker hands its choice into `ck`.
-static Picker::Register warehousePicker("ck_jiben_frm", "kbzengjia_frm",
-                                        Picker::into(kbzengjia_frm, &Tkbzengjia_frm::ck));
 
 Tkbzengjia_frm::Tkbzengjia_frm(QWidget* parent) : Tkbcaifen_frm(parent) {
     setObjectName("kbzengjia_frm");

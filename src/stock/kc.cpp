@@ -100,7 +100,6 @@ Tkc_frm::Tkc_frm(QWidget* parent) : WorkWindow(parent) {
     N4 = NamedAction(PopupMenu1, "N4", "取消过滤");
     N6 = NamedAction(PopupMenu1, "N6", "盘点明细");
 
-    dm->ADOsp.refresh();
     if (dm->RzRegIniFile1.readBool("othertreeview", "tree2", true)) {
         TreePages->setCurrentWidget(tv);
         LoadCategoryTree(tv, adoq_tv);

@@ -46,5 +46,4 @@ void SplitGoods::save(const Split& s) {
     if (!s.hasRelation)
         dm->ExecSQL("insert into cfptsp (spbianhao, sp, mxsl) values (?, ?, ?)", {s.source, s.detail, s.d});
     tx.commit();
-    dm->ADOsp.refresh();
 }

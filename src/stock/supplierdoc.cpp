@@ -34,15 +34,15 @@ QString SupplierDoc::check(const Bill& bill, const Kind& kind) {
     if (bill.staff.isEmpty()) return "请选择经办人";
     if (bill.lines.isEmpty()) return "请添加商品信息";
     // Nothing negative or beyond what money holds is written.
-    if (!(bill.discount >= 0) || !std::isfinite(bill.discount)) return TypedField::refusalOf("折扣");
+    if (!(bill.discount >= 0) || !std::isfinite(bill.discount)) return typedRefusal("折扣");
     const QList<QPair<Currency, QString>> figures = {
         {bill.due, kind.due}, {bill.paid, kind.paid}, {bill.otherCosts, "其它费用"}};
     for (const auto& [amount, caption] : figures)
-        if (!amount.fits() || amount < Currency()) return TypedField::refusalOf(caption);
+        if (!amount.fits() || amount < Currency()) return typedRefusal(caption);
     for (const Line& l : bill.lines) {
-        if (!l.price.fits() || l.price < Currency()) return TypedField::refusalOf("单价");
-        if (!(l.quantity >= 0) || !std::isfinite(l.quantity)) return TypedField::refusalOf("数量");
-        if (!(l.discount >= 0) || !std::isfinite(l.discount)) return TypedField::refusalOf("折扣");
+        if (!l.price.fits() || l.price < Currency()) return typedRefusal("单价");
+        if (!(l.quantity >= 0) || !std::isfinite(l.quantity)) return typedRefusal("数量");
+        if (!(l.discount >= 0) || !std::isfinite(l.discount)) return typedRefusal("折扣");
         if (!l.amount.fits()) return "请输入正确的金额";
     }
     if (!total(bill).fits()) return "请输入正确的金额";

@@ -4,6 +4,7 @@
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
+#include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
 #include "stock/jinhuo_xs.h"
 #include "stock/printouts.h"
@@ -18,12 +19,12 @@
 
 Txiangxijh_frm* xiangxijh_frm = nullptr;
 static Windows::Register<Txiangxijh_frm> reg("xiangxijh_frm", xiangxijh_frm);
+static Windows::Serve view(Windows::PurchaseView, xiangxijh_frm, &TB_xx_frm::setDocument);
 
 Txiangxijh_frm::Txiangxijh_frm(QWidget* parent)
     : Txiangxijh_frm(parent, {.kind = &SupplierDoc::PurchaseKind,
                               .form = "xiangxijh_frm",
                               .caption = "进货单查看",
-                              .listForm = "jinhuo_ck_frm",
                               .dueLabel = "应付金额：",
                               .paidLabel = "实付金额：",
                               .unitTitle = "商品单位"}) {}
@@ -58,7 +59,6 @@ void Txiangxijh_frm::SetColumns() {
 
 void Txiangxijh_frm::FormShow() {
     TB_xx_frm::FormShow();
-    if (DocSerial.isEmpty()) DocSerial = Picker::currentDocument({m_setup.listForm});
 
     QSqlQuery h = dm->OpenSQL(
         "select " + m_setup.kind->head + ".*, " +

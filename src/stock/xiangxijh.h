@@ -15,8 +15,8 @@ class Txiangxijh_frm : public TB_xx_frm {
   public:
     explicit Txiangxijh_frm(QWidget* parent = nullptr);
 
-    QLabel* RzDBLabel1;     // 此单欠款：
-    QLabel* RzStatusPane1;  // "隐藏列"
+    QLabel* RzDBLabel1;    // 此单欠款：
+    QLabel* RzStatusPane1; // "隐藏列"
 
   public slots:
     void FormShow() override;
@@ -27,7 +27,6 @@ class Txiangxijh_frm : public TB_xx_frm {
     struct Setup {
         const SupplierDoc::Kind* kind;
         QString form, caption;
-        QString listForm; // whose current row is shown when no serial is preset
         QString dueLabel, paidLabel;
         QString unitTitle;
     };

@@ -96,8 +96,6 @@ void standIns(const QStringList& forms) {
 
 // The real window `form` as it opened from the panel, recorded as a stand-in's opening.
 void watch(TestHome& home, const QString& form) {
-    g_opened.clear();
-    g_work = {};
     home.prompts.onDialog(form, [form](QDialog* d) {
         Opening o;
         o.form = form;
@@ -119,13 +117,15 @@ void watch(TestHome& home, const QString& form) {
             o.hints["RzLabel2"] = points->RzLabel2->toolTip();
             o.texts["cardkind"] = points->cardkind->text();
             o.hints["cardkind"] = points->cardkind->toolTip();
-        } else if (auto* use = qobject_cast<Tncount_xs_frm*>(d)) {
-            o.memberProperty = use->MemberCode;
-            edit(use->card, "card");
-            edit(use->hymc, "hymc");
-            edit(use->hylx, "hylx");
-            edit(use->leftcount, "leftcount");
-            edit(use->totalcount, "totalcount");
+        } else if (auto* cardWindow = qobject_cast<CardMoneyWindow*>(d)) {
+            o.memberProperty = cardWindow->MemberCode;
+            if (auto* use = qobject_cast<Tncount_xs_frm*>(d)) {
+                edit(use->card, "card");
+                edit(use->hymc, "hymc");
+                edit(use->hylx, "hylx");
+                edit(use->leftcount, "leftcount");
+                edit(use->totalcount, "totalcount");
+            }
         }
         g_opened << o;
         if (g_work) g_work();
@@ -520,8 +520,9 @@ void TestMemberPanel::cardWindows() {
     QFETCH(QStringList, messages);
     QFETCH(QString, opened);
     TestHome home;
-    Counter c({"hychongzhi_frm", "ncountchongzhi_frm"});
-    watch(home, "ncount_xs_frm");
+    Counter c;
+    for (const char* form : {"hychongzhi_frm", "ncountchongzhi_frm", "ncount_xs_frm"})
+        watch(home, form);
     TMemberPanel* p = c.p;
     const QString right = button == "PNGButton12" ? "ncount_xs_frm" : "kh_jiben_frm";
     if (refused)

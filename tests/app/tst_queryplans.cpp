@@ -277,11 +277,12 @@ void TestQueryPlans::masterDeletesAndMovements() {
         QVERIFY(!Warehouses::deleteRefusal("CK1").isEmpty());
         QVERIFY(!Staff::deleteRefusal("YWY1").isEmpty());
         (void)Suppliers::deleteRefusal("GHS1");
+        (void)Categories::deleteRefusal("S1");
     });
     dm->ExecSQL("update khinfo set yucunje = 0 where bianhao = 'KH20'");
     checkPlans("member delete", [] {
         QCOMPARE(Members::deleteRefusal("KH20"), QString());
-        Members::remove(dm->Scalar("select id from khinfo where bianhao = 'KH20'").toInt());
+        RecordEdit::remove(Members::deletion(), dm->Scalar("select id from khinfo where bianhao = 'KH20'"));
     });
     checkPlans("stocktaking", [] {
         Stocktaking::save({"CK1", BenchData::goodsCode(3), 103, 100, Currency::fromInt(10), Clock::today()});

@@ -12,6 +12,7 @@
 #include "core/ui/kh_frame.h"
 #include "core/ui/picker.h"
 #include "core/ui/quickfilter.h"
+#include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
 #include "core/ui/workwindow.h"
 #include "testhome.h"
@@ -112,7 +113,7 @@ class TestBaseWindows : public QObject {
     void typedDatesKeepWhatWasTyped();
     void viewClosesAndFramesSaveUnderTheirName();
     void editDialogEnterMovesFocus();
-    void pickerReturnsToFirstOpenCaller();
+    void pickerReturnsToItsOpener();
     void enterOnQuestionTakesTheDefault_data();
     void enterOnQuestionTakesTheDefault();
 
@@ -396,6 +397,31 @@ void TestBaseWindows::typedDatesKeepWhatWasTyped_data() {
                                         << "90-5-17" << unchanged;
     QTest::newRow("pasted text") << "paste"
                                  << "5月17日" << unchanged;
+    // After a click into a part ("2024-03-05": the year is 0-3, the month 5-6, the day 8-9).
+    QTest::newRow("click on the year, dashes") << "click 2"
+                                               << "1990-05-17" << typed;
+    QTest::newRow("click at the year's start, dashes") << "click 0"
+                                                       << "1990-05-17" << typed;
+    QTest::newRow("click on the month, dashes") << "click 6"
+                                                << "1990-05-17" << typed;
+    QTest::newRow("click on the day, slashes") << "click 9"
+                                               << "1990/5/17" << typed;
+    QTest::newRow("click on a dash, digits") << "click 4"
+                                             << "19900517" << typed;
+    QTest::newRow("click after the day, digits") << "click 10"
+                                                 << "19900517" << typed;
+    QTest::newRow("click on the month, first of the month") << "click 5"
+                                                            << "2025-12-01" << QDate(2025, 12, 1);
+    QTest::newRow("click on the year, year alone") << "click 1"
+                                                   << "2025" << QDate(2025, 3, 5);
+    QTest::newRow("click on the month, month alone") << "click 6"
+                                                     << "11" << QDate(2024, 11, 5);
+    QTest::newRow("click on the day, day of one digit") << "click 9"
+                                                        << "7" << QDate(2024, 3, 7);
+    QTest::newRow("press on the field at the year, dashes") << "press"
+                                                            << "1990-05-17" << typed;
+    QTest::newRow("click on the year, no February 30") << "click 2"
+                                                       << "1990-2-30" << unchanged;
 }
 
 // A date typed or pasted into a date field is the date typed; one that is no
@@ -407,12 +433,27 @@ void TestBaseWindows::typedDatesKeepWhatWasTyped() {
     TestHome home;
     Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
     QDate from, to;
+    bool left = false;
     home.prompts.onDialog("gytest_ck_frm", [&](QDialog* d) {
         auto* w = static_cast<Tgytest_ck_frm*>(d);
         if (how == "type") {
             User::type(w->DateTimePicker1, text);
         } else if (how == "paste") {
             User::paste(w->DateTimePicker1, text);
+        } else if (how.startsWith("click")) {
+            // The mouse into a part, the keys, then Tab out of the field.
+            User::clickText(w->DateTimePicker1, how.mid(6).toInt());
+            User::keyboard(text);
+            User::keyboard(Qt::Key_Tab);
+            left = !w->DateTimePicker1->hasFocus();
+        } else if (how == "press") {
+            // A click sent to the field itself at its year lands on the text.
+            QDateEdit* field = w->DateTimePicker1;
+            const QRect edit = field->findChild<QLineEdit*>()->geometry();
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(edit.left() + 8, edit.center().y()));
+            QTest::keyClicks(field, text);
+            QTest::keyClick(field, Qt::Key_Tab);
+            left = !field->hasFocus();
         } else {
             w->DateTimePicker1->setFocus(Qt::TabFocusReason);
             User::keyboard(text);
@@ -426,6 +467,8 @@ void TestBaseWindows::typedDatesKeepWhatWasTyped() {
     QCOMPARE(from, taken);
     QCOMPARE(to, QDate(2024, 3, 5));
     QVERIFY(home.prompts.shown.isEmpty());
+    const bool whole = text.contains('-') || text.contains('/') || text.size() == 8;
+    if ((how.startsWith("click") || how == "press") && whole) QVERIFY(left); // Tab left the field
 }
 
 void TestBaseWindows::viewClosesAndFramesSaveUnderTheirName() {
@@ -472,37 +515,69 @@ void TestBaseWindows::editDialogEnterMovesFocus() {
     QVERIFY(checked);
 }
 
-void TestBaseWindows::pickerReturnsToFirstOpenCaller() {
+// An opener names a window by its kind and hands it a value of the kind's
+// type; anything else does not build.
+template <class K, class A>
+concept Opens = requires(K kind, A arg) {
+    Windows::open(kind, nullptr, arg);
+};
+static_assert(Opens<decltype(Windows::SupplierSettlement), QString>);
+static_assert(!Opens<decltype(Windows::SupplierSettlement), QStringList>);
+static_assert(Opens<decltype(Picker::Staff), Picker::Request<Picker::Take>>);
+static_assert(!Opens<decltype(Picker::Staff), Picker::Request<Picker::TakeRecord>>);
+static_assert(!Opens<decltype(Picker::Warehouse), Picker::Request<Picker::Take>>);
+
+// A list opened for choosing hands the row to its opener's receiver alone; a
+// refusal keeps it open; a kind opens what its window serves.
+void TestBaseWindows::pickerReturnsToItsOpener() {
     TestHome home;
-    QDialog first, second, third;
+    dm->ExecSQL("insert into ck (bianhao, mingcheng) values ('CK1', '北区仓库'), ('CK2', '南区仓库')");
+    QDialog first, second;
     auto* e1 = new QLineEdit(&first);
     auto* e2 = new QLineEdit(&second);
-    Picker::addCaller("test_picker", "first_frm",
-                      [e1](const QString& text, const QString& code) { Picker::setChoice(e1, text, code); });
-    Picker::addCaller("test_picker", "second_frm",
-                      [e2](const QString& text, const QString& code) { Picker::setChoice(e2, text, code); });
-    const QStringList order = {"first_frm", "third_frm", "second_frm"};
+    int row = 0;
+    bool open = false;
+    home.prompts.onDialog("cktest_frm", [&](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        grid->selectViewRow(row);
+        QTest::keyClick(grid, Qt::Key_Return);
+        open = d->isVisible();
+        return d->result();
+    });
+    // Opened as a list: Enter hands nothing to anybody.
+    Windows::showModal(cktest_frm);
+    QVERIFY(open);
+    QVERIFY(e1->text().isEmpty() && e2->text().isEmpty());
 
-    QCOMPARE(Picker::handOver("test_picker", order, "供货商甲", "GHS1"), QString());
+    // Opened by `second`: only its edit takes the row.
+    row = 1;
+    QCOMPARE(TB_jiben_frm::OpenToChoose(cktest_frm, &second, {Picker::taking(Picker::into(e2))}),
+             int(QDialog::Accepted));
+    QVERIFY(!open);
+    QCOMPARE(e2->text(), QString("南区仓库"));
+    QCOMPARE(Picker::code(e2), QString("CK2"));
+    QVERIFY(e1->text().isEmpty());
 
-    Windows::enter("third_frm", &third); // open, but takes nothing from this picker
-    Windows::enter("second_frm", &second);
-    QCOMPARE(Picker::handOver("other_picker", order, "供货商甲", "GHS1"), QString());
-    QCOMPARE(Picker::handOver("test_picker", order, "供货商甲", "GHS1"), QString("second_frm"));
-    QCOMPARE(e2->text(), QString("供货商甲"));
-    QCOMPARE(Picker::code(e2), QString("GHS1"));
+    // A receiver that refuses keeps the list open and says why.
+    row = 0;
+    TB_jiben_frm::OpenToChoose(cktest_frm, &first,
+                               {[](const QString&, const QString& code) { return "不能选择" + code; }});
+    QVERIFY(open);
+    QCOMPARE(home.prompts.texts(), QStringList{"不能选择CK1"});
+    QVERIFY(e1->text().isEmpty());
 
-    Windows::enter("first_frm", &first);
-    QCOMPARE(Picker::handOver("test_picker", order, "供货商乙", "GHS2"), QString("first_frm"));
-    QCOMPARE(Picker::code(e1), QString("GHS2"));
-    QCOMPARE(e2->text(), QString("供货商甲")); // only the first open caller
-    QCOMPARE(Picker::lastOpen({"first_frm", "second_frm", "fourth_frm"}), QString("second_frm"));
-    Picker::clear(e1);
-    QVERIFY(e1->text().isEmpty() && Picker::code(e1).isEmpty());
-    Windows::leave("first_frm", &first);
-    Windows::leave("second_frm", &second);
-    Windows::leave("third_frm", &third);
-    Picker::callers("test_picker").clear();
+    // A kind opens the window that serves it, with the value handed over.
+    constexpr Windows::Kind<QString> kind{"kindtest_frm"};
+    QCOMPARE(Windows::open(kind, &first, "X"), -1); // nobody serves it yet
+    QString handed;
+    Windows::serve(kind, [&](QWidget*, const QString& value) {
+        handed = value;
+        return 7;
+    });
+    QCOMPARE(Windows::open(kind, &first, "GHS1"), 7);
+    QCOMPARE(handed, QString("GHS1"));
+    Picker::clear(e2);
+    QVERIFY(e2->text().isEmpty() && Picker::code(e2).isEmpty());
 }
 
 // Enter on a question of the running program takes its default button; where

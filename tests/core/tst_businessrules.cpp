@@ -8,8 +8,8 @@
 #include "core/rules/fundmovement.h"
 #include "core/rules/stockchange.h"
 #include "core/rules/supplierbalance.h"
+#include "datahome.h"
 #include "testdata.h"
-#include "testhome.h"
 
 #include <QTest>
 
@@ -51,7 +51,7 @@ class TestBusinessRules : public QObject {
 };
 
 void TestBusinessRules::stockChange() {
-    TestHome home;
+    DataHome home;
     GoodsRow("SP1", "茶杯").insert();
     GoodsRow("SP2", "茶壶").insert();
     dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP2', 3, 'CK1')");
@@ -88,7 +88,7 @@ void TestBusinessRules::stockChange() {
 }
 
 void TestBusinessRules::stockChangeSkipsServiceGoods() {
-    TestHome home;
+    DataHome home;
     GoodsRow("FW1", "上门安装").with("sfjkc", "否").insert();
     QVERIFY(!StockChange::apply("FW1", "CK1", -1));
     QVERIFY(!StockChange::apply("FW1", "CK1", 3));
@@ -96,7 +96,7 @@ void TestBusinessRules::stockChangeSkipsServiceGoods() {
 }
 
 void TestBusinessRules::stockChangeRollsBackWithCaller() {
-    TestHome home;
+    DataHome home;
     GoodsRow("SP1", "茶杯").insert();
     {
         Transaction tx(dm->ADOConnection1());
@@ -204,7 +204,7 @@ void TestBusinessRules::fundMovementKinds() {
     QFETCH(QString, gl);
     QFETCH(QString, lsh);
 
-    TestHome home;
+    DataHome home;
     dm->ExecSQL("delete from gscc");
     dm->ExecSQL("insert into gscc (bianhao, leixing, kahao, jine, sfmr) values ('KH000005', '现金', '0', "
                 "1000, '是')");
@@ -292,7 +292,7 @@ void TestBusinessRules::fundMovementKinds() {
 }
 
 void TestBusinessRules::fundMovementRules() {
-    TestHome home;
+    DataHome home;
     using namespace FundMovement;
     const QDate day(2024, 3, 9);
 
@@ -346,7 +346,7 @@ void TestBusinessRules::netting() {
     QFETCH(double, y);
     QFETCH(double, netQ);
     QFETCH(double, netY);
-    TestHome home;
+    DataHome home;
     addSupplier("GHS1", q, y);
     addSupplier("GHS2", 10, 5); // another supplier is left alone
     SupplierBalance::net("GHS1");
@@ -372,7 +372,7 @@ void TestBusinessRules::offset() {
     QFETCH(double, y);
     QFETCH(double, netQ);
     QFETCH(double, netY);
-    TestHome home;
+    DataHome home;
     addSupplier("GHS1", q, y);
     SupplierBalance::offset("GHS1");
     QCOMPARE(balances("GHS1").mid(0, 2),
@@ -380,7 +380,7 @@ void TestBusinessRules::offset() {
 }
 
 void TestBusinessRules::balanceChange() {
-    TestHome home;
+    DataHome home;
     using SupplierBalance::Change;
     // Null balances (a supplier typed without them) count as 0.
     dm->ExecSQL("insert into gy (bianhao, mingcheng) values ('GHS1', '甲')");
@@ -430,7 +430,7 @@ void TestBusinessRules::balancesInWholeFen() {
     QFETCH(double, start);
     QFETCH(QString, amount);
     QFETCH(QString, stored);
-    TestHome home;
+    DataHome home;
     if (account == "supplier") {
         addSupplier("GHS1", 0, start);
         SupplierBalance::change("GHS1", {.payable = Currency::parse(amount)});
@@ -445,7 +445,7 @@ void TestBusinessRules::balancesInWholeFen() {
 }
 
 void TestBusinessRules::supplierLedger() {
-    TestHome home;
+    DataHome home;
     const QDate day(2024, 3, 9);
     const qint64 first =
         SupplierLedger::write({day, "GHS1", "YWY1", SupplierLedger::Kind::PayableUp, cash("20"), "JH0001",

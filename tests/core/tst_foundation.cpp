@@ -15,10 +15,12 @@
 #include "core/ui/numberkeys.h"
 #include "core/ui/quickfilter.h"
 #include "core/ui/windows.h"
+#include "fakespooler.h"
 #include "testhome.h"
 #include "user.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -60,7 +62,10 @@ class TestFoundation : public QObject {
     void cashDrawerNeverCreatesDevice_data();
     void cashDrawerNeverCreatesDevice();
     void cashDrawerWritesToExistingDevice();
+    void cashDrawerToQueue_data();
+    void cashDrawerToQueue();
     void portNames();
+    void devicesPresent();
 
     void avgPrice();
     void namesByCode_data();
@@ -491,11 +496,101 @@ void TestFoundation::cashDrawerWritesToExistingDevice() {
     QVERIFY2(dm->OpenCashDrawer(&error), qPrintable(error));
 }
 
+// A port that is no device is a queue of the print system: the drawer command
+// goes there as one raw job, or the print system's reason comes back naming
+// the port; never a file of that name.
+void TestFoundation::cashDrawerToQueue_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("refusing"); // why TM-T20 takes no job
+    QTest::addColumn<QString>("down");     // why the server cannot be reached
+    QTest::addColumn<QByteArray>("sent");  // to TM-T20
+    QTest::addColumn<QString>("error");
+    const QByteArray pulse("\x1B\x70\x00\x3C\xFF", 5);
+    QTest::newRow("the receipt printer's queue") << "TM-T20"
+                                                 << ""
+                                                 << ""
+                                                 << "" << pulse << "";
+    QTest::newRow("other family") << "TM-T20"
+                                  << "STAR系列兼容"
+                                  << ""
+                                  << "" << QByteArray("\x07", 1) << "";
+    QTest::newRow("queue names in any case") << "tm-t20"
+                                             << ""
+                                             << ""
+                                             << "" << pulse << "";
+    QTest::newRow("no such queue") << "TM-T88"
+                                   << ""
+                                   << ""
+                                   << "" << QByteArray()
+                                   << "\"TM-T88\"既不是打印机设备，也不是打印队列（The printer or class does "
+                                      "not exist.）";
+    QTest::newRow("not accepting jobs")
+        << "TM-T20"
+        << ""
+        << "Printer 'TM-T20' is not accepting jobs."
+        << "" << QByteArray() << "打印队列\"TM-T20\"：Printer 'TM-T20' is not accepting jobs.";
+    QTest::newRow("no server") << "TM-T20"
+                               << ""
+                               << ""
+                               << "无法连接打印服务 localhost（Host is down）" << QByteArray()
+                               << "打印队列\"TM-T20\"：无法连接打印服务 localhost（Host is down）";
+}
+
+void TestFoundation::cashDrawerToQueue() {
+    QFETCH(QString, port);
+    QFETCH(QString, type);
+    QFETCH(QString, refusing);
+    QFETCH(QString, down);
+    QFETCH(QByteArray, sent);
+    QFETCH(QString, error);
+    TestHome home;
+    FakeSpooler spooler({"TM-T20"});
+    if (!refusing.isEmpty()) spooler.refusing["TM-T20"] = refusing;
+    spooler.down = down;
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);
+    if (!type.isEmpty()) dm->RzRegIniFile1.writeString("CashBoxSetting", "PrinterType", type);
+    QString said;
+    QCOMPARE(dm->OpenCashDrawer(&said), error.isEmpty());
+    QCOMPARE(said, error);
+    if (sent.isEmpty()) {
+        QVERIFY(spooler.jobs.isEmpty());
+    } else {
+        QCOMPARE(spooler.jobs.size(), 1);
+        QCOMPARE(spooler.jobs[0].queue, port);
+        QCOMPARE(spooler.jobs[0].title, QString("打开钱箱"));
+        QCOMPARE(spooler.jobs[0].data, sent);
+    }
+    QVERIFY(!QFileInfo::exists(home.path(port)));
+    QVERIFY(!QFileInfo::exists(port));
+}
+
 void TestFoundation::portNames() {
     QCOMPARE(PrinterPort::devicePath("LPT1"), QString("/dev/lp0"));
     QCOMPARE(PrinterPort::devicePath("lpt3"), QString("/dev/lp2"));
     QCOMPARE(PrinterPort::devicePath("COM2"), QString("/dev/ttyS1"));
     QCOMPARE(PrinterPort::devicePath("/tmp/x"), QString("/tmp/x"));
+    for (const char* device : {"LPT1", "com4", "COM12:", "/dev/usb/lp0", "/tmp/x"})
+        QVERIFY2(PrinterPort::isDevice(device), device);
+    for (const char* queue : {"TM-T20", "LPT", "dev/lp0", "COM0", ""})
+        QVERIFY2(!PrinterPort::isDevice(queue), queue);
+}
+
+// USB printers, parallel and USB serial ports present are offered, each once,
+// the ones behind LPT1 and COM1..COM4 under those names.
+void TestFoundation::devicesPresent() {
+    QTemporaryDir dev;
+    for (const char* folder : {"usb", "usb/lp9-not-a-device"})
+        QVERIFY(QDir(dev.path()).mkpath(folder));
+    for (const char* file : {"usb/lp0", "usb/lp1", "lp0", "lp1", "ttyS0", "ttyS7", "ttyUSB0", "ttyACM1",
+                             "tty0", "sda", "usb/hiddev0"}) {
+        QFile f(dev.filePath(file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QStringList found;
+    for (const QString& path : PrinterPort::devicesPresent(dev.path()))
+        found << QDir(dev.path()).relativeFilePath(path);
+    QCOMPARE(found, (QStringList{"usb/lp0", "usb/lp1", "lp1", "ttyACM1", "ttyUSB0"}));
 }
 
 // A code's name in a statement and looked up once is the same value, also for

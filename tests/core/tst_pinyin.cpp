@@ -2,7 +2,7 @@
 
 #include "core/data/dm.h"
 #include "core/data/hzspell.h"
-#include "testhome.h"
+#include "datahome.h"
 
 #include <QHash>
 #include <QSet>
@@ -215,7 +215,7 @@ void TestPinyin::dataModuleOffersInitials_data() {
 void TestPinyin::dataModuleOffersInitials() {
     QFETCH(QString, text);
     QFETCH(QString, initials);
-    TestHome home;
+    DataHome home;
     QCOMPARE(dm->PinyinInitials(text), initials);
 }
 

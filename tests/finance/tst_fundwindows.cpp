@@ -7,7 +7,9 @@
 #include "core/report/reportpreview.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
+#include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
+#include "finance/ghshkmx.h"
 #include "finance/suppliersettlement.h"
 #include "testdata.h"
 #include "testhome.h"
@@ -60,12 +62,13 @@ void addStaff() {
     dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '张三'), ('YWY2', '李四')");
 }
 
-// The staff picker as its callers see it: it hands the choice to the first
-// open caller of its list.
-void standInStaffPicker(const QString& name, const QString& code) {
-    Windows::registerFactory("ywy_jiben_frm1", [name, code](QWidget*, const Windows::Preset&) {
-        Picker::handOver("ywy_jiben_frm1", {"ghswldk_frm", "gsccmx_frm"}, name, code);
-        return int(QDialog::Accepted);
+// The staff picker chooses the staff member of that code.
+void pickStaff(TestHome& home, const QString& code) {
+    home.prompts.onDialog("ywy_jiben_frm1", [code](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        grid->locate("bianhao", code);
+        QTest::keyClick(grid, Qt::Key_Return);
+        return d->result();
     });
 }
 
@@ -78,12 +81,10 @@ struct Opened {
 QList<Opened> opened;
 void standInViews() {
     opened.clear();
-    for (const QString form : {"xs_ckxx_frm", "khth_xx_frm", "xiangxijh_frm", "gsth_xx_frm"})
-        Windows::registerFactory(form, [form](QWidget*, const Windows::Preset& preset) {
-            QDialog view;
-            view.setObjectName(form);
-            if (preset) preset(&view);
-            opened << Opened{form, view.property("DocSerial").toString()};
+    for (const auto view :
+         {Windows::SaleView, Windows::CustomerReturnView, Windows::PurchaseView, Windows::SupplierReturnView})
+        Windows::serve(view, [view](QWidget*, const QString& serial) {
+            opened << Opened{view.form, serial};
             return int(QDialog::Accepted);
         });
 }
@@ -161,7 +162,7 @@ void TestFundWindows::enquiryStaffFilter() {
     Clock::setFixed(QDateTime(Today, QTime(10, 0)));
     addStaff();
     addMovements();
-    standInStaffPicker("张三", "YWY1");
+    pickStaff(home, "YWY1");
     onWindow(
         home, "gsccmx_frm",
         [&](QDialog* d) {
@@ -250,7 +251,7 @@ QStringList payThroughWindow(TestHome& home, const std::function<void(QDialog*)>
         shown = QStringList{child<QLabel>(d, "khmc")->text(), child<QLineEdit>(d, "qiankuanje")->text(),
                             child<QLineEdit>(d, "yucunje")->text()};
     });
-    Windows::open("ghswldk_frm", nullptr, [](QDialog* d) { d->setProperty("PartyCode", "GHS1"); });
+    Windows::open(Windows::SupplierSettlement, nullptr, "GHS1");
     return shown;
 }
 } // namespace
@@ -295,7 +296,7 @@ void TestFundWindows::settlementPays() {
     Clock::setFixed(QDateTime(Today, QTime(10, 0)));
     addStaff();
     addSuppliers(receivable, payable);
-    standInStaffPicker("张三", "YWY1");
+    pickStaff(home, "YWY1");
     const Currency cashBefore = cash();
     int printedPages = 0; // Yes to "是否打印单据" shows the printout
     home.prompts.onDialog("ReportPreview", [&](QDialog* d) {
@@ -315,12 +316,11 @@ void TestFundWindows::settlementPays() {
     QCOMPARE(home.prompts.texts(), (QStringList{"是否打印单据", "打款成功"}));
     QCOMPARE(printedPages, 1);
     // The window stays on the supplier and shows its new balances.
-    QCOMPARE(shown, (QStringList{"新华纸品", cash(receivableAfter).toString(),
-                                 cash(payableAfter).toString()}));
+    QCOMPARE(shown,
+             (QStringList{"新华纸品", cash(receivableAfter).toString(), cash(payableAfter).toString()}));
     QCOMPARE(home.prompts.shown.first().caption, QString("提示"));
 
-    QCOMPARE(balances("GHS1"),
-             (QList<Currency>{cash(receivableAfter), cash(payableAfter)}));
+    QCOMPARE(balances("GHS1"), (QList<Currency>{cash(receivableAfter), cash(payableAfter)}));
     QCOMPARE(balances("GHS10"), (QList<Currency>{Currency(), cash("5")}));
     QCOMPARE(cash() - cashBefore, cash(movement));
     QSqlQuery m = dm->OpenSQL("select kahao, jine, mx, ywybianhao, khmc, rq from gsccmx");
@@ -364,7 +364,7 @@ void TestFundWindows::settlementCheckOrder() {
     TestHome home;
     addStaff();
     addSuppliers(0, 50);
-    standInStaffPicker("张三", "YWY1");
+    pickStaff(home, "YWY1");
     if (memberCardDefault)
         dm->ExecSQL("update gscc set sfmr = case when bianhao = 'FD000001KH000000' then '是' else '否' end");
 
@@ -444,7 +444,7 @@ void TestFundWindows::ledgerWindow() {
         home, "ghshkmx_frm",
         [&](QDialog* d) {
             ledgerShown = true;
-            QCOMPARE(d->property("PartyCode").toString(), QString("GHS1"));
+            QCOMPARE(static_cast<Tghshkmx_frm*>(d)->PartyCode, QString("GHS1"));
             auto* grid = child<DataGrid>(d, "DBGridEh1");
             grid->fetchAll();
             QCOMPARE(grid->rowCountShown(), 3);

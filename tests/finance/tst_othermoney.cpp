@@ -1,10 +1,12 @@
 // Other income and other expense: the entry windows, the lists with their
 // prints and the delete, driven through their named controls.
 
+#include "core/data/recordedit.h"
 #include "core/report/reportpreview.h"
 #include "finance/othermoney.h"
 #include "finance/othermoneywindows.h"
 #include "financefixture.h"
+#include "otherpc.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -307,12 +309,19 @@ void TestOtherMoney::deleteRemovesItsOwnMovement() {
         User::trigger(w, "N3"); // Yes
         QCOMPARE(w->DBGridEh1->rowCountShown(), 1);
         QCOMPARE(w->DBGridEh1->value(0, "zcxm").toString(), QString("电费"));
+
+        // Removed at another PC while shown here: told, nothing else removed.
+        OtherPc::exec("delete from gsqtzc where id = 2");
+        clickRow(w->DBGridEh1, 0, "zcxm");
+        User::trigger(w, "N3"); // Yes
+        QCOMPARE(home.prompts.lastText(), RecordEdit::GoneText);
+        QCOMPARE(w->DBGridEh1->rowCountShown(), 0);
     });
     QCOMPARE(rows("gsqtzc", "id = 1"), 0);
     QCOMPARE(rows("gsqtsr", "id = 1"), 1);
     QCOMPARE(movements(), QString("现金流|100.00|公司其他收入|YWY1|利息||1|2024-03-05\n"
                                   "现金流|-30.00|公司其他支出|YWY1|电费||2|2024-03-05"));
-    QCOMPARE(home.prompts.texts().size(), 2);
+    QCOMPARE(home.prompts.texts().size(), 4);
 }
 
 void TestOtherMoney::failedDeleteSaysWhy() {

@@ -2,11 +2,11 @@
 
 #include "core/data/currency.h"
 #include "core/data/dm.h"
+#include "datahome.h"
 #include "finance/suppliersettlement.h"
 #include "testdata.h"
-#include "testhome.h"
 
-#include <QStandardItemModel>
+#include <QStringListModel>
 #include <QTest>
 
 using FundMovement::Direction;
@@ -66,7 +66,7 @@ class TestSupplierSettlement : public QObject {
 };
 
 void TestSupplierSettlement::companyPaysWhatItOwes() {
-    TestHome home;
+    DataHome home;
     setUp(0, 50);
     const SupplierSettlement::Result r =
         SupplierSettlement::pay(payment(Direction::CompanyPaysSupplier, "50"));
@@ -104,7 +104,7 @@ void TestSupplierSettlement::companyPaysWhatItOwes() {
 }
 
 void TestSupplierSettlement::companyPaysMoreThanItOwes() {
-    TestHome home;
+    DataHome home;
     setUp(0, 50);
     QVERIFY(SupplierSettlement::pay(payment(Direction::CompanyPaysSupplier, "80")).ok());
     QCOMPARE(balances(), (QList<Currency>{cash("30"), Currency(), cash("7")}));
@@ -112,13 +112,12 @@ void TestSupplierSettlement::companyPaysMoreThanItOwes() {
 }
 
 void TestSupplierSettlement::supplierPays() {
-    TestHome home;
+    DataHome home;
     setUp(30, 0);
     QVERIFY(SupplierSettlement::pay(payment(Direction::SupplierPaysCompany, "20.5")).ok());
     QCOMPARE(balances(), (QList<Currency>{cash("9.5"), Currency(), cash("7")}));
     QCOMPARE(account("KH000005"), cash("1020.5"));
-    QCOMPARE(money(dm->Scalar("select jine from gsccmx where mx = '供货商给公司打款'")),
-             cash("20.5"));
+    QCOMPARE(money(dm->Scalar("select jine from gsccmx where mx = '供货商给公司打款'")), cash("20.5"));
     QCOMPARE(dm->Scalar("select leixing from gyhk").toString(), QString("减欠款"));
 }
 
@@ -167,7 +166,7 @@ void TestSupplierSettlement::refusals() {
     QFETCH(QString, amount);
     QFETCH(QString, staff);
     QFETCH(QString, message);
-    TestHome home;
+    DataHome home;
     setUp(0, 50);
     Payment p = payment(Direction::CompanyPaysSupplier, amount);
     p.account = accountCode;
@@ -177,7 +176,7 @@ void TestSupplierSettlement::refusals() {
 }
 
 void TestSupplierSettlement::withoutDefaultAccount() {
-    TestHome home;
+    DataHome home;
     setUp(0, 50);
     dm->ExecSQL("update gscc set sfmr = '否'");
     const SupplierSettlement::Account a = SupplierSettlement::defaultAccount();
@@ -189,7 +188,7 @@ void TestSupplierSettlement::withoutDefaultAccount() {
 }
 
 void TestSupplierSettlement::failurePartWayLeavesNothing() {
-    TestHome home;
+    DataHome home;
     setUp(0, 50);
     // The ledger row, written after the balances and the movement, is rejected.
     dm->ExecSQL(
@@ -207,7 +206,7 @@ void TestSupplierSettlement::failurePartWayLeavesNothing() {
 }
 
 void TestSupplierSettlement::offsetAlone() {
-    TestHome home;
+    DataHome home;
     setUp(0, -20); // left by a purchase delete
     QCOMPARE(SupplierSettlement::offset("GHS1"), QString());
     QCOMPARE(balances(), (QList<Currency>{cash("20"), Currency(), cash("7")}));
@@ -215,16 +214,14 @@ void TestSupplierSettlement::offsetAlone() {
 }
 
 void TestSupplierSettlement::defaultAccountAndPresetRow() {
-    TestHome home;
+    DataHome home;
     setUp(0, 0);
     const SupplierSettlement::Account a = SupplierSettlement::defaultAccount();
     QCOMPARE(a.code, QString("KH000005"));
     QCOMPARE(a.text, QString("现金0"));
 
     // The supplier preset by code is found by its exact code, also after a longer one.
-    QStandardItemModel suppliers;
-    for (const char* code : {"GHS10", "GHS1", "GHS2"})
-        suppliers.appendRow({new QStandardItem(code), new QStandardItem("名称")});
+    QStringListModel suppliers({"GHS10", "GHS1", "GHS2"});
     QCOMPARE(SupplierSettlement::rowOfCode(suppliers, 0, "GHS1"), 1);
     QCOMPARE(SupplierSettlement::rowOfCode(suppliers, 0, "ghs2"), 2);
     QCOMPARE(SupplierSettlement::rowOfCode(suppliers, 0, "GHS"), -1);

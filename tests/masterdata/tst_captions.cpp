@@ -1,6 +1,8 @@
 // The column-caption editors: what they write to "data/sys.ini", how the open
 // list retitles its columns, and the label rule of the edit dialogs.
 
+#include "core/data/dm.h"
+#include "core/data/inifile.h"
 #include "core/ui/b_jiben.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
@@ -33,6 +35,8 @@ void TestCaptions::goodsNameRetitlesList() {
     int pages = 0;
     home.prompts.onDialog("spzd_caozuo_frm", [&](QDialog* d) {
         pages = d->findChild<QTabWidget*>("RzPageControl1")->count();
+        // Another PC retitles another column meanwhile.
+        IniFile(dm->RzRegIniFile1.path()).writeString("sp", "danwei", "计量");
         User::type(d, "mingcheng", "品名");
         User::click(d, "RzBitBtn1");
         return d->result();
@@ -50,6 +54,7 @@ void TestCaptions::goodsNameRetitlesList() {
     QVERIFY(before != QString("品名"));
     QCOMPARE(after, QString("品名"));
     QCOMPARE(dm->RzRegIniFile1.readString("sp", "mingcheng"), QString("品名"));
+    QCOMPARE(dm->RzRegIniFile1.readString("sp", "danwei"), QString("计量"));
     // A key the dialog does not offer keeps its value.
     QCOMPARE(dm->RzRegIniFile1.readString("sp", "pfjia2"), QString("批发价2"));
 }

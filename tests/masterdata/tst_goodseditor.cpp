@@ -483,7 +483,9 @@ void TestGoodsEditor::pictureSaveAsTakesTheChosenFilter_data() {
     QTest::newRow("jpg") << "copy" << 0 << "copy.jpg";
     QTest::newRow("bmp") << "copy" << 1 << "copy.bmp";
     QTest::newRow("bmp, extension typed") << "copy.bmp" << 1 << "copy.bmp";
-    QTest::newRow("jpg, other extension typed") << "copy.bmp" << 0 << "copy.bmp.jpg";
+    // A name typed with the other filter's extension asks for that type, once.
+    QTest::newRow("jpg, other extension typed") << "copy.bmp" << 0 << "copy.bmp";
+    QTest::newRow("bmp, other extension typed") << "copy.JPG" << 1 << "copy.JPG";
 }
 
 void TestGoodsEditor::pictureSaveAsTakesTheChosenFilter() {
@@ -503,7 +505,7 @@ void TestGoodsEditor::pictureSaveAsTakesTheChosenFilter() {
     editGoods(home, code, [](QDialog* d) { User::click(d, "RzButton8"); }); // 另存为
     QCOMPARE(QDir(home.path("out")).entryList(QDir::Files), QStringList{written});
     QImageReader reader(home.path("out/" + written));
-    QCOMPARE(reader.format(), QByteArray(filter == 0 ? "jpeg" : "bmp"));
+    QCOMPARE(reader.format(), QByteArray(written.endsWith(".bmp") ? "bmp" : "jpeg"));
     QCOMPARE(reader.size(), QSize(40, 30));
 }
 

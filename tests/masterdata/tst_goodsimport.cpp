@@ -48,6 +48,7 @@ class TestGoodsImport : public QObject {
     void refusesFilesAndMappings();
     void badRowWritesNothing_data();
     void badRowWritesNothing();
+    void textsUpToTheirFields();
 };
 
 void TestGoodsImport::cellsAsText() {
@@ -76,7 +77,7 @@ void TestGoodsImport::importsIntoCategory() {
     const int before = dm->Scalar("select max(id) from tceshi").toInt();
     importInto(home, "S1", [&](QDialog* d) {
         QCOMPARE(d->windowTitle(), QString("商品导入"));
-        QCOMPARE(d->property("CategoryKey").toString(), QString("S1"));
+        QCOMPARE(static_cast<Tsp_dr_frm*>(d)->CategoryKey, QString("S1"));
         openFile(d, file);
         auto* preview = child<QTableWidget>(d, "Preview");
         QCOMPARE(preview->rowCount(), 3);
@@ -202,6 +203,14 @@ void TestGoodsImport::badRowWritesNothing_data() {
     QTest::newRow("price -3.5") << "lsjia" << QVariant(-3.5) << "不能为负数";
     QTest::newRow("points inf") << "jifen" << QVariant("inf") << "不是正确的数字";
     QTest::newRow("stock limit -1") << "xianxian" << QVariant(-1) << "不能为负数";
+    // Number cells that hold no finite number, as another program may write them.
+    QTest::newRow("price cell holding inf") << "lsjia" << QVariant(qInf()) << "不是正确的金额";
+    QTest::newRow("price cell holding -inf") << "jinjia" << QVariant(-qInf()) << "不是正确的金额";
+    QTest::newRow("points cell holding nan") << "jifen" << QVariant(qQNaN()) << "不是正确的数字";
+    // Text longer than its field holds.
+    QTest::newRow("model of 51 characters") << "xinghao" << QVariant(QString(51, 'M')) << "不能超过50个字符";
+    QTest::newRow("description of 201 characters")
+        << "miaoshu" << QVariant(QString(201, QChar(0x8BF4))) << "不能超过200个字符";
 }
 
 // A cell that is no number by the rule, or one below zero, stops the import
@@ -226,6 +235,31 @@ void TestGoodsImport::badRowWritesNothing() {
     QCOMPARE(home.prompts.lastText(),
              "第3行：" + caption(qPrintable(field)) + refusal + "，没有导入任何数据");
     QCOMPARE(dm->Scalar("select count(*) from sp").toInt(), 0);
+}
+
+// Texts as long as their fields hold are taken whole; a cell holding inf
+// reads as such, so the preview shows it.
+void TestGoodsImport::textsUpToTheirFields() {
+    TestHome home;
+    dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('S1', null, '饮料', 1)");
+    const QString file = home.path("long.xls");
+    const QString name(50, QChar(0x6C34)), model(50, 'M');
+    XlsMaker::write(file, {{"名称", "型号", "数"}, {name, model, qInf()}, {"茶", "T", QVariant()}});
+    Workbook::Sheet sheet;
+    QString error;
+    QVERIFY2(Workbook::readFirstSheet(file, &sheet, &error), qPrintable(error));
+    QCOMPARE(sheet.rows[1], (QStringList{name, model, "inf"}));
+    importInto(home, "S1", [&](QDialog* d) {
+        openFile(d, file);
+        User::click(d, "RzBitBtn1");
+        map(d, 0, caption("mingcheng"));
+        map(d, 1, caption("xinghao"));
+        User::click(d, "RzBitBtn2");
+        User::click(d, "RzBitBtn7");
+        User::click(d, "RzBitBtn6");
+    });
+    QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    QCOMPARE(dm->Scalar("select count(*) from sp where mingcheng = ? and xinghao = ?", {name, model}).toInt(), 1);
 }
 
 QTEST_MAIN(TestGoodsImport)

@@ -3,8 +3,10 @@
 // picture and export.
 
 #include "core/data/db.h"
+#include "core/data/recordedit.h"
 #include "core/ui/windows.h"
 #include "goodsfixture.h"
+#include "masterdata/openingstock.h"
 #include "masterdata/sp_chushikc.h"
 #include "masterdata/sp_jiben.h"
 #include "masterdata/spcz_caozuo.h"
@@ -51,28 +53,6 @@ void popup(QDialog* d, const char* menu = "PopupMenu1") {
     m->hide();
 }
 
-// Another PC books the goods on a connection of its own while this PC's
-// delete question is open.
-class BookedWhileAsking : public ScriptedPrompts {
-  public:
-    explicit BookedWhileAsking(const QString& database) : m_database(database) {}
-    Prompt::Button box(const Prompt::Box& b) override {
-        if (b.kind == Prompt::Kind::Question) {
-            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "otherpc");
-            other.setDatabaseName(m_database);
-            if (!other.open()) qFatal("the other PC cannot open the database");
-            Db::exec(other, "insert into yewuc (liushuihao, spbianhao) values ('XS9', 'SP2')");
-            other.close();
-            other = {};
-            QSqlDatabase::removeDatabase("otherpc");
-        }
-        return ScriptedPrompts::box(b);
-    }
-
-  private:
-    QString m_database;
-};
-
 void standardGoods() {
     categories();
     GoodsFixture::goods("SP1", "衬衫", "S2", "上衣");
@@ -93,6 +73,9 @@ class TestGoodsList : public QObject {
     void deleteAsksAndMovesToTheNextRow();
     void bundleDeleteGivesPartsBackInOneTransaction();
     void categoryMenu();
+    void categoryDeleteReadsTheDatabase_data();
+    void categoryDeleteReadsTheDatabase();
+    void categoryEditKeepsAnotherPcsChange();
     void openingStock();
     void changeCategoryAndPicture();
     void exportWritesTheChosenFilter_data();
@@ -214,16 +197,16 @@ void TestGoodsList::deleteRefusedWhenInUse() {
 void TestGoodsList::deleteRefusedWhenBookedWhileAsking() {
     TestHome home;
     standardGoods();
-    BookedWhileAsking prompts(home.path("txl.mdb"));
-    Prompt::setHandler(&prompts);
-    prompts.onDialog("sp_jiben_frm", [](QDialog* d) {
+    // Another PC books the goods while this PC's delete question is open.
+    home.prompts.whileAsking = [] {
+        OtherPc::exec("insert into yewuc (liushuihao, spbianhao) values ('XS9', 'SP2')");
+    };
+    inList(home, [](QDialog* d) {
         grid(d)->locate("bianhao", "SP2");
         User::click(d, "RzToolButton2");
-        return int(QDialog::Rejected);
     });
-    Windows::open("sp_jiben_frm");
-    Prompt::setHandler(&home.prompts);
-    QCOMPARE(prompts.texts(), (QStringList{"确实要删除所选中的数据么?", "此商品有相关连接，不能删除"}));
+    QCOMPARE(home.prompts.texts(), (QStringList{"确实要删除所选中的数据么?", "此商品有相关连接，不能删除"}));
+    QCOMPARE(home.prompts.shown.last().kind, Prompt::Kind::Information);
     QVERIFY(dm->Exists("select 1 from sp where bianhao = 'SP2'"));
 }
 
@@ -354,6 +337,80 @@ void TestGoodsList::categoryMenu() {
     QVERIFY(!dm->Exists("select 1 from spfl where keyid = 'S4'"));
 }
 
+void TestGoodsList::categoryDeleteReadsTheDatabase_data() {
+    QTest::addColumn<QString>("meanwhile"); // at another PC while the question is open
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("sub-category added") << "insert into spfl (keyid, parentid, CataName, spzk) values "
+                                           "('S9', 'S4', '饮料', 1)"
+                                        << "根或者有子类的不能删除" << true;
+    QTest::newRow("goods added") << "insert into sp (bianhao, mingcheng, spfl, leixing) values "
+                                    "('SP9', '果汁', 'S4', '食品')"
+                                 << "该分类下还有产品，如果要删除，请先删除该分类下面的产品！" << true;
+    QTest::newRow("deleted") << "delete from spfl where keyid = 'S4'"
+                             << "记录已不存在" << false;
+    QTest::newRow("nothing") << ""
+                             << "删除分类，成功!" << false;
+}
+
+void TestGoodsList::categoryDeleteReadsTheDatabase() {
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, message);
+    QFETCH(bool, kept);
+    TestHome home;
+    categories(); // S4 食品: a leaf without goods
+    home.prompts.answers << QMessageBox::Ok;
+    if (!meanwhile.isEmpty()) home.prompts.whileAsking = [meanwhile] { OtherPc::exec(meanwhile); };
+    bool nodeKept = false;
+    inList(home, [&](QDialog* d) {
+        selectNode(d, "S4");
+        User::trigger(d, "N13");
+        nodeKept = child<TqzvDBTreeView>(d, "tv")->findKey("S4");
+    });
+    QCOMPARE(home.prompts.texts(), (QStringList{"分类名称：食品", message}));
+    QCOMPARE(home.prompts.shown.last().kind, Prompt::Kind::Information);
+    QCOMPARE(dm->Exists("select 1 from spfl where keyid = 'S4'"), kept);
+    QCOMPARE(nodeKept, kept);
+}
+
+void TestGoodsList::categoryEditKeepsAnotherPcsChange() {
+    TestHome home;
+    standardGoods();
+    dm->RzRegIniFile1.writeBool("sp_zk_frm", "spzk", true);
+    auto edit = [&](const std::function<void(QDialog*)>& steps) {
+        home.prompts.onDialog("spfl_frm", [steps](QDialog* d) {
+            steps(d);
+            return d->isVisible() ? int(QDialog::Rejected) : d->result();
+        });
+        inList(home, [](QDialog* d) {
+            selectNode(d, "S4");
+            User::trigger(d, "N12");
+        });
+    };
+    auto row = [] { return queryRows("select CataName, spzk from spfl where keyid = 'S4'").value(0); };
+    // The discount changed there, the name here: both stay, and the goods take the name.
+    edit([](QDialog* d) {
+        OtherPc::exec("update spfl set spzk = 0.8 where keyid = 'S4'");
+        User::type(d, "RzEdit1", "副食");
+        User::click(d, "RzBitBtn1");
+    });
+    QVERIFY(home.prompts.shown.isEmpty());
+    QCOMPARE(row(), (QStringList{"副食", "0.8"}));
+    QCOMPARE(dm->Scalar("select count(*) from sp where spfl = 'S4' and leixing <> '副食'").toInt(), 0);
+    // The name changed at both PCs: told, nothing written, the dialog shows the stored name.
+    QString shown;
+    edit([&](QDialog* d) {
+        OtherPc::exec("update spfl set CataName = '零食' where keyid = 'S4'");
+        User::type(d, "RzEdit1", "粮油");
+        User::type(d, "RzEdit2", "0.7");
+        User::click(d, "RzBitBtn1");
+        shown = d->findChild<QLineEdit*>("RzEdit1")->text();
+    });
+    QCOMPARE(home.prompts.texts(), (QStringList{RecordEdit::ChangedText}));
+    QCOMPARE(shown, QString("零食"));
+    QCOMPARE(row(), (QStringList{"零食", "0.8"}));
+}
+
 void TestGoodsList::openingStock() {
     TestHome home;
     standardGoods();
@@ -444,11 +501,17 @@ void TestGoodsList::exportWritesTheChosenFilter_data() {
     QTest::newRow("html, no extension") << "list" << 2 << "list.htm";
     QTest::newRow("sheet") << "list.xlsx" << 0 << "list.xlsx";
     QTest::newRow("sheet, no extension") << "list" << 0 << "list.xlsx";
-    QTest::newRow("sheet, text name") << "list.txt" << 0 << "list.txt.xlsx";
+    // A name with an extension of the export's asks for its format, once.
+    QTest::newRow("sheet, text name") << "list.txt" << 0 << "list.txt";
+    QTest::newRow("text, page name") << "list.htm" << 1 << "list.htm";
+    QTest::newRow("sheet, old workbook name") << "list.xls" << 0 << "list.xlsx";
+    QTest::newRow("text, old workbook name") << "list.xls" << 1 << "list.xlsx";
+    QTest::newRow("sheet, page name in capitals") << "list.HTML" << 0 << "list.HTML";
+    QTest::newRow("html, a dot in the name") << "list.2024" << 2 << "list.2024.htm";
 }
 
-// The filter chosen in the dialog decides the format; its extension is
-// appended unless the name already has it.
+// The filter chosen in the dialog decides the format of a name without one
+// of the export's extensions, which is then appended; a name with one keeps it.
 void TestGoodsList::exportWritesTheChosenFilter() {
     QFETCH(QString, typed);
     QFETCH(int, filter);
@@ -462,9 +525,9 @@ void TestGoodsList::exportWritesTheChosenFilter() {
     QFile f(home.path(written));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    if (filter == 0) {
+    if (written.endsWith(".xlsx")) {
         QVERIFY(bytes.startsWith("PK\x03\x04")); // a workbook is a zip package
-    } else if (filter == 1) {
+    } else if (written.endsWith(".txt")) {
         const QStringList lines = QString::fromUtf8(bytes).split("\r\n", Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1 + 3 + 1);                    // titles, the goods, footer
         QCOMPARE(lines[0].count('\t'), lines[1].count('\t')); // tab-separated cells

@@ -8,6 +8,8 @@
 #include "core/ui/windows.h"
 #include "fakecaller.h"
 #include "masterdata/ywy_jiben.h"
+#include "masterdata/ywy_jiben1.h"
+#include "otherpc.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -29,7 +31,7 @@ class TestStaff : public QObject {
     void deleteGuards_data();
     void deleteGuards();
     void editWithoutRow();
-    void pickerReturnsToCallers();
+    void pickerReturnsToItsOpener();
     void chooserOfSupplierEditor();
 };
 
@@ -135,7 +137,6 @@ void TestStaff::newStaffDefaultsAndNewDepartment() {
     QCOMPARE(q.value(3).toString(), QString("2024-05-06"));
     QCOMPARE(q.value(4).toDouble(), 0.0);
     QCOMPARE(q.value(5).toDouble(), 0.0);
-    QCOMPARE(dm->ADOQywy.text(q.value(0).toString(), "mingcheng"), QString("王五"));
 }
 
 // Staff without a department, stored as Null or as "", are found under one node.
@@ -166,21 +167,30 @@ void TestStaff::emptyDepartmentIsOneNode() {
 
 void TestStaff::deleteGuards_data() {
     QTest::addColumn<QString>("use");
+    QTest::addColumn<bool>("whileAsking"); // booked at another PC while the question is open
     QTest::addColumn<bool>("kept");
-    QTest::newRow("sales line") << "insert into yewuc (liushuihao, ywybianhao) values ('XS1', ?)" << true;
-    QTest::newRow("purchase line") << "insert into jhc (liushuihao, ywybianhao) values ('JH1', ?)" << true;
+    const QString sale = "insert into yewuc (liushuihao, ywybianhao) values ('XS1', ?)";
+    const QString purchase = "insert into jhc (liushuihao, ywybianhao) values ('JH1', ?)";
+    QTest::newRow("sales line") << sale << false << true;
+    QTest::newRow("purchase line") << purchase << false << true;
     QTest::newRow("supplier-return line")
-        << "insert into gsthc (liushuihao, ywybianhao) values ('TH1', ?)" << true;
-    QTest::newRow("unused") << "" << false;
+        << "insert into gsthc (liushuihao, ywybianhao) values ('TH1', ?)" << false << true;
+    QTest::newRow("unused") << "" << false << false;
+    QTest::newRow("sale booked while asking") << sale << true << true;
+    QTest::newRow("purchase booked while asking") << purchase << true << true;
 }
 
 void TestStaff::deleteGuards() {
     QFETCH(QString, use);
+    QFETCH(bool, whileAsking);
     QFETCH(bool, kept);
     TestHome home;
     addStaff("YWYA", "甲", "仓储部");
     addStaff("YWYB", "乙", "销售部");
-    if (!use.isEmpty()) dm->ExecSQL(use, {"YWYA"});
+    if (whileAsking)
+        home.prompts.whileAsking = [use] { OtherPc::exec(use, {"YWYA"}); };
+    else if (!use.isEmpty())
+        dm->ExecSQL(use, {"YWYA"});
     QStringList nodes;
     home.prompts.onDialog("ywy_jiben_frm", [&](QDialog* d) {
         d->findChild<DataGrid*>("DBGridEh1")->locate("bianhao", "YWYA");
@@ -192,6 +202,8 @@ void TestStaff::deleteGuards() {
     QCOMPARE(dm->Scalar("select count(*) from yewuyuan").toInt(), kept ? 2 : 1);
     QCOMPARE(home.prompts.lastText(),
              kept ? QString("此职员有相关连接，不能删除") : QString("确实要删除所选中的数据么?"));
+    QCOMPARE(home.prompts.shown.size(), whileAsking ? 2 : 1);
+    QCOMPARE(home.prompts.shown.last().kind, kept ? Prompt::Kind::Information : Prompt::Kind::Question);
     QCOMPARE(nodes, kept ? (QStringList{"仓储部", "销售部"}) : QStringList{"销售部"}); // the tree is rebuilt
 }
 
@@ -206,7 +218,7 @@ void TestStaff::editWithoutRow() {
     QVERIFY(home.prompts.unexpectedDialogs.isEmpty());
 }
 
-void TestStaff::pickerReturnsToCallers() {
+void TestStaff::pickerReturnsToItsOpener() {
     TestHome home;
     addStaff("YWYA", "甲", "销售部");
     addStaff("YWYB", "乙", "销售部");
@@ -220,18 +232,17 @@ void TestStaff::pickerReturnsToCallers() {
         result = d->isVisible() ? 99 : d->result();
         return result;
     });
-    FakeCaller other("ywy_jiben_frm1", "sp_jiben_frm", "ywy"); // not a caller of the picker
-    Windows::open("ywy_jiben_frm1");
+    FakeCaller login("ywybh"), recharge("ywy");
+    Windows::open("ywy_jiben_frm1"); // opened by nobody for choosing: nothing is handed over
     QCOMPARE(result, 99);
     QVERIFY(buttonsHidden);
+    QVERIFY(login.edit()->text().isEmpty() && recharge.edit()->text().isEmpty());
 
-    FakeCaller login("ywy_jiben_frm1", "logpass_add_frm", "ywybh");
-    FakeCaller recharge("ywy_jiben_frm1", "hychongzhi_frm", "ywy");
-    Windows::open("ywy_jiben_frm1");
+    Tywy_jiben_frm1::choose(&login.window, {login.take()});
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(login.edit("ywybh")->text(), QString("乙"));
-    QCOMPARE(Picker::code(login.edit("ywybh")), QString("YWYB"));
-    QVERIFY(recharge.edit("ywy")->text().isEmpty());
+    QCOMPARE(login.edit()->text(), QString("乙"));
+    QCOMPARE(Picker::code(login.edit()), QString("YWYB"));
+    QVERIFY(recharge.edit()->text().isEmpty());
 }
 
 void TestStaff::chooserOfSupplierEditor() {

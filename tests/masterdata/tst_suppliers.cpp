@@ -5,6 +5,8 @@
 #include "core/data/clock.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
+#include "core/ui/smswindow.h"
+#include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
 #include "fakecaller.h"
 #include "masterdata/ghs_caozuo.h"
@@ -161,27 +163,38 @@ void TestSuppliers::balancesBookedMeanwhileStay() {
 
 void TestSuppliers::deleteGuards_data() {
     QTest::addColumn<QString>("use");
+    QTest::addColumn<bool>("whileAsking"); // booked at another PC while the question is open
     QTest::addColumn<bool>("kept");
-    QTest::newRow("purchase line") << "insert into jhc (liushuihao, khbianhao) values ('JH1', ?)" << true;
-    QTest::newRow("supplier-return line")
-        << "insert into gsthc (liushuihao, khbianhao) values ('TH1', ?)" << true;
-    QTest::newRow("only the ledger") << "insert into gyhk (khbianhao, jine) values (?, 50)" << false;
+    const QString purchase = "insert into jhc (liushuihao, khbianhao) values ('JH1', ?)";
+    const QString supplierReturn = "insert into gsthc (liushuihao, khbianhao) values ('TH1', ?)";
+    QTest::newRow("purchase line") << purchase << false << true;
+    QTest::newRow("supplier-return line") << supplierReturn << false << true;
+    QTest::newRow("only the ledger") << "insert into gyhk (khbianhao, jine) values (?, 50)" << false << false;
+    QTest::newRow("purchase booked while asking") << purchase << true << true;
+    QTest::newRow("return booked while asking") << supplierReturn << true << true;
 }
 
 void TestSuppliers::deleteGuards() {
     QFETCH(QString, use);
+    QFETCH(bool, whileAsking);
     QFETCH(bool, kept);
     TestHome home;
     addSupplier("GHSA", "甲", 0, 0);
-    dm->ExecSQL(use, {"GHSA"});
+    if (whileAsking)
+        home.prompts.whileAsking = [use] { OtherPc::exec(use, {"GHSA"}); };
+    else
+        dm->ExecSQL(use, {"GHSA"});
     home.prompts.onDialog("ghs_jiben_frm", [](QDialog* d) {
         User::click(d, "RzToolButton2");
         return int(QDialog::Rejected);
     });
     Windows::open("ghs_jiben_frm");
     QCOMPARE(dm->Scalar("select count(*) from gy").toInt(), kept ? 1 : 0);
-    QCOMPARE(home.prompts.texts(), QStringList{kept ? QString("此供应商有相关连接，不能删除")
-                                                    : QString("确实要删除所选中的数据么?")});
+    QStringList texts;
+    if (!kept || whileAsking) texts << "确实要删除所选中的数据么?";
+    if (kept) texts << "此供应商有相关连接，不能删除";
+    QCOMPARE(home.prompts.texts(), texts);
+    QCOMPARE(home.prompts.shown.last().kind, kept ? Prompt::Kind::Information : Prompt::Kind::Question);
 }
 
 void TestSuppliers::exportSettlementSmsAndPicker() {
@@ -190,17 +203,13 @@ void TestSuppliers::exportSettlementSmsAndPicker() {
     addSupplier("GHSB", "南方", 2, 0, "1392");
     addSupplier("GHSC", "北京", 3, 0, "");
     QVariant party, group, phones;
-    Windows::registerFactory("ghswldk_frm", [&](QWidget*, const Windows::Preset& preset) {
-        QDialog w;
-        preset(&w);
-        party = w.property("PartyCode");
+    Windows::serve(Windows::SupplierSettlement, [&](QWidget*, const QString& code) {
+        party = code;
         return 1;
     });
-    Windows::registerFactory("SMSForm", [&](QWidget*, const Windows::Preset& preset) {
-        QDialog w;
-        preset(&w);
-        group = w.property("GroupMode");
-        phones = group.toBool() ? w.property("PhoneList") : w.property("Phone");
+    Windows::serve(SmsWindow::Window, [&](QWidget*, const SmsWindow::Numbers& numbers) {
+        group = numbers.group;
+        phones = numbers.group ? QVariant(numbers.phones) : QVariant(numbers.phones.value(0));
         return 1;
     });
     const QString file = home.path("供货商.txt");
@@ -208,6 +217,7 @@ void TestSuppliers::exportSettlementSmsAndPicker() {
     home.prompts.saveFilters << 1; // txt
     int result = 0;
     QVariant single;
+    FakeCaller purchases("ghshang"), returns("ghshang");
     home.prompts.onDialog("ghs_jiben_frm", [&](QDialog* d) {
         auto* grid = d->findChild<DataGrid*>("DBGridEh1");
         User::type(d, "RzEdit1", "北");
@@ -219,14 +229,12 @@ void TestSuppliers::exportSettlementSmsAndPicker() {
         grid->locate("bianhao", "GHSC");
         User::trigger(d, "N5"); // 往来打款
         User::trigger(d, "N7"); // 群发短信
-        FakeCaller purchases("ghs_jiben_frm", "jinhuo_ck_frm", "ghshang");
-        FakeCaller returns("ghs_jiben_frm", "gsth_ck_frm", "ghshang");
         chooseRow(grid, 0);
-        if (Picker::code(purchases.edit("ghshang")) == "GHSA" && returns.edit("ghshang")->text().isEmpty())
+        if (Picker::code(purchases.edit()) == "GHSA" && returns.edit()->text().isEmpty())
             result = d->result();
         return result;
     });
-    Windows::open("ghs_jiben_frm");
+    Tghs_jiben_frm::choose(&purchases.window, {purchases.take()});
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(party.toString(), QString("GHSC"));
     QCOMPARE(single.toString(), QString("1391"));

@@ -24,12 +24,12 @@ class TestWarehouses : public QObject {
   private slots:
     void addRefusesBadNames_data();
     void addRefusesBadNames();
-    void addSavesAndRefreshesLookup();
+    void addSavesAndShowsTheNewRow();
     void editKeepsCodeAndAcceptsOtherName();
     void deleteGuards_data();
     void deleteGuards();
     void anotherPcChangesTheWarehouse();
-    void pickerReturnsToFirstCaller();
+    void pickerReturnsToItsOpener();
     void transferSidesAndSameWarehouse();
 };
 
@@ -96,7 +96,7 @@ void TestWarehouses::addRefusesBadNames() {
     QCOMPARE(dm->Scalar("select count(*) from ck").toInt(), 1);
 }
 
-void TestWarehouses::addSavesAndRefreshesLookup() {
+void TestWarehouses::addSavesAndShowsTheNewRow() {
     TestHome home;
     addWarehouse("CKA", "北区仓库");
     addWarehouse("CKB", "赠品仓库"); // the gift warehouse, made by the points bill
@@ -117,7 +117,6 @@ void TestWarehouses::addSavesAndRefreshesLookup() {
         current = grid->currentValue("mingcheng").toString();
         return int(QDialog::Rejected);
     });
-    QVERIFY(dm->ADOQck.rows().size() == 2); // loaded before the save
     Windows::open("ck_jiben_frm");
     QVERIFY(home.prompts.shown.isEmpty());
     QVERIFY(codeHidden);
@@ -128,7 +127,6 @@ void TestWarehouses::addSavesAndRefreshesLookup() {
     QVERIFY(q.value(0).toString().startsWith("CK"));
     QCOMPARE(q.value(1).toString(), QString("nqck"));
     QCOMPARE(q.value(2).toString(), QString("是"));
-    QCOMPARE(dm->ADOQck.text(q.value(0).toString(), "mingcheng"), QString("南区仓库"));
 }
 
 void TestWarehouses::editKeepsCodeAndAcceptsOtherName() {
@@ -162,28 +160,36 @@ void TestWarehouses::editKeepsCodeAndAcceptsOtherName() {
 
 void TestWarehouses::deleteGuards_data() {
     QTest::addColumn<QString>("use");
+    QTest::addColumn<bool>("whileAsking"); // booked at another PC while the question is open
     QTest::addColumn<bool>("kept");
-    QTest::newRow("stock row of nothing")
-        << "insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP1', 0, ?)" << true;
-    QTest::newRow("purchase line")
-        << "insert into jhc (liushuihao, spbianhao, ckbianhao) values ('JH1', 'SP1', ?)" << true;
+    const QString stock = "insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP1', 0, ?)";
+    const QString purchase = "insert into jhc (liushuihao, spbianhao, ckbianhao) values ('JH1', 'SP1', ?)";
+    QTest::newRow("stock row of nothing") << stock << false << true;
+    QTest::newRow("purchase line") << purchase << false << true;
     QTest::newRow("sales line")
-        << "insert into yewuc (liushuihao, spbianhao, ckbianhao) values ('XS1', 'SP1', ?)" << true;
-    QTest::newRow("unused") << "" << false;
+        << "insert into yewuc (liushuihao, spbianhao, ckbianhao) values ('XS1', 'SP1', ?)" << false << true;
+    QTest::newRow("unused") << "" << false << false;
+    QTest::newRow("stock booked while asking") << stock << true << true;
+    QTest::newRow("purchase booked while asking") << purchase << true << true;
 }
 
 void TestWarehouses::deleteGuards() {
     QFETCH(QString, use);
+    QFETCH(bool, whileAsking);
     QFETCH(bool, kept);
     TestHome home;
     addWarehouse("CKA", "北区仓库");
-    if (!use.isEmpty()) dm->ExecSQL(use, {"CKA"});
-    home.prompts.answers << QMessageBox::No << QMessageBox::Yes;
+    if (whileAsking)
+        home.prompts.whileAsking = [use] { OtherPc::exec(use, {"CKA"}); };
+    else if (!use.isEmpty())
+        dm->ExecSQL(use, {"CKA"});
+    if (!whileAsking) home.prompts.answers << QMessageBox::No;
+    home.prompts.answers << QMessageBox::Yes;
     int rows = -1, afterNo = -1;
     home.prompts.onDialog("ck_jiben_frm", [&](QDialog* d) {
         auto* del = d->findChild<QToolButton*>("RzToolButton2");
         User::click(del);
-        if (!kept) {
+        if (!kept && !whileAsking) {
             afterNo = dm->Scalar("select count(*) from ck").toInt();
             User::click(del);
         }
@@ -194,7 +200,10 @@ void TestWarehouses::deleteGuards() {
     QCOMPARE(dm->Scalar("select count(*) from ck").toInt(), kept ? 1 : 0);
     QCOMPARE(rows, kept ? 1 : 0);
     if (!kept) QCOMPARE(afterNo, 1); // answered No first
-    if (kept)
+    if (whileAsking)
+        QCOMPARE(home.prompts.texts(),
+                 (QStringList{"确实要删除所选中的数据么?", "此仓库有相关连接，不能删除"}));
+    else if (kept)
         QCOMPARE(home.prompts.texts(), QStringList{"此仓库有相关连接，不能删除"});
     else
         QCOMPARE(home.prompts.texts(),
@@ -261,12 +270,12 @@ void TestWarehouses::anotherPcChangesTheWarehouse() {
     QCOMPARE(home.prompts.texts(), (QStringList{"确实要删除所选中的数据么?", "记录已不存在"}));
 }
 
-void TestWarehouses::pickerReturnsToFirstCaller() {
+void TestWarehouses::pickerReturnsToItsOpener() {
     TestHome home;
     addWarehouse("CKA", "北区仓库");
     addWarehouse("CKB", "南区仓库");
     QList<int> results;
-    auto pick = [&](int row, bool doubleClick) {
+    auto pick = [&](int row, bool doubleClick, FakeCaller* opener) {
         home.prompts.onDialog("ck_jiben_frm", [row, doubleClick](QDialog* d) {
             auto* grid = d->findChild<DataGrid*>("DBGridEh1");
             if (doubleClick) {
@@ -279,30 +288,31 @@ void TestWarehouses::pickerReturnsToFirstCaller() {
             }
             return d->isVisible() ? 99 : d->result();
         });
-        results << Windows::open("ck_jiben_frm");
+        results << (opener ? Tck_jiben_frm::choose(&opener->window, {Picker::taking(opener->take())})
+                           : Windows::open("ck_jiben_frm"));
     };
-    pick(0, false); // no caller: stays open
+    FakeCaller pos("ck"), sale("ck"), bundle("ck");
+    pick(0, false, nullptr); // opened as a list, not for choosing: stays open
     QCOMPARE(results.last(), 99);
+    QVERIFY(pos.edit()->text().isEmpty() && sale.edit()->text().isEmpty());
 
-    FakeCaller pos("ck_jiben_frm", "xs_xspos_frm", "ck");
-    FakeCaller sale("ck_jiben_frm", "xs_xs_frm", "ck");
-    pick(1, true);
+    pick(1, true, &sale);
     QCOMPARE(results.last(), int(QDialog::Accepted));
-    QCOMPARE(sale.edit("ck")->text(), QString("南区仓库"));
-    QCOMPARE(Picker::code(sale.edit("ck")), QString("CKB"));
-    QVERIFY(pos.edit("ck")->text().isEmpty()); // only the first caller in the order
+    QCOMPARE(sale.edit()->text(), QString("南区仓库"));
+    QCOMPARE(Picker::code(sale.edit()), QString("CKB"));
+    QVERIFY(pos.edit()->text().isEmpty()); // only the window that opened it
 
-    FakeCaller bundle("ck_jiben_frm", "kbsp_frm", "ck");
-    pick(0, false);
-    QCOMPARE(Picker::code(bundle.edit("ck")), QString("CKA"));
-    QCOMPARE(Picker::code(sale.edit("ck")), QString("CKB"));
+    pick(0, false, &bundle);
+    QCOMPARE(Picker::code(bundle.edit()), QString("CKA"));
+    QCOMPARE(Picker::code(sale.edit()), QString("CKB"));
+    QVERIFY(pos.edit()->text().isEmpty());
 }
 
 void TestWarehouses::transferSidesAndSameWarehouse() {
     TestHome home;
     addWarehouse("CKA", "北区仓库");
     addWarehouse("CKB", "南区仓库");
-    FakeCaller pos("ck_jiben_frm", "xs_xspos_frm", "ck"); // after the transfer in the order
+    FakeCaller pos("ck"); // another open window that chooses warehouses
     int row = 0, result = 0;
     home.prompts.onDialog("ck_jiben_frm", [&](QDialog* d) {
         chooseRow(d->findChild<DataGrid*>("DBGridEh1"), row);
@@ -333,7 +343,7 @@ void TestWarehouses::transferSidesAndSameWarehouse() {
     });
     Windows::open("diaoboz_frm");
     QVERIFY(shown);
-    QVERIFY(pos.edit("ck")->text().isEmpty());
+    QVERIFY(pos.edit()->text().isEmpty());
 }
 
 QTEST_MAIN(TestWarehouses)

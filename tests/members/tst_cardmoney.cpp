@@ -11,6 +11,7 @@
 #include "fakecaller.h"
 #include "memberfixture.h"
 #include "members/cardmoney.h"
+#include "members/cardmoneywindow.h"
 #include "members/member.h"
 #include "members/ncountxs_ck.h"
 #include "printouts.h"
@@ -249,7 +250,7 @@ void TestCardMoney::rechargeFailureRollsBack() {
         return result;
     });
     QCOMPARE(Windows::open("hychongzhi_frm", nullptr,
-                           [](QDialog* w) { w->setProperty("MemberCode", QString("KH1")); }),
+                           [](QDialog* w) { static_cast<CardMoneyWindow*>(w)->setMember("KH1"); }),
              int(QDialog::Rejected));
     QCOMPARE(home.prompts.texts(), QStringList{"储值失败"});
     QCOMPARE(memberValue("KH1", "yucunje").toDouble(), 100.0);
@@ -390,7 +391,7 @@ void TestCardMoney::countUse() {
     });
     auto open = [] {
         return Windows::open("ncount_xs_frm", nullptr,
-                             [](QDialog* w) { w->setProperty("MemberCode", QString("KH2")); });
+                             [](QDialog* w) { static_cast<CardMoneyWindow*>(w)->setMember("KH2"); });
     };
     QCOMPARE(open(), int(QDialog::Accepted));
     QCOMPARE(shown, (QStringList{"C2", "乙", "KH2", "7", "3", "十次卡", "1", "小张"}));
@@ -435,7 +436,8 @@ void TestCardMoney::countUseChecksUsesLeftInsideSave() {
         leftAfter = edit(d, "leftcount");
         return int(QDialog::Rejected);
     });
-    Windows::open("ncount_xs_frm", nullptr, [](QDialog* w) { w->setProperty("MemberCode", QString("KH2")); });
+    Windows::open("ncount_xs_frm", nullptr,
+                  [](QDialog* w) { static_cast<CardMoneyWindow*>(w)->setMember("KH2"); });
     QCOMPARE(home.prompts.texts(), QStringList{"消费次数大于卡内可消费次数,不能进行消费"});
     QCOMPARE(leftAfter, QString("1"));
     QCOMPARE(memberValue("KH2", "qiankuanje").toDouble(), 1.0);
@@ -448,7 +450,7 @@ void TestCardMoney::countUseFailureSaysSo() {
     dm->ExecSQL("drop table numcounxs");
     home.prompts.onDialog("ncount_xs_frm", pressOk);
     QCOMPARE(Windows::open("ncount_xs_frm", nullptr,
-                           [](QDialog* w) { w->setProperty("MemberCode", QString("KH2")); }),
+                           [](QDialog* w) { static_cast<CardMoneyWindow*>(w)->setMember("KH2"); }),
              int(QDialog::Rejected));
     QCOMPARE(home.prompts.texts(), QStringList{"消费失败"});
     QCOMPARE(memberValue("KH2", "qiankuanje").toDouble(), 7.0);
@@ -983,7 +985,7 @@ void TestCardMoney::typedFiguresKeepToTheNumberRule() {
     });
     pickStaff(home);
     Windows::open("hychongzhi_frm", nullptr,
-                  [](QDialog* w) { w->setProperty("MemberCode", QString("KH1")); });
+                  [](QDialog* w) { static_cast<CardMoneyWindow*>(w)->setMember("KH1"); });
     home.prompts.onDialog("ncount_xs_frm", [&](QDialog* d) {
         auto* uses = d->findChild<QLineEdit*>("xfcount");
         User::paste(uses, "1e-9");
@@ -993,7 +995,8 @@ void TestCardMoney::typedFiguresKeepToTheNumberRule() {
         User::click(d, "RzBitBtn1");
         return int(QDialog::Rejected);
     });
-    Windows::open("ncount_xs_frm", nullptr, [](QDialog* w) { w->setProperty("MemberCode", QString("KH2")); });
+    Windows::open("ncount_xs_frm", nullptr,
+                  [](QDialog* w) { static_cast<CardMoneyWindow*>(w)->setMember("KH2"); });
     QCOMPARE(home.prompts.texts(), (QStringList{"请输入正确的储值金额", "请填写正常的消费次数"}));
     QCOMPARE(rows("hycz") + rows("numcounxs") + rows("gsccmx"), 0);
     QCOMPARE(memberValue("KH1", "yucunje").toDouble(), 100.0);

@@ -184,6 +184,11 @@ void TestMemberImport::refusesBadNumbers_data() {
     QTest::newRow("redeemable points -5") << "xuqiu" << QVariant("-5") << "不能为负数";
     QTest::newRow("points 1,000") << "jifen" << QVariant("1,000") << "不是正确的数字";
     QTest::newRow("points -0.5") << "jifen" << QVariant(-0.5) << "不能为负数";
+    QTest::newRow("stored value cell holding inf") << "yucunje" << QVariant(qInf()) << "不是正确的金额";
+    QTest::newRow("points cell holding nan") << "jifen" << QVariant(qQNaN()) << "不是正确的数字";
+    QTest::newRow("address of 241 characters") << "dizhi" << QVariant(QString(241, QChar(0x8DEF)))
+                                               << "不能超过240个字符";
+    QTest::newRow("mobile of 51 digits") << "shouji" << QVariant(QString(51, '1')) << "不能超过50个字符";
 }
 
 void TestMemberImport::refusesBadNumbers() {

@@ -250,10 +250,10 @@ void TestMembers::deleteGuards() {
     QCOMPARE(Members::deleteRefusal("KH1"), refusal);
     const int id = dm->Scalar("select id from khinfo where bianhao = 'KH1'").toInt();
     if (refusal.isEmpty()) {
-        Members::remove(id);
+        RecordEdit::remove(Members::deletion(), id);
         QCOMPARE(rows("khinfo", "bianhao = 'KH1'"), 0);
     } else {
-        QVERIFY_THROWS_EXCEPTION(DbError, Members::remove(id));
+        QVERIFY_THROWS_EXCEPTION(RecordEdit::Refused, RecordEdit::remove(Members::deletion(), id));
         QCOMPARE(rows("khinfo", "bianhao = 'KH1'"), 1);
     }
 }
@@ -274,7 +274,7 @@ void TestMembers::walkInCustomerIsKept() {
     QCOMPARE(home.prompts.texts(), QStringList{"pos销售以此客户为默认客户，不能删除"});
     QCOMPARE(rows("khinfo"), 1);
     const int id = dm->Scalar("select id from khinfo").toInt();
-    QVERIFY_THROWS_EXCEPTION(DbError, Members::remove(id));
+    QVERIFY_THROWS_EXCEPTION(RecordEdit::Refused, RecordEdit::remove(Members::deletion(), id));
     QCOMPARE(rows("khinfo"), 1);
 }
 

@@ -10,6 +10,7 @@
 #include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
+#include "core/ui/smswindow.h"
 #include "core/ui/windows.h"
 #include "fakecaller.h"
 #include "memberfixture.h"
@@ -87,10 +88,8 @@ void TestMemberWindows::listFooterMasksGroupsAndSms() {
     dm->ExecSQL("update khinfo set kehulx = '' where bianhao = 'KH2'");
     dm->ExecSQL("update khinfo set kehulx = 'VIP' where bianhao = 'KH3'");
     QVariant phones;
-    Windows::registerFactory("SMSForm", [&](QWidget*, const Windows::Preset& preset) {
-        QDialog w;
-        preset(&w);
-        phones = w.property("PhoneList");
+    Windows::serve(SmsWindow::Window, [&](QWidget*, const SmsWindow::Numbers& numbers) {
+        phones = numbers.phones;
         return 1;
     });
     QStringList seen, groupPhones, emptyGroup;
@@ -326,6 +325,17 @@ void TestMemberWindows::editorBirthdayMayStayEmpty() {
     QCOMPARE(calendarShown, QString("1 2026-3"));
     QCOMPARE(shown, (QStringList{"", "", "1990-05-17", "", ""}));
     QCOMPARE(listed, (QStringList{"", "1990-05-17", "", "", "1990-05-17"}));
+    // A click into the empty birthday, a whole date and Tab: the date typed.
+    editor([](QDialog* d) { User::click(d, "jdrqClear"); });
+    inList("RzToolButton3");
+    QVERIFY(memberValue(memberCode(), "jdrq").isNull());
+    editor([](QDialog* d) {
+        User::clickText(User::control(d, "jdrq"), 0);
+        User::keyboard("1988-12-01");
+        User::keyboard(Qt::Key_Tab);
+    });
+    inList("RzToolButton3");
+    QCOMPARE(memberValue(memberCode(), "jdrq").toString(), QString("1988-12-01"));
 }
 
 void TestMemberWindows::captionEditor() {

@@ -40,7 +40,6 @@ void shop() {
     dm->ExecSQL("insert into jfsp (id, mingcheng, guige, danwei, shuliang, jifen, spbianhao) values "
                 "(1, '毛巾', '大', '条', 2, 10, 'SP10'), (2, '水杯', '', '个', 1, 5, ''), "
                 "(3, '雨伞', '', '把', 0, 20, ''), (4, '扇子', '', '把', -1, 3, '')");
-    dm->ADOQkh.refresh();
     dm->LoginStaffCode = "YWY1";
 }
 

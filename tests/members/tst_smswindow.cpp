@@ -2,10 +2,13 @@
 // pieces to one number and to a group, received messages, stored messages,
 // errors, the port setting and the checks of the number.
 
+#include "core/data/dm.h"
 #include "core/data/inifile.h"
 #include "core/platform/sound.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
 #include "fakemodem.h"
+#include "memberfixture.h"
 #include "members/sms/sms_pud.h"
 #include "members/sms/smsproc.h"
 #include "testhome.h"
@@ -29,6 +32,8 @@ class TestSmsWindow : public QObject {
     void sendsPiecesToOneNumber();
     void groupSendsEveryPieceToEachNumber();
     void groupSkipsBadNumbers();
+    void storedNumbersByOneRule_data();
+    void storedNumbersByOneRule();
     void receivedMessageAndReply();
     void readsStoredMessage();
     void errorStopsSending_data();
@@ -202,8 +207,7 @@ void TestSmsWindow::groupSendsEveryPieceToEachNumber() {
         return 0;
     });
     open([](TSMSForm* w) {
-        w->setProperty("GroupMode", true);
-        w->setProperty("PhoneList", QStringList{"13900000001", "", "13900000002", "13900000003"});
+        w->SetNumbers({true, QStringList{"13900000001", "", "13900000002", "13900000003"}, {}});
     });
     QCOMPARE(list, QString("13900000001\n\n13900000002\n13900000003"));
     const QList<QJsonObject> sent = modem.messages();
@@ -234,10 +238,10 @@ void TestSmsWindow::groupSkipsBadNumbers() {
         return 0;
     });
     open([](TSMSForm* w) {
-        w->setProperty("GroupMode", true);
-        w->setProperty("PhoneList",
+        w->SetNumbers({true,
                        QStringList{"13900000001", "abc", "138-0013-8000", "13900000003,13900000004",
-                                   " 139 0000 0002 ", "139", "13900000005"});
+                                   " 139 0000 0002 ", "139", "13900000005"},
+                       {}});
     });
     QCOMPARE(numbers(modem.messages()),
              (QStringList{"+8613900000001", "+8613800138000", "+8613900000002", "+8613900000005"}));
@@ -246,6 +250,56 @@ void TestSmsWindow::groupSkipsBadNumbers() {
     // At the end every line not sent to can be read, however many.
     QCOMPARE(home.prompts.texts(), QStringList{"群发结束，以下3个号码没有发送：\n第2行号码“abc”无效\n"
                                                "第4行号码“13900000003,13900000004”无效\n第6行号码“139”无效"});
+}
+
+void TestSmsWindow::storedNumbersByOneRule_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("told");
+    const QString single = "RzBitBtn3", group = "RzBitBtn4"; // 单独发短信, 群发短信
+    QTest::newRow("one, +86 and blanks")
+        << single << "+86 138 0013 8000" << QStringList{"+8613800138000"} << QStringList();
+    QTest::newRow("all, +86 and blanks")
+        << group << "+86 138 0013 8000" << QStringList{"+8613800138000"} << QStringList();
+    QTest::newRow("one, dashes") << single << "138-0013-8000" << QStringList{"+8613800138000"}
+                                 << QStringList();
+    QTest::newRow("one, five digits")
+        << single << "12345" << QStringList() << QStringList{"张三的手机号码“12345”无效"};
+    // The walk-in customer, listed first, has no number.
+    QTest::newRow("all, five digits")
+        << group << "12345" << QStringList()
+        << QStringList{"群发结束，以下1个号码没有发送：\n第2行张三的号码“12345”无效"};
+}
+
+// A member's stored mobile number goes by one rule whether sent to alone or
+// with the others from the member list; one it refuses is told with whose it is.
+void TestSmsWindow::storedNumbersByOneRule() {
+    QFETCH(QString, button);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, told);
+    TestHome home;
+    addMember({"KH1", "C1", "张三", CardKind1, "使用", "", 0, 0, 0, 0, "", stored});
+    FakeModem modem;
+    QVERIFY2(modem.ok(), qPrintable(modem.error()));
+    home.prompts.onDialog("SMSForm", [&](QDialog* d) {
+        auto* w = static_cast<TSMSForm*>(d);
+        if (!prepare(w, modem)) return 0;
+        User::paste(w->Memo5, "周末八折");
+        User::click(w, "Button2");
+        if (!sent.isEmpty()) modem.waitForMessages(int(sent.size()));
+        (void)QTest::qWaitFor([&] { return !home.prompts.shown.isEmpty(); }, sent.isEmpty() ? 5000 : 300);
+        return 0;
+    });
+    home.prompts.onDialog("kh_jiben_frm", [&](QDialog* d) {
+        d->findChild<DataGrid*>("DBGridEh1")->locate("bianhao", "KH1");
+        User::click(d, button);
+        return int(QDialog::Rejected);
+    });
+    Windows::open("kh_jiben_frm");
+    QCOMPARE(numbers(modem.messages()), sent);
+    QCOMPARE(home.prompts.texts(), told);
 }
 
 void TestSmsWindow::receivedMessageAndReply() {

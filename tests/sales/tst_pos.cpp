@@ -9,7 +9,9 @@
 // the level discount on a new installation; the walk-in customer again after
 // every bill and after a hold, on an upgraded older database, a quantity
 // without minus, and the combined payment in whole fen; the next scan after a
-// message or a card number standing alone, and Esc with bills on hold.
+// message or a card number standing alone, and Esc with bills on hold; the
+// drawer on a port that is no device and no queue, and the drawer and the
+// receipt on the receipt printer's print queue.
 
 #include "../finance/financefixture.h"
 #include "core/data/db.h"
@@ -18,13 +20,16 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
+#include "fakespooler.h"
 #include "members/member.h"
 #include "otherpc.h"
 #include "salefixture.h"
 #include "sales/pos/xs_xspos.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QStringDecoder>
@@ -53,6 +58,9 @@ class TestPos : public QObject {
     void refusals();
     void missingReceiptPrinter();
     void functionKeys();
+    void drawerPortNeitherDeviceNorQueue_data();
+    void drawerPortNeitherDeviceNorQueue();
+    void drawerAndReceiptOnThePrintersQueue();
     void walkInCustomer();
     void keyboardAlone();
     void escapeWithLinesAsks_data();
@@ -710,6 +718,84 @@ void TestPos::functionKeys() {
                                   "ywy_jiben_frm1"}));
     QCOMPARE(readFile(drawer), DrawerPulse);
     QVERIFY(home.prompts.shown.isEmpty());
+}
+
+void TestPos::drawerPortNeitherDeviceNorQueue_data() {
+    QTest::addColumn<bool>("printSystem"); // one that answers and knows other queues; else this machine's
+    QTest::addColumn<QString>("why");      // what the message says after the port's name
+    QTest::newRow("the print system has no such queue")
+        << true << "既不是打印机设备，也不是打印队列（The printer or class does not exist.）";
+    QTest::newRow("this machine's print system") << false << "";
+}
+
+// F5 and the cash checkout with the drawer port set to a name that is neither
+// a device nor a print queue: each says so naming the port, the sale is saved,
+// and no file of that name appears in the program folder (the working folder
+// when the program is started from it) or anywhere else.
+void TestPos::drawerPortNeitherDeviceNorQueue() {
+    QFETCH(bool, printSystem);
+    QFETCH(QString, why);
+    TestHome home;
+    setUp();
+    std::unique_ptr<FakeSpooler> spooler;
+    if (printSystem) spooler = std::make_unique<FakeSpooler>(QStringList{"TM-T20"});
+    const QString port = "TM-T20-qzv";
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);
+    dm->RzRegIniFile1.writeBool("CashBoxSetting", "Avaiable", true);
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(home.dir()));
+    payCash(home, "50");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        User::key(w->tiaoxingma, Qt::Key_F5);
+        QCOMPARE(home.prompts.shown.size(), 1);
+        scan(w, "6902");
+        press(w, "a");
+    });
+    QDir::setCurrent(working);
+    const QStringList said = home.prompts.texts();
+    QCOMPARE(said.size(), 3);
+    for (int i : {0, 1}) {
+        QVERIFY2(said[i].startsWith("钱箱打开失败：") && said[i].contains("\"" + port + "\""),
+                 qPrintable(said[i]));
+        if (!why.isEmpty()) QCOMPARE(said[i], "钱箱打开失败：\"" + port + "\"" + why);
+    }
+    QCOMPARE(said[2], QString("添加成功"));
+    QCOMPARE(dm->Scalar("select sfjine from yewuzhu").toDouble(), 50.0);
+    QVERIFY(!QFileInfo::exists(home.path(port)));
+    QVERIFY(!QFileInfo::exists(QDir(working).filePath(port)));
+    if (spooler) QVERIFY(spooler->jobs.isEmpty());
+}
+
+// The drawer port names the receipt printer's queue, as the receipt printer
+// does: F5, the cash checkout's drawer and the receipt each reach the queue
+// as a raw job, in that order, titled so that the queue's list tells them apart.
+void TestPos::drawerAndReceiptOnThePrintersQueue() {
+    TestHome home;
+    setUp();
+    FakeSpooler spooler({"TM-T20"});
+    IniFile& ini = dm->RzRegIniFile1;
+    ini.writeBool("pos_setting", "printpos", true);
+    ini.writeString("pos_setting", "pos", "TM-T20");
+    ini.writeString("pos_setting", "title1", "欢迎光临");
+    ini.writeString("CashBoxSetting", "Port", "TM-T20");
+    ini.writeBool("CashBoxSetting", "Avaiable", true);
+    payCash(home, "50");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        User::key(w->tiaoxingma, Qt::Key_F5);
+        QCOMPARE(spooler.jobs.size(), 1);
+        scan(w, "6902");
+        press(w, "a");
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    QStringList jobs;
+    for (const FakeSpooler::Job& job : spooler.jobs)
+        jobs << job.queue + " " + job.title;
+    QCOMPARE(jobs, (QStringList{"TM-T20 打开钱箱", "TM-T20 打开钱箱", "TM-T20 qzvara POS Printer"}));
+    QCOMPARE(spooler.jobs[0].data, DrawerPulse);
+    QCOMPARE(spooler.jobs[1].data, DrawerPulse);
+    QVERIFY(spooler.jobs[2].data.startsWith(gbk("欢迎光临\r\n流水：")));
+    QVERIFY(spooler.jobs[2].data.contains(gbk("  应收：20  收款：50  找零：30\r\n")));
+    QVERIFY(!QFileInfo::exists(home.path("TM-T20")));
 }
 
 void TestPos::walkInCustomer() {

@@ -1,13 +1,18 @@
 // The receipt settings and the cash-drawer settings, driven through their
-// controls: what they load, what 确定 writes and that 取消 writes nothing.
+// controls: what they load, what 确定 writes and that 取消 writes nothing; the
+// drawer's ports offered (the print queues and the devices present beside the
+// port names) and a port that is neither a device nor a queue refused.
 
 #include "core/data/dm.h"
+#include "core/platform/printerport.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
+#include "fakespooler.h"
 #include "sales/pos/posreceipt.h"
 #include "testhome.h"
 #include "user.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,6 +26,9 @@ class TestPosSettings : public QObject {
     void drawerSettingsLoad_data();
     void drawerSettingsLoad();
     void drawerSettingsSave();
+    void drawerPortOnTheQueue();
+    void drawerPortRefused_data();
+    void drawerPortRefused();
     void receiptSettingsSaveColumns();
     void receiptSettingsCancelWritesNothing();
 };
@@ -123,6 +131,100 @@ void TestPosSettings::drawerSettingsSave() {
     QCOMPARE(Windows::open("frmCashBoxSetting"), int(QDialog::Accepted));
     QVERIFY(!ini().readBool("CashBoxSetting", "Avaiable", true));
     QCOMPARE(ini().readString("CashBoxSetting", "Port"), QString("/dev/usb/lp0"));
+}
+
+// The port list offers the print queues and the devices present after the
+// port names; the receipt printer's queue is chosen, kept and shown again,
+// also while the print server is down.
+void TestPosSettings::drawerPortOnTheQueue() {
+    TestHome home;
+    FakeSpooler spooler({"TM-T20", "Office"});
+    QStringList offered;
+    home.prompts.onDialog("frmCashBoxSetting", [&](QDialog* d) {
+        auto* port = d->findChild<QComboBox*>("cbPort");
+        for (int i = 0; i < port->count(); ++i)
+            offered << port->itemText(i);
+        User::choose(d, "cbPort", "TM-T20");
+        User::click(d, "Button1");
+        return d->result();
+    });
+    QCOMPARE(Windows::open("frmCashBoxSetting"), int(QDialog::Accepted));
+    QCOMPARE(offered.mid(0, 7), (QStringList{"LPT1", "COM1", "COM2", "COM3", "COM4", "TM-T20", "Office"}));
+    QCOMPARE(offered.mid(7), PrinterPort::devicesPresent());
+    QCOMPARE(ini().readString("CashBoxSetting", "Port"), QString("TM-T20"));
+    QVERIFY(home.prompts.shown.isEmpty());
+
+    spooler.down = "无法连接打印服务 localhost（Host is down）";
+    QString shown;
+    home.prompts.onDialog("frmCashBoxSetting", [&](QDialog* d) {
+        shown = d->findChild<QComboBox*>("cbPort")->currentText();
+        User::click(d, "Button2");
+        return d->result();
+    });
+    QCOMPARE(Windows::open("frmCashBoxSetting"), int(QDialog::Rejected));
+    QCOMPARE(shown, QString("TM-T20"));
+}
+
+void TestPosSettings::drawerPortRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("serverDown");
+    QTest::addColumn<QString>("message"); // none: kept
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("no such queue") << "TM-T88" << false << "\"TM-T88\"既不是打印机设备，也不是打印队列"
+                                   << "COM2";
+    QTest::newRow("a port name misspelt") << "LTP1" << false << "\"LTP1\"既不是打印机设备，也不是打印队列"
+                                          << "COM2";
+    QTest::newRow("print server down")
+        << "TM-T20" << true
+        << "\"TM-T20\"既不是打印机设备，也不是打印队列（无法连接打印服务 localhost（Host is down））"
+        << "COM2";
+    QTest::newRow("empty") << "  " << false << "请选择钱箱端口"
+                           << "COM2";
+    QTest::newRow("a queue in other case, completed") << "tm-t20" << false << ""
+                                                      << "TM-T20";
+    QTest::newRow("a device not plugged in") << "/dev/usb/lp7" << true << ""
+                                             << "/dev/usb/lp7";
+    QTest::newRow("a port name") << "COM9" << true << ""
+                                 << "COM9";
+}
+
+// 确定 with a port that is neither a device nor a queue says so naming it,
+// writes nothing and leaves the window open on the port.
+void TestPosSettings::drawerPortRefused() {
+    QFETCH(QString, typed);
+    QFETCH(bool, serverDown);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    TestHome home;
+    FakeSpooler spooler({"TM-T20"});
+    if (serverDown) spooler.down = "无法连接打印服务 localhost（Host is down）";
+    ini().writeString("CashBoxSetting", "Port", "COM2");
+    bool stayed = false, onPort = false;
+    home.prompts.onDialog("frmCashBoxSetting", [&](QDialog* d) {
+        User::check(d, "ckCashBoxAvaiable", true);
+        User::type(d, "cbPort", typed);
+        User::click(d, "Button1");
+        stayed = d->isVisible();
+        QWidget* focus = QApplication::focusWidget();
+        onPort = focus && d->findChild<QComboBox*>("cbPort")->isAncestorOf(focus);
+        if (stayed) User::click(d, "Button2");
+        return d->result();
+    });
+    const int result = Windows::open("frmCashBoxSetting");
+    if (message.isEmpty()) {
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(home.prompts.shown.isEmpty());
+        QCOMPARE(ini().readString("CashBoxSetting", "Port"), stored);
+        QVERIFY(ini().readBool("CashBoxSetting", "Avaiable"));
+        return;
+    }
+    QCOMPARE(home.prompts.texts(), QStringList{message});
+    QVERIFY(stayed);
+    QVERIFY(onPort);
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(ini().readString("CashBoxSetting", "Port"), stored);
+    QVERIFY(!ini().readBool("CashBoxSetting", "Avaiable", false));
+    QVERIFY(spooler.jobs.isEmpty());
 }
 
 void TestPosSettings::receiptSettingsSaveColumns() {

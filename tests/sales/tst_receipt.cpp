@@ -1,12 +1,14 @@
 // The receipt: its exact bytes from the default columns, the cut of cells to
 // their byte width, columns naming no line field, and the raw job to a device
-// path, to a queue that does not exist and to a real CUPS queue when there is one.
+// path, to a queue that does not exist, to a print queue as one job (or the
+// print system's reason why not) and to a real CUPS queue when there is one.
 
 #include "core/data/clock.h"
 #include "core/data/dm.h"
 #include "core/platform/rawprinter.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
+#include "fakespooler.h"
 #include "sales/pos/posreceipt.h"
 #include "sales/pos/uposprinter.h"
 #include "testhome.h"
@@ -26,6 +28,8 @@ class TestReceipt : public QObject {
     void printsToDevicePath();
     void missingPrinterIsAMessage_data();
     void missingPrinterIsAMessage();
+    void receiptToQueue_data();
+    void receiptToQueue();
     void realCupsQueue();
 };
 
@@ -195,9 +199,66 @@ void TestReceipt::missingPrinterIsAMessage() {
     timer.start();
     QVERIFY(!PosReceipt::Print(printer, "text"));
     QVERIFY(timer.elapsed() < 15000);
-    QCOMPARE(home.prompts.texts(),
-             QStringList{"无法连接打印机\"" + printer + "\", 请检查打印机是否正常工作!"});
+    QCOMPARE(home.prompts.shown.size(), 1);
+    // The message, then why: the device's reason, or the print system's
+    // (no server here, or one that knows no such queue).
+    const QStringList said = home.prompts.lastText().split('\n');
+    QCOMPARE(said.size(), 2);
+    QCOMPARE(said[0], "无法连接打印机\"" + printer + "\", 请检查打印机是否正常工作!");
+    QVERIFY2(said[1].contains(printer), qPrintable(said[1]));
     QVERIFY(!QFile::exists("/nonexistent-dir"));
+    QVERIFY(!QFile::exists(printer));
+}
+
+void TestReceipt::receiptToQueue_data() {
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("refusing"); // why TM-T20 takes no job
+    QTest::addColumn<QString>("down");     // why the server cannot be reached
+    QTest::addColumn<QString>("why");      // the message's second line; none when printed
+    QTest::newRow("printed") << "TM-T20"
+                             << ""
+                             << ""
+                             << "";
+    QTest::newRow("no such queue") << "TM-T88"
+                                   << ""
+                                   << ""
+                                   << "\"TM-T88\"既不是打印机设备，也不是打印队列（The printer or class does "
+                                      "not exist.）";
+    QTest::newRow("not accepting jobs") << "TM-T20"
+                                        << "Printer 'TM-T20' is not accepting jobs."
+                                        << ""
+                                        << "打印队列\"TM-T20\"：Printer 'TM-T20' is not accepting jobs.";
+    QTest::newRow("no server") << "TM-T20"
+                               << ""
+                               << "无法连接打印服务 localhost（Host is down）"
+                               << "打印队列\"TM-T20\"：无法连接打印服务 localhost（Host is down）";
+}
+
+// The receipt reaches the queue as one raw job under the printer's document
+// name; a queue that cannot take it says why, and nothing half is sent.
+void TestReceipt::receiptToQueue() {
+    QFETCH(QString, printer);
+    QFETCH(QString, refusing);
+    QFETCH(QString, down);
+    QFETCH(QString, why);
+    TestHome home;
+    FakeSpooler spooler({"TM-T20"});
+    if (!refusing.isEmpty()) spooler.refusing["TM-T20"] = refusing;
+    spooler.down = down;
+    const QByteArray text = gbk("欢迎光临\r\n谢谢惠顾\r\n");
+    QCOMPARE(PosReceipt::Print(printer, text), why.isEmpty());
+    if (why.isEmpty()) {
+        QVERIFY(home.prompts.shown.isEmpty());
+        QCOMPARE(spooler.jobs.size(), 1);
+        QCOMPARE(spooler.jobs[0].queue, printer);
+        QCOMPARE(spooler.jobs[0].title, QString("qzvara POS Printer"));
+        QCOMPARE(spooler.jobs[0].data, text + "\n");
+    } else {
+        QCOMPARE(home.prompts.texts(),
+                 QStringList{"无法连接打印机\"" + printer + "\", 请检查打印机是否正常工作!\n" + why});
+        QVERIFY(spooler.jobs.isEmpty());
+    }
+    QVERIFY(!QFile::exists(home.path(printer)));
 }
 
 void TestReceipt::realCupsQueue() {

@@ -2,6 +2,7 @@
 // sale with the full reversal of its save.
 
 #include "core/data/db.h"
+#include "otherpc.h"
 #include "sales/savedsales.h"
 #include "sales/xs_ck.h"
 #include "savedsalefixture.h"
@@ -54,16 +55,6 @@ void refuseDelete() {
     dm->LoginId = 2;
 }
 
-// Books a repayment on the sale, as another PC would, while the delete's
-// question stands; then answers Yes.
-class RepaymentWhileAsked : public ScriptedPrompts {
-  public:
-    Prompt::Button box(const Prompt::Box& b) override {
-        if (b.text == "确实要删除所选中的数据么?")
-            dm->ExecSQL("update yewuzhu set sfshangchuan = '2024-03-10 还款 30' where liushuihao = 'XS123'");
-        return ScriptedPrompts::box(b);
-    }
-};
 } // namespace
 
 class TestSalesList : public QObject {
@@ -254,13 +245,15 @@ void TestSalesList::repaymentBookedWhileAsking() {
     TestHome home;
     setUp();
     const QString before = snapshot();
-    RepaymentWhileAsked prompts;
+    // Another PC books a repayment on the sale while the question stands.
+    home.prompts.whileAsking = [] {
+        OtherPc::exec("update yewuzhu set sfshangchuan = '2024-03-10 还款 30' where liushuihao = 'XS123'");
+    };
     withList(home, [&](Txs_ck_frm* w) {
-        Prompt::setHandler(&prompts);
         deleteRow(w, "XS123");
-        Prompt::setHandler(&home.prompts);
-        QCOMPARE(prompts.texts(),
-                 (QStringList{"确实要删除所选中的数据么?", "删除失败：此单据有还款记录，不能删除"}));
+        QCOMPARE(home.prompts.texts(),
+                 (QStringList{"确实要删除所选中的数据么?", "此单据有还款记录，不能删除"}));
+        QCOMPARE(home.prompts.shown.last().kind, Prompt::Kind::Information);
         QCOMPARE(listed(w->DBGridEh1), (QStringList{"XS123", "XS125"}));
     });
     QCOMPARE(snapshot(), before);

@@ -2,6 +2,7 @@
 // view of old customer returns and the price history.
 
 #include "core/ui/b_xx.h"
+#include "core/ui/windowkinds.h"
 #include "sales/khth_xx.h"
 #include "sales/lssj.h"
 #include "sales/xs_ck.h"
@@ -188,16 +189,17 @@ void TestSalesViews::viewFromTheFundEnquiry() {
         auto* grid = child<DataGrid>(d, "DBGridEh1");
         User::click(d, "RzBitBtn3"); // 全部
         doubleClickRow(grid, rowOf(grid, "lsh", "XS124"), "mx");
-        // Opened without a preset serial, the view takes the enquiry's current row.
+        // Opened without a document, the view shows none: it takes nothing
+        // from another open window.
         Windows::open("xs_ckxx_frm", d);
         return int(QDialog::Rejected);
     });
     Windows::open("gsccmx_frm");
-    QCOMPARE(seen, (QStringList{"XS12403080001/赵六/2", "XS12403080001/赵六/2"}));
+    QCOMPARE(seen, (QStringList{"XS12403080001/赵六/2", "//0"}));
 
     // A reference that matches no sale shows an empty view.
     seen.clear();
-    Windows::open("xs_ckxx_frm", nullptr, [](QDialog* d) { d->setProperty("DocSerial", "XS404"); });
+    Windows::open(Windows::SaleView, nullptr, "XS404");
     QCOMPARE(seen, QStringList{"//0"});
 }
 
@@ -275,7 +277,7 @@ void TestSalesViews::priceHistory() {
     home.prompts.onDialog("sp_jiben_frm1", [&](QDialog* picker) {
         auto* grid = child<DataGrid>(picker, "DBGridEh1");
         grid->selectViewRow(rowOf(grid, "bianhao", "SP10"));
-        Windows::open("lssj_frm", picker, [](QDialog* d) { d->setProperty("CustomerCode", "KH5"); });
+        Windows::open("lssj_frm", picker, [](QDialog* d) { static_cast<Tlssj_frm*>(d)->setCustomer("KH5"); });
         Windows::open("lssj_frm", picker); // no customer: every customer
         return int(QDialog::Rejected);
     });

@@ -3,7 +3,8 @@
 // the save road in order, a return paid back to the card, the return-mode key,
 // the locked warehouse and customer, the barcode cases, the card refusals and
 // password, and the printout; with the purchase, the return to supplier and
-// the transfer, the question before closing with lines not yet saved.
+// the transfer, the question before closing with lines not yet saved; the
+// print job titled as the window.
 
 #include "app/mainformhy.h"
 #include "core/report/reportflow.h"
@@ -18,6 +19,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 
 using namespace SaleFixture;
@@ -43,6 +45,7 @@ class TestSaleWindow : public QObject {
     void cardLostWhilePaying();
     void failedSaveSaysSoAndRetries();
     void printsAfterSave();
+    void printJobTitledAsTheWindow();
     void wholeFenEverywhere();
     void costOfGoodsNeverBought();
     void mainWindowButtonOpensTheSale();
@@ -629,6 +632,26 @@ void TestSaleWindow::printsAfterSave() {
         QCOMPARE(QFileInfo(w->LastPrintout.templateFile()).fileName(), QString("退货提货单.html"));
     });
     QCOMPARE(previews, 2);
+}
+
+// A page print reaches the print queue under the printing window's title.
+void TestSaleWindow::printJobTitledAsTheWindow() {
+    TestHome home;
+    setUp();
+    dm->RzRegIniFile1.writeInteger("printshow", "xs_xs_pas", 0);
+    QString job, window;
+    home.prompts.onDialog("ReportPreview", [&](QDialog* d) {
+        job = static_cast<TReportPreview*>(d)->printer()->docName();
+        return int(QDialog::Rejected);
+    });
+    withSale(home, [&](Txs_xs_frm* w) {
+        window = w->windowTitle();
+        swipe(w, "8001");
+        scan(w, "6901");
+        User::click(w, "RzBitBtn5"); // Yes to "是否打印单据"
+    });
+    QCOMPARE(window, QString("销售单"));
+    QCOMPARE(job, QString("销售单"));
 }
 
 // 3.33 at a discount of 0.95 is 3.16 in the line dialog, the bill, the

@@ -26,8 +26,6 @@ inline void setUp() {
     dm->ExecSQL(
         "insert into ck (bianhao, mingcheng, sfmr) values ('CK1', '一号仓', '否'), ('CK2', '二号仓', '否')");
     dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY7', '李四')");
-    dm->ADOQck.refresh();
-    dm->ADOQywy.refresh();
 }
 
 inline void goods(const QString& code, const QString& name, const QString& barcode = {},
@@ -38,7 +36,6 @@ inline void goods(const QString& code, const QString& name, const QString& barco
         .with("sfkb", bundle)
         .with("danwei", "个")
         .insert();
-    dm->ADOsp.refresh();
 }
 
 inline void stockRow(const QString& goods, const QString& warehouse, double quantity) {

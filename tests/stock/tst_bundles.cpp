@@ -4,6 +4,7 @@
 
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
+#include "core/ui/windowkinds.h"
 #include "stock/kbcaifen.h"
 #include "stock/kbsp.h"
 #include "transferfixture.h"
@@ -116,7 +117,7 @@ void TestBundles::partsOfANewBundle() {
     });
     // As the goods editor hands a new bundle goods over.
     const int result = Windows::open("kbsp_frm", nullptr, [](QDialog* d) {
-        d->setProperty("GoodsCode", "SP30");
+        static_cast<Tkbsp_frm*>(d)->GoodsCode = "SP30";
         child<QLineEdit>(d, "spshuliang")->setText("0");
         child<QLineEdit>(d, "spbh")->setText("礼包");
     });
@@ -157,10 +158,7 @@ void TestBundles::storedPartsShown() {
         User::click(w, "RzBitBtn1");
         return d->result();
     });
-    Windows::open("kbsp_frm", nullptr, [](QDialog* d) {
-        d->setProperty("GoodsCode", "SP30");
-        d->setProperty("ShowParts", true);
-    });
+    Windows::open(Windows::BundleParts, nullptr, "SP30");
     QCOMPARE(rows("dbsp"), 2);
     QCOMPARE(dm->Scalar("select avgPrice from sp where bianhao = 'SP30'").toDouble(), 17.0);
     QCOMPARE(rows("kc"), 3);

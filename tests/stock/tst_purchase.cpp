@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,6 +210,7 @@ class TestPurchase : public QObject {
     void differenceCases();
     void overpaidWithTickThroughTheWindow();
     void firstScanIsWholeFen();
+    void datedByAClickOnTheYear();
     void failedSaveSaysSoAndKeepsTheBill();
     void printsAfterSaveByOption();
     void figuresThatCannotBeRight_data();
@@ -611,6 +613,27 @@ void TestPurchase::firstScanIsWholeFen() {
              QStringList{"0.34|50|0"});
     QCOMPARE(rows("gyhk"), 0);
     QCOMPARE(TestData::joinedRows("select mx, jine from gsccmx"), QStringList{"进货|-0.34"});
+}
+
+// A click on the year of the date, a whole date typed and Tab: the purchase,
+// its lines and its fund movement are dated as typed.
+void TestPurchase::datedByAClickOnTheYear() {
+    TestHome home;
+    setUp();
+    dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 2);
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        User::clickText(w->DateTimePicker1, 2); // "20|24-03-09"
+        User::keyboard("2025-05-17");
+        User::keyboard(Qt::Key_Tab);
+        QCOMPARE(w->DateTimePicker1->date(), QDate(2025, 5, 17));
+        scan(w, "6901");
+        User::type(w->sfjine, "32");
+        User::click(w, "RzBitBtn1");
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    QCOMPARE(TestData::joinedRows("select riqi from jh"), QStringList{"2025-05-17"});
+    QCOMPARE(TestData::joinedRows("select jhrq from jhc"), QStringList{"2025-05-17"});
+    QCOMPARE(TestData::joinedRows("select rq from gsccmx"), QStringList{"2025-05-17"});
 }
 
 void TestPurchase::failedSaveSaysSoAndKeepsTheBill() {

@@ -1,6 +1,7 @@
 // The purchase list, the purchase view and the delete with its reversal.
 
 #include "core/ui/linemodel.h"
+#include "core/ui/windowkinds.h"
 #include "otherpc.h"
 #include "purchasefixture.h"
 #include "stock/jinhuo_ck.h"
@@ -63,7 +64,10 @@ void TestPurchaseList::queriesAndPrints() {
         QCOMPARE(grid->value(0, "czywy").toString(), QString("张三"));
         QCOMPARE(grid->caption("qkjine"), QString("单据原始欠款"));
 
-        User::type(w->DateTimePicker1, Day.addDays(-1).toString("yyyy-MM-dd"));
+        // From a year back, typed after a click on the year of 从.
+        User::clickText(w->DateTimePicker1, 2);
+        User::keyboard("2023-03-08");
+        User::keyboard(Qt::Key_Tab);
         User::click(w, "RzBitBtn3");
         QCOMPARE(listed(grid).size(), 2);
         QCOMPARE(grid->footerSum("sfjine"), cash("340"));
@@ -81,7 +85,7 @@ void TestPurchaseList::queriesAndPrints() {
 
         User::click(w, "RzBitBtn2");
         QCOMPARE(w->LastPrintout.templateName(), QString("report/进货列表"));
-        QCOMPARE(w->LastPrintout.variable("开始日期").toString(), QString("从： 2024-03-08"));
+        QCOMPARE(w->LastPrintout.variable("开始日期").toString(), QString("从： 2023-03-08"));
         QCOMPARE(w->LastPrintout.variable("结束日期").toString(), QString("到： 2024-03-09"));
         QCOMPARE(w->LastPrintout.dataset("frxDBDataset1")->rowCount(), 1);
 
@@ -142,9 +146,9 @@ void TestPurchaseList::viewOpenedByOtherWindows() {
         return int(QDialog::Rejected);
     });
     // The fund ledger and the supplier ledger preset the serial.
-    Windows::open("xiangxijh_frm", nullptr, [&](QDialog* d) { d->setProperty("DocSerial", serials[1]); });
+    Windows::open(Windows::PurchaseView, nullptr, serials[1]);
     QCOMPARE(shown, QString("远方商行/1"));
-    Windows::open("xiangxijh_frm", nullptr, [&](QDialog* d) { d->setProperty("DocSerial", "JH404"); });
+    Windows::open(Windows::PurchaseView, nullptr, "JH404");
     QCOMPARE(shown, QString("/0")); // no such purchase: empty
 
     // A double-click on the purchase's row of the fund-movement enquiry.

@@ -3,6 +3,7 @@
 
 #include "core/data/db.h"
 #include "core/ui/workwindow.h"
+#include "filereaders.h"
 #include "otherpc.h"
 #include "stock/kc.h"
 #include "stock/kcpandian.h"
@@ -376,9 +377,10 @@ void TestStockList::printAndExport() {
     Printouts printed(home);
     home.prompts.files.enqueue(home.path("stock"));
     home.prompts.saveFilters.enqueue(1); // text
-    inWindow(home, "kc_frm", [](QDialog* d) {
+    inWindow(home, "kc_frm", [&](QDialog* d) {
         const Report r = static_cast<Tkc_frm*>(d)->StockReport();
         QVERIFY(r.templateExists());
+        QVERIFY(r.exportXlsx(home.path("printed.xlsx")));
         QCOMPARE(r.variable("公司名称").toString(), QString("东方小店"));
         QCOMPARE(r.dataset("frxDBDataset1")->rowCount(), 5);
         User::click(d, "RzBitBtn4");
@@ -387,6 +389,12 @@ void TestStockList::printAndExport() {
     });
     QCOMPARE(printed.pages, 1);
     QVERIFY(printed.designed);
+    // The printout tells the variants apart as the list does: model and colour beside the name.
+    const QString xlsx = home.path("printed.xlsx");
+    QCOMPARE(FileReaders::sheetRowsWith(xlsx, "仓库名称"),
+             QStringList{"仓库名称 条形码 商品名称 型号 颜色 规格 库存数量 单位 库存金额"});
+    QVERIFY2(FileReaders::sheetRowsWith(xlsx, "毛巾").first().contains("毛巾 M 白 大 10 "),
+             qPrintable(FileReaders::sheetRowsWith(xlsx, "毛巾").join('|')));
     QFile f(home.path("stock.txt"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);

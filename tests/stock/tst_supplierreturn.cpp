@@ -118,6 +118,7 @@ class TestSupplierReturn : public QObject {
     void figuresNamedByTheirReturnCaptions();
     void barcodes();
     void firstScanIsWholeFen();
+    void linesReadWholeBesideALongName();
     void sameBarcodeChoice();
     void sameBarcodeChoiceOffersWhatTheWarehouseHolds();
     void pickerListsAndRefuses();
@@ -488,6 +489,39 @@ void TestSupplierReturn::firstScanIsWholeFen() {
              QStringList{"0.34|0.34|0.34|0|0"});
     QCOMPARE(dm->Scalar("select xjjine from gsthc").toString(), QString("0.34"));
     QCOMPARE(rows("gyhk"), 0);
+}
+
+// At the window's opening size, a goods of a long name after a plain line
+// leaves the figures of its line and of the footer in sight and whole.
+void TestSupplierReturn::linesReadWholeBesideALongName() {
+    TestHome home;
+    setUpShop();
+    const QString name = QString("特级手工精选高山云雾绿茶礼盒装").repeated(3);
+    dm->ExecSQL("insert into sp (bianhao, mingcheng, jinjia, avgPrice, sfjkc, sfkb, tiaoxingma, danwei, xinghao) "
+                "values ('SP18', ?, 1224.08, 1224.08, '是', '否', '6908', '盒', 'XL-2024')",
+                {name});
+    dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP18', 10, 'CK2')");
+    withReturn(home, [&](Tgsth_xs_frm* w) {
+        QCOMPARE(w->size(), QSize(900, 600));
+        DataGrid* grid = w->DBGridEh1;
+        scan(w, "6901");
+        scan(w, "6908");
+        QCOMPARE(linesOf(w->ADOQc), (QStringList{"SP10 x1 = 32 (32)", "SP18 x1 = 1224.08 (1224.08)"}));
+        const QFontMetrics fm = grid->fontMetrics();
+        for (const QString& field : grid->fields()) {
+            const int c = grid->viewColumn(field);
+            if (c < 0 || grid->isColumnHidden(c) || field == "spmingcheng") continue; // a name may be cut
+            const QString shown = grid->model()->index(1, c).data().toString();
+            // Within sight, and wide enough.
+            QVERIFY2(grid->columnViewportPosition(c) + grid->columnWidth(c) <= grid->viewport()->width(),
+                     qPrintable(field + " " + shown));
+            QVERIFY2(grid->columnWidth(c) >= grid->sizeHintForIndex(grid->model()->index(1, c)).width(),
+                     qPrintable(field + " " + shown + " " + QString::number(grid->columnWidth(c))));
+            const QString footer = grid->footerText(field);
+            if (!footer.isEmpty())
+                QVERIFY2(grid->columnWidth(c) > fm.horizontalAdvance(footer), qPrintable(field + " " + footer));
+        }
+    });
 }
 
 void TestSupplierReturn::sameBarcodeChoice() {

@@ -2,7 +2,9 @@
 // reversal.
 
 #include "core/ui/linemodel.h"
+#include "core/ui/windowkinds.h"
 #include "filereaders.h"
+#include "finance/ghshkmx.h"
 #include "returnfixture.h"
 #include "stock/gsth_ck.h"
 #include "stock/gsth_xx.h"
@@ -164,7 +166,7 @@ void TestSupplierReturnList::viewOpenedByTheLedgers() {
         shown = v->ghshang->text() + "/" + QString::number(v->DBGridEh1->rowCountShown());
         return int(QDialog::Rejected);
     });
-    Windows::open("gsth_xx_frm", nullptr, [&](QDialog* d) { d->setProperty("DocSerial", "GSTH404"); });
+    Windows::open(Windows::SupplierReturnView, nullptr, "GSTH404");
     QCOMPARE(shown, QString("/0")); // no such return: empty
 
     // A double-click on the return's row of the fund-movement enquiry.
@@ -189,7 +191,8 @@ void TestSupplierReturnList::viewOpenedByTheLedgers() {
         QMetaObject::invokeMethod(d, "DBGridEh1DblClick");
         return int(QDialog::Rejected);
     });
-    Windows::open("ghshkmx_frm", nullptr, [](QDialog* d) { d->setProperty("PartyCode", "GHS3"); });
+    Windows::open("ghshkmx_frm", nullptr,
+                  [](QDialog* d) { static_cast<Tghshkmx_frm*>(d)->setParty("GHS3"); });
     QVERIFY(found);
     QCOMPARE(shown, QString("华联供货/2"));
 }

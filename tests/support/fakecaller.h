@@ -1,44 +1,29 @@
 #pragma once
-// A window that stands in for a picker's caller: registered under its form
-// name while it lives, with the edit it takes the picker's choice into. Its
-// hand-over replaces the real window's for as long as it lives.
+// A window that stands in for the opener of a picker: it hands the picker a
+// receiver into an edit of its own, as a caller window does.
 
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
-#include "core/ui/windows.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
-#include <any>
 
 class FakeCaller {
   public:
-    FakeCaller(const QString& picker, const QString& form, const QString& edit)
-        : m_picker(picker), m_form(form), m_real(Picker::callers(picker).value(form)) {
-        window.setObjectName(form);
-        auto* e = new QLineEdit(&window);
-        e->setObjectName(edit);
-        Picker::addCaller(picker, form, [e](const QString& text, const QString& code) {
-            Picker::setChoice(e, text, code);
-        });
-        Windows::enter(form, &window);
+    explicit FakeCaller(const QString& edit = "edit") {
+        window.setObjectName("fake_caller_frm");
+        m_edit = new QLineEdit(&window);
+        m_edit->setObjectName(edit);
     }
-    ~FakeCaller() {
-        Windows::leave(m_form, &window);
-        if (m_real.has_value())
-            Picker::callers(m_picker).insert(m_form, m_real);
-        else
-            Picker::callers(m_picker).remove(m_form);
-    }
-    QLineEdit* edit(const QString& name) { return window.findChild<QLineEdit*>(name); }
+    QLineEdit* edit() const { return m_edit; }
+    // The receiver into the edit.
+    Picker::Take take() const { return Picker::into(m_edit); }
 
     QDialog window;
 
   private:
-    QString m_picker;
-    QString m_form;
-    std::any m_real;
+    QLineEdit* m_edit;
 };
 
 // Enter on a row of a list's grid, as the user picks it.

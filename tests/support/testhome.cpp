@@ -1,12 +1,7 @@
 #include "testhome.h"
 
-#include "core/data/clock.h"
-#include "core/data/programfolder.h"
-#include "core/platform/app.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTest>
+#include <QCoreApplication>
+#include <utility>
 
 void ScriptedPrompts::clear() {
     shown.clear();
@@ -15,6 +10,7 @@ void ScriptedPrompts::clear() {
     files.clear();
     saveFilters.clear();
     unexpectedDialogs.clear();
+    whileAsking = {};
 }
 
 QStringList ScriptedPrompts::texts() const {
@@ -27,6 +23,7 @@ QStringList ScriptedPrompts::texts() const {
 Prompt::Button ScriptedPrompts::box(const Prompt::Box& b) {
     shown.append({b.kind, b.text, b.caption, b.defaultButton});
     if (b.kind != Prompt::Kind::Question) return QMessageBox::Ok;
+    if (whileAsking) std::exchange(whileAsking, {})();
     const Prompt::Button answer = answers.isEmpty() ? QMessageBox::Yes : answers.dequeue();
     if (answer != Enter) return answer;
     if (b.defaultButton != QMessageBox::NoButton) return b.defaultButton;
@@ -70,17 +67,7 @@ int ScriptedPrompts::exec(QDialog* dialog) {
     return r;
 }
 
-TestHome::TestHome(bool startNow) {
-    QString error;
-    if (!ProgramFolder::make(SHOP_DIST_DIR, m_dir.path(), &error))
-        qFatal("program folder: %s", qPrintable(error));
-    // The resource files are made by the build, not kept in dist/.
-    for (const QString& f : QDir(SHOP_RESOURCE_DIR).entryList({"*.dll"}, QDir::Files))
-        if (!QFile::copy(QDir(SHOP_RESOURCE_DIR).filePath(f), path(f)))
-            qFatal("cannot copy %s", qPrintable(f));
-    App::setHome(m_dir.path());
-    App::resetEnding();
-    Clock::reset();
+TestHome::TestHome(bool startNow) : DataHome(false) {
     Prompt::setHandler(&prompts);
     if (startNow && !start()) qFatal("data module did not start: %s", qPrintable(prompts.texts().join("; ")));
 }
@@ -88,27 +75,4 @@ TestHome::TestHome(bool startNow) {
 TestHome::~TestHome() {
     stop();
     Prompt::setHandler(nullptr);
-    Clock::reset();
-}
-
-QString TestHome::path(const QString& relative) const {
-    return QDir(m_dir.path()).filePath(relative);
-}
-
-bool TestHome::start(int* exitCode) {
-    stop();
-    m_dm = new Tdm;
-    dm = m_dm;
-    int code = 0;
-    const bool ok = m_dm->DataModuleCreate(&code);
-    if (exitCode) *exitCode = code;
-    return ok;
-}
-
-void TestHome::stop() {
-    delete m_dm;
-    m_dm = nullptr;
-    dm = nullptr;
-    StationNo = 0;
-    MachineId.clear();
 }

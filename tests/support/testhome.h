@@ -1,14 +1,12 @@
 #pragma once
-// A test's own program folder, made like a shipped one (the files of dist/ and
-// new databases), with `dm` created on it and the prompts scripted.
+// A test's own program folder (DataHome) with the prompts scripted.
 
-#include "core/data/dm.h"
 #include "core/ui/prompt.h"
+#include "datahome.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QQueue>
-#include <QTemporaryDir>
 #include <functional>
 
 // Records every message and question, answers from scripts, and drives modal
@@ -32,6 +30,9 @@ class ScriptedPrompts : public Prompt::Handler {
     QQueue<QString> files;          // for file and folder dialogs; cancelled when empty
     QQueue<int> saveFilters;        // the filter chosen in each save dialog (from 0); the first when empty
     QStringList unexpectedDialogs;  // modal windows shown without a driver
+    // Runs while the next question is open (another PC saving meanwhile, say),
+    // once, before it is answered.
+    std::function<void()> whileAsking;
 
     // Drives every showing of the window `formName` (until replaced).
     void onDialog(const QString& formName, Driver driver) { m_drivers[formName] = std::move(driver); }
@@ -51,20 +52,12 @@ class ScriptedPrompts : public Prompt::Handler {
     QHash<QString, Driver> m_drivers;
 };
 
-class TestHome {
+// The program folder of DataHome with every message and question scripted.
+class TestHome : public DataHome {
   public:
     // Makes the folder and, unless `start` is false, creates `dm` on it.
     explicit TestHome(bool start = true);
-    ~TestHome();
-    QString path(const QString& relative) const;
-    QString dir() const { return m_dir.path(); }
-    // Creates `dm` and runs its start-up; returns what DataModuleCreate returned.
-    bool start(int* exitCode = nullptr);
-    void stop();
+    ~TestHome() override;
 
     ScriptedPrompts prompts;
-
-  private:
-    QTemporaryDir m_dir;
-    Tdm* m_dm = nullptr;
 };

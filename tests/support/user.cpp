@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -172,6 +173,24 @@ void User::keyboard(int k) {
 void User::click(QWidget* control) {
     requireReachable(control, "click");
     QTest::mouseClick(control, Qt::LeftButton, {}, clickPoint(control));
+}
+
+void User::clickText(QWidget* control, int position) {
+    requireReachable(control, "click into");
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    if (!edit) edit = control->findChild<QLineEdit*>();
+    if (!edit || !edit->isVisible()) refuse("click into the text of what shows no text", control);
+    // Where QLineEdit draws its text: its contents, its text margins and the
+    // two pixels it keeps beside them, left aligned.
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const int x = contents.left() + edit->textMargins().left() + 2 +
+                  edit->fontMetrics().horizontalAdvance(edit->displayText().left(position));
+    // The press lands on the text itself, as the window system delivers it.
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x + 1, edit->height() / 2));
 }
 
 void User::click(QWidget* root, const QString& name) {

@@ -36,6 +36,10 @@ void keyboard(int key);
 // Clicks a button (or any shown, enabled control) with the mouse.
 void click(QWidget* root, const QString& name);
 void click(QWidget* control);
+// Clicks a text field (a line edit, spin box or date edit) with the mouse just
+// before the character at `position` of its text, as a user clicks into a part
+// of it; the field gets the focus as a click gives it.
+void clickText(QWidget* control, int position);
 // Ticks or unticks a check box or radio button by clicking it.
 void check(QWidget* root, const QString& name, bool on);
 // Picks the item with this text in a combo box.

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <cmath>
 
 namespace {
 const char* const Script = R"(
@@ -20,6 +21,8 @@ for r, row in enumerate(rows):
         kind, value = cell
         if kind == 'date':
             ws.write(r, c, datetime.datetime.strptime(value, '%Y-%m-%d'), date)
+        elif kind == 'number':
+            ws.write(r, c, float(value))
         else:
             ws.write(r, c, value)
 wb.save(sys.argv[1])
@@ -37,6 +40,8 @@ void XlsMaker::write(const QString& path, const QList<QVariantList>& rows) {
                 r.append(QJsonArray{"date", v.toDate().toString("yyyy-MM-dd")});
             else if (v.typeId() == QMetaType::QString)
                 r.append(QJsonArray{"text", v.toString()});
+            else if (!std::isfinite(v.toDouble())) // JSON has no inf or nan; Python reads them as text
+                r.append(QJsonArray{"number", QString::number(v.toDouble()).toLower()});
             else
                 r.append(QJsonArray{"number", v.toDouble()});
         }

@@ -242,6 +242,6 @@ QString shortText(double value) {
     return s;
 }
 
-QString TypedField::refusalOf(const QString& caption) {
+QString typedRefusal(const QString& caption) {
     return "请输入正确的" + caption;
 }

@@ -96,12 +96,11 @@ std::optional<double> typedNumber(const QString& text, std::optional<double> emp
 // is not one in plain decimal notation (as Currency::tryParse); negatives pass.
 double numberOr(const QString& text, double fallback);
 
-namespace TypedField {
 // The refusal of a field that holds no such number: "请输入正确的" + the
 // field's caption (its label without "："). The rules give it for a value
-// out of range, the edits' check at 确定 for text that is no number.
-QString refusalOf(const QString& caption);
-} // namespace TypedField
+// out of range, the edits' check at 确定 (TypedField) for text that is no
+// number.
+QString typedRefusal(const QString& caption);
 
 // The general floating-point text of a quantity, factor or unrounded total (33.75, 410).
 inline QString floatText(double value) {

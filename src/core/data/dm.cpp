@@ -5,7 +5,7 @@
 #include "core/data/dbbackup.h"
 #include "core/data/notice.h"
 #include "core/platform/app.h"
-#include "core/platform/printerport.h"
+#include "core/platform/rawprinter.h"
 
 #include <QFile>
 
@@ -14,14 +14,7 @@ QString CardKind1, CardKind2, CardKind3;
 int StationNo = 0;
 QString MachineId;
 
-Tdm::Tdm(QObject* parent)
-    : QObject(parent), ADOsp(MainConnection, "select * from sp", "bianhao"),
-      ADOQywy(MainConnection, "select bianhao,mingcheng from yewuyuan", "bianhao"),
-      ADOQck(MainConnection, "select * from ck", "bianhao"),
-      ADOQgscc(MainConnection, "select * from gscc", "bianhao"),
-      adoqgy(MainConnection, "select bianhao,mingcheng from gy", "bianhao"),
-      ADOQkh(MainConnection, "select * from khinfo", "bianhao"),
-      qrycompany(MainConnection, "select * from company", {}) {
+Tdm::Tdm(QObject* parent) : QObject(parent), qrycompany(MainConnection, "select * from company") {
     setObjectName("dm");
 }
 
@@ -96,8 +89,7 @@ bool Tdm::ConnectDatabases(QString* error) {
 }
 
 void Tdm::RefreshLookups() {
-    for (LookupTable* t : {&ADOsp, &ADOQywy, &ADOQck, &ADOQgscc, &adoqgy, &ADOQkh, &qrycompany})
-        t->refresh();
+    qrycompany.refresh();
 }
 
 void Tdm::CloseDatabases() {
@@ -179,13 +171,15 @@ QString Tdm::MoneyToChinese(double amount) {
 }
 
 bool Tdm::OpenCashDrawer(QString* error) const {
+    // The queue's list shows the job under this name.
+    static const QString DrawerJobTitle = "打开钱箱";
     const QString type = RzRegIniFile1.readString("CashBoxSetting", "PrinterType", "EPSON及POS58兼容");
     const QString port = RzRegIniFile1.readString("CashBoxSetting", "Port", "LPT1");
     // ESC p 0 60 255 pulses the drawer of ESC/POS printers; the other family
     // opens its drawer on BEL.
     const QByteArray command =
         type == "STAR系列兼容" ? QByteArray("\x07", 1) : QByteArray("\x1B\x70\x00\x3C\xFF", 5);
-    return PrinterPort::write(port, command, error);
+    return RawPrintJob::print(port, DrawerJobTitle, command, error);
 }
 
 namespace {

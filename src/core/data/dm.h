@@ -1,6 +1,6 @@
 #pragma once
 // The data module: the two database connections, the settings store, the
-// lookup tables, the values of the current login, and the shared operations
+// shop's own row, the values of the current login, and the shared operations
 // every window uses. It exists once, in the global `dm`, created before any
 // window.
 
@@ -33,7 +33,7 @@ class Tdm : public QObject {
     // naming the file in *error, also when "txl.mdb" lacks `company` or `log`.
     bool ConnectDatabases(QString* error);
     void CloseDatabases(); // around a file copy (backup, restore)
-    // Reads every lookup table again on its next use (after clearing or a restore).
+    // Reads the lookup table again on its next use (after clearing or a restore).
     void RefreshLookups();
 
     QSqlDatabase ADOConnection1() const; // "txl.mdb"
@@ -50,14 +50,9 @@ class Tdm : public QObject {
     QString DatabasePath;
     QString CodePrefix;
 
-    // Lookup tables; a window that changes one of the tables refreshes it.
-    LookupTable ADOsp;      // goods
-    LookupTable ADOQywy;    // staff
-    LookupTable ADOQck;     // warehouses
-    LookupTable ADOQgscc;   // fund accounts
-    LookupTable adoqgy;     // suppliers
-    LookupTable ADOQkh;     // members
-    LookupTable qrycompany; // the shop's own row
+    // The shop's own row (its name titles the main window and the reports);
+    // the company window refreshes it.
+    LookupTable qrycompany;
 
     // Statements on the main connection, values always bound.
     QSqlQuery OpenSQL(const QString& sql, const QVariantList& params = {}) const;
@@ -96,7 +91,8 @@ class Tdm : public QObject {
     // Money in Chinese capitals, and the cash-drawer command.
     static QString MoneyToChinese(Currency amount);
     static QString MoneyToChinese(double amount);
-    // Writes the drawer command; false with the reason in *error.
+    // Sends the drawer command to [CashBoxSetting] Port, a device or the receipt
+    // printer's queue, as a raw job; false with the reason in *error.
     bool OpenCashDrawer(QString* error = nullptr) const;
 
     QString PinyinInitials(const QString& text) const;

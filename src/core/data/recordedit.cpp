@@ -73,3 +73,16 @@ QStringList RecordEdit::write(const QString& table, const QString& keyColumn, co
                 params);
     return columns;
 }
+
+void RecordEdit::remove(const Deletion& deletion, const QVariant& key) {
+    Transaction t(dm->ADOConnection1(), Transaction::Immediate);
+    const QVariant code = dm->Scalar(QString("select %1 from %2 where %3 = ?")
+                                         .arg(deletion.codeColumn, deletion.table, deletion.keyColumn),
+                                     {key});
+    if (!code.isValid()) throw Gone();
+    const QString refusal = deletion.refusal ? deletion.refusal(code.toString()) : QString();
+    if (!refusal.isEmpty()) throw Refused(refusal);
+    if (deletion.dependants) deletion.dependants(code.toString());
+    dm->ExecSQL(QString("delete from %1 where %2 = ?").arg(deletion.table, deletion.keyColumn), {key});
+    t.commit();
+}

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace RecordEdit {
 // Column -> value as the save stores it.
@@ -42,6 +43,32 @@ class Gone : public DbError {
   public:
     Gone() : DbError(GoneText) {}
 };
+
+// Thrown inside a save or a delete that what it read under the write lock
+// refuses (another PC booked the record meanwhile): nothing was written, and
+// the window shows the text as it shows any refusal, not as a failure.
+class Refused : public DbError {
+  public:
+    using DbError::DbError;
+};
+
+// The delete of one kind of record. Its rows are found by `keyColumn` and
+// coded by `codeColumn` in `table`; `refusal` says why the record of a code
+// may not be deleted (empty when it may); `dependants`, when given, removes
+// what goes with the record, inside the delete's transaction, before its row
+// goes.
+struct Deletion {
+    QString table;
+    std::function<QString(const QString& code)> refusal;
+    std::function<void(const QString& code)> dependants = {};
+    QString keyColumn = "id";
+    QString codeColumn = "bianhao";
+};
+// Deletes the row with that key in one write transaction, asking the refusal
+// again there: another PC may have booked the record while the window asked.
+// Throws Refused with the refusal's text and Gone when the row is no longer
+// there; nothing is deleted then.
+void remove(const Deletion& deletion, const QVariant& key);
 
 // Whether two stored values are the same value of a field: numbers at their
 // four decimals, texts exactly; Null is empty text and 0.

@@ -1,8 +1,9 @@
 #include "core/platform/printerport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
+
+#include <cstring>
 
 namespace {
 const QRegularExpression& dosName() {
@@ -20,24 +21,27 @@ QString PrinterPort::devicePath(const QString& port) {
 }
 
 bool PrinterPort::isDevice(const QString& port) {
-    return QDir::cleanPath(devicePath(port)).startsWith("/dev/");
+    return dosName().match(port.trimmed()).hasMatch() || QDir::isAbsolutePath(port.trimmed());
 }
 
-bool PrinterPort::write(const QString& port, const QByteArray& bytes, QString* error) {
-    QFile f(devicePath(port));
-    // Run as root, creating a missing /dev/lp0 would make a plain file and
-    // report success although no drawer opened.
-    const QIODevice::OpenMode mode =
-        isDevice(port) ? QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered
-                       : QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered;
-    if (!f.open(mode)) {
-        if (error) *error = QString("%1: %2").arg(f.fileName(), f.errorString());
-        return false;
-    }
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        if (error) *error = QString("%1: %2").arg(f.fileName(), f.errorString());
-        return false;
-    }
-    f.close();
-    return true;
+QStringList PrinterPort::portNames() {
+    return {"LPT1", "COM1", "COM2", "COM3", "COM4"};
+}
+
+QStringList PrinterPort::devicesPresent(const QString& root) {
+    // The devices the DOS names stand for, as they would lie under `root`.
+    QStringList named;
+    for (const QString& port : portNames())
+        named << QDir::cleanPath(root + devicePath(port).mid(int(strlen("/dev"))));
+    QStringList found;
+    const auto scan = [&](const QString& folder, const QStringList& patterns) {
+        const QDir dir(QDir::cleanPath(root + "/" + folder));
+        for (const QString& name : dir.entryList(patterns, QDir::System | QDir::Files, QDir::Name)) {
+            const QString path = dir.filePath(name);
+            if (!named.contains(path) && !found.contains(path)) found << path;
+        }
+    };
+    scan("usb", {"lp*"});
+    scan(".", {"lp*", "ttyUSB*", "ttyACM*"});
+    return found;
 }

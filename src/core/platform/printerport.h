@@ -1,17 +1,20 @@
 #pragma once
-// A printer or serial port opened as a file, as the cash drawer and the
-// receipt printer use it. "LPT1".."LPT9" are /dev/lp0.., "COM1".. are
-// /dev/ttyS0..; any other name is a path (tests use a plain file).
+// The names of printer ports, as the cash drawer and the receipt printer are
+// set: "LPT1".."LPT9" are /dev/lp0.., "COM1".. are /dev/ttyS0.., and an
+// absolute path is the device itself (a USB receipt printer is /dev/usb/lp0;
+// tests use a plain file). Any other name is a print queue (see rawprinter.h).
 
-#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace PrinterPort {
 QString devicePath(const QString& port);
-// True for a port that names a device (a DOS port name or a path under /dev/).
+// True for a port that names a device: a DOS port name or an absolute path.
 bool isDevice(const QString& port);
-// Opens the port for writing, writes, closes. A device is opened only when it
-// exists, never created: a PC without the port gets the error, not a new file.
-// Any other path is created or truncated. False with "path: reason" in *error.
-bool write(const QString& port, const QByteArray& bytes, QString* error = nullptr);
+// The DOS port names always offered: LPT1, COM1..COM4.
+QStringList portNames();
+// The receipt printer devices present under `root`: USB printers (usb/lp*),
+// parallel ports (lp*) and USB serial ports (ttyUSB*, ttyACM*), each path
+// once; a device one of portNames() already names is left out.
+QStringList devicesPresent(const QString& root = "/dev");
 } // namespace PrinterPort

@@ -5,7 +5,9 @@
 #include <freexl.h>
 
 QString Workbook::numberText(double value) {
-    if (!std::isfinite(value)) return {};
+    // Told as such, so that no field takes it for a number or for empty.
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
     if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));
     // 15 significant digits, written out in full: digits before the point
     // leave the rest for the decimals.

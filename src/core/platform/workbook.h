@@ -2,8 +2,8 @@
 // Reading the first worksheet of an Excel 97-2003 workbook (.xls) through
 // FreeXL. The user's file is only read, never changed. Every cell comes out as
 // text: numbers with up to 15 significant digits and no exponent (6901234567890,
-// 3.5, 12), dates as yyyy-MM-dd, date-times as yyyy-MM-dd HH:mm:ss, empty cells
-// as "".
+// 3.5, 12; one holding no finite number as "inf", "-inf" or "nan"), dates as
+// yyyy-MM-dd, date-times as yyyy-MM-dd HH:mm:ss, empty cells as "".
 
 #include <QList>
 #include <QString>

@@ -10,6 +10,7 @@
 #include "core/report/reporttemplate.h"
 
 #include <QAbstractItemModel>
+#include <QWidget>
 
 using namespace ReportTemplate;
 
@@ -151,8 +152,11 @@ Report Report::fromGrid(const QAbstractItemModel* model, const QList<int>& colum
 }
 
 int Report::preview(QWidget* parent) {
+    // What is printed goes to the print queue under the printing window's
+    // title, so that the queue's list says what it was.
+    const QString job = parent ? parent->window()->windowTitle() : QString();
     return Notice::showModal<TReportPreview>(ReportPreview, parent,
-                                             [this](TReportPreview* w) { w->setReport(this); });
+                                             [this, job](TReportPreview* w) { w->setReport(this, job); });
 }
 
 int Report::design(QWidget* parent) {

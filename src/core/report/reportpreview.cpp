@@ -96,7 +96,7 @@ TReportPreview::TReportPreview(QWidget* parent) : QPrintPreviewDialog(parent) {
     connect(this, &QPrintPreviewDialog::paintRequested, this, &TReportPreview::paintReport);
 }
 
-void TReportPreview::setReport(const Report* report) {
+void TReportPreview::setReport(const Report* report, const QString& jobTitle) {
     m_report = report;
     m_findText.clear();
     m_hits.clear();
@@ -104,6 +104,7 @@ void TReportPreview::setReport(const Report* report) {
         report->applyPaper(printer());
         const QString title = report->title();
         setWindowTitle("打印预览 - " + (title.isEmpty() ? QString("列表") : title));
+        printer()->setDocName(!jobTitle.isEmpty() ? jobTitle : !title.isEmpty() ? title : QString("列表"));
     }
     if (auto* w = previewWidget()) w->updatePreview();
 }

@@ -15,7 +15,9 @@ class TReportPreview : public QPrintPreviewDialog {
     Q_OBJECT
   public:
     explicit TReportPreview(QWidget* parent = nullptr);
-    void setReport(const Report* report);
+    // `jobTitle` names the print job in the print queue (the report's title
+    // when empty).
+    void setReport(const Report* report, const QString& jobTitle = {});
     QPrintPreviewWidget* previewWidget() const;
     int pageCount() const;
     int currentPage() const; // from 1

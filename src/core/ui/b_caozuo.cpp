@@ -59,6 +59,9 @@ bool Tb_caozuo_frm::SaveRecord(const std::function<void()>& save) {
     } catch (const RecordEdit::Gone& gone) {
         Prompt::message(gone.message());
         return false;
+    } catch (const RecordEdit::Refused& refused) {
+        Prompt::message(refused.message());
+        return false;
     } catch (const DbError& e) {
         Prompt::error(e.message());
         return false;

@@ -70,11 +70,11 @@ void TB_ck_frm::ShowDocuments(const QString& sql, const QVariantList& params,
 }
 
 QList<QWidget*> TB_ck_frm::ChoiceFilter(const QString& caption, const char* editName,
-                                        const QString& pickerForm, QLineEdit*& edit, QToolButton*& pick,
-                                        QToolButton*& clear) {
+                                        const std::function<void(QLineEdit*)>& open, QLineEdit*& edit,
+                                        QToolButton*& pick, QToolButton*& clear) {
+    QLineEdit** held = &edit;
     return ChoiceFilter(
-        caption, editName, "SpeedButton3", "SpeedButton1",
-        [this, pickerForm] { Windows::open(pickerForm, this); }, edit, pick, clear);
+        caption, editName, "SpeedButton3", "SpeedButton1", [held, open] { open(*held); }, edit, pick, clear);
 }
 
 QList<QWidget*> TB_ck_frm::ChoiceFilter(const QString& caption, const char* editName, const char* pickName,
@@ -119,6 +119,10 @@ bool TB_ck_frm::DeleteDocument(const std::function<bool()>& remove) {
     bool removed = false;
     try {
         removed = remove();
+    } catch (const RecordEdit::Refused& refused) {
+        Prompt::message(refused.message()); // booked at another PC while the question was open
+        DBGridEh1->refresh();
+        return false;
     } catch (const DbError& e) {
         Prompt::error("删除失败：" + e.message());
         DBGridEh1->refresh();

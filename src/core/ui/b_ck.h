@@ -50,11 +50,13 @@ class TB_ck_frm : public WorkWindow {
                        const QList<QPair<QString, QString>>& columns);
 
     // A filter edit of a picked record (read-only, its name in the text and its
-    // code in the hint) with its picker button SpeedButton3 ("…", opens the
-    // picker `pickerForm`) and its clear button SpeedButton1 ("×"); returns the
-    // caption, the edit and the buttons in that order for AddFilters.
-    QList<QWidget*> ChoiceFilter(const QString& caption, const char* editName, const QString& pickerForm,
-                                 QLineEdit*& edit, QToolButton*& pick, QToolButton*& clear);
+    // code in the hint) with its picker button SpeedButton3 ("…", runs `open`,
+    // which opens the picker into the edit) and its clear button SpeedButton1
+    // ("×"); returns the caption, the edit and the buttons in that order for
+    // AddFilters.
+    QList<QWidget*> ChoiceFilter(const QString& caption, const char* editName,
+                                 const std::function<void(QLineEdit* edit)>& open, QLineEdit*& edit,
+                                 QToolButton*& pick, QToolButton*& clear);
     // The same with the buttons named `pickName` and `clearName`, the pick
     // button running `open`.
     QList<QWidget*> ChoiceFilter(const QString& caption, const char* editName, const char* pickName,
@@ -67,8 +69,9 @@ class TB_ck_frm : public WorkWindow {
     void AddFilters(const QList<QWidget*>& controls);
     // 删除 of a document: runs `remove` and reads the list again. `remove`
     // answers false when the document was no longer there (another PC deleted
-    // it meanwhile), which is told (DocumentGone); a failure is shown as
-    // "删除失败：" and why. True when the document was deleted.
+    // it meanwhile), which is told (DocumentGone); a refusal it found inside
+    // its transaction (RecordEdit::Refused) is shown as a refusal, any other
+    // failure as "删除失败：" and why. True when the document was deleted.
     bool DeleteDocument(const std::function<bool()>& remove);
     // Tells that the current document is no longer there and reads the list again.
     void DocumentGone();

@@ -1,6 +1,7 @@
 #include "core/ui/b_jiben.h"
 
 #include "core/data/db.h"
+#include "core/data/dm.h"
 #include "core/data/recordedit.h"
 #include "core/platform/app.h"
 #include "core/ui/datagrid.h"
@@ -82,16 +83,16 @@ TB_jiben_frm::TB_jiben_frm(QWidget* parent) : WorkWindow(parent) {
     N3 = NamedAction(PopupMenu1, "N3", "保存布局");
     N4 = NamedAction(PopupMenu1, "N4", "修改显示列");
 
-    connect(RzToolButton1, &QToolButton::clicked, this, [this] { RzToolButton1Click(); });
-    connect(RzToolButton2, &QToolButton::clicked, this, [this] { RzToolButton2Click(); });
-    connect(RzToolButton3, &QToolButton::clicked, this, [this] { RzToolButton3Click(); });
+    ChangingCommand(RzToolButton1, [this] { RzToolButton1Click(); });
+    ChangingCommand(RzToolButton2, [this] { RzToolButton2Click(); });
+    ChangingCommand(RzToolButton3, [this] { RzToolButton3Click(); });
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
     connect(RzEdit1, &QLineEdit::returnPressed, this, [this] { RzEdit1KeyPress(); });
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
     connect(N2, &QAction::triggered, this, [this] { N2Click(); });
     connect(N3, &QAction::triggered, this, [this] { N3Click(); });
-    connect(N4, &QAction::triggered, this, [this] { N4Click(); });
+    ChangingCommand(N4, [this] { N4Click(); });
     // Both a double-click and Enter activate the row.
     connect(DBGridEh1, &QAbstractItemView::activated, this, [this] { DBGridEh1DblClick(); });
 
@@ -112,6 +113,44 @@ void TB_jiben_frm::loadToolbarBackground() {
 
 void TB_jiben_frm::FormShow() {
     SizeAndCentre(this);
+    HideRefusedCommands();
+}
+
+QString TB_jiben_frm::ListRight() const {
+    return objectName();
+}
+
+QString TB_jiben_frm::RightRefusal() const {
+    return "没有权限";
+}
+
+bool TB_jiben_frm::MayChange() const {
+    return dm->CheckRight(ListRight(), RightRefusal());
+}
+
+void TB_jiben_frm::ChangingCommand(QAbstractButton* button, const std::function<void()>& run) {
+    m_changing << button;
+    connect(button, &QAbstractButton::clicked, this, [this, run] {
+        if (MayChange()) run();
+    });
+}
+
+void TB_jiben_frm::ChangingCommand(QAction* action, const std::function<void()>& run) {
+    m_changing << action;
+    connect(action, &QAction::triggered, this, [this, run] {
+        if (MayChange()) run();
+    });
+}
+
+void TB_jiben_frm::HideRefusedCommands() {
+    if (dm->HasRight(ListRight())) return;
+    for (QObject* command : m_changing) {
+        if (auto* action = qobject_cast<QAction*>(command)) {
+            action->setVisible(false);
+        } else if (auto* button = qobject_cast<QWidget*>(command)) {
+            SetToolVisible(button, false);
+        }
+    }
 }
 
 void TB_jiben_frm::FormActivate() {
@@ -129,8 +168,14 @@ QToolButton* TB_jiben_frm::AddToolButton(QToolBar* bar, const char* name, const 
 }
 
 void TB_jiben_frm::SetToolVisible(QWidget* tool, bool visible) {
-    for (QAction* a : RzToolbar1->actions())
-        if (RzToolbar1->widgetForAction(a) == tool) a->setVisible(visible);
+    auto* bar = qobject_cast<QToolBar*>(tool->parentWidget());
+    QAction* shown = nullptr;
+    for (QAction* a : bar ? bar->actions() : QList<QAction*>())
+        if (bar->widgetForAction(a) == tool) shown = a;
+    if (shown)
+        shown->setVisible(visible);
+    else
+        tool->setVisible(visible);
 }
 
 bool TB_jiben_frm::HasCurrentRow() {
@@ -145,27 +190,54 @@ int TB_jiben_frm::CurrentId() const {
 
 void TB_jiben_frm::Reload(const QString& code) {
     DBGridEh1->refresh();
-    DBGridEh1->locate("bianhao", code);
+    if (!code.isEmpty()) DBGridEh1->locate("bianhao", code);
 }
 
-bool TB_jiben_frm::DeleteCurrent(const std::function<QString(const QString&)>& refusal,
-                                 const std::function<bool(int)>& remove) {
+bool TB_jiben_frm::DeleteCurrent(const RecordEdit::Deletion& deletion) {
     if (!HasCurrentRow()) return false;
-    const QString why = refusal(DBGridEh1->currentValue("bianhao").toString());
+    const QString why = deletion.refusal(DBGridEh1->currentValue(deletion.codeColumn).toString());
     if (!why.isEmpty()) {
         Prompt::message(why);
         return false;
     }
     if (!ConfirmDelete()) return false;
+    const int row = DBGridEh1->currentIndex().row();
     bool done = false;
     try {
-        done = remove(CurrentId());
-        if (!done) Prompt::message(RecordEdit::GoneText);
+        RecordEdit::remove(deletion, DBGridEh1->currentValue(deletion.keyColumn));
+        done = true;
+    } catch (const RecordEdit::Refused& refused) {
+        Prompt::message(refused.message());
+    } catch (const RecordEdit::Gone& gone) {
+        Prompt::message(gone.message());
     } catch (const DbError& e) {
         Prompt::error(e.message());
     }
     Reload({});
+    DBGridEh1->selectViewRow(row);
     return done;
+}
+
+void TB_jiben_frm::ChooseFor(Receiver receiver, QSize size) {
+    m_receiver = std::move(receiver);
+    if (size.isValid()) PresetSize(this, size);
+}
+
+bool TB_jiben_frm::Choosing() const {
+    return bool(m_receiver);
+}
+
+QString TB_jiben_frm::HandNameAndCode(const Picker::TakeOrRefuse& take) const {
+    return take ? take(DBGridEh1->currentValue("mingcheng").toString(),
+                       DBGridEh1->currentValue("bianhao").toString())
+                : QString();
+}
+
+void TB_jiben_frm::DBGridEh1DblClick() {
+    if (!m_receiver || !HasCurrentRow()) return;
+    const QString refusal = m_receiver();
+    if (!refusal.isEmpty()) return Prompt::message(refusal);
+    accept();
 }
 
 bool TB_jiben_frm::ConfirmDelete() {

@@ -6,11 +6,15 @@
 // An heir sets its statement with DBGridEh1->setQuery(...), its columns,
 // captions and footer on DBGridEh1, and overrides the tool-button handlers.
 
+#include "core/data/recordedit.h"
+#include "core/ui/picker.h"
 #include "core/ui/workwindow.h"
 
+#include <QPointer>
 #include <functional>
 
 class DataGrid;
+class QAbstractButton;
 class QAction;
 class QHBoxLayout;
 class QLineEdit;
@@ -61,10 +65,33 @@ class TB_jiben_frm : public WorkWindow {
     virtual void N2Click();
     virtual void N3Click();
     virtual void N4Click() {}
-    // Double-click on a row or Enter in the grid (pickers hand the row back).
-    virtual void DBGridEh1DblClick() {}
+    // Double-click on a row or Enter in the grid: a list opened for choosing
+    // hands the row to its opener's receiver.
+    virtual void DBGridEh1DblClick();
 
   public:
+    // A list opened for choosing keeps the receiver its opener gave it, which
+    // takes the current row and answers a refusal to show (the list stays open
+    // for another choice) or nothing (the list closes). Nothing else is ever
+    // handed the choice.
+    using Receiver = std::function<QString()>;
+    void ChooseFor(Receiver receiver, QSize size = {});
+    bool Choosing() const;
+    // Opens a W into its variable for choosing: `hand` hands W's current row
+    // to the opener.
+    template <class W>
+    static int OpenToChoose(W*& var, QWidget* parent, QSize size, std::function<QString(W*)> hand) {
+        return Windows::showModal<W>(var, parent,
+                                     [&](W* w) { w->ChooseFor([w, hand] { return hand(w); }, size); });
+    }
+    // The same for the lists that hand the row's name and code.
+    template <class W>
+    static int OpenToChoose(W*& var, QWidget* parent, const Picker::Request<Picker::TakeOrRefuse>& request) {
+        const Picker::TakeOrRefuse take = request.take;
+        return OpenToChoose<W>(var, parent, request.size, [take](W* w) { return w->HandNameAndCode(take); });
+    }
+    QString HandNameAndCode(const Picker::TakeOrRefuse& take) const;
+
     // False when the list has no row; otherwise makes sure one row is current.
     bool HasCurrentRow();
     // The delete question of every master list.
@@ -73,19 +100,35 @@ class TB_jiben_frm : public WorkWindow {
     int CurrentId() const;
     // Reads the list again and makes the record of that code current.
     virtual void Reload(const QString& code);
-    // 删除 of the lists: when `refusal` gives a text for the current code it is
-    // shown; otherwise, after the question, `remove` runs with the row's id and
-    // the list is read again. `remove` answers false when there was no row to
-    // delete (another PC deleted it meanwhile), which is told. True when the
-    // row was deleted.
-    bool DeleteCurrent(const std::function<QString(const QString& code)>& refusal,
-                       const std::function<bool(int id)>& remove);
+    // 删除 of the lists: the record of the current row goes by `deletion`.
+    // Its refusal is shown when it gives one; otherwise, after the question,
+    // the record is deleted with its refusal asked again inside the delete
+    // (another PC may have booked it while the question was open), and such a
+    // refusal is shown as a refusal too. A record another PC deleted meanwhile
+    // is told. The list is then read again, the same row position current.
+    // True when the row was deleted.
+    bool DeleteCurrent(const RecordEdit::Deletion& deletion);
 
-    // Shows or hides a control of the toolbar (a toolbar shows its controls
-    // through their actions).
+    // Shows or hides a control, one of a toolbar too (a toolbar shows its
+    // controls through their actions).
     void SetToolVisible(QWidget* tool, bool visible);
 
+    // Whether the login may change the list's data; when not, the refusal is
+    // told. Every command that changes data asks it where it acts, however the
+    // list was opened (as a picker, or from another window).
+    bool MayChange() const;
+
   protected:
+    // The right that the list's changing commands need, and its refusal: the
+    // list's form name and "没有权限" unless the heir says otherwise.
+    virtual QString ListRight() const;
+    virtual QString RightRefusal() const;
+    // Connects a command that changes the list's data: it runs only while the
+    // login holds the list's right, and a login without it is not offered it
+    // (hidden when the list shows). 添加, 删除, 修改 and 修改显示列 are such.
+    void ChangingCommand(QAbstractButton* button, const std::function<void()>& run);
+    void ChangingCommand(QAction* action, const std::function<void()>& run);
+
     // A further toolbar button of an heir, after the editing buttons.
     QToolButton* AddToolButton(const char* name, const QString& text);
     // A button at the end of a further toolbar of an heir.
@@ -93,6 +136,10 @@ class TB_jiben_frm : public WorkWindow {
 
   private:
     QAction* m_toolbarEnd = nullptr; // the separator after the buttons
+    Receiver m_receiver;
+    QList<QPointer<QObject>> m_changing; // the changing commands' buttons and actions
+
+    void HideRefusedCommands();
 
     void loadToolbarBackground();
 };

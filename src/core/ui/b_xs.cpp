@@ -7,6 +7,7 @@
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
+#include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
 
 #include <QDateEdit>
@@ -149,10 +150,6 @@ QString TB_xs_frm::StoreCode() const {
     return RzLabel2->toolTip();
 }
 
-int TB_xs_frm::OpenPicker(const QString& formName, QWidget* parent) {
-    return Windows::open(formName, parent, [](QDialog* d) { PresetSize(d, {767, 371}); });
-}
-
 void TB_xs_frm::FormShow() {
     DateTimePicker1->setDate(Clock::today());
 }
@@ -162,11 +159,11 @@ void TB_xs_frm::FormActivate() {
 }
 
 void TB_xs_frm::ckClick() {
-    OpenPicker("ck_jiben_frm", this);
+    Picker::open(Picker::Warehouse, this, Picker::taking(Picker::into(ck)), Picker::DocumentSize);
 }
 
 void TB_xs_frm::ywyClick() {
-    OpenPicker("ywy_jiben_frm1", this);
+    Picker::open(Picker::Staff, this, Picker::into(ywy), Picker::DocumentSize);
 }
 
 bool TB_xs_frm::ckKeyDown(int key) {

@@ -64,9 +64,6 @@ class TB_xs_frm : public WorkWindow {
     // The store code of "data/sys.ini" [db] bianhao, kept in the hint of RzLabel2.
     QString StoreCode() const;
 
-    // Opens a picker of the document windows by its form name, 767 × 371.
-    static int OpenPicker(const QString& formName, QWidget* parent);
-
     // Hands the keyboard back to the barcode edit with its text selected, so
     // that the next scan replaces what the last one left.
     void ReadyForScan();

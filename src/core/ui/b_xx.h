@@ -1,10 +1,9 @@
 #pragma once
 // The document-view base: the read-only head of one document, the grid of its
-// lines, 返回 (closes) and the grid's pop-up 保存布局. Heirs find the document
-// (Picker::lastOpen over their callers), fill the head edits and set the line
-// statement with DBGridEh1->setQuery(...). Heirs add buttons to ButtonLayout.
-// The opener names the document by presetting the property "DocSerial" (its
-// serial `liushuihao`); a view that prints adds 打印 and its design button with
+// lines, 返回 (closes) and the grid's pop-up 保存布局. The opener names the
+// document (its serial `liushuihao`) with setDocument; heirs fill the head
+// edits and set the line statement with DBGridEh1->setQuery(...). Heirs add
+// buttons to ButtonLayout; a view that prints adds 打印 and its design button with
 // AddPrintButtons and says what it prints in BillPrintout.
 
 #include "core/report/report.h"
@@ -24,7 +23,6 @@ class QPushButton;
 
 class TB_xx_frm : public WorkWindow {
     Q_OBJECT
-    Q_PROPERTY(QString DocSerial MEMBER DocSerial)
   public:
     explicit TB_xx_frm(QWidget* parent = nullptr);
 
@@ -50,6 +48,8 @@ class TB_xx_frm : public WorkWindow {
     QPushButton* RzBitBtn1 = nullptr; // 打印
     QPushButton* RzBitBtn3 = nullptr; // 打印设置 (打印设计)
     QString DocSerial;
+    // The document shown: the opener's, handed before the view shows.
+    void setDocument(const QString& serial) { DocSerial = serial; }
 
     // The printout of the document shown, for the report layer's preview,
     // designer and export; the last one is kept in LastPrintout.

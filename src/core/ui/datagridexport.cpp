@@ -165,13 +165,12 @@ bool DataGrid::exportToFile(const QString& path, QString* writtenPath, QString* 
 }
 
 void GridExport::ask(DataGrid* grid) {
-    // The chosen filter decides the format, whatever the name typed ends in.
-    static const DataGrid::ExportFormat formats[] = {
-        DataGrid::ExportFormat::Xlsx, DataGrid::ExportFormat::Text, DataGrid::ExportFormat::Html};
+    // The name typed decides the format, or else the chosen filter: an old
+    // workbook's name (.xls) is written as the workbook (.xlsx) it becomes.
     int chosen = 0;
     const QString file = Prompt::saveFileAs("导出", QDir::homePath(),
-                                            "xls (*.xlsx);;txt (*.txt);;html (*.htm *.html)", &chosen);
+                                            "xls (*.xlsx *.xls);;txt (*.txt);;html (*.htm *.html)", &chosen);
     if (file.isEmpty()) return;
     QString error;
-    if (!grid->exportTo(file, formats[qBound(0, chosen, 2)], &error)) Prompt::error("导出失败：" + error);
+    if (!grid->exportToFile(file, nullptr, &error)) Prompt::error("导出失败：" + error);
 }

@@ -64,7 +64,9 @@ void DataGrid::sizeColumnsToContents(bool all) {
 
 // A window's own lines (a document's) spread over the grid's width: the room
 // the columns leave is shared among those not sized by hand, in proportion
-// to their widths. Lists of statements keep their columns as wide as needed.
+// to their widths; columns wider than the grid take the room from the widest
+// (a long name is cut short rather than a figure pushed out of sight). Lists
+// of statements keep their columns as wide as needed.
 void DataGrid::fillWidth() {
     if (m_layoutSaved || !m_source || m_source == m_sqlModel || !isVisible()) return;
     QHeaderView* h = horizontalHeader();
@@ -78,8 +80,17 @@ void DataGrid::fillWidth() {
         sharedWidth += h->sectionSize(c);
     }
     int spare = viewport()->width() - total;
-    if (spare <= 0 || sharedWidth <= 0) return;
+    if (shared.isEmpty() || sharedWidth <= 0) return;
     const QScopedValueRollback guard(m_sizing, true);
+    if (spare < 0) {
+        const int widest = *std::max_element(shared.begin(), shared.end(), [h](int a, int b) {
+            return h->sectionSize(a) < h->sectionSize(b);
+        });
+        const int least = qMax(100, h->sectionSizeHint(widest));
+        if (h->sectionSize(widest) > least) h->resizeSection(widest, qMax(least, h->sectionSize(widest) + spare));
+        return;
+    }
+    if (spare == 0) return;
     const int room = spare;
     for (int i = 0; i < shared.size(); ++i) {
         const int c = shared[i];
@@ -111,6 +122,7 @@ void DataGrid::widenColumnsFor(int firstSourceRow, int lastSourceRow) {
     // A bulk fill is measured on its first rows, as sizeHintForColumn measures a page.
     const int last = qMin(lastSourceRow, firstSourceRow + 199);
     const int gridLine = showGrid() ? 1 : 0;
+    bool widened = false;
     for (int c = 0; c < h->count(); ++c) {
         if (h->isSectionHidden(c) || m_sizedByHand.contains(key(fieldAt(c)))) continue;
         int contents = 0;
@@ -119,8 +131,13 @@ void DataGrid::widenColumnsFor(int firstSourceRow, int lastSourceRow) {
             if (i.isValid()) contents = qMax(contents, sizeHintForIndex(i).width() + gridLine);
         }
         const int needed = columnWidthFor(c, contents);
-        if (needed > h->sectionSize(c)) h->resizeSection(c, needed);
+        if (needed > h->sectionSize(c)) {
+            h->resizeSection(c, needed);
+            widened = true;
+        }
     }
+    // Room given out before no longer fits: the columns are measured again.
+    if (widened && h->length() > viewport()->width()) sizeColumnsToContents(false);
 }
 
 // A grid not shown yet sizes its columns when it is shown, once.

@@ -6,21 +6,31 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
     setDisplayFormat("yyyy-MM-dd");
+    lineEdit()->installEventFilter(this);
 }
 
 // A whole date begins when the first digit replaces the whole text, a blank,
-// or the year as the field selects it when entered.
+// or the year as the field selects it when entered, or follows a click.
 bool DateEdit::typingStarts() const {
+    if (m_clicked) return true;
     const QLineEdit* edit = lineEdit();
     if (edit->text().trimmed().isEmpty() || edit->selectedText() == edit->text()) return true;
     return edit->selectionStart() == 0 && edit->selectedText() == sectionText(YearSection);
 }
 
 void DateEdit::startTyping() {
+    // Digits go into the part clicked, or else from the year on.
+    const QLineEdit* edit = lineEdit();
+    Section part = YearSection;
+    if (m_clicked && edit->selectedText() != edit->text() &&
+        (currentSection() == MonthSection || currentSection() == DaySection))
+        part = currentSection();
+    m_clicked = false;
     m_typing = true;
     m_typed.clear();
     m_before = date();
@@ -30,25 +40,68 @@ void DateEdit::startTyping() {
         m_blank = specialValueText();
         setSpecialValueText({});
         setDate(Clock::today());
+        part = YearSection;
     }
-    setSelectedSection(YearSection);
+    setSelectedSection(part);
 }
 
-// A typed date with its separators, or all eight digits, must read as a whole;
-// fewer digits alone changed only the year, as the parts show.
-void DateEdit::finishTyping() {
-    if (!m_typing) return;
+// A typed date with its separators, or all eight digits, must read as a whole
+// (true); fewer digits alone changed only their part, as the parts show.
+bool DateEdit::finishTyping() {
+    if (!m_typing) return false;
     m_typing = false;
     QString typed = m_typed;
     typed.replace('/', '-').replace('.', '-');
-    if (!typed.contains('-') && typed.size() < 8) return;
+    if (!typed.contains('-') && typed.size() < 8) return false;
     const QDate read = Clock::readDate(typed);
     if (read.isValid() && read >= minimumDate() && read <= maximumDate()) {
         setDate(read);
-        return;
+        return true;
     }
     setDate(m_before);
     if (!m_blank.isEmpty()) setSpecialValueText(m_blank);
+    return true;
+}
+
+// Tab after a whole date leaves the field, wherever its parts ended (otherwise
+// it moves from part to part). A press on the text (a click that reached the
+// field rather than its edit) is the edit's, as it would be on the screen.
+bool DateEdit::event(QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+        if (tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && finishTyping()) {
+            const bool forward = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+            QWidget::focusNextPrevChild(forward);
+            return true;
+        }
+    }
+    const bool mouse = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+                       e->type() == QEvent::MouseButtonDblClick;
+    if (mouse) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        QLineEdit* edit = lineEdit();
+        if (edit->isVisible() && edit->geometry().contains(m->position().toPoint())) {
+            QMouseEvent onText(m->type(), edit->mapFrom(this, m->position()), m->scenePosition(),
+                               m->globalPosition(), m->button(), m->buttons(), m->modifiers(),
+                               m->pointingDevice());
+            QCoreApplication::sendEvent(edit, &onText);
+            e->setAccepted(onText.isAccepted());
+            return true;
+        }
+    }
+    return QDateEdit::event(e);
+}
+
+// A click into the text first reads a whole date being typed, then leaves the
+// cursor in the part clicked for the digits that follow.
+bool DateEdit::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == lineEdit() && e->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && !isReadOnly()) {
+        finishTyping();
+        m_clicked = true;
+    }
+    return QDateEdit::eventFilter(watched, e);
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* e) {
@@ -61,10 +114,13 @@ void DateEdit::keyPressEvent(QKeyEvent* e) {
         pasteDate();
         return;
     }
+    const bool clicked = m_clicked;
+    m_clicked = false; // only the first key after a click may start a date there
     const QString text = e->text();
     const bool plain = !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) && text.size() == 1;
     const QChar c = plain ? text.at(0) : QChar();
     if (c >= '0' && c <= '9') {
+        m_clicked = clicked;
         if (typingStarts()) startTyping();
         if (m_typing) m_typed += c;
         const Section before = currentSection();
@@ -93,8 +149,10 @@ void DateEdit::keyPressEvent(QKeyEvent* e) {
 
 void DateEdit::focusOutEvent(QFocusEvent* e) {
     finishTyping();
+    m_clicked = false;
     QDateEdit::focusOutEvent(e);
 }
+
 
 void DateEdit::pasteDate() {
     const QDate read = Clock::readDate(QGuiApplication::clipboard()->text());

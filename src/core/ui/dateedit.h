@@ -6,8 +6,11 @@
 // "19900517") starts at the year, "-", "/" and "." moving to the next part,
 // and is read as a whole when the field is left (Tab, Enter, a click
 // elsewhere): one that is no date leaves the field as it was before the
-// typing. A pasted date is read the same way. A blank field (a date shown by
-// its special value text) takes typing from today's date.
+// typing. The same holds after a mouse click anywhere in the field: a whole
+// date typed then replaces the date, while fewer digits change only the part
+// that was clicked, as the parts show. A pasted date is read the same way. A
+// blank field (a date shown by its special value text) takes typing from
+// today's date.
 
 #include <QDate>
 #include <QDateEdit>
@@ -17,13 +20,15 @@ class DateEdit : public QDateEdit {
     explicit DateEdit(QWidget* parent = nullptr);
 
   protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
   private:
     bool typingStarts() const;
     void startTyping();
-    void finishTyping();
+    bool finishTyping();
     void pasteDate();
 
     QString m_typed; // the keys of a whole date being typed
@@ -31,4 +36,5 @@ class DateEdit : public QDateEdit {
     QDate m_before;         // the date shown before it
     QString m_blank;        // the special value text a blank field had
     bool m_movedOn = false; // the last digit filled its part and moved to the next
+    bool m_clicked = false; // a click put the cursor into a part, and no key came since
 };

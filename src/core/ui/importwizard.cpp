@@ -3,6 +3,7 @@
 #include "core/data/captions.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/schema.h"
 #include "core/ui/prompt.h"
 
 #include <QComboBox>
@@ -185,6 +186,16 @@ int ImportWizard::FieldColumn(int field) const {
 QString ImportWizard::MappedCell(const QStringList& row, const QString& field) const {
     const int c = FieldColumn(field);
     return c >= 0 && c < row.size() && !row.at(c).isNull() ? row.at(c) : QString("");
+}
+
+QString ImportWizard::TextCell(const QStringList& row, const QString& field) const {
+    const QString text = MappedCell(row, field);
+    const TableDecl* table = Schema::find(TargetTable());
+    if (!table) return text;
+    for (const Column& c : table->columns)
+        if (c.name == field && c.type == ColType::Text && text.size() > c.size)
+            throw ImportRowError(CaptionOf(field) + QString("不能超过%1个字符").arg(c.size));
+    return text;
 }
 
 QString ImportWizard::CaptionOf(const QString& field) const {

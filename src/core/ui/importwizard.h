@@ -55,9 +55,13 @@ class ImportWizard : public WorkWindow {
     int FieldColumn(const QString& name) const { return FieldColumn(int(FieldNames.indexOf(name))); }
     // The cell of a sheet row in the column mapped to that field, "" when unmapped.
     QString MappedCell(const QStringList& row, const QString& field) const;
+    // The text of the mapped cell as it is stored, "" when unmapped; one longer
+    // than its column holds stops the import at its row: the field's caption +
+    // "不能超过N个字符".
+    QString TextCell(const QStringList& row, const QString& field) const;
     // The number in the mapped cell, by the rule of typed numbers: 0 for an
     // empty or unmapped cell. Any other cell that is not such a number ("1,000",
-    // "1e3", full-width digits, inf) stops the import at its row: the field's
+    // "1e3", full-width digits, inf, a number cell holding no finite number) stops the import at its row: the field's
     // caption + "不是正确的数字" (NumberCell) or "不是正确的金额" (MoneyCell);
     // a negative one where the rule takes none: the caption + "不能为负数".
     double NumberCell(const QStringList& row, const QString& field, NumberRule rule = MeasureRule) const;

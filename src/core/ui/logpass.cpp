@@ -5,6 +5,7 @@
 #include "core/data/logins.h"
 #include "core/ui/permission.h"
 #include "core/ui/picker.h"
+#include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
 
 #include <QHBoxLayout>
@@ -22,11 +23,6 @@ Tlogpass_modf_frm* logpass_modf_frm = nullptr;
 static Windows::Register<Tlogpass_frm> reg("logpass_frm", logpass_frm);
 static Windows::Register<Tlogpass_add_frm> regAdd("logpass_add_frm", logpass_add_frm);
 static Windows::Register<Tlogpass_modf_frm> regModf("logpass_modf_frm", logpass_modf_frm);
-// The staff picker hands its choice into `ywybh`.
-static Picker::Register staffPickerAdd("ywy_jiben_frm1", "logpass_add_frm",
-                                       Picker::into(logpass_add_frm, &Tlogpass_add_frm::ywybh));
-static Picker::Register staffPickerModf("ywy_jiben_frm1", "logpass_modf_frm",
-                                        Picker::into(logpass_modf_frm, &Tlogpass_modf_frm::ywybh));
 
 // The login that can never be given grant rows here, and so keeps every right.
 static const int FirstLoginId = 2;
@@ -163,7 +159,7 @@ TLoginEdit::TLoginEdit(QWidget* parent) : Tb_caozuo_frm(parent) {
     pass->setEchoMode(QLineEdit::Password);
     ywybh->setReadOnly(true);
     ywybh->setPlaceholderText("点击选择业务员");
-    Picker::openOnClick(ywybh, [this] { Windows::open("ywy_jiben_frm1", this); });
+    Picker::openOnClick(ywybh, [this] { Picker::open(Picker::Staff, this, Picker::into(ywybh)); });
     resize(360, 220);
 }
 

@@ -1,11 +1,10 @@
 #include "core/ui/picker.h"
 
 #include "core/data/dm.h"
-#include "core/ui/windows.h"
 
 #include <QEvent>
-#include <QHash>
 #include <QLineEdit>
+#include <QSqlRecord>
 
 namespace {
 class ClickOpens : public QObject {
@@ -23,16 +22,25 @@ class ClickOpens : public QObject {
 };
 } // namespace
 
-QHash<QString, std::any>& Picker::callers(const QString& picker) {
-    static QHash<QString, QHash<QString, std::any>> registry;
-    return registry[picker];
+Picker::Take Picker::into(QLineEdit* edit) {
+    QPointer<QLineEdit> held(edit);
+    return [held](const QString& text, const QString& code) {
+        if (held) setChoice(held, text, code);
+    };
 }
 
-QString Picker::firstCaller(const QString& picker, const QStringList& order) {
-    const QHash<QString, std::any>& registered = callers(picker);
-    for (const QString& form : order)
-        if (registered.contains(form) && Windows::isOpen(form)) return form;
-    return {};
+Picker::TakeRecord Picker::recordInto(QLineEdit* edit) {
+    QPointer<QLineEdit> held(edit);
+    return [held](const QSqlRecord& record) {
+        if (held) setChoice(held, record.value("mingcheng").toString(), record.value("bianhao").toString());
+    };
+}
+
+Picker::TakeOrRefuse Picker::taking(Take take) {
+    return [take = std::move(take)](const QString& text, const QString& code) {
+        if (take) take(text, code);
+        return QString();
+    };
 }
 
 void Picker::setChoice(QLineEdit* edit, const QString& text, const QString& code) {
@@ -47,30 +55,6 @@ QString Picker::code(const QLineEdit* edit) {
 
 void Picker::clear(QLineEdit* edit) {
     setChoice(edit, {}, {});
-}
-
-QString Picker::lastOpen(const QStringList& forms) {
-    QString found;
-    for (const QString& f : forms)
-        if (Windows::isOpen(f)) found = f;
-    return found;
-}
-
-namespace {
-QHash<QString, std::function<QString()>>& documentLists() {
-    static QHash<QString, std::function<QString()>> lists;
-    return lists;
-}
-} // namespace
-
-void Picker::serveCurrentDocument(const QString& listForm, const std::function<QString()>& serial) {
-    documentLists().insert(listForm, serial);
-}
-
-QString Picker::currentDocument(const QStringList& forms) {
-    const QString list = lastOpen(forms);
-    const std::function<QString()> serial = documentLists().value(list);
-    return serial ? serial() : QString();
 }
 
 void Picker::setLoginStaff(QLineEdit* edit) {

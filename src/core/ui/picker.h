@@ -1,90 +1,59 @@
 #pragma once
-// How a picker hands its choice back. Each caller window registers, in its own
-// file, how it takes the choice of a picker (keyed by the picker's and its own
-// form name); the picker hands the choice to the first open window of its fixed
-// order of callers that registered one. A plain caller takes the chosen
-// record's display text and code, and puts them into its edit: the text shown,
-// the code in the edit's hint (the tool tip), where the caller reads it when it
-// saves or queries.
+// How a picker hands its choice back: to the receiver its opener gave it when
+// it opened it, and to nothing else. The receiver's type is the picker's kind
+// of choice, so an opener that hands a receiver of another kind does not
+// build. A plain receiver takes the chosen record's display text and code and
+// puts them into an edit of the opener: the text shown, the code in the edit's
+// hint (the tool tip), where the opener reads it when it saves or queries.
 
-#include <QHash>
-#include <QList>
+#include "core/ui/windows.h"
+
+#include <QPointer>
+#include <QSize>
 #include <QString>
-#include <QStringList>
-#include <any>
 #include <functional>
-#include <type_traits>
 
 class QLineEdit;
+class QSqlRecord;
 
 namespace Picker {
-// The plain hand-over: the chosen record's display text and its code.
+// The plain receiver: the chosen record's display text and its code.
 using Take = std::function<void(const QString& text, const QString& code)>;
+// A receiver that may refuse the choice: it answers the refusal to show (the
+// picker stays open for another choice), or nothing when it took it.
+using TakeOrRefuse = std::function<QString(const QString& text, const QString& code)>;
+// The member picker hands the member's whole record.
+using TakeRecord = std::function<void(const QSqlRecord& record)>;
 
-// The hand-overs registered with `picker`, by caller form name. Each holds a
-// Take, or the picker's own kind where it hands more (the member record).
-QHash<QString, std::any>& callers(const QString& picker);
+// What an opener hands the picker it opens: its receiver, and the size the
+// picker opens at (empty: the list's own size).
+template <class Receiver> struct Request {
+    Receiver take;
+    QSize size = {};
+};
+// The size of a picker opened from a document window.
+inline constexpr QSize DocumentSize{767, 371};
 
-template <class TakeKind = Take>
-void addCaller(const QString& picker, const QString& form, std::type_identity_t<TakeKind> take) {
-    callers(picker).insert(form, std::move(take));
+// A picker opened by an earlier folder, by its kind (core/ui/windowkinds.h).
+template <class Receiver>
+int open(Windows::Kind<Request<Receiver>> kind, QWidget* parent, Receiver take, QSize size = {}) {
+    return Windows::open(kind, parent, Request<Receiver>{std::move(take), size});
 }
 
-// The hand-over `form` registered with `picker`; empty when it registered none
-// of that kind.
-template <class TakeKind = Take> TakeKind caller(const QString& picker, const QString& form) {
-    const QHash<QString, std::any>& all = callers(picker);
-    const auto it = all.constFind(form);
-    const TakeKind* take = it == all.cend() ? nullptr : std::any_cast<TakeKind>(&*it);
-    return take ? *take : TakeKind();
-}
-
-// The first window of `order` that is open and registered a hand-over with
-// `picker`; empty when there is none.
-QString firstCaller(const QString& picker, const QStringList& order);
-
-// Hands the choice to the first caller of `order`; returns its form name, or
-// an empty string when none of them is open (nothing is handed over).
-template <class TakeKind = Take, class... Choice>
-QString handOver(const QString& picker, const QStringList& order, const Choice&... choice) {
-    const QString form = firstCaller(picker, order);
-    if (const TakeKind take = caller<TakeKind>(picker, form)) take(choice...);
-    return form;
-}
+// The receiver that puts the choice into `edit` (while the edit lives).
+Take into(QLineEdit* edit);
+// The receiver that puts a chosen record's name `mingcheng` and code `bianhao` into `edit`.
+TakeRecord recordInto(QLineEdit* edit);
+// A plain receiver where a picker asks for one that may refuse: it refuses nothing.
+TakeOrRefuse taking(Take take);
 
 // The edit shows `text` and holds `code` in its hint.
 void setChoice(QLineEdit* edit, const QString& text, const QString& code);
 QString code(const QLineEdit* edit);
 void clear(QLineEdit* edit);
 
-// The plain hand-over of a window held in its typed global `window`: the
-// choice goes into its edit `edit`, while the window is open.
-template <class W, class Base> Take into(W*& window, QLineEdit* Base::*edit) {
-    W** held = &window;
-    return [held, edit](const QString& text, const QString& code) {
-        if (*held) setChoice((*held)->*edit, text, code);
-    };
-}
-
-// A caller window's file registers its plain hand-over at start-up:
-// `static Picker::Register r("picker_frm", "caller_frm", Picker::into(caller_frm, &Tcaller_frm::edit));`
-struct Register {
-    Register(const QString& picker, const QString& form, Take take) {
-        addCaller(picker, form, std::move(take));
-    }
-};
-
 // The edit shows the login's own staff member, when the login has one that exists.
 void setLoginStaff(QLineEdit* edit);
 // A read-only choice edit opens its picker when clicked, as its button does.
 void openOnClick(QLineEdit* edit, std::function<void()> open);
-
-// Document views take their document from the callers in their order, the last
-// open one winning; empty when none is open.
-QString lastOpen(const QStringList& forms);
-// A list that document views take their document from registers how it tells
-// the serial of its current row.
-void serveCurrentDocument(const QString& listForm, const std::function<QString()>& serial);
-// The current document of the last open list of `forms` that serves one; empty when none.
-QString currentDocument(const QStringList& forms);
 } // namespace Picker

@@ -148,17 +148,30 @@ QString Prompt::saveFileAs(const QString& caption, const QString& dir, const QSt
     const QStringList entries = filter.split(";;");
     QString chosen = entries.value(0);
     QString file = g_handler->saveFile(caption, dir, filter, &chosen);
-    const int index = qMax(0, entries.indexOf(chosen));
+    int index = qMax(0, entries.indexOf(chosen));
     if (filterIndex) *filterIndex = index;
     if (file.isEmpty()) return {};
     // "txt (*.txt)" -> {"txt"}; "html (*.htm *.html)" -> {"htm", "html"}
     static const QRegularExpression pattern(R"(\*\.(\w+))");
-    QStringList suffixes;
-    for (auto m = pattern.globalMatch(entries.value(index)); m.hasNext();)
-        suffixes << m.next().captured(1);
+    auto suffixesOf = [](const QString& entry) {
+        QStringList suffixes;
+        for (auto m = pattern.globalMatch(entry); m.hasNext();)
+            suffixes << m.next().captured(1);
+        return suffixes;
+    };
     const QString suffix = QFileInfo(file).suffix();
-    if (!suffixes.isEmpty() && !suffixes.contains(suffix, Qt::CaseInsensitive))
-        file += (file.endsWith('.') ? "" : ".") + suffixes.first();
+    // The chosen filter first, so that a pattern two filters share keeps it.
+    QList<int> order{index};
+    for (int i = 0; i < entries.size(); ++i)
+        if (i != index) order << i;
+    for (int i : order) {
+        if (!suffix.isEmpty() && suffixesOf(entries.at(i)).contains(suffix, Qt::CaseInsensitive)) {
+            if (filterIndex) *filterIndex = i;
+            return file;
+        }
+    }
+    const QStringList suffixes = suffixesOf(entries.value(index));
+    if (!suffixes.isEmpty()) file += (file.endsWith('.') ? "" : ".") + suffixes.first();
     return file;
 }
 

@@ -58,10 +58,11 @@ bool input(const QString& caption, const QString& label, QString& value);
 // File dialogs; an empty result means cancelled.
 QString openFile(const QString& caption, const QString& dir = {}, const QString& filter = {});
 QString saveFile(const QString& caption, const QString& dir = {}, const QString& filter = {});
-// A save dialog whose chosen filter decides the type of file: returns the name
-// with that filter's extension (appended unless the name already ends in one
-// of the filter's patterns) and sets *filterIndex to the chosen entry of
-// `filter` (";;"-separated, from 0). Empty when cancelled.
+// A save dialog for a type of file: a name typed with an extension of one of
+// the filters' patterns asks for that filter's type; any other name gets the
+// chosen filter's extension appended. Returns the name and sets *filterIndex
+// to the entry of `filter` (";;"-separated, from 0) that the name now asks for.
+// Empty when cancelled.
 QString saveFileAs(const QString& caption, const QString& dir, const QString& filter, int* filterIndex);
 QString chooseFolder(const QString& caption, const QString& dir = {});
 // Shows a window modally and returns its result (QDialog::Accepted/Rejected).

@@ -6,25 +6,22 @@
 #include <QStringList>
 
 namespace {
-void openSms(QWidget* parent, bool group, const QString& phone, const QStringList& phones) {
-    Windows::open("SMSForm", parent, [&](QDialog* w) {
-        w->setProperty("GroupMode", group);
-        if (group)
-            w->setProperty("PhoneList", phones);
-        else
-            w->setProperty("Phone", phone);
-    });
+void openSms(QWidget* parent, bool group, const QStringList& phones, const QStringList& names) {
+    Windows::open(SmsWindow::Window, parent, SmsWindow::Numbers{group, phones, names});
 }
 } // namespace
 
-void SmsWindow::sendToCurrent(QWidget* parent, DataGrid* grid, const char* field) {
-    openSms(parent, false, grid->currentValue(field).toString(), {});
+void SmsWindow::sendToCurrent(QWidget* parent, DataGrid* grid, const char* field, const char* nameField) {
+    openSms(parent, false, {grid->currentValue(field).toString()},
+            {grid->currentValue(nameField).toString()});
 }
 
-void SmsWindow::sendToAll(QWidget* parent, DataGrid* grid, const char* field) {
+void SmsWindow::sendToAll(QWidget* parent, DataGrid* grid, const char* field, const char* nameField) {
     grid->fetchAll();
-    QStringList phones;
-    for (int r = 0; r < grid->rowCountShown(); ++r)
+    QStringList phones, names;
+    for (int r = 0; r < grid->rowCountShown(); ++r) {
         phones << grid->value(r, field).toString();
-    openSms(parent, true, {}, phones);
+        names << grid->value(r, nameField).toString();
+    }
+    openSms(parent, true, phones, names);
 }

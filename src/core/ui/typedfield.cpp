@@ -8,6 +8,6 @@ std::optional<double> TypedField::value(const Field& f) {
 
 QString TypedField::refusal(std::initializer_list<Field> fields) {
     for (const Field& f : fields)
-        if (!value(f)) return f.message.isEmpty() ? refusalOf(f.caption) : f.message;
+        if (!value(f)) return f.message.isEmpty() ? typedRefusal(f.caption) : f.message;
     return {};
 }

@@ -88,5 +88,5 @@ void Tupdata_frm::Button1Click() {
         Prompt::error(e.message());
         return;
     }
-    dm->RefreshLookups(); // goods and members may have gained columns
+    dm->RefreshLookups(); // the company row may have gained columns
 }

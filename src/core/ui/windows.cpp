@@ -7,6 +7,10 @@ QHash<QString, QPointer<QWidget>>& openWindows() {
     static QHash<QString, QPointer<QWidget>> map;
     return map;
 }
+QHash<QString, std::any>& openers() {
+    static QHash<QString, std::any> map;
+    return map;
+}
 QHash<QString, Windows::Factory>& factories() {
     static QHash<QString, Windows::Factory> map;
     return map;
@@ -38,4 +42,8 @@ int Windows::open(const QString& formName, QWidget* parent, const Preset& preset
     auto it = factories().constFind(formName);
     if (it == factories().constEnd()) return -1;
     return it.value()(parent, preset);
+}
+
+std::any& Windows::opener(const QString& formName) {
+    return openers()[formName];
 }

@@ -1,5 +1,6 @@
 #include "members/sms/smsproc.h"
 
+#include "core/data/mobile.h"
 #include "core/platform/app.h"
 #include "core/platform/sound.h"
 #include "core/ui/prompt.h"
@@ -21,6 +22,7 @@
 
 TSMSForm* SMSForm = nullptr;
 static Windows::Register<TSMSForm> reg("SMSForm", SMSForm);
+static Windows::Serve numbers(SmsWindow::Window, SMSForm, &TSMSForm::SetNumbers);
 
 namespace {
 const char* const Instructions = "1、设置短信猫使用的端口；2、 点击 “准备 短信猫” 进行连接 3、输入“发送内容” "
@@ -58,7 +60,7 @@ TSMSForm::TSMSForm(QWidget* parent) : WorkWindow(parent) {
     Memo5 = NamedMemo(this, "Memo5");
     Edit4 = new QLineEdit(this);
     Edit4->setObjectName("Edit4");
-    Edit4->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9\\s-]*"), Edit4));
+    Edit4->setValidator(new QRegularExpressionValidator(QRegularExpression("\\+?[0-9\\s-]*"), Edit4));
     Edit4->installEventFilter(this);
     mmo1 = NamedMemo(this, "mmo1");
     Memo1 = NamedMemo(this, "Memo1", true);
@@ -120,6 +122,17 @@ TSMSForm::TSMSForm(QWidget* parent) : WorkWindow(parent) {
 
 TSMSForm::~TSMSForm() {
     Engine->setActive(false);
+}
+
+void TSMSForm::SetNumbers(const SmsWindow::Numbers& numbers) {
+    SetGroupMode(numbers.group);
+    if (numbers.group) {
+        m_nameList = numbers.names;
+        SetPhoneList(numbers.phones);
+    } else {
+        m_name = numbers.names.value(0);
+        SetPhone(numbers.phones.value(0));
+    }
 }
 
 void TSMSForm::SetPhone(const QString& phone) {
@@ -208,8 +221,16 @@ void TSMSForm::stopSending(const QString& status) {
 void TSMSForm::Button2Click() {
     const QString text = Memo5->toPlainText();
     if (text.trimmed().isEmpty()) return;
-    const QString single = MobileDigits(Edit4->text());
+    const QString single = Mobile::digits(Edit4->text());
     const QStringList lines = mmo1->toPlainText().split('\n');
+    if (single.isEmpty() && !Edit4->text().trimmed().isEmpty()) {
+        // Refused as on leaving the field, which then has nothing more to say.
+        const QString refusal = numberRefusal(Edit4->text());
+        Edit4->clear();
+        Prompt::message(refusal);
+        Edit4->setFocus();
+        return;
+    }
     if (single.isEmpty() && mmo1->toPlainText().trimmed().isEmpty()) {
         Prompt::message("用于发送的手机不能为空!");
         Edit4->setFocus();
@@ -244,19 +265,16 @@ void TSMSForm::Button2Click() {
 // numbers that are not one mobile number are skipped and named in the status.
 void TSMSForm::sendToRecipient() {
     const int before = m_skipped.size();
-    while (RecipientIndex < m_numbers.size() && !ValidNumber(m_numbers.at(RecipientIndex))) {
-        const QString number = m_numbers.at(RecipientIndex).trimmed();
+    while (RecipientIndex < m_numbers.size() && Mobile::digits(m_numbers.at(RecipientIndex)).isEmpty()) {
+        const QString number = m_numbers.at(RecipientIndex);
         ++RecipientIndex;
-        if (number.isEmpty()) {
-            m_skipped << QString("第%1行号码为空").arg(RecipientIndex);
-            continue;
-        }
-        m_invalid << QString("第%1行号码“%2”无效").arg(RecipientIndex).arg(number);
-        m_skipped << m_invalid.last();
+        const QString refusal = lineRefusal(RecipientIndex, number);
+        if (!number.trimmed().isEmpty()) m_invalid << refusal;
+        m_skipped << refusal;
     }
     if (m_skipped.size() > before) showStatus(m_skipped.join("，") + "，已跳过");
     if (RecipientIndex >= m_numbers.size()) return groupDone();
-    sendPiece(MobileDigits(m_numbers.at(RecipientIndex)));
+    sendPiece(Mobile::digits(m_numbers.at(RecipientIndex)));
 }
 
 // The end of a group send: every number not sent to is named, one a line,
@@ -295,7 +313,7 @@ void TSMSForm::SMSSent() {
     if (!PendingText.isEmpty()) {
         NextPiece();
         Memo1->setPlainText(CurrentPiece);
-        sendPiece(MobileDigits(m_numbers.at(RecipientIndex)));
+        sendPiece(Mobile::digits(m_numbers.at(RecipientIndex)));
         return;
     }
     // The first piece to the next number.
@@ -345,23 +363,31 @@ void TSMSForm::btn1Click() {
     }
 }
 
-QString TSMSForm::MobileDigits(const QString& number) {
-    QString digits = number;
-    digits.removeIf([](QChar c) { return c.isSpace() || c == QChar('-'); });
-    return digits;
+// A number not sent to, told by whose it is when it is the one handed over.
+QString TSMSForm::numberRefusal(const QString& number) const {
+    if (!m_name.isEmpty() && number.trimmed() == m_phone.trimmed())
+        return m_name + "的手机号码“" + number.trimmed() + "”无效";
+    return "请检查手机号码长度!";
 }
 
-bool TSMSForm::ValidNumber(const QString& number) {
-    static const QRegularExpression mobile("^[0-9]{11,13}$");
-    return mobile.match(MobileDigits(number)).hasMatch();
+// A group's line (from 1) not sent to; the name of the list's row when the
+// line still holds its number.
+QString TSMSForm::lineRefusal(int line, const QString& number) const {
+    const QString shown = number.trimmed();
+    const QString name =
+        m_phoneList.value(line - 1).trimmed() == shown ? m_nameList.value(line - 1) : QString();
+    const QString whose = name.isEmpty() ? QString("号码") : name + "的号码";
+    if (shown.isEmpty()) return QString("第%1行%2为空").arg(line).arg(whose);
+    return QString("第%1行%2“%3”无效").arg(line).arg(whose, shown);
 }
 
-// Leaving the number: empty (group sending) or 11 to 13 digits, written with blanks or dashes or not.
+// Leaving the number: empty (group sending) or a mobile number.
 void TSMSForm::Edit4Exit() {
-    if (Edit4->text().trimmed().isEmpty() || ValidNumber(Edit4->text())) return;
+    if (Edit4->text().trimmed().isEmpty() || !Mobile::digits(Edit4->text()).isEmpty()) return;
     m_checkingEdit4 = true;
+    const QString refusal = numberRefusal(Edit4->text());
     Edit4->clear();
-    Prompt::message("请检查手机号码长度!");
+    Prompt::message(refusal);
     Edit4->setFocus();
     m_checkingEdit4 = false;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The SMS window: sends a typed text through the GSM modem to one number or
 // to a list of numbers, piece by piece, shows the messages that arrive and
-// reads the messages stored in the modem. The lists open it by form name
-// ("SMSForm") and set GroupMode, Phone and PhoneList before showing it.
+// reads the messages stored in the modem. The lists open it by its kind
+// (SmsWindow::Window) on the numbers it sends to and whose they are. Numbers
+// typed and numbers handed over go by the one mobile rule (core/data/mobile.h).
 
 #include "core/data/inifile.h"
+#include "core/ui/smswindow.h"
 #include "core/ui/workwindow.h"
 
 #include <QStringList>
@@ -18,9 +20,6 @@ class TSMSPDUproc;
 
 class TSMSForm : public WorkWindow {
     Q_OBJECT
-    Q_PROPERTY(bool GroupMode READ GroupMode WRITE SetGroupMode)
-    Q_PROPERTY(QString Phone READ Phone WRITE SetPhone)
-    Q_PROPERTY(QStringList PhoneList READ PhoneList WRITE SetPhoneList)
   public:
     explicit TSMSForm(QWidget* parent = nullptr);
     ~TSMSForm() override;
@@ -46,6 +45,8 @@ class TSMSForm : public WorkWindow {
     void SetPhone(const QString& phone);
     QStringList PhoneList() const { return m_phoneList; }
     void SetPhoneList(const QStringList& phones) { m_phoneList = phones; }
+    // The mode and the numbers its opener hands it.
+    void SetNumbers(const SmsWindow::Numbers& numbers);
 
     QString PendingText;
     QString CurrentPiece;
@@ -57,11 +58,6 @@ class TSMSForm : public WorkWindow {
     void NextPiece();
     // The first piece of `text` under that rule.
     static QString FirstPiece(const QString& text);
-    // The digits of a number as people write it: blanks and dashes between
-    // the digits dropped ("138-0013-8000" -> "13800138000").
-    static QString MobileDigits(const QString& number);
-    // Whether `number` is one mobile number: 11 to 13 digits, blanks and dashes aside.
-    static bool ValidNumber(const QString& number);
 
   public slots:
     void FormShow() override;
@@ -86,10 +82,14 @@ class TSMSForm : public WorkWindow {
     void groupDone();
     void stopSending(const QString& status);
     void showStatus(const QString& text);
+    QString numberRefusal(const QString& number) const;
+    QString lineRefusal(int line, const QString& number) const;
 
     bool m_groupMode = false;
     QString m_phone;
     QStringList m_phoneList;
+    QString m_name;         // whose Phone is
+    QStringList m_nameList; // whose each number of PhoneList is
     bool m_sending = false;
     QString m_text;        // the whole text being sent
     QString m_single;      // the single number, empty in group sending

@@ -6,17 +6,20 @@ TqzvPOSPrinter::TqzvPOSPrinter(const QString& printerName) : m_printerName(print
 
 TqzvPOSPrinter::~TqzvPOSPrinter() = default;
 
-QString TqzvPOSPrinter::ConnectError(const QString& printerName) {
-    return "无法连接打印机\"" + printerName + "\", 请检查打印机是否正常工作!";
+QString TqzvPOSPrinter::ConnectError(const QString& printerName, const QString& reason) {
+    const QString text = "无法连接打印机\"" + printerName + "\", 请检查打印机是否正常工作!";
+    return reason.isEmpty() ? text : text + "\n" + reason;
 }
 
 bool TqzvPOSPrinter::BeginDoc(QString* error) {
     m_failed = false;
+    m_reason.clear();
     if (Mode == 0) {
         m_job = std::make_unique<RawPrintJob>();
-        if (!m_job->open(m_printerName, DocName)) {
+        QString reason;
+        if (!m_job->open(m_printerName, DocName, &reason)) {
             m_job.reset();
-            if (error) *error = ConnectError(m_printerName);
+            if (error) *error = ConnectError(m_printerName, reason);
             return false;
         }
     } else if (Mode == 1) {
@@ -29,7 +32,7 @@ bool TqzvPOSPrinter::BeginDoc(QString* error) {
 qint64 TqzvPOSPrinter::PrintLine(const QByteArray& text) {
     if (!m_started) return 0;
     if (Mode == 0) {
-        const qint64 n = m_job->write(text + '\n');
+        const qint64 n = m_job->write(text + '\n', m_failed ? nullptr : &m_reason);
         if (n < 0) m_failed = true;
         return n;
     }
@@ -46,10 +49,12 @@ bool TqzvPOSPrinter::EndDoc(QString* error) {
     if (!m_started) return true;
     m_started = false;
     if (Mode != 0 || !m_job) return true;
-    const bool closed = m_job->close();
+    // After a failed line the job is dropped: a queue gets none of it, never half.
+    QString reason;
+    const bool closed = !m_failed && m_job->close(&reason);
     m_job.reset();
-    if (m_failed || !closed) {
-        if (error) *error = ConnectError(m_printerName);
+    if (!closed) {
+        if (error) *error = ConnectError(m_printerName, m_failed ? m_reason : reason);
         return false;
     }
     return true;

@@ -32,17 +32,6 @@
 
 Txs_xspos_frm* xs_xspos_frm = nullptr;
 static Windows::Register<Txs_xspos_frm> reg("xs_xspos_frm", xs_xspos_frm);
-// The warehouse and staff pickers hand their choice into `ck` and `ywy`.
-static Picker::Register warehousePicker("ck_jiben_frm", "xs_xspos_frm",
-                                        Picker::into(xs_xspos_frm, &Txs_xspos_frm::ck));
-static Picker::Register staffPicker("ywy_jiben_frm1", "xs_xspos_frm",
-                                    Picker::into(xs_xspos_frm, &Txs_xspos_frm::ywy));
-static const bool memberCaller = [] {
-    Tkh_jiben_frm::addCaller("xs_xspos_frm", [](const QSqlRecord& member) {
-        if (xs_xspos_frm) xs_xspos_frm->setCustomer(member);
-    });
-    return true;
-}();
 
 namespace {
 const QString BillInSale = "此单正在销售中，不能更改客户";
@@ -121,7 +110,8 @@ void Txs_xspos_frm::RzEdit1KeyPress() {
 
 void Txs_xspos_frm::SpeedButton1Click() {
     if (ADOQc->count() > 0) return Prompt::message(BillInSale);
-    OpenPicker("kh_jiben_frm", this);
+    Tkh_jiben_frm::choose(this,
+                          {[this](const QSqlRecord& member) { setCustomer(member); }, Picker::DocumentSize});
 }
 
 void Txs_xspos_frm::PopupMenu1Popup() {
