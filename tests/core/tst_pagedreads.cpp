@@ -55,6 +55,11 @@ struct WriteBetweenReads {
     int written = 0;
 };
 
+// The row at the bottom of the grid's rows on screen.
+int lastShown(const DataGrid& grid) {
+    return grid.indexAt(QPoint(5, grid.viewport()->height() - 3)).row();
+}
+
 QStringList codes(const DataGrid& grid) {
     QStringList out;
     for (int r = 0; r < grid.rowCountShown(); ++r)
@@ -75,6 +80,7 @@ class TestPagedReads : public QObject {
     Q_OBJECT
   private slots:
     void listHasItsLengthAtOnce();
+    void listAtItsEndFollowsNewRows();
     void anotherPcsChangeIsReadAgain_data();
     void anotherPcsChangeIsReadAgain();
     void footerOfOneMoment();
@@ -97,11 +103,32 @@ void TestPagedReads::listHasItsLengthAtOnce() {
     QScrollBar* bar = grid.verticalScrollBar();
     bar->setValue(bar->maximum());
     QCoreApplication::processEvents();
-    const QModelIndex last = grid.indexAt(QPoint(5, grid.viewport()->height() - 3));
-    QCOMPARE(last.row(), 9999);
-    QCOMPARE(grid.value(last.row(), "bianhao").toString(), QString("G10000"));
+    QCOMPARE(lastShown(grid), 9999);
+    QCOMPARE(grid.value(9999, "bianhao").toString(), QString("G10000"));
     const auto* rows = qobject_cast<const SqlPageModel*>(grid.sourceModel());
     QVERIFY2(rows->rowsKept() <= 8 * SqlPageModel::FirstPage, qPrintable(QString::number(rows->rowsKept())));
+}
+
+// Scrolled to its end, a list stays there when another PC's rows come in:
+// the last line stays on screen.
+void TestPagedReads::listAtItsEndFollowsNewRows() {
+    TestHome home;
+    addSuppliers(10000);
+    DataGrid grid;
+    grid.resize(600, 300);
+    grid.show();
+    QVERIFY(grid.setQuery("select bianhao, mingcheng, qiankuanje from gy order by bianhao"));
+    QScrollBar* bar = grid.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    QCOMPARE(grid.value(lastShown(grid), "bianhao").toString(), QString("G10000"));
+    OtherPc::exec("insert into gy (bianhao, mingcheng) values ('Z1', '新供货商'), ('Z2', '新供货商')");
+    (void)grid.value(5000, "bianhao"); // a page not read before tells the change
+    QCoreApplication::processEvents();
+    grid.viewport()->repaint();
+    QCOMPARE(grid.rowCountShown(), 10002);
+    QCOMPARE(lastShown(grid), 10001);
+    QCOMPARE(grid.value(10001, "bianhao").toString(), QString("Z2"));
 }
 
 void TestPagedReads::anotherPcsChangeIsReadAgain_data() {
