@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
         "  (%d lines; bare: count %.1f ms, first page %.1f ms, sums %.1f ms, last page %.1f ms; footer "
         "%s)\n",
         count, countMs, firstMs, sumsMs, lastMs, qPrintable(sum));
-    target("会员消费分析 实际销售 10 years: first page and sums", opened, countMs + firstMs + sumsMs, 0, 1.5);
+    target("会员消费分析 实际销售 10 years: first page and sums", opened, countMs + firstMs + sumsMs, 2000);
     std::printf("  the list holds %d lines, the statement %d: %s\n", g->rowCountShown(), count,
                 g->rowCountShown() == count ? "met" : "NOT MET");
 
