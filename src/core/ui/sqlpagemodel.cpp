@@ -22,6 +22,9 @@ constexpr int Tries = 3;
 
 const QString Stopped = "已停止读取数据。";
 
+// Sums read by position for longer than this are worked out whole instead.
+constexpr int WholeAfterMs = 3000;
+
 // Reads the rows of a statement run on `q`; the query ends with this read.
 QVector<QVector<QVariant>> readAll(QSqlQuery& q, const QSqlRecord& fields) {
     QVector<QVector<QVariant>> rows;
@@ -501,16 +504,32 @@ bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* 
                     sumsSql(columns, QString("(SELECT %1 FROM %2 LIMIT ? OFFSET ?) AS c")
                                          .arg(columns.isEmpty() ? QString("1") : columns.join(", "), source));
                 QString error;
-                StepProgress progress("正在计算合计……");
-                const bool read = inSteps(
-                    db(), progress, m_total,
-                    [&](int offset, int rows) {
-                        return add(Db::query(db(), chunk, m_params + QVariantList{rows, offset}));
-                    },
-                    [&] { total.fill(0); }, &counter, &error);
-                if (!read) {
-                    if (error != Stopped) qWarning() << "totals not read:" << error;
-                    return false;
+                QElapsedTimer spent;
+                spent.start();
+                bool whole = false;
+                {
+                    StepProgress progress("正在计算合计……");
+                    const bool read = inSteps(
+                        db(), progress, m_total,
+                        [&](int offset, int rows) {
+                            // A statement that works its rows out to pass them by (a
+                            // merge) is slow by position: worked out whole instead.
+                            if (spent.elapsed() > WholeAfterMs) {
+                                whole = true;
+                                throw DbError("interrupted");
+                            }
+                            return add(Db::query(db(), chunk, m_params + QVariantList{rows, offset}));
+                        },
+                        [&] { total.fill(0); }, &counter, &error);
+                    if (!read && !whole) {
+                        if (error != Stopped) qWarning() << "totals not read:" << error;
+                        return false;
+                    }
+                }
+                if (whole) {
+                    m_summing = false;
+                    const_cast<SqlPageModel*>(this)->fetchAll();
+                    return !m_table.isEmpty() && totals(fields, count, sums);
                 }
             }
             // Rows counted at another moment are counted and read again.
