@@ -13,6 +13,7 @@
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/radiogroup.h"
+#include "core/ui/sqlpagemodel.h"
 #include "core/ui/windows.h"
 #include "finance/othermoney.h"
 #include "finance/suppliersettlement.h"
@@ -131,7 +132,15 @@ void checkPlans(const char* what, const std::function<void()>& work, const QSet<
     }
     QVERIFY2(!caught.isEmpty(), what);
     QStringList faults;
-    for (const QString& sql : caught) {
+    // A work table filled from a statement: the statement's plan is what
+    // counts (the table may be gone with its grid).
+    static const QRegularExpression fill(R"(^INSERT INTO temp\.\w+ (SELECT .*)$)",
+                                         QRegularExpression::DotMatchesEverythingOption);
+    for (QString sql : caught) {
+        if (const auto m = fill.match(sql); m.hasMatch())
+            sql = m.captured(1);
+        else if (sql.contains(QRegularExpression(R"(\btemp\.\w+)")))
+            continue;                                                       // reads a work table alone
         if (sql.contains(QRegularExpression(R"(\b1\s*=\s*2\b)"))) continue; // reads no row
         const QStringList bad = wholeReads(sql, whole);
         if (!bad.isEmpty()) faults << bad.join(", ") + "\n    in: " + sql.left(600);
@@ -198,6 +207,9 @@ const QList<QPair<QString, QSet<QString>>> Reports{
 class TestQueryPlans : public QObject {
     Q_OBJECT
   private slots:
+    // The plans of the statements themselves: each read at once, however
+    // busy the machine, rather than in steps over copies of its tables.
+    void initTestCase() { SqlPageModel::setStepMs(60000); }
     void documentSavesAndDeletes();
     void masterDeletesAndMovements();
     void memberLookups();

@@ -56,6 +56,12 @@ void TestDataGrid::addSuppliers(int n) {
     t.commit();
 }
 
+// Rows of the grid's statement held in memory.
+static int rowsRead(const DataGrid& grid) {
+    const auto* rows = qobject_cast<const SqlPageModel*>(grid.sourceModel());
+    return rows ? rows->rowsKept() : -1;
+}
+
 void TestDataGrid::footerOverAllSqlRows() {
     TestHome home;
     addSuppliers(600);
@@ -66,13 +72,14 @@ void TestDataGrid::footerOverAllSqlRows() {
     grid.setFooter("mingcheng", DataGrid::FooterKind::Count);
     grid.setFooter("yucunje", DataGrid::FooterKind::Sum);
     grid.setFooter("qiankuanje", DataGrid::FooterKind::Sum);
-    QVERIFY(grid.rowCountShown() < 600); // fetched lazily
+    QCOMPARE(grid.rowCountShown(), 600); // counted at once
+    QVERIFY(rowsRead(grid) < 600);       // read lazily
     QCOMPARE(grid.footerCount(), 600);
     QCOMPARE(grid.footerSum("yucunje"), Currency::fromInt(60)); // 600 x 0.1, exactly
     QCOMPARE(grid.footerText("yucunje"), QString("60"));
     QCOMPARE(grid.footerText("qiankuanje"), QString("180300"));
     QCOMPARE(grid.footerText("bianhao"), QString("合计："));
-    QVERIFY(grid.rowCountShown() < 600);
+    QVERIFY(rowsRead(grid) < 600);
 
     // A search in force: the footer covers the rows kept; off again: all rows.
     ApplyQuickFilter(grid.filterModel(), "G001");
@@ -137,7 +144,7 @@ void TestDataGrid::titleClickSortsAllRows() {
     QCOMPARE(grid.sortOrder(), Qt::DescendingOrder);
     // The last row of the table comes first although it was never fetched before.
     QCOMPARE(grid.value(0, "bianhao").toString(), QString("G0600"));
-    QVERIFY(grid.rowCountShown() < 600);
+    QCOMPARE(grid.rowCountShown(), 600);
 
     // A window's own model sorts in the grid.
     QStandardItemModel model(0, 1);
@@ -196,7 +203,7 @@ void TestDataGrid::quickSearchInTheDatabase() {
     grid.setQuery("select * from gy");
     grid.setFooter("mingcheng", DataGrid::FooterKind::Count);
     QVERIFY(grid.filterModel()->searchesSource());
-    QVERIFY(grid.rowCountShown() < 600);
+    QVERIFY(rowsRead(grid) < 600);
     ApplyQuickFilter(grid.filterModel(), text);
     QCOMPARE(grid.footerCount(), rows);
     grid.fetchAll();
@@ -441,9 +448,9 @@ void TestDataGrid::readToTheEndThroughAWindow_data() {
     QTest::addColumn<int>("runsAtOpening"); // statements reading gy, with the footer
     QTest::addColumn<int>("runsToTheEnd");  // statements reading gy, to the end and back
     const QString lines = "select bianhao, mingcheng, qiankuanje from gy";
-    // Lines: pages by position while cheap, then into a work table once.
+    // Lines: the first page, the count and the sums, then each page by position.
     QTest::newRow("lines") << lines << QVariantList() << false << "供货商1"
-                           << "供货商20000" << 2 << 16;
+                           << "供货商20000" << 3 << 79;
     QTest::newRow("grouping")
         << "select mingcheng, sum(qiankuanje) as qiankuanje from gy where qiankuanje > ? "
            "group by mingcheng"

@@ -2,6 +2,7 @@
 // controls over fixtures of the journal and of the document lines.
 
 #include "core/report/reportpreview.h"
+#include "core/ui/sqlpagemodel.h"
 #include "finance/reports/tj_cwtj.h"
 #include "finance/reports/tj_yybb.h"
 
@@ -398,7 +399,7 @@ void TestFinanceReports::businessReportRerunOverUnreadRows() {
         tx.commit();
     }
     withWindow<Ttj_yybb_frm>(home, "tj_yybb_frm", [&](Ttj_yybb_frm* w) {
-        QVERIFY(w->DBGridEh1->rowCountShown() < 1500);
+        QVERIFY(qobject_cast<const SqlPageModel*>(w->DBGridEh1->sourceModel())->rowsKept() < 1500);
         User::click(w, "RzBitBtn1");
         QCOMPARE(home.prompts.texts(), QStringList());
         QCOMPARE(w->DBGridEh1->footerCount(), 1500);

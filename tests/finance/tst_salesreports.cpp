@@ -6,11 +6,13 @@
 #include "core/report/reportpreview.h"
 #include "core/ui/dbtree.h"
 #include "core/ui/radiogroup.h"
+#include "core/ui/sqlpagemodel.h"
 #include "core/ui/windows.h"
 #include "filereaders.h"
 #include "finance/reports/lineanalysis.h"
 #include "finance/reports/reportlines.h"
 #include "finance/reports/statswindow.h"
+#include "otherpc.h"
 #include "reportfixture.h"
 
 #include <QBarCategoryAxis>
@@ -63,6 +65,7 @@ class TestSalesReports : public QObject {
     void analysisByMemberAndStaff();
     void analysisByCategory();
     void analysisByAttributeCountsOldReturns();
+    void analysisFiguresOfOneMoment();
 };
 
 void TestSalesReports::statisticsByMember() {
@@ -432,6 +435,58 @@ void TestSalesReports::analysisByAttributeCountsOldReturns() {
                  (QList<QStringList>{
                      {"5", "250", "100", "10"}, {"-2", "-100", "-40", "-4"}, {"-1", "-50", "-20", "-2"}}));
     });
+}
+
+// 实际销售 of a long month: the footer's sums are read in short reads, and a
+// sale saved at another PC between two of them makes them read again: they
+// agree with one statement over the lines, and the list with them.
+void TestSalesReports::analysisFiguresOfOneMoment() {
+    TestHome home;
+    setUp(home);
+    {
+        Transaction t(dm->ADOConnection1());
+        for (int i = 0; i < 3000; ++i)
+            sale("KH2", "SP2", 1, 3, 1.0, "销售", "YWY2", QVariant(), "2024-03-20");
+        t.commit();
+    }
+    SqlPageModel::setStepMs(0);
+    int seen = 0;
+    Db::setStatementLog(dm->ADOConnection1(), [&](const QString& sql) {
+        if (!sql.contains("SUM(") || !sql.contains("OFFSET")) return;
+        if (++seen == 2)
+            OtherPc::exec(
+                "insert into yewuc (liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, "
+                "khbianhao, avgprice, sfpf, xsrq) values ('XS9', 'SP1', 'CK1', 70, 1, 1, 70, 'KH1', 30, "
+                "'销售', '2024-03-31')");
+    });
+    drive(home, "tj_mx_frm", [&](QDialog* d) {
+        auto* w = static_cast<LineAnalysisWindow*>(d);
+        User::type(d, "DateTimePicker1", "2024-03-01");
+        User::type(d, "DateTimePicker2", "2024-03-31");
+        User::check(w->RzRadioGroup1, "Item2", true); // 实际销售
+        User::click(d, "RzBitBtn1");
+        DataGrid* grid = w->DBGridEh1;
+        const Currency amount = grid->footerSum("xjjine");
+        const Currency quantity = grid->footerSum("shuliang");
+        QVERIFY2(seen > 3, qPrintable(QString::number(seen))); // read in steps, the sale saved between two
+        QSqlQuery one =
+            dm->OpenSQL("select count(*), sum(xjjine), sum(shuliang) from yewuc where xsrq between "
+                        "'2024-03-01' and '2024-03-31'");
+        QVERIFY(one.next());
+        QCOMPARE(grid->footerCount(), one.value(0).toInt());
+        QCOMPARE(grid->footerCount(), 3006 + 1);
+        QCOMPARE(amount, Currency::fromDb(one.value(1)));
+        QCOMPARE(amount, money(270 + 9000 + 70));
+        QCOMPARE(quantity, Currency::fromDb(one.value(2)));
+        QVERIFY(!grid->footerChangedWhileRead());
+        // The rows are counted again for the moment of the sums.
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->rowCountShown(), 3007);
+        QCOMPARE(grid->value(3006, "liushuihao").toString(), QString("XS9"));
+    });
+    Db::setStatementLog(dm->ADOConnection1(), {});
+    SqlPageModel::setStepMs(100);
+    QCOMPARE(home.prompts.texts(), QStringList());
 }
 
 QTEST_MAIN(TestSalesReports)

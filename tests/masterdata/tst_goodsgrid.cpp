@@ -2,6 +2,7 @@
 // list open while another PC saves, and the filter row of 显示过滤 / 取消过滤.
 
 #include "core/data/db.h"
+#include "core/ui/sqlpagemodel.h"
 #include "core/ui/windows.h"
 #include "goodsfixture.h"
 #include "masterdata/sp_jiben.h"
@@ -110,7 +111,9 @@ void TestGoodsGrid::openListBlocksNoSave() {
     inWindow(home, "sp_jiben_frm", [&](QDialog* d) {
         DataGrid* g = grid(d);
         QVERIFY(g->rowCountShown() > 0);
-        QVERIFY(g->rowCountShown() < 5000); // read a page at a time
+        QCOMPARE(g->rowCountShown(), 5000); // counted at once
+        QVERIFY(qobject_cast<const SqlPageModel*>(g->sourceModel())->rowsKept() <
+                5000); // read a page at a time
         if (step == "scrolled") {
             g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
             QCoreApplication::processEvents();

@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
@@ -393,7 +394,15 @@ QStringList BenchData::statementsOf(const std::function<void()>& work) {
     QStringList out;
     Db::setStatementLog(dm->ADOConnection1(), [&out](const QString& sql) {
         static const QStringList kinds{"select", "insert", "update", "delete", "with"};
-        const QString s = sql.trimmed();
+        // A grid's work table: bare, the statement it is filled from; its
+        // other reads are the grid's own.
+        static const QRegularExpression fill(R"(^INSERT INTO temp\.\w+ SELECT \* FROM \((.*)\) AS t$)",
+                                             QRegularExpression::DotMatchesEverythingOption);
+        QString s = sql.trimmed();
+        if (const auto m = fill.match(s); m.hasMatch())
+            s = m.captured(1);
+        else if (s.contains(QRegularExpression(R"(\btemp\.\w+)")))
+            return;
         for (const QString& k : kinds)
             if (s.startsWith(k, Qt::CaseInsensitive)) {
                 out << s;
@@ -453,6 +462,10 @@ double BenchData::readToEnd(DataGrid* grid, double* slowestPageMs) {
     *slowestPageMs = 0;
     QElapsedTimer all;
     all.start();
+    // Every row read as the program reads them whole (an export): a long list
+    // is worked out once into the work table, not read past its start again
+    // for each page.
+    grid->fetchAll();
     for (int first = 0;; first += page) {
         QElapsedTimer t;
         t.start();

@@ -97,9 +97,8 @@ double peakMemoryMb();
 // target (a time in ms and a ratio to bare, each 0 for none); says whether met.
 void target(const QString& what, double programMs, double bareMs, double maxMs, double maxRatio = 0);
 
-// Reads the grid's statement to its last row as a user scrolling there would:
-// fetching as the view does and reading every value of every row, a page of
-// rows at a time. Returns the time in ms; *slowestPageMs is the slowest page
+// Reads the grid's statement to its last row as an export does: every value
+// of every row, a page of rows at a time. Returns the time in ms; *slowestPageMs is the slowest page
 // after the first.
 double readToEnd(DataGrid* grid, double* slowestPageMs);
 // The grid's statement run once bare, every value of every row read, in ms.

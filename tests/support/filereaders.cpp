@@ -60,6 +60,9 @@ QList<QList<FileReaders::SheetCell>> FileReaders::sheetRows(const QString& xlsx,
             type = sh.attributes().value("t").toString();
             ref = sh.attributes().value("r").toString();
         }
+        // A text written in its cell (a sheet written row by row).
+        if (sh.name() == u"t" && type == "inlineStr" && !rows.isEmpty())
+            rows.last().append(SheetCell{sh.readElementText(), false, ref});
         if (sh.name() == u"v" && !rows.isEmpty()) {
             const QString v = sh.readElementText();
             rows.last().append(type == "s" ? SheetCell{shared.value(v.toInt()), false, ref}

@@ -254,6 +254,89 @@ void Db::dropKeptRows(const QSqlDatabase& db, const QString& table) {
     exec(db, QString("DROP TABLE IF EXISTS temp.%1").arg(table));
 }
 
+qint64 Db::changeCounter(const QSqlDatabase& db) {
+    return scalar(db, "PRAGMA data_version").toLongLong();
+}
+
+qint64 Db::readMoment(const QSqlDatabase& db, const std::function<void()>& read) {
+    if (openTransactions().contains(db.connectionName())) {
+        read();
+        return changeCounter(db);
+    }
+    Transaction tr(db, Transaction::Deferred);
+    read();
+    // Asked after the reads, under the lock they took: the counter of their moment.
+    const qint64 counter = changeCounter(db);
+    tr.commit();
+    return counter;
+}
+
+bool Db::stopped(const DbError& e) {
+    return e.message().contains("interrupted", Qt::CaseInsensitive);
+}
+
+Db::Progress::Progress(const QSqlDatabase& db, std::function<bool()> goOn)
+    : m_db(db), m_goOn(std::move(goOn)) {
+    if (sqlite3* h = handleOf(m_db)) sqlite3_progress_handler(h, 1000, &Progress::call, this);
+}
+
+Db::Progress::~Progress() {
+    if (sqlite3* h = handleOf(m_db)) sqlite3_progress_handler(h, 0, nullptr, nullptr);
+}
+
+int Db::Progress::call(void* self) {
+    auto* p = static_cast<Progress*>(self);
+    if (p->m_stopped || !p->m_goOn()) p->m_stopped = true;
+    return p->m_stopped ? 1 : 0;
+}
+
+namespace {
+int recordRead(void* out, int action, const char* table, const char*, const char* schema, const char*) {
+    if (action == SQLITE_READ && table && schema && qstrcmp(schema, "main") == 0) {
+        auto* tables = static_cast<QStringList*>(out);
+        const QString t = QString::fromUtf8(table);
+        if (!t.startsWith("sqlite_") && !tables->contains(t, Qt::CaseInsensitive)) tables->append(t);
+    }
+    return SQLITE_OK;
+}
+} // namespace
+
+QStringList Db::tablesRead(const QSqlDatabase& db, const QString& sql) {
+    QStringList tables;
+    sqlite3* h = handleOf(db);
+    if (!h) return tables;
+    sqlite3_set_authorizer(h, recordRead, &tables);
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &stmt, nullptr);
+    sqlite3_finalize(stmt);
+    sqlite3_set_authorizer(h, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw DbError(QString::fromUtf8(sqlite3_errmsg(h)) + "\n" + sql);
+    return tables;
+}
+
+QStringList Db::tempCopyDdl(const QSqlDatabase& db, const QString& table) {
+    QStringList ddl;
+    QSqlQuery q =
+        prepared(db,
+                 "select type, name, sql from main.sqlite_master where tbl_name = ? and sql is not null "
+                 "order by case type when 'table' then 0 else 1 end",
+                 {table});
+    while (q.next()) {
+        const QString sql = q.value(2).toString();
+        if (q.value(0).toString() == "table") {
+            ddl << QString("CREATE TEMP TABLE IF NOT EXISTS \"%1\" %2").arg(table, sql.mid(sql.indexOf('(')));
+        } else if (q.value(0).toString() == "index") {
+            const int on = sql.indexOf(" ON ", 0, Qt::CaseInsensitive);
+            if (on < 0) continue;
+            const bool unique = sql.startsWith("CREATE UNIQUE", Qt::CaseInsensitive);
+            ddl << QString("CREATE %1INDEX IF NOT EXISTS temp.\"%2\"%3")
+                       .arg(unique ? "UNIQUE " : "", q.value(1).toString(), sql.mid(on));
+        }
+    }
+    return ddl;
+}
+
 bool Db::sameText(const QString& a, const QString& b) {
     if (a.size() != b.size()) return false;
     const auto fold = [](QChar c) { return c >= 'A' && c <= 'Z' ? QChar(c.unicode() + ('a' - 'A')) : c; };

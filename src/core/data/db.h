@@ -85,6 +85,39 @@ QString keptRowsSql(const QString& table);
 // The work table as a FROM clause, for sums over it.
 QString keptRowsSource(const QString& table);
 void dropKeptRows(const QSqlDatabase& db, const QString& table);
+// The file's change counter: it moves whenever another connection (another
+// PC) commits a change, so two reads that see the same counter saw the same data.
+qint64 changeCounter(const QSqlDatabase& db);
+// Runs `read` in one read transaction (`Transaction::Deferred`), so that its
+// statements see the file at one moment, and returns the change counter of
+// that moment. Inside a transaction already open it runs in that one.
+qint64 readMoment(const QSqlDatabase& db, const std::function<void()>& read);
+// Whether the error is a statement stopped by a `Progress` that said stop.
+bool stopped(const DbError& e);
+// While it lives, every statement of the connection asks `goOn` now and then
+// (about every thousand steps of the engine) and stops, failing, at its first
+// false: a read held to a time limit, a long work shown and stoppable.
+class Progress {
+  public:
+    Progress(const QSqlDatabase& db, std::function<bool()> goOn);
+    ~Progress();
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+    // Whether `goOn` said stop.
+    bool stopped() const { return m_stopped; }
+
+  private:
+    static int call(void* self);
+    QSqlDatabase m_db;
+    std::function<bool()> m_goOn;
+    bool m_stopped = false;
+};
+// The tables of the file (schema main) that the statement reads.
+QStringList tablesRead(const QSqlDatabase& db, const QString& sql);
+// The DDL that makes a copy of the file's table `table` (with its indexes) in
+// the connection's temporary schema, where the copy hides the table from every
+// statement of that connection alone: first the table, then its indexes.
+QStringList tempCopyDdl(const QSqlDatabase& db, const QString& table);
 // Creates the tables, indexes and seed rows of `file` in a new SQLite file.
 bool createDatabase(const QString& path, DbFile file, QString* error);
 QString columnDdl(const Column& c);

@@ -160,7 +160,7 @@ QByteArray withShortestNumbers(const QByteArray& zip) {
 } // namespace
 
 bool XlsxBook::write(const QString& file, const std::function<bool(lxw_workbook*, QString*)>& fill,
-                     QString* error) {
+                     QString* error, bool inRowOrder) {
     // Made in a temporary file first: the library writes to a file name.
     QTemporaryFile tmp(QDir::temp().filePath("book-XXXXXX.xlsx"));
     if (!tmp.open()) {
@@ -168,7 +168,10 @@ bool XlsxBook::write(const QString& file, const std::function<bool(lxw_workbook*
         return false;
     }
     tmp.close();
-    lxw_workbook* wb = workbook_new(QFile::encodeName(tmp.fileName()).constData());
+    // Rows written in order go to the file as they come, however many they are.
+    lxw_workbook_options options{};
+    options.constant_memory = inRowOrder ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(tmp.fileName()).constData(), &options);
     if (!wb) {
         if (error) *error = cannotWrite(file);
         return false;

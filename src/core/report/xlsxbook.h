@@ -11,9 +11,11 @@ struct lxw_workbook;
 
 namespace XlsxBook {
 // `fill` writes the sheets of the workbook; when it returns false (with
-// *error set) nothing is written.
+// *error set) nothing is written. A `fill` that writes its one sheet's rows
+// in order may say so (`inRowOrder`): they then go to the file as they come,
+// so a sheet of a million rows needs no more memory than one of ten.
 bool write(const QString& file, const std::function<bool(lxw_workbook* workbook, QString* error)>& fill,
-           QString* error = nullptr);
+           QString* error = nullptr, bool inRowOrder = false);
 // A sheet's name for a title: without the characters a sheet name refuses, at
 // most 31 long; empty when nothing is left (the sheet keeps its default name).
 QString sheetName(QString title);

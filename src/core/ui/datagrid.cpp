@@ -36,6 +36,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::onTitleClicked);
 
     m_footer = new DataGridFooter(this);
+    m_footer->setObjectName("DataGridFooter");
     m_footer->hide();
     m_filterRow = new DataGridFilterRow(this);
     auto repaintFooter = [this] {
@@ -155,7 +156,19 @@ bool DataGrid::runQuery(QString* error, bool sizeColumns) {
     QString text = m_proxy->searchText();
     const bool rerun = searchesSql();
     const LayoutState kept = rerun ? captureLayout() : LayoutState{};
-    if (!m_sqlModel) m_sqlModel = new SqlPageModel(this);
+    if (!m_sqlModel) {
+        m_sqlModel = new SqlPageModel(this);
+        connect(m_sqlModel, &SqlPageModel::readAgain, this, &DataGrid::invalidateFooter);
+        // A list scrolled to its end stays there when other PCs add rows to it.
+        connect(m_sqlModel, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
+            m_followEnd = verticalScrollBar()->maximum() > 0 &&
+                          verticalScrollBar()->value() == verticalScrollBar()->maximum();
+        });
+        connect(m_sqlModel, &SqlPageModel::readAgain, this, [this] {
+            if (m_followEnd) scrollToBottom();
+            m_followEnd = false;
+        });
+    }
     bool ok = false;
     {
         const QScopedValueRollback guard(m_sizing, true);
@@ -163,7 +176,12 @@ bool DataGrid::runQuery(QString* error, bool sizeColumns) {
             m_shownSql = m_sql;
             m_shownParams = m_params;
             if (!text.isEmpty()) {
-                const QStringList columns = SqlPageModel::textFieldsOf(m_sql, m_params, m_connection);
+                // The fields of the rows shown, when they are of this statement: a
+                // grouping is not worked out again for them.
+                const bool known = rerun && m_readSql == m_sql && m_readParams == m_params &&
+                                   m_sqlModel->rowCount() > 0;
+                const QStringList columns = known ? m_sqlModel->textFields()
+                                                  : SqlPageModel::textFieldsOf(m_sql, m_params, m_connection);
                 const QuickSearch search = QuickSearchSql(m_sql, m_params, columns, text);
                 m_shownSql = search.sql;
                 m_shownParams = search.params;
@@ -175,6 +193,8 @@ bool DataGrid::runQuery(QString* error, bool sizeColumns) {
                           .arg(m_shownSql, QString(m_sortField).remove('"'),
                                m_sortOrder == Qt::AscendingOrder ? "ASC" : "DESC");
             ok = m_sqlModel->setQuery(sql, m_shownParams, m_connection, error);
+            m_readSql = ok ? m_sql : QString();
+            m_readParams = m_params;
             if (ok && !text.isEmpty() && m_sqlModel->rowCount() == 0) {
                 text.clear();
                 continue;

@@ -115,6 +115,12 @@ class DataGrid : public QTableView {
     // The footer's sum of the field over all rows (those the search keeps), 4 decimals.
     Currency footerSum(const QString& field) const;
     int footerCount() const;
+    // Whether other PCs kept changing the data while the footer's figures were
+    // read, so that they may not agree with the rows: the footer shows them in
+    // red and says so in its tool tip.
+    bool footerChangedWhileRead() const;
+    static inline const QString ChangedWhileRead =
+        "读取合计期间另一台电脑更改了数据，合计可能与列表不符，请再次查询。";
     QString footerText(const QString& field) const; // what the footer cell shows
 
     // --- filter row ---
@@ -187,8 +193,9 @@ class DataGrid : public QTableView {
     void onTitleClicked(int viewColumn);
     void invalidateFooter();
     void computeFooter() const;
+    void computeFooterLater() const; // once the events at hand are done
     QStringList exportFields() const;
-    QList<QStringList> exportRows(const QStringList& fields);
+    QStringList exportRow(int viewRow, const QStringList& fields, const QList<int>& sourceColumns) const;
     QVariant rawValue(int viewRow, int sourceCol) const;
 
     QMenu* m_popup = nullptr;
@@ -201,8 +208,11 @@ class DataGrid : public QTableView {
     QString m_sql;
     QVariantList m_params;
     QString m_shownSql; // the statement with the search in force (no order)
+    QString m_readSql;  // the statement (without search) of the rows the model holds
+    QVariantList m_readParams;
     QVariantList m_shownParams;
     bool m_layoutSaved = false;              // a saved layout is in force
+    bool m_followEnd = false;                // at the end when rows came
     bool m_sizing = false;                   // the grid itself is sizing columns
     bool m_sizePending = false;              // to size when shown
     QSet<QString> m_sizedByHand;             // lower-case fields
@@ -224,8 +234,10 @@ class DataGrid : public QTableView {
     QList<Footer> m_footers;
     QColor m_footerColor;
     mutable bool m_footerDirty = true;
+    mutable bool m_footerScheduled = false;
     mutable bool m_footerFiltered = false; // last computed over a search
     mutable int m_count = 0;
+    mutable bool m_changedWhileRead = false;
     mutable QHash<QString, Currency> m_sums; // by lower-case field
 };
 

@@ -23,24 +23,15 @@ QStringList DataGrid::exportFields() const {
     return out;
 }
 
-QList<QStringList> DataGrid::exportRows(const QStringList& cols) {
-    fetchAll();
-    QList<QStringList> rows;
-    const int n = m_proxy->rowCount();
-    rows.reserve(n);
-    QList<int> sc;
-    for (const QString& f : cols)
-        sc << sourceColumn(f);
-    for (int r = 0; r < n; ++r) {
-        QStringList row;
-        for (int i = 0; i < cols.size(); ++i)
-            row << displayText(cols[i], rawValue(r, sc[i]));
-        rows << row;
-    }
-    return rows;
+QStringList DataGrid::exportRow(int viewRow, const QStringList& cols, const QList<int>& sourceCols) const {
+    QStringList row;
+    for (int i = 0; i < cols.size(); ++i)
+        row << displayText(cols[i], rawValue(viewRow, sourceCols[i]));
+    return row;
 }
 
 bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error) {
+    fetchAll(); // first, so that the footer is of the moment of the rows written
     const QStringList cols = exportFields();
     QStringList titles;
     QStringList footer;
@@ -109,10 +100,14 @@ bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error
                     }
                 return true;
             },
-            error);
+            error, true);
     }
 
-    const QList<QStringList> rows = exportRows(cols);
+    // Rows written as they are read: a long list is never held whole.
+    const int n = m_proxy->rowCount();
+    QList<int> sc;
+    for (const QString& f : cols)
+        sc << sourceColumn(f);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         if (error) *error = file.errorString();
@@ -127,8 +122,8 @@ bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error
             out << cells.join('\t') << "\r\n";
         };
         line(titles);
-        for (const QStringList& r : rows)
-            line(r);
+        for (int r = 0; r < n; ++r)
+            line(exportRow(r, cols, sc));
         if (withFooter) line(footer);
     } else {
         auto row = [&out](const QStringList& cells, const char* tag) {
@@ -139,8 +134,8 @@ bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error
         };
         out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n<table border=\"1\">\n";
         row(titles, "th");
-        for (const QStringList& r : rows)
-            row(r, "td");
+        for (int r = 0; r < n; ++r)
+            row(exportRow(r, cols, sc), "td");
         if (withFooter) row(footer, "td");
         out << "</table>\n</body></html>\n";
     }

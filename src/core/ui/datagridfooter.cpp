@@ -5,6 +5,8 @@
 #include "core/ui/datagridvalues.h"
 #include "core/ui/sqlpagemodel.h"
 
+#include <QTimer>
+
 using namespace DataGridValues;
 
 // --- footer ---------------------------------------------------------------
@@ -46,19 +48,25 @@ void DataGrid::computeFooter() const {
     for (const Footer& f : m_footers)
         if (f.kind == FooterKind::Sum && sourceColumn(f.field) >= 0) sumFields << f.field;
 
-    // A short statement already read whole (a search that found a few rows) is
-    // counted in memory rather than run again.
-    const bool readWhole = m_sqlModel && !m_sqlModel->canFetchMore() && m_sqlModel->rowCount() <= 5000;
+    // A short statement read in its first read (a search that found a few
+    // rows) is counted in memory rather than run again.
+    const bool readWhole = m_sqlModel && m_sqlModel->rowCount() <= SqlPageModel::FirstPage &&
+                           m_sqlModel->rowsKept() == m_sqlModel->rowCount();
+    m_changedWhileRead = false;
     if (searchesSql() && !m_proxy->filtersInMemory() && !readWhole) {
-        // Over all rows of the statement, fetched or not: one aggregate query
-        // (over the rows the statement already worked out, when it keeps them).
-        // Sums are taken in ten-thousandths so that money adds up exactly.
+        // Over all rows of the statement, read or not, at the moment the rows
+        // were counted (over the rows the statement already worked out, when
+        // it keeps them). Sums are taken in ten-thousandths so that money adds
+        // up exactly.
         QList<qint64> sums;
         if (m_sqlModel->totals(sumFields, &m_count, &sums))
             for (int i = 0; i < sumFields.size(); ++i)
                 m_sums.insert(key(sumFields[i]), Currency::fromRaw(sums[i]));
+        m_changedWhileRead = m_sqlModel->changedWhileRead();
+        m_footer->setToolTip(m_changedWhileRead ? ChangedWhileRead : QString());
         return;
     }
+    m_footer->setToolTip({});
     // A window's own model or a search in force: the rows the proxy keeps.
     auto* self = const_cast<DataGrid*>(this);
     const QSignalBlocker block(self); // fetching must not mark the footer stale again
@@ -77,6 +85,22 @@ void DataGrid::computeFooter() const {
 Currency DataGrid::footerSum(const QString& field) const {
     computeFooter();
     return m_sums.value(key(field));
+}
+
+void DataGrid::computeFooterLater() const {
+    if (m_footerScheduled) return;
+    m_footerScheduled = true;
+    QTimer::singleShot(0, const_cast<DataGrid*>(this), [this] {
+        m_footerScheduled = false;
+        if (!m_footerDirty) return;
+        computeFooter();
+        m_footer->update();
+    });
+}
+
+bool DataGrid::footerChangedWhileRead() const {
+    computeFooter();
+    return m_changedWhileRead;
 }
 
 int DataGrid::footerCount() const {

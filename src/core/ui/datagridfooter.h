@@ -20,7 +20,13 @@ class DataGridFooter : public QWidget {
         p.setPen(palette().color(QPalette::Mid));
         p.drawLine(0, 0, width(), 0);
         const QHeaderView* header = m_grid->horizontalHeader();
-        p.setPen(palette().color(QPalette::ButtonText));
+        // Never worked out while painting: the sums of a long list are read
+        // in steps, and the windows answer between them.
+        const bool ready = !m_grid->m_footerDirty;
+        if (!ready) m_grid->computeFooterLater();
+        const QColor textColor =
+            m_grid->m_changedWhileRead ? QColor(Qt::red) : palette().color(QPalette::ButtonText);
+        p.setPen(textColor);
         for (int col = 0; col < header->count(); ++col) {
             if (header->isSectionHidden(col)) continue;
             const int x = header->sectionViewportPosition(col);
@@ -29,8 +35,8 @@ class DataGridFooter : public QWidget {
             const QRect cell(x, 0, w, height());
             p.setPen(palette().color(QPalette::Mid));
             p.drawLine(cell.right(), 0, cell.right(), height());
-            p.setPen(palette().color(QPalette::ButtonText));
-            const QString text = m_grid->footerText(m_grid->fieldAt(col));
+            p.setPen(textColor);
+            const QString text = ready ? m_grid->footerText(m_grid->fieldAt(col)) : QString();
             if (!text.isEmpty()) p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignCenter, text);
         }
     }

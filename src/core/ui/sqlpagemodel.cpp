@@ -3,13 +3,28 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/prompt.h"
+#include "core/ui/stepprogress.h"
 
+#include <QElapsedTimer>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QtDebug>
 
 namespace {
+int g_stepMs = 100;
+
+// Another PC may change the data during a read in steps; after this many
+// tries the figures of the last are shown, and said to have changed.
+constexpr int Tries = 3;
+
+const QString Stopped = "已停止读取数据。";
+
+// Sums read by position for longer than this are worked out whole instead.
+constexpr int WholeAfterMs = 3000;
+
 // Reads the rows of a statement run on `q`; the query ends with this read.
 QVector<QVector<QVariant>> readAll(QSqlQuery& q, const QSqlRecord& fields) {
     QVector<QVector<QVariant>> rows;
@@ -42,7 +57,22 @@ QString newTableName() {
     static int made = 0;
     return QString("grid_rows_%1").arg(++made);
 }
+
+QString sumsSql(const QStringList& columns, const QString& source) {
+    QString sql = "SELECT COUNT(*)";
+    for (const QString& c : columns)
+        sql += QString(", SUM(ROUND(%1 * 10000))").arg(c);
+    return sql + " FROM " + source;
+}
 } // namespace
+
+void SqlPageModel::setStepMs(int ms) {
+    g_stepMs = ms;
+}
+
+int SqlPageModel::stepMs() {
+    return g_stepMs;
+}
 
 SqlPageModel::~SqlPageModel() {
     dropTable();
@@ -57,13 +87,16 @@ void SqlPageModel::reset() {
     m_record.clear();
     m_pages.clear();
     m_recent.clear();
-    m_shown = 0;
     m_total = 0;
+    m_counter = -1;
+    m_countAgain = false;
+    m_changedWhileRead = false;
 }
 
 bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, const QString& connection,
                             QString* error) {
     beginResetModel();
+    m_busy = true;
     reset();
     m_sql = sql;
     m_params = params;
@@ -76,8 +109,8 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
     } catch (const DbError&) {
         // read by position, which tells what is wrong
     }
-    m_total = -1;
     bool ok = true;
+    Rows rows;
     if (whole) {
         // The fields, without working out a single row, then every row once.
         QSqlQuery q(database);
@@ -91,17 +124,30 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
         else if (error)
             *error = q.lastError().text();
         q.finish();
-        ok = ok && keepAllRows(error);
+        ok = ok && keepAllRows(&m_total, error) && readPage(0, &rows, error, &m_record);
+    } else {
+        // The count and the first page of one moment.
+        try {
+            m_counter = Db::readMoment(database, [&] {
+                rows = pageRows(0, &m_record);
+                m_total =
+                    rows.size() < FirstPage
+                        ? int(rows.size())
+                        : Db::scalar(database, QString("SELECT COUNT(*) FROM (%1) AS t").arg(m_sql), m_params)
+                              .toInt();
+            });
+        } catch (const DbError& e) {
+            ok = false;
+            if (error) *error = e.message().section('\n', 0, 0); // the database's words, not the statement
+        }
     }
-    Rows rows;
-    ok = ok && readPage(0, &rows, error, &m_record);
     if (ok) {
         if (!rows.isEmpty()) typesFromRow(m_record, rows[0]);
-        if (m_total < 0 && rows.size() < FirstPage) m_total = rows.size();
-        m_shown = m_total < 0 ? int(rows.size()) : qMin(m_total, int(FirstPage));
+        if (whole) m_total = qMax(m_total, int(rows.size()));
         keep(0, std::move(rows));
     }
     if (!ok) reset();
+    m_busy = false; // the views read the rows again at the reset's end
     endResetModel();
     return ok;
 }
@@ -114,23 +160,149 @@ void SqlPageModel::clear() {
     endResetModel();
 }
 
-bool SqlPageModel::keepAllRows(QString* error) {
+// Worked out at once when that is short; otherwise the tables the statement
+// reads are copied in short reads of one moment into a connection of the
+// grid's own, where the copies hide the tables, and the statement is worked
+// out there over the copies without holding the file.
+bool SqlPageModel::keepAllRows(int* rows, QString* error) {
     const QString table = newTableName();
+    bool stopped = false;
     try {
-        m_total = Db::keepRows(db(), table, m_record.count(), m_sql, m_params);
+        QElapsedTimer t;
+        t.start();
+        m_counter = Db::readMoment(db(), [&] {
+            const Db::Progress limit(db(), [&] { return t.elapsed() < g_stepMs; });
+            *rows = Db::keepRows(db(), table, m_record.count(), m_sql, m_params);
+            if (limit.stopped()) throw DbError("interrupted");
+        });
+        m_table = table;
+        return true;
     } catch (const DbError& e) {
-        if (error) *error = e.message().section('\n', 0, 0); // the database's words, not the statement
+        if (!Db::stopped(e)) {
+            if (error) *error = e.message().section('\n', 0, 0); // the database's words, not the statement
+            return false;
+        }
+        stopped = true;
+    }
+    try {
+        Db::dropKeptRows(db(), table);
+    } catch (const DbError&) {
+    }
+    return stopped && workOutFromCopies(table, rows, error);
+}
+
+bool SqlPageModel::workOutFromCopies(const QString& table, int* kept, QString* error) {
+    static int opened = 0;
+    m_reader = QString("grid_reader_%1").arg(++opened);
+    QString openError;
+    if (!Db::open(m_reader, db().databaseName(), &openError)) {
+        if (error) *error = openError;
+        m_reader.clear();
         return false;
     }
-    m_table = table;
-    return true;
+    const QSqlDatabase reader = QSqlDatabase::database(m_reader);
+    QStringList tables;
+    qint64 rows = 0;
+    try {
+        tables = Db::tablesRead(db(), m_sql);
+        for (const QString& t : tables)
+            rows += Db::scalar(db(), QString("SELECT COALESCE(MAX(rowid), 0) FROM main.\"%1\"").arg(t))
+                        .toLongLong();
+    } catch (const DbError& e) {
+        if (error) *error = e.message().section('\n', 0, 0);
+        return false;
+    }
+    StepProgress progress("正在统计数据……");
+    const auto dropCopies = [&] {
+        for (const QString& t : tables)
+            Db::exec(reader, QString("DROP TABLE IF EXISTS temp.\"%1\"").arg(t));
+    };
+    // Copies the tables one after the other, each by its row numbers.
+    int at = 0;
+    qint64 after = 0;
+    const auto copy = [&](int, int n) {
+        while (at < tables.size()) {
+            const QString t = tables[at];
+            if (after == 0) // the copy's table, without its indexes yet
+                Db::exec(reader, Db::tempCopyDdl(reader, t).value(0));
+            const QVariant last = Db::scalar(
+                reader,
+                QString(
+                    "SELECT MAX(r) FROM (SELECT rowid AS r FROM main.\"%1\" WHERE rowid > ? ORDER BY rowid "
+                    "LIMIT ?)")
+                    .arg(t),
+                {after, n});
+            if (last.isNull()) {
+                ++at;
+                after = 0;
+                continue;
+            }
+            const int got = Db::exec(
+                reader,
+                QString("INSERT INTO temp.\"%1\" SELECT * FROM main.\"%1\" WHERE rowid > ? AND rowid <= ?")
+                    .arg(t),
+                {after, last});
+            after = last.toLongLong();
+            return qMax(got, 1) < n ? n : got; // a table's end is not the end of the work
+        }
+        return 0;
+    };
+    qint64 counter = -1;
+    bool ok = false;
+    try {
+        ok = inSteps(
+            reader, progress, rows, copy,
+            [&] {
+                dropCopies();
+                at = 0;
+                after = 0;
+            },
+            &counter, error);
+        if (ok) {
+            // The indexes of the smaller tables, where codes are looked up;
+            // a large table is read through once, and indexing it would take
+            // longer than that.
+            for (const QString& t : tables)
+                if (Db::scalar(reader, QString("SELECT COUNT(*) FROM temp.\"%1\"").arg(t)).toLongLong() <=
+                    250000)
+                    for (const QString& ddl : Db::tempCopyDdl(reader, t).mid(1))
+                        Db::exec(reader, ddl);
+            // Worked out over the copies alone: the window answers meanwhile.
+            QElapsedTimer shown;
+            shown.start();
+            const Db::Progress steps(reader, [&] {
+                if (shown.elapsed() < 50) return true;
+                shown.restart();
+                return progress.step(0, 0);
+            });
+            *kept = Db::keepRows(reader, table, m_record.count(), m_sql, m_params);
+            m_table = table;
+            m_counter = counter;
+        }
+    } catch (const DbError& e) {
+        ok = false;
+        if (error) *error = Db::stopped(e) ? Stopped : e.message().section('\n', 0, 0);
+    }
+    try {
+        dropCopies();
+    } catch (const DbError&) {
+    }
+    return ok;
+}
+
+QSqlDatabase SqlPageModel::tableDb() const {
+    return m_reader.isEmpty() ? db() : QSqlDatabase::database(m_reader);
 }
 
 void SqlPageModel::dropTable() {
-    if (m_table.isEmpty()) return;
     const QString table = m_table;
     m_table.clear();
-    if (!QSqlDatabase::contains(m_connectionName)) return;
+    if (!m_reader.isEmpty()) {
+        Db::close(m_reader); // its work table with it
+        m_reader.clear();
+        return;
+    }
+    if (table.isEmpty() || !QSqlDatabase::contains(m_connectionName)) return;
     const QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
     if (!database.isOpen()) return;
     try {
@@ -140,28 +312,69 @@ void SqlPageModel::dropTable() {
     }
 }
 
+SqlPageModel::Rows SqlPageModel::pageRows(int page, QSqlRecord* record) const {
+    QSqlQuery q = m_table.isEmpty()
+                      ? Db::query(db(), QString("SELECT * FROM (%1) AS t LIMIT ? OFFSET ?").arg(m_sql),
+                                  m_params + QVariantList{int(FirstPage), page * FirstPage})
+                      : Db::query(tableDb(), Db::keptRowsSql(m_table), {page * FirstPage, int(FirstPage)});
+    if (record && record->isEmpty()) *record = q.record();
+    return readAll(q, record ? *record : m_record);
+}
+
+// A page of the statement is read with the file's change counter; a page of
+// the work table is of the moment the table was filled.
 bool SqlPageModel::readPage(int page, Rows* rows, QString* error, QSqlRecord* record) const {
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    bool ok;
-    if (m_table.isEmpty()) {
-        ok = q.prepare(QString("SELECT * FROM (%1) AS t LIMIT ? OFFSET ?").arg(m_sql));
-        for (const QVariant& p : m_params)
-            q.addBindValue(p);
-        q.addBindValue(int(FirstPage));
-        q.addBindValue(page * FirstPage);
-    } else {
-        ok = q.prepare(Db::keptRowsSql(m_table));
-        q.addBindValue(page * FirstPage);
-        q.addBindValue(int(FirstPage));
-    }
-    if (!ok || !q.exec()) {
-        if (error) *error = q.lastError().text();
+    try {
+        if (!m_table.isEmpty()) {
+            *rows = pageRows(page, record);
+            return true;
+        }
+        const qint64 counter = Db::readMoment(db(), [&] { *rows = pageRows(page, record); });
+        if (counter != m_counter && !m_countAgain) {
+            m_countAgain = true;
+            QTimer::singleShot(0, const_cast<SqlPageModel*>(this), &SqlPageModel::countAgain);
+        }
+    } catch (const DbError& e) {
+        if (error) *error = e.message().section('\n', 0, 0);
         return false;
     }
-    if (record && record->isEmpty()) *record = q.record();
-    *rows = readAll(q, record ? *record : m_record);
     return true;
+}
+
+void SqlPageModel::countAgain() {
+    if (!m_countAgain) return;
+    if (m_busy || m_summing) {
+        QTimer::singleShot(50, this, &SqlPageModel::countAgain);
+        return;
+    }
+    m_countAgain = false;
+    if (!m_table.isEmpty() || m_sql.isEmpty()) return;
+    int total = 0;
+    try {
+        m_counter = Db::readMoment(db(), [&] {
+            total = Db::scalar(db(), QString("SELECT COUNT(*) FROM (%1) AS t").arg(m_sql), m_params).toInt();
+        });
+    } catch (const DbError& e) {
+        qWarning() << "rows not counted:" << e.message();
+        return;
+    }
+    m_pages.clear();
+    m_recent.clear();
+    resize(total);
+    if (m_total > 0) emit dataChanged(index(0, 0), index(m_total - 1, qMax(0, int(m_record.count()) - 1)));
+    emit readAgain();
+}
+
+void SqlPageModel::resize(int rows) {
+    if (rows < m_total) {
+        beginRemoveRows({}, rows, m_total - 1);
+        m_total = rows;
+        endRemoveRows();
+    } else if (rows > m_total) {
+        beginInsertRows({}, m_total, rows - 1);
+        m_total = rows;
+        endInsertRows();
+    }
 }
 
 void SqlPageModel::keep(int page, Rows rows) const {
@@ -199,30 +412,161 @@ int SqlPageModel::rowsKept() const {
     return n;
 }
 
+bool SqlPageModel::inSteps(const QSqlDatabase& on, StepProgress& progress, qint64 total,
+                           const std::function<int(int, int)>& chunk, const std::function<void()>& restart,
+                           qint64* counter, QString* error) const {
+    for (int attempt = 1;; ++attempt) {
+        restart();
+        qint64 first = -1;
+        bool moved = false;
+        int rows = FirstPage;
+        for (int offset = 0;;) {
+            QElapsedTimer t;
+            t.start();
+            int got = 0;
+            qint64 at;
+            try {
+                at = Db::readMoment(on, [&] { got = chunk(offset, rows); });
+            } catch (const DbError& e) {
+                if (error) *error = e.message().section('\n', 0, 0);
+                return false;
+            }
+            if (first < 0) first = at;
+            if (at != first) {
+                moved = true;
+                if (attempt < Tries) break;
+            }
+            offset += got;
+            if (got < rows) break;
+            // Steps sized to fill most of the time a read may take.
+            const qint64 us = qMax<qint64>(1, t.nsecsElapsed() / 1000);
+            // At most four times the last: a quick step may have found its pages cached.
+            rows = int(qBound(qint64(FirstPage), qMin(qint64(rows) * g_stepMs * 700 / us, qint64(rows) * 4),
+                              qint64(1) << 20));
+            if (!progress.step(offset, total)) {
+                if (error) *error = Stopped;
+                return false;
+            }
+        }
+        if (!moved || attempt >= Tries) {
+            m_changedWhileRead = moved;
+            *counter = first;
+            return true;
+        }
+    }
+}
+
 bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* sums) const {
     sums->clear();
-    if (fields.isEmpty() && m_total >= 0) {
+    if (m_busy || m_summing) return false;
+    const QScopedValueRollback summing(m_summing, true);
+    if (fields.isEmpty() && m_counter >= 0 && !m_countAgain) {
         *count = m_total;
         return true;
     }
-    QString sql = "SELECT COUNT(*)";
-    for (const QString& f : fields) {
-        const QString column = m_table.isEmpty() ? QString("\"%1\"").arg(QString(f).remove('"'))
-                                                 : QString("c%1").arg(m_record.indexOf(f));
-        sql += QString(", SUM(ROUND(%1 * 10000))").arg(column);
+    QStringList columns;
+    for (const QString& f : fields)
+        columns << (m_table.isEmpty() ? QString("\"%1\"").arg(QString(f).remove('"'))
+                                      : QString("c%1").arg(m_record.indexOf(f)));
+    QList<qint64> total(fields.size() + 1, 0);
+    // Adds one read's count and sums.
+    const auto add = [&](QSqlQuery q) {
+        if (!q.next()) return 0;
+        for (int i = 0; i < total.size(); ++i)
+            total[i] += qRound64(q.value(i).toDouble());
+        return q.value(0).toInt();
+    };
+    try {
+        if (!m_table.isEmpty()) {
+            add(Db::query(tableDb(), sumsSql(columns, Db::keptRowsSource(m_table))));
+        } else {
+            // In one read when that is short, else in steps of one moment.
+            const QString source = QString("(%1) AS t").arg(m_sql);
+            qint64 counter = -1;
+            bool stopped = false;
+            try {
+                QElapsedTimer t;
+                t.start();
+                counter = Db::readMoment(db(), [&] {
+                    const Db::Progress limit(db(), [&] { return t.elapsed() < g_stepMs; });
+                    add(Db::query(db(), sumsSql(columns, source), m_params));
+                    if (limit.stopped()) throw DbError("interrupted");
+                });
+                m_changedWhileRead = false;
+            } catch (const DbError& e) {
+                if (!Db::stopped(e)) throw;
+                stopped = true;
+            }
+            if (stopped) {
+                // Only the summed fields of each row: the others (names looked
+                // up by code) are not worked out for the sums.
+                const QString chunk =
+                    sumsSql(columns, QString("(SELECT %1 FROM %2 LIMIT ? OFFSET ?) AS c")
+                                         .arg(columns.isEmpty() ? QString("1") : columns.join(", "), source));
+                QString error;
+                QElapsedTimer spent;
+                spent.start();
+                bool whole = false;
+                {
+                    StepProgress progress("正在计算合计……");
+                    const bool read = inSteps(
+                        db(), progress, m_total,
+                        [&](int offset, int rows) {
+                            // A statement that works its rows out to pass them by (a
+                            // merge) is slow by position: worked out whole instead.
+                            if (spent.elapsed() > WholeAfterMs) {
+                                whole = true;
+                                throw DbError("interrupted");
+                            }
+                            return add(Db::query(db(), chunk, m_params + QVariantList{rows, offset}));
+                        },
+                        [&] { total.fill(0); }, &counter, &error);
+                    if (!read && !whole) {
+                        if (error != Stopped) qWarning() << "totals not read:" << error;
+                        return false;
+                    }
+                }
+                if (whole) {
+                    m_summing = false;
+                    const_cast<SqlPageModel*>(this)->fetchAll();
+                    return !m_table.isEmpty() && totals(fields, count, sums);
+                }
+            }
+            // Rows counted at another moment are counted and read again.
+            if (counter != m_counter && !m_countAgain) {
+                m_countAgain = true;
+                QTimer::singleShot(0, const_cast<SqlPageModel*>(this), &SqlPageModel::countAgain);
+            }
+        }
+    } catch (const DbError& e) {
+        qWarning() << "totals not read:" << e.message();
+        return false;
     }
-    sql += " FROM " + (m_table.isEmpty() ? QString("(%1) AS t").arg(m_sql) : Db::keptRowsSource(m_table));
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) return false;
-    if (m_table.isEmpty())
-        for (const QVariant& p : m_params)
-            q.addBindValue(p);
-    if (!q.exec() || !q.next()) return false;
-    *count = q.value(0).toInt();
-    for (int i = 0; i < fields.size(); ++i)
-        sums->append(qRound64(q.value(i + 1).toDouble()));
+    *count = int(total[0]);
+    sums->append(total.mid(1));
     return true;
+}
+
+// Read whole from the statement, page after page would read past the start
+// again for each page: worked out once into the work table instead.
+void SqlPageModel::fetchAll() {
+    if (m_busy || !m_table.isEmpty() || m_sql.isEmpty() || m_total <= KeptPages * FirstPage) return;
+    QScopedValueRollback busy(m_busy, true);
+    int rows = 0;
+    QString error;
+    if (!keepAllRows(&rows, &error)) {
+        dropTable();
+        if (error != Stopped) Prompt::error(error);
+        return;
+    }
+    m_countAgain = false;
+    m_pages.clear();
+    m_recent.clear();
+    m_busy = false;
+    busy.commit();
+    resize(rows);
+    if (m_total > 0) emit dataChanged(index(0, 0), index(m_total - 1, qMax(0, int(m_record.count()) - 1)));
+    emit readAgain();
 }
 
 QStringList SqlPageModel::textFields() const {
@@ -263,21 +607,8 @@ QStringList SqlPageModel::textFieldsOf(const QString& sql, const QVariantList& p
     return probe.textFields();
 }
 
-void SqlPageModel::showRows(int rows) {
-    if (rows <= m_shown) return;
-    beginInsertRows({}, m_shown, rows - 1);
-    m_shown = rows;
-    endInsertRows();
-}
-
-void SqlPageModel::fetchAll() {
-    while (m_total < 0)
-        fetchMore();
-    showRows(m_total);
-}
-
 int SqlPageModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_shown;
+    return parent.isValid() ? 0 : m_total;
 }
 
 int SqlPageModel::columnCount(const QModelIndex& parent) const {
@@ -286,7 +617,7 @@ int SqlPageModel::columnCount(const QModelIndex& parent) const {
 
 QVariant SqlPageModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    if (index.row() >= m_shown || index.column() >= m_record.count()) return {};
+    if (index.row() >= m_total || index.column() >= m_record.count()) return {};
     const Rows* rows = page(index.row() / FirstPage);
     const int at = index.row() % FirstPage;
     if (!rows || at >= rows->size()) return {};
@@ -297,39 +628,4 @@ QVariant SqlPageModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_record.count())
         return m_record.fieldName(section);
     return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-bool SqlPageModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && (m_total < 0 || m_shown < m_total);
-}
-
-// Read by position while that is cheap; further down from the work table, in
-// growing steps, so that reaching far down takes few inserts of rows.
-// A later read that fails (another PC holding the database past the busy
-// time-out) is told, and the rows read so far stay.
-void SqlPageModel::fetchMore(const QModelIndex& parent) {
-    if (!canFetchMore(parent)) return;
-    if (m_total < 0) {
-        QString error;
-        if (m_shown + FirstPage <= DirectRows) {
-            const int next = m_shown / FirstPage;
-            Rows rows;
-            if (!readPage(next, &rows, &error)) {
-                m_total = m_shown;
-                Prompt::error(error);
-                return;
-            }
-            const int n = rows.size();
-            if (n < FirstPage) m_total = m_shown + n;
-            keep(next, std::move(rows));
-            showRows(m_shown + n);
-            return;
-        }
-        if (!keepAllRows(&error)) {
-            m_total = m_shown;
-            Prompt::error(error);
-            return;
-        }
-    }
-    showRows(qMin(m_total, m_shown + qBound(int(FirstPage), m_shown, int(MaxPage))));
 }

@@ -1,15 +1,20 @@
 #pragma once
-// The rows of a SQL statement for a view, read a page at a time. Every read
-// runs a statement and finishes it before returning, so no statement stays
-// open between the user's actions: an open list never holds the read lock
-// that would keep another PC from saving.
+// The rows of a SQL statement for a view, read a page at a time. The rows of
+// the statement are counted first, so the view has its full length at once
+// and a drag of the scroll bar goes anywhere; each page is then read straight
+// from the statement by its position, a short read finished before returning.
+// No read holds the database file longer than about `stepMs()`: the file is
+// shared by several PCs, and a long read would make every other PC's save wait.
 //
 // Only a window of pages stays in memory; a page scrolled out of it is read
-// again when it is shown again. A statement that works out all its rows
-// before its first (a grouping, a sort, a merge) is run once into a work table
-// of the connection, and so is any statement read beyond its first pages:
-// every later page is then read from that table by row number, so reading to
-// the end neither keeps every row nor runs the statement again for each page.
+// again when it is shown again. Every read tells the file's change counter:
+// when another PC changed the data after the rows were counted, the rows are
+// counted and read again, so a page never shows rows of two moments.
+//
+// A statement that works out all its rows before its first (a grouping, a
+// sort, a merge), and any statement read whole (an export), is worked out once
+// into a work table in short steps; every later page and the footer's sums
+// then come from that table.
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -18,6 +23,9 @@
 #include <QSqlRecord>
 #include <QVariantList>
 #include <QVector>
+#include <functional>
+
+class StepProgress;
 
 class SqlPageModel : public QAbstractTableModel {
     Q_OBJECT
@@ -26,12 +34,13 @@ class SqlPageModel : public QAbstractTableModel {
     ~SqlPageModel() override;
 
     // Runs `sql` with bound `params` on the connection (the main database when
-    // empty) and reads its first page. False, with no rows and no columns,
-    // when the statement fails (*error says why).
+    // empty), counts its rows and reads its first page. False, with no rows and
+    // no columns, when the statement fails or the user stopped it (*error says why).
     bool setQuery(const QString& sql, const QVariantList& params, const QString& connection = {},
                   QString* error = nullptr);
     void clear();
-    // Makes every row of the statement a row of the model (read as shown).
+    // Makes every row readable in one pass (an export, a search in memory): a
+    // long statement is copied into the work table in short steps, of one moment.
     void fetchAll();
 
     // The fields of the statement with their types.
@@ -42,10 +51,14 @@ class SqlPageModel : public QAbstractTableModel {
     static QStringList textFieldsOf(const QString& sql, const QVariantList& params,
                                     const QString& connection = {});
 
-    // The number of all rows of the statement, read or not, and the sums of
-    // `fields` in ten-thousandths; false when the statement fails.
+    // The number of all rows of the statement and the sums of `fields` in
+    // ten-thousandths, of the moment the rows were read; false when the
+    // statement fails or the user stopped it.
     bool totals(const QStringList& fields, int* count, QList<qint64>* sums) const;
-    // Rows held in memory now, and whether the statement was run into a work table.
+    // Whether the last figures could not be read at one moment because other
+    // PCs kept changing the data meanwhile.
+    bool changedWhileRead() const { return m_changedWhileRead; }
+    // Rows held in memory now, and whether the rows come from a work table.
     int rowsKept() const;
     bool keepsRowsInTable() const { return !m_table.isEmpty(); }
 
@@ -53,17 +66,19 @@ class SqlPageModel : public QAbstractTableModel {
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool canFetchMore(const QModelIndex& parent = {}) const override;
-    void fetchMore(const QModelIndex& parent = {}) override;
 
-    // Rows of one read, and of the first.
+    // Rows of one read.
     static constexpr int FirstPage = 256;
     // Pages kept in memory.
     static constexpr int KeptPages = 64;
-    // Rows a statement is read by position before it goes into a work table.
-    static constexpr int DirectRows = 4096;
-    // Rows shown more at most by one fetch (read as they are shown).
-    static constexpr int MaxPage = 8192;
+    // How long one read may hold the database file, in ms (tests shorten it).
+    static void setStepMs(int ms);
+    static int stepMs();
+
+  signals:
+    // The rows were counted and read again (another PC changed them): the
+    // footer's figures must be read again too.
+    void readAgain();
 
   private:
     using Rows = QVector<QVector<QVariant>>;
@@ -71,23 +86,43 @@ class SqlPageModel : public QAbstractTableModel {
     // The rows of page `page`, read by position or from the work table; the
     // fields of the statement into an empty `record`.
     bool readPage(int page, Rows* rows, QString* error, QSqlRecord* record = nullptr) const;
+    Rows pageRows(int page, QSqlRecord* record) const; // throws DbError
     // Reads page `page` into the window.
     const Rows* page(int page) const;
     void keep(int page, Rows rows) const;
-    // Runs the statement into the work table; false when it fails.
-    bool keepAllRows(QString* error);
+    // Runs `chunk(offset, rows)`, which reads rows from `offset` on and
+    // returns how many it got, over the whole statement in short reads of one
+    // moment; `restart` forgets a run spoilt by another PC's change. False
+    // when a read failed or the user stopped (*error says which).
+    bool inSteps(const QSqlDatabase& on, StepProgress& progress, qint64 total,
+                 const std::function<int(int offset, int rows)>& chunk, const std::function<void()>& restart,
+                 qint64* counter, QString* error) const;
+    // Works the statement out into the work table (*rows of it); false when
+    // it fails or the user stopped it.
+    bool keepAllRows(int* rows, QString* error);
+    bool workOutFromCopies(const QString& table, int* rows, QString* error);
+    // The connection of the work table.
+    QSqlDatabase tableDb() const;
     void dropTable();
     void reset();
-    void showRows(int rows);
+    // Counts the rows again after another PC's change, and reads the pages again.
+    void countAgain();
+    // Makes the view's length `rows`.
+    void resize(int rows);
 
     QString m_sql;
     QVariantList m_params;
     QString m_connection;
     QString m_connectionName; // resolved, for dropping the work table
     QSqlRecord m_record;
-    QString m_table; // the work table, empty while read by position
-    int m_shown = 0; // rows the view has
-    int m_total = 0; // all rows of the statement, -1 while not known
+    QString m_table;                   // the work table, empty while read from the statement
+    QString m_reader;                  // the grid's own connection holding it, when worked out there
+    int m_total = 0;                   // all rows of the statement
+    qint64 m_counter = -1;             // the file's change counter when they were counted
+    mutable bool m_countAgain = false; // asked for, not done yet
+    bool m_busy = false;               // working out the rows in steps
+    mutable bool m_summing = false;    // reading the totals in steps
+    mutable bool m_changedWhileRead = false;
     mutable QHash<int, Rows> m_pages;
     mutable QList<int> m_recent; // page numbers, the last read last
 };

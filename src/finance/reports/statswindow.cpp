@@ -1,5 +1,7 @@
 #include "finance/reports/statswindow.h"
 
+#include "core/ui/sqlpagemodel.h"
+
 #include "core/data/captions.h"
 #include "core/data/clock.h"
 #include "core/data/db.h"
@@ -8,6 +10,7 @@
 #include "core/ui/gridreport.h"
 #include "core/ui/prompt.h"
 #include "core/ui/radiogroup.h"
+#include "core/ui/sqlpagemodel.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -199,23 +202,26 @@ void StatsWindow::drawChart() {
 
     auto* set = new QBarSet(measureField(m));
     QStringList labels;
-    try {
-        QSqlQuery q = dm->OpenSQL(s.sql, s.params);
-        // Goods carry their model and colour, so variants of one name read apart.
-        QList<int> variants;
-        for (const char* variant : {"xinghao", "yanse"})
-            if (const int i = q.record().indexOf(variant); i >= 0) variants << i;
-        while (q.next()) {
-            QStringList parts{q.value("mingcheng").toString()};
-            for (int i : variants)
-                parts << q.value(i).toString();
-            addChartLabel(labels, parts);
-            set->append(q.value(measureField(m)).toDouble());
-        }
-    } catch (const DbError& e) {
+    // Worked out as the grid's rows are: in short reads, never holding the file.
+    SqlPageModel top;
+    QString error;
+    if (!top.setQuery(s.sql, s.params, {}, &error)) {
         delete set;
-        Prompt::error(e.message());
+        Prompt::error(error);
         return;
+    }
+    // Goods carry their model and colour, so variants of one name read apart.
+    QList<int> variants;
+    for (const char* variant : {"xinghao", "yanse"})
+        if (const int i = top.record().indexOf(variant); i >= 0) variants << i;
+    const int name = top.record().indexOf("mingcheng");
+    const int figure = top.record().indexOf(measureField(m));
+    for (int r = 0; r < top.rowCount(); ++r) {
+        QStringList parts{top.index(r, name).data(Qt::EditRole).toString()};
+        for (int i : variants)
+            parts << top.index(r, i).data(Qt::EditRole).toString();
+        addChartLabel(labels, parts);
+        set->append(top.index(r, figure).data(Qt::EditRole).toDouble());
     }
     Series1->append(set);
     chart->addSeries(Series1);

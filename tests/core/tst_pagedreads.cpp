@@ -1,0 +1,313 @@
+// Long lists read as several PCs share the file: the rows counted first and
+// each page read on its own, the footer's figures and a whole read (an
+// export) done in short reads of one moment, and another PC's change during
+// the reading read again or told, never shown as blank or doubled rows.
+
+#include "core/data/currency.h"
+#include "core/data/db.h"
+#include "core/ui/datagrid.h"
+#include "core/ui/sqlpagemodel.h"
+#include "filereaders.h"
+#include "otherpc.h"
+#include "testhome.h"
+
+#include <QFile>
+#include <QScrollBar>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+// n suppliers G00001.. with qiankuanje = the row number.
+void addSuppliers(int n) {
+    Transaction t(dm->ADOConnection1());
+    for (int i = 1; i <= n; ++i)
+        dm->ExecSQL("insert into gy (bianhao, mingcheng, qiankuanje) values (?, ?, ?)",
+                    {QString("G%1").arg(i, 5, 10, QChar('0')), QString("供货商%1").arg(i), double(i)});
+    t.commit();
+}
+
+// Reads short enough that every footer and whole read goes in steps.
+struct ShortSteps {
+    ShortSteps() { SqlPageModel::setStepMs(0); }
+    ~ShortSteps() { SqlPageModel::setStepMs(100); }
+};
+
+// Runs `write` as another PC at the start of the reads of the main connection
+// whose statement contains all of `marks` (from the `from`-th such read on, at
+// most `times` times), between two reads of one work.
+struct WriteBetweenReads {
+    WriteBetweenReads(const QStringList& marks, std::function<void()> write, int from = 2, int times = 1) {
+        Db::setStatementLog(dm->ADOConnection1(), [=, this](const QString& sql) {
+            for (const QString& m : marks)
+                if (!sql.contains(m)) return;
+            ++seen;
+            if (seen >= from && written < times) {
+                ++written;
+                write();
+            }
+        });
+    }
+    ~WriteBetweenReads() { Db::setStatementLog(dm->ADOConnection1(), {}); }
+    int seen = 0;
+    int written = 0;
+};
+
+// The row at the bottom of the grid's rows on screen.
+int lastShown(const DataGrid& grid) {
+    return grid.indexAt(QPoint(5, grid.viewport()->height() - 3)).row();
+}
+
+QStringList codes(const DataGrid& grid) {
+    QStringList out;
+    for (int r = 0; r < grid.rowCountShown(); ++r)
+        out << grid.value(r, "bianhao").toString();
+    return out;
+}
+
+QStringList codesInTheDatabase() {
+    QStringList out;
+    QSqlQuery q = dm->OpenSQL("select bianhao from gy order by bianhao");
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+} // namespace
+
+class TestPagedReads : public QObject {
+    Q_OBJECT
+  private slots:
+    void listHasItsLengthAtOnce();
+    void listAtItsEndFollowsNewRows();
+    void anotherPcsChangeIsReadAgain_data();
+    void anotherPcsChangeIsReadAgain();
+    void footerOfOneMoment();
+    void footerToldWhenTheDataKeepsChanging();
+    void exportReadsEveryRowOfOneMoment();
+    void groupingWorkedOutInSteps_data();
+    void groupingWorkedOutInSteps();
+};
+
+// The scroll bar has the list's full length before the first drag: one drag
+// to its end shows the last row, read without the rows between.
+void TestPagedReads::listHasItsLengthAtOnce() {
+    TestHome home;
+    addSuppliers(10000);
+    DataGrid grid;
+    grid.resize(600, 300);
+    grid.show();
+    QVERIFY(grid.setQuery("select bianhao, mingcheng, qiankuanje from gy"));
+    QCOMPARE(grid.rowCountShown(), 10000);
+    QScrollBar* bar = grid.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    QCOMPARE(lastShown(grid), 9999);
+    QCOMPARE(grid.value(9999, "bianhao").toString(), QString("G10000"));
+    const auto* rows = qobject_cast<const SqlPageModel*>(grid.sourceModel());
+    QVERIFY2(rows->rowsKept() <= 8 * SqlPageModel::FirstPage, qPrintable(QString::number(rows->rowsKept())));
+}
+
+// Scrolled to its end, a list stays there when another PC's rows come in:
+// the last line stays on screen.
+void TestPagedReads::listAtItsEndFollowsNewRows() {
+    TestHome home;
+    addSuppliers(10000);
+    DataGrid grid;
+    grid.resize(600, 300);
+    grid.show();
+    QVERIFY(grid.setQuery("select bianhao, mingcheng, qiankuanje from gy order by bianhao"));
+    QScrollBar* bar = grid.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    QCOMPARE(grid.value(lastShown(grid), "bianhao").toString(), QString("G10000"));
+    OtherPc::exec("insert into gy (bianhao, mingcheng) values ('Z1', '新供货商'), ('Z2', '新供货商')");
+    (void)grid.value(5000, "bianhao"); // a page not read before tells the change
+    QCoreApplication::processEvents();
+    grid.viewport()->repaint();
+    QCOMPARE(grid.rowCountShown(), 10002);
+    QCOMPARE(lastShown(grid), 10001);
+    QCOMPARE(grid.value(10001, "bianhao").toString(), QString("Z2"));
+}
+
+void TestPagedReads::anotherPcsChangeIsReadAgain_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("rows deleted before the page") << "delete from gy where bianhao <= 'G00100'" << 2900;
+    QTest::newRow("rows added before the page")
+        << "insert into gy (bianhao, mingcheng) select 'A' || bianhao, mingcheng from gy where bianhao <= "
+           "'G00300'"
+        << 3300;
+    QTest::newRow("figures changed") << "update gy set qiankuanje = qiankuanje + 1" << 3000;
+}
+
+// A change of another PC between two pages: the rows are counted and read
+// again, so the list and its footer show one moment, without a blank or a
+// doubled row.
+void TestPagedReads::anotherPcsChangeIsReadAgain() {
+    QFETCH(QString, change);
+    QFETCH(int, rows);
+    TestHome home;
+    addSuppliers(3000);
+    DataGrid grid;
+    grid.resize(600, 300);
+    grid.show();
+    QVERIFY(grid.setQuery("select bianhao, mingcheng, qiankuanje from gy order by bianhao"));
+    grid.setFooter("mingcheng", DataGrid::FooterKind::Count);
+    grid.setFooter("qiankuanje", DataGrid::FooterKind::Sum);
+    QCOMPARE(grid.footerCount(), 3000);
+    QCOMPARE(grid.value(0, "bianhao").toString(), QString("G00001"));
+
+    OtherPc::exec(change);
+    QScrollBar* bar = grid.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(grid.rowCountShown(), rows);
+    QCOMPARE(grid.footerCount(), rows);
+    QCOMPARE(grid.footerSum("qiankuanje"), Currency::fromDb(dm->Scalar("select sum(qiankuanje) from gy")));
+    const QStringList shown = codes(grid);
+    QVERIFY(!shown.contains(QString()));
+    QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), rows);
+    QCOMPARE(shown, codesInTheDatabase());
+}
+
+// The sums of a long list are read in short reads; a sale saved at another PC
+// between two of them makes them read again: the footer agrees with one
+// statement over the table, and the rows with the footer.
+void TestPagedReads::footerOfOneMoment() {
+    TestHome home;
+    ShortSteps steps;
+    addSuppliers(2000);
+    DataGrid grid;
+    grid.resize(600, 300);
+    QVERIFY(grid.setQuery("select bianhao, mingcheng, qiankuanje from gy"));
+    grid.setFooter("mingcheng", DataGrid::FooterKind::Count);
+    grid.setFooter("qiankuanje", DataGrid::FooterKind::Sum);
+    QCOMPARE(grid.rowCountShown(), 2000);
+    WriteBetweenReads write({"SUM(", "OFFSET"}, [] {
+        OtherPc::exec(
+            "insert into gy (bianhao, mingcheng, qiankuanje) values ('G09999', '新供货商', 1000000)");
+        OtherPc::exec("delete from gy where bianhao = 'G00001'");
+    });
+    const Currency sum = grid.footerSum("qiankuanje");
+    const int count = grid.footerCount();
+    QCOMPARE(write.written, 1);
+    QVERIFY2(write.seen > 8, qPrintable(QString::number(write.seen))); // read in steps
+    QCOMPARE(count, dm->Scalar("select count(*) from gy").toInt());
+    QCOMPARE(sum, Currency::fromDb(dm->Scalar("select sum(qiankuanje) from gy")));
+    QCOMPARE(sum, Currency::fromInt(2000 * 2001 / 2 - 1 + 1000000));
+    QVERIFY(!grid.footerChangedWhileRead());
+    QCoreApplication::processEvents();
+    QCOMPARE(grid.rowCountShown(), 2000);
+    QCOMPARE(grid.value(0, "bianhao").toString(), QString("G00002"));
+    QCOMPARE(grid.value(1999, "bianhao").toString(), QString("G09999"));
+}
+
+// Another PC saving between every two reads: the figures of the last try
+// are shown, and the footer says that they changed while they were read.
+void TestPagedReads::footerToldWhenTheDataKeepsChanging() {
+    TestHome home;
+    ShortSteps steps;
+    addSuppliers(2000);
+    DataGrid grid;
+    QVERIFY(grid.setQuery("select bianhao, mingcheng, qiankuanje from gy"));
+    grid.setFooter("qiankuanje", DataGrid::FooterKind::Sum);
+    int n = 0;
+    WriteBetweenReads write(
+        {"SUM(", "OFFSET"},
+        [&n] {
+            OtherPc::exec("insert into gy (bianhao, mingcheng, qiankuanje) values (?, '新供货商', 1)",
+                          {QString("H%1").arg(++n)});
+        },
+        2, 1000);
+    (void)grid.footerSum("qiankuanje");
+    QVERIFY(write.written >= 3);
+    QVERIFY(grid.footerChangedWhileRead());
+    QCOMPARE(grid.findChild<QWidget*>("DataGridFooter")->toolTip(), DataGrid::ChangedWhileRead);
+}
+
+// An export reads every row, worked out from copies made in short reads of
+// one moment: a change of another PC between two of them makes it copy
+// again, and the file holds the rows of one statement over the table.
+void TestPagedReads::exportReadsEveryRowOfOneMoment() {
+    TestHome home;
+    ShortSteps steps;
+    addSuppliers(20000);
+    DataGrid grid;
+    QVERIFY(grid.setQuery("select bianhao, mingcheng, qiankuanje from gy"));
+    grid.setFooter("qiankuanje", DataGrid::FooterKind::Sum);
+    bool changed = false;
+    QTimer::singleShot(0, [&] { // at the first step
+        OtherPc::exec("delete from gy where bianhao <= 'G00010'");
+        changed = true;
+    });
+    QTemporaryDir dir;
+    QString written, error;
+    QVERIFY2(grid.exportToFile(dir.filePath("out.txt"), &written, &error), qPrintable(error));
+    QVERIFY(changed);
+    QVERIFY(!grid.footerChangedWhileRead());
+    QFile f(written);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + 19990 + 1); // titles, every row, footer
+    QCOMPARE(lines[1].section('\t', 0, 0), QString("G00011"));
+    QCOMPARE(lines[19990].section('\t', 0, 0), QString("G20000"));
+    QCOMPARE(lines.last().section('\t', 2, 2), QString::number(20000 * 20001 / 2 - 55));
+    QCOMPARE(grid.rowCountShown(), 19990);
+}
+
+void TestPagedReads::groupingWorkedOutInSteps_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("oneStatement"); // the same figures, for comparing
+    QTest::newRow("grouping")
+        << "select substr(bianhao, 1, 4) as k, count(*) as n, sum(qiankuanje) as qiankuanje from gy group by "
+           "substr(bianhao, 1, 4)"
+        << "select substr(bianhao, 1, 4), count(*), sum(qiankuanje) from gy group by 1 order by 1";
+    QTest::newRow("sorted, names joined")
+        << "select g.bianhao as k, 1 as n, (select count(*) from gy x where x.bianhao = g.bianhao) * "
+           "qiankuanje "
+           "as qiankuanje from gy g order by qiankuanje desc, g.bianhao"
+        << "select bianhao, 1, qiankuanje from gy order by qiankuanje desc, bianhao";
+}
+
+// A grouping or sort over many rows is worked out from copies of its tables
+// made in short reads of one moment; a sale saved at another PC between two
+// of them makes it copy again, so the rows agree with one statement after.
+void TestPagedReads::groupingWorkedOutInSteps() {
+    QFETCH(QString, sql);
+    QFETCH(QString, oneStatement);
+    TestHome home;
+    ShortSteps steps;
+    addSuppliers(3000);
+    DataGrid grid;
+    bool written = false;
+    QTimer::singleShot(0, [&] { // at the first step
+        OtherPc::exec(
+            "insert into gy (bianhao, mingcheng, qiankuanje) values ('G00000', '新供货商', 1000000)");
+        written = true;
+    });
+    QVERIFY(grid.setQuery(sql));
+    QVERIFY(written);
+    grid.setFooter("n", DataGrid::FooterKind::Sum);
+    grid.setFooter("qiankuanje", DataGrid::FooterKind::Sum);
+    QVERIFY(qobject_cast<const SqlPageModel*>(grid.sourceModel())->keepsRowsInTable());
+    QList<QStringList> shown, expected;
+    for (int r = 0; r < grid.rowCountShown(); ++r)
+        shown << QStringList{grid.value(r, "k").toString(), grid.value(r, "n").toString(),
+                             grid.value(r, "qiankuanje").toString()};
+    QSqlQuery q = dm->OpenSQL(oneStatement);
+    while (q.next())
+        expected << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+    QCOMPARE(shown, expected);
+    QCOMPARE(grid.footerSum("n"), Currency::fromInt(3001));
+    QCOMPARE(grid.footerSum("qiankuanje"), Currency::fromInt(3000 * 3001 / 2 + 1000000));
+    QVERIFY(!grid.footerChangedWhileRead());
+    // The copies are gone; the other PC saves at once.
+    OtherPc::exec("delete from gy where bianhao = 'G00000'");
+}
+
+QTEST_MAIN(TestPagedReads)
+#include "tst_pagedreads.moc"
