@@ -309,9 +309,10 @@ void SqlPageModel::keepAsBase(QString* sql, QVariantList* params, QString* conne
         at = m_table.isEmpty() || m_connection != *connection ? -1 : readsAt(m_sql, m_params);
         dropBase();
         if (at < 0) return;
+        // Text compares without regard to case, as in the tables it came from.
         QStringList fields;
         for (int c = 0; c < m_record.count(); ++c)
-            fields << QString("c%1 AS \"%2\"").arg(c).arg(m_record.fieldName(c).remove('"'));
+            fields << QString("c%1 COLLATE NOCASE AS \"%2\"").arg(c).arg(m_record.fieldName(c).remove('"'));
         m_base = {m_sql, m_table, m_reader.isEmpty() ? m_connection : m_reader, m_params, fields,
                   !m_reader.isEmpty()};
         m_table.clear(); // kept by the base from now on
