@@ -350,6 +350,12 @@ void TestPagedReads::searchReadsTheWorkedOutRows() {
     for (const QString& sql : read)
         QVERIFY2(!sql.contains("LIMIT 1") && !sql.contains("like"), qPrintable(sql));
     Db::setStatementLog(dm->ADOConnection1(), {});
+
+    // Read again after a change, the search reads the file again.
+    OtherPc::exec("insert into gy (bianhao, mingcheng, qiankuanje) values ('G0010Y', '新供货商', 9)");
+    QVERIFY(grid.refresh());
+    QCOMPARE(grid.value(0, "k").toString(), QString("G0010"));
+    QCOMPARE(grid.value(0, "n").toInt(), 12);
 }
 
 QTEST_MAIN(TestPagedReads)

@@ -136,6 +136,7 @@ bool DataGrid::setQuery(const QString& sql, const QVariantList& params, QString*
     m_sortField.clear();
     m_sortOrder = Qt::AscendingOrder;
     horizontalHeader()->setSortIndicatorShown(false);
+    if (m_sqlModel) m_sqlModel->forgetWorkedOutRows();
     return runQuery(error, true);
 }
 
@@ -143,6 +144,7 @@ bool DataGrid::setQuery(const QString& sql, const QVariantList& params, QString*
 // the ones shown, and sizing every column to them again is a wait for nothing.
 bool DataGrid::refresh() {
     if (!m_sqlModel) return false;
+    m_sqlModel->forgetWorkedOutRows();
     return runQuery(nullptr, m_sqlModel->rowCount() == 0);
 }
 

@@ -304,6 +304,10 @@ void SqlPageModel::keepAsBase(QString* sql, QVariantList* params, QString* conne
         const qsizetype at = of.isEmpty() ? -1 : sql->indexOf("(" + of + ")");
         return at >= 0 && !sql->left(at).contains('?') && params->mid(0, values.size()) == values ? at : -1;
     };
+    if (std::exchange(m_afresh, false)) {
+        dropBase();
+        return;
+    }
     qsizetype at = m_base.table.isEmpty() ? -1 : readsAt(m_base.sql, m_base.params);
     if (at < 0) {
         at = m_table.isEmpty() || m_connection != *connection ? -1 : readsAt(m_sql, m_params);

@@ -40,6 +40,9 @@ class SqlPageModel : public QAbstractTableModel {
     bool setQuery(const QString& sql, const QVariantList& params, const QString& connection = {},
                   QString* error = nullptr);
     void clear();
+    // The next statement is worked out from the file again, even when it
+    // reads the rows worked out for this one (a list read again after a change).
+    void forgetWorkedOutRows() { m_afresh = true; }
     // Makes every row readable in one pass (an export, a search in memory): a
     // long statement is copied into the work table in short steps, of one moment.
     void fetchAll();
@@ -127,6 +130,7 @@ class SqlPageModel : public QAbstractTableModel {
         QStringList fields; // the table's columns named as the statement's
         bool ownConnection = false;
     } m_base;
+    bool m_afresh = false; // forgetWorkedOutRows() asked for it
     int m_total = 0;                   // all rows of the statement
     qint64 m_counter = -1;             // the file's change counter when they were counted
     mutable bool m_countAgain = false; // asked for, not done yet
