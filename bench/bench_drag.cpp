@@ -1,7 +1,7 @@
 // Ten years of a busy shop (1,000,000 sale lines) open in 会员消费分析 实际销售
 // while another PC saves a sale every 100 ms: the first page and the sums,
 // each drag of the scroll bar to its end and how many it takes to show the
-// last line, every row read for an export, and 会员消费统计 over every line,
+// last line, every row read for an export, 会员消费统计 and 营业报表 over every line,
 // each beside its bare statements and with the slowest save of the other PC
 // meanwhile (and with no list open, for comparison); the peak memory.
 // Build with `cmake --build build --target bench_drag`, run it headless.
@@ -15,6 +15,7 @@
 #include "core/ui/workwindow.h"
 #include "finance/reports/tj_fl.h"
 #include "finance/reports/tj_mx.h"
+#include "finance/reports/tj_yybb.h"
 #include "testhome.h"
 
 #include <QApplication>
@@ -297,6 +298,24 @@ int main(int argc, char** argv) {
             target("会员消费统计 " + s.groupings()[i].item + ", another PC saving", times[i], bareMs, 0, 0);
         }
         saves("statistics", other);
+    }
+
+    // 营业报表 over every line, another PC saving meanwhile.
+    {
+        Ttj_yybb_frm r;
+        r.DateTimePicker1->setDate(QDate(2016, 1, 1));
+        r.DateTimePicker2->setDate(QDate(2025, 12, 31));
+        OtherPcSales other(file, 100);
+        t.restart();
+        r.RzBitBtn1Click();
+        (void)r.DBGridEh1->footerText("销售金额");
+        app.processEvents();
+        const double ms = msSince(t);
+        other.stop();
+        double bareMs = 0;
+        bare(r.DBGridEh1->sql(), r.DBGridEh1->params(), &bareMs);
+        target("营业报表 over every line, another PC saving", ms, bareMs, 0, 0);
+        saves("营业报表", other);
     }
 
     const double peak = BenchData::peakMemoryMb();

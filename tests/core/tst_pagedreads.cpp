@@ -6,6 +6,7 @@
 #include "core/data/currency.h"
 #include "core/data/db.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/quickfilter.h"
 #include "core/ui/sqlpagemodel.h"
 #include "filereaders.h"
 #include "otherpc.h"
@@ -88,6 +89,7 @@ class TestPagedReads : public QObject {
     void exportReadsEveryRowOfOneMoment();
     void groupingWorkedOutInSteps_data();
     void groupingWorkedOutInSteps();
+    void searchReadsTheWorkedOutRows();
 };
 
 // The scroll bar has the list's full length before the first drag: one drag
@@ -307,6 +309,53 @@ void TestPagedReads::groupingWorkedOutInSteps() {
     QVERIFY(!grid.footerChangedWhileRead());
     // The copies are gone; the other PC saves at once.
     OtherPc::exec("delete from gy where bianhao = 'G00000'");
+}
+
+// A search of rows worked out from copies reads their work table: the file
+// is not read again, and the rows found are of the moment of those shown.
+// A search kept while another statement is run reads that statement's rows
+// as a list is read first, then searches them the same way.
+void TestPagedReads::searchReadsTheWorkedOutRows() {
+    TestHome home;
+    ShortSteps steps;
+    addSuppliers(3000);
+    const QString grouping = "select substr(bianhao, 1, 5) as k, count(*) as n, sum(qiankuanje) as qiankuanje "
+                             "from gy where qiankuanje > ? group by substr(bianhao, 1, 5)";
+    DataGrid grid;
+    QVERIFY(grid.setQuery(grouping, {0}));
+    grid.setFooter("n", DataGrid::FooterKind::Sum);
+    QVERIFY(qobject_cast<const SqlPageModel*>(grid.sourceModel())->keepsRowsInTable());
+    QCOMPARE(grid.rowCountShown(), 301);
+    OtherPc::exec("insert into gy (bianhao, mingcheng, qiankuanje) values ('G0010X', '新供货商', 7)");
+    QStringList read; // what the search reads of the shared file
+    Db::setStatementLog(dm->ADOConnection1(), [&](const QString& sql) {
+        if (sql.contains("from gy", Qt::CaseInsensitive)) read << sql;
+    });
+    ApplyQuickFilter(grid.filterModel(), "g001");
+    QCOMPARE(read, QStringList());
+    QCOMPARE(grid.rowCountShown(), 10);
+    QCOMPARE(grid.value(0, "k").toString(), QString("G0010"));
+    QCOMPARE(grid.value(0, "n").toInt(), 10);
+    QCOMPARE(grid.footerSum("n"), Currency::fromInt(100));
+    grid.sortByField("qiankuanje", Qt::DescendingOrder);
+    QCOMPARE(read, QStringList());
+    QCOMPARE(grid.value(0, "k").toString(), QString("G0019"));
+
+    // Another statement with the search kept: worked out in steps, searched after.
+    QVERIFY(grid.setQuery(grouping, {1}));
+    QCOMPARE(grid.rowCountShown(), 10);
+    QCOMPARE(grid.value(0, "k").toString(), QString("G0010"));
+    QCOMPARE(grid.value(0, "n").toInt(), 11);
+    QCOMPARE(grid.footerSum("n"), Currency::fromInt(101)); // the new supplier counts now
+    for (const QString& sql : read)
+        QVERIFY2(!sql.contains("LIMIT 1") && !sql.contains("like"), qPrintable(sql));
+    Db::setStatementLog(dm->ADOConnection1(), {});
+
+    // Read again after a change, the search reads the file again.
+    OtherPc::exec("insert into gy (bianhao, mingcheng, qiankuanje) values ('G0010Y', '新供货商', 9)");
+    QVERIFY(grid.refresh());
+    QCOMPARE(grid.value(0, "k").toString(), QString("G0010"));
+    QCOMPARE(grid.value(0, "n").toInt(), 12);
 }
 
 QTEST_MAIN(TestPagedReads)

@@ -8,12 +8,14 @@
 
 #include "core/data/db.h"
 #include "filereaders.h"
+#include "otherpc.h"
 #include "financefixture.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace FinanceFixture;
 
@@ -112,6 +114,7 @@ class TestFinanceReports : public QObject {
     void businessReportRunsAlone();
     void businessReportFailedRun();
     void businessReportRerunOverUnreadRows();
+    void businessReportOfOneMoment();
 };
 
 void TestFinanceReports::analysisByTree() {
@@ -406,6 +409,59 @@ void TestFinanceReports::businessReportRerunOverUnreadRows() {
         QCOMPARE(w->DBGridEh1->footerSum("进货金额"), cash("3000"));
         QCOMPARE(w->DBGridEh1->value(0, "cpbh").toString(), QString("SP0000"));
     });
+}
+
+// Over many lines the sums are worked out from copies made in short reads;
+// a sale saved at another PC between two of them makes them read again, so
+// the report agrees with one statement over the lines.
+void TestFinanceReports::businessReportOfOneMoment() {
+    TestHome home;
+    businessFixture();
+    {
+        Transaction tx(dm->ADOConnection1());
+        for (int i = 0; i < 3000; ++i)
+            dm->ExecSQL("insert into yewuc (spbianhao, shuliang, xjjine, ckbianhao, sfpf, xsrq) values (?, 1, "
+                        "?, 'CK1', ?, '2024-03-20')",
+                        {i % 3 ? "SP1" : "SP2", double(i % 7), i % 5 ? "销售" : "退货"});
+        tx.commit();
+    }
+    SqlPageModel::setStepMs(0);
+    withWindow<Ttj_yybb_frm>(home, "tj_yybb_frm", [&](Ttj_yybb_frm* w) {
+        User::type(w, "DateTimePicker1", "2024-03-01");
+        bool written = false;
+        QTimer::singleShot(0, [&] { // at the first step
+            OtherPc::exec("insert into yewuc (spbianhao, shuliang, xjjine, ckbianhao, sfpf, xsrq) values "
+                          "('SP3', 4, 88, 'CK1', '销售', '2024-03-31')");
+            written = true;
+        });
+        User::click(w, "RzBitBtn1");
+        QVERIFY(written);
+        DataGrid* grid = w->DBGridEh1;
+        QVERIFY(qobject_cast<const SqlPageModel*>(grid->sourceModel())->keepsRowsInTable());
+        const char* figures[] = {"进货", "进货金额", "公司退货", "退货金额",
+                                 "销售", "销售金额", "客户退货", "客户退货金额"};
+        grid->fetchAll();
+        QStringList shown, expected;
+        for (int r = 0; r < grid->rowCountShown(); ++r) {
+            QStringList row{grid->value(r, "cpbh").toString()};
+            for (const char* f : figures)
+                row << Currency::fromDb(grid->value(r, f)).toString();
+            shown << row.join(' ');
+        }
+        QSqlQuery one = dm->OpenSQL(BusinessReport::sums(false),
+                                    BusinessReport::params(QDate(2024, 3, 1), QDate(2024, 3, 31)));
+        while (one.next()) {
+            QStringList row{one.value(0).toString()};
+            for (int c = 1; c <= 8; ++c)
+                row << Currency::fromDb(one.value(c)).toString();
+            expected << row.join(' ');
+        }
+        QCOMPARE(shown, expected);
+        QCOMPARE(expected.last(), QString("SP3 0.00 0.00 0.00 0.00 4.00 88.00 2.00 30.00"));
+        QVERIFY(!grid->footerChangedWhileRead());
+    });
+    SqlPageModel::setStepMs(100);
+    QCOMPARE(home.prompts.texts(), QStringList());
 }
 
 QTEST_MAIN(TestFinanceReports)

@@ -24,7 +24,9 @@
 #include <QDateEdit>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QSet>
 #include <QSqlQuery>
+#include <QTimer>
 
 using namespace ReportFixture;
 
@@ -66,6 +68,7 @@ class TestSalesReports : public QObject {
     void analysisByCategory();
     void analysisByAttributeCountsOldReturns();
     void analysisFiguresOfOneMoment();
+    void memberTreeOfOneMoment();
 };
 
 void TestSalesReports::statisticsByMember() {
@@ -485,6 +488,40 @@ void TestSalesReports::analysisFiguresOfOneMoment() {
         QCOMPARE(grid->value(3006, "liushuihao").toString(), QString("XS9"));
     });
     Db::setStatementLog(dm->ADOConnection1(), {});
+    SqlPageModel::setStepMs(100);
+    QCOMPARE(home.prompts.texts(), QStringList());
+}
+
+// Many members: the member tree is read as a long list is, in short reads
+// of one moment; a member added at another PC between two of them is read
+// with all the others, none twice.
+void TestSalesReports::memberTreeOfOneMoment() {
+    TestHome home;
+    setUp(home);
+    {
+        Transaction t(dm->ADOConnection1());
+        for (int i = 0; i < 20000; ++i)
+            dm->ExecSQL("insert into khinfo (bianhao, mingcheng) values (?, ?)",
+                        {QString("M%1").arg(i, 5, 10, QChar('0')), QString("会员%1").arg(i)});
+        t.commit();
+    }
+    SqlPageModel::setStepMs(0);
+    bool written = false;
+    QTimer::singleShot(0, [&] { // at the first step
+        OtherPc::exec("insert into khinfo (bianhao, mingcheng) values ('M99999', '新会员')");
+        written = true;
+    });
+    drive(home, "tj_mx_frm", [&](QDialog* d) {
+        auto* w = static_cast<LineAnalysisWindow*>(d);
+        QVERIFY(written);
+        QTreeWidgetItem* root = w->RzTreeView2->topLevelItem(0);
+        QSet<QString> codes;
+        for (int i = 0; i < root->childCount(); ++i)
+            codes << root->child(i)->data(0, Qt::UserRole).toString();
+        QCOMPARE(root->childCount(), dm->Scalar("select count(*) from khinfo").toInt());
+        QCOMPARE(codes.size(), root->childCount());
+        QVERIFY(codes.contains("M99999"));
+    });
     SqlPageModel::setStepMs(100);
     QCOMPARE(home.prompts.texts(), QStringList());
 }

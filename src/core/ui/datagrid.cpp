@@ -136,6 +136,7 @@ bool DataGrid::setQuery(const QString& sql, const QVariantList& params, QString*
     m_sortField.clear();
     m_sortOrder = Qt::AscendingOrder;
     horizontalHeader()->setSortIndicatorShown(false);
+    if (m_sqlModel) m_sqlModel->forgetWorkedOutRows();
     return runQuery(error, true);
 }
 
@@ -143,6 +144,7 @@ bool DataGrid::setQuery(const QString& sql, const QVariantList& params, QString*
 // the ones shown, and sizing every column to them again is a wait for nothing.
 bool DataGrid::refresh() {
     if (!m_sqlModel) return false;
+    m_sqlModel->forgetWorkedOutRows();
     return runQuery(nullptr, m_sqlModel->rowCount() == 0);
 }
 
@@ -177,11 +179,15 @@ bool DataGrid::runQuery(QString* error, bool sizeColumns) {
             m_shownParams = m_params;
             if (!text.isEmpty()) {
                 // The fields of the rows shown, when they are of this statement: a
-                // grouping is not worked out again for them.
+                // grouping is not worked out again for them. Else the statement is
+                // read first as any list is, and the search then reads its rows.
                 const bool known = rerun && m_readSql == m_sql && m_readParams == m_params &&
                                    m_sqlModel->rowCount() > 0;
-                const QStringList columns = known ? m_sqlModel->textFields()
-                                                  : SqlPageModel::textFieldsOf(m_sql, m_params, m_connection);
+                if (!known && !m_sqlModel->setQuery(m_sql, m_params, m_connection, error)) {
+                    m_readSql.clear();
+                    break;
+                }
+                const QStringList columns = m_sqlModel->textFields();
                 const QuickSearch search = QuickSearchSql(m_sql, m_params, columns, text);
                 m_shownSql = search.sql;
                 m_shownParams = search.params;

@@ -76,6 +76,7 @@ int SqlPageModel::stepMs() {
 
 SqlPageModel::~SqlPageModel() {
     dropTable();
+    dropBase();
 }
 
 QSqlDatabase SqlPageModel::db() const {
@@ -97,10 +98,13 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
                             QString* error) {
     beginResetModel();
     m_busy = true;
+    QString over = sql, on = connection;
+    QVariantList values = params;
+    keepAsBase(&over, &values, &on);
     reset();
-    m_sql = sql;
-    m_params = params;
-    m_connection = connection;
+    m_sql = over;
+    m_params = values;
+    m_connection = on;
     const QSqlDatabase database = db();
     m_connectionName = database.connectionName();
     bool whole = false;
@@ -155,6 +159,7 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
 void SqlPageModel::clear() {
     beginResetModel();
     reset();
+    dropBase();
     m_sql.clear();
     m_params.clear();
     endResetModel();
@@ -171,7 +176,8 @@ bool SqlPageModel::keepAllRows(int* rows, QString* error) {
         QElapsedTimer t;
         t.start();
         m_counter = Db::readMoment(db(), [&] {
-            const Db::Progress limit(db(), [&] { return t.elapsed() < g_stepMs; });
+            // Rows worked out earlier are read without holding the file.
+            const Db::Progress limit(db(), [&] { return !m_base.table.isEmpty() || t.elapsed() < g_stepMs; });
             *rows = Db::keepRows(db(), table, m_record.count(), m_sql, m_params);
             if (limit.stopped()) throw DbError("interrupted");
         });
@@ -288,6 +294,55 @@ bool SqlPageModel::workOutFromCopies(const QString& table, int* kept, QString* e
     } catch (const DbError&) {
     }
     return ok;
+}
+
+// A search or a sort of rows worked out from copies reads the work table:
+// the grouping is not worked out again, and the file is not read at all.
+void SqlPageModel::keepAsBase(QString* sql, QVariantList* params, QString* connection) {
+    // Where `*sql` reads statement `of` with its values first, else -1.
+    const auto readsAt = [&](const QString& of, const QVariantList& values) {
+        const qsizetype at = of.isEmpty() ? -1 : sql->indexOf("(" + of + ")");
+        return at >= 0 && !sql->left(at).contains('?') && params->mid(0, values.size()) == values ? at : -1;
+    };
+    if (std::exchange(m_afresh, false)) {
+        dropBase();
+        return;
+    }
+    qsizetype at = m_base.table.isEmpty() ? -1 : readsAt(m_base.sql, m_base.params);
+    if (at < 0) {
+        at = m_table.isEmpty() || m_connection != *connection ? -1 : readsAt(m_sql, m_params);
+        dropBase();
+        if (at < 0) return;
+        // Text compares without regard to case, as in the tables it came from.
+        QStringList fields;
+        for (int c = 0; c < m_record.count(); ++c)
+            fields << QString("c%1 COLLATE NOCASE AS \"%2\"").arg(c).arg(m_record.fieldName(c).remove('"'));
+        m_base = {m_sql, m_table, m_reader.isEmpty() ? m_connection : m_reader, m_params, fields,
+                  !m_reader.isEmpty()};
+        m_table.clear(); // kept by the base from now on
+        m_reader.clear();
+    }
+    sql->replace(at, m_base.sql.size() + 2,
+                 QString("(SELECT %1 FROM %2)").arg(m_base.fields.join(", "), Db::keptRowsSource(m_base.table)));
+    *params = params->mid(m_base.params.size());
+    *connection = m_base.connection;
+}
+
+void SqlPageModel::dropBase() {
+    const Base base = std::exchange(m_base, {});
+    if (base.table.isEmpty()) return;
+    if (base.ownConnection) {
+        Db::close(base.connection); // its work table with it
+        return;
+    }
+    const QSqlDatabase database = base.connection.isEmpty() ? dm->ADOConnection1()
+                                                            : QSqlDatabase::database(base.connection, false);
+    if (!database.isOpen()) return;
+    try {
+        Db::dropKeptRows(database, base.table);
+    } catch (const DbError&) {
+        // Gone with its connection at the latest.
+    }
 }
 
 QSqlDatabase SqlPageModel::tableDb() const {
@@ -488,7 +543,8 @@ bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* 
                 QElapsedTimer t;
                 t.start();
                 counter = Db::readMoment(db(), [&] {
-                    const Db::Progress limit(db(), [&] { return t.elapsed() < g_stepMs; });
+                    const Db::Progress limit(
+                        db(), [&] { return !m_base.table.isEmpty() || t.elapsed() < g_stepMs; });
                     add(Db::query(db(), sumsSql(columns, source), m_params));
                     if (limit.stopped()) throw DbError("interrupted");
                 });
@@ -587,24 +643,6 @@ QStringList SqlPageModel::textFields() const {
         }
     }
     return out;
-}
-
-QStringList SqlPageModel::textFieldsOf(const QString& sql, const QVariantList& params,
-                                       const QString& connection) {
-    SqlPageModel probe;
-    probe.m_sql = sql;
-    probe.m_params = params;
-    probe.m_connection = connection;
-    QSqlQuery q(probe.db());
-    q.setForwardOnly(true);
-    if (!q.prepare(QString("SELECT * FROM (%1) AS t LIMIT 1").arg(sql))) return {};
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    if (!q.exec()) return {};
-    probe.m_record = q.record();
-    const Rows rows = readAll(q, probe.m_record);
-    if (!rows.isEmpty()) typesFromRow(probe.m_record, rows[0]);
-    return probe.textFields();
 }
 
 int SqlPageModel::rowCount(const QModelIndex& parent) const {

@@ -14,7 +14,8 @@
 // A statement that works out all its rows before its first (a grouping, a
 // sort, a merge), and any statement read whole (an export), is worked out once
 // into a work table in short steps; every later page and the footer's sums
-// then come from that table.
+// then come from that table. A statement over such a statement (a search or
+// a sort of its rows) is read from the table, not worked out again.
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -39,6 +40,9 @@ class SqlPageModel : public QAbstractTableModel {
     bool setQuery(const QString& sql, const QVariantList& params, const QString& connection = {},
                   QString* error = nullptr);
     void clear();
+    // The next statement is worked out from the file again, even when it
+    // reads the rows worked out for this one (a list read again after a change).
+    void forgetWorkedOutRows() { m_afresh = true; }
     // Makes every row readable in one pass (an export, a search in memory): a
     // long statement is copied into the work table in short steps, of one moment.
     void fetchAll();
@@ -47,9 +51,6 @@ class SqlPageModel : public QAbstractTableModel {
     const QSqlRecord& record() const { return m_record; }
     // Fields that hold text (or whose type the engine does not say).
     QStringList textFields() const;
-    // The text fields of a statement, from its first row.
-    static QStringList textFieldsOf(const QString& sql, const QVariantList& params,
-                                    const QString& connection = {});
 
     // The number of all rows of the statement and the sums of `fields` in
     // ten-thousandths, of the moment the rows were read; false when the
@@ -104,6 +105,10 @@ class SqlPageModel : public QAbstractTableModel {
     // The connection of the work table.
     QSqlDatabase tableDb() const;
     void dropTable();
+    // Makes the rows worked out for the statement the base of `*sql` when
+    // `*sql` reads them: `*sql`, `*params` and `*connection` then read the table.
+    void keepAsBase(QString* sql, QVariantList* params, QString* connection);
+    void dropBase();
     void reset();
     // Counts the rows again after another PC's change, and reads the pages again.
     void countAgain();
@@ -117,6 +122,15 @@ class SqlPageModel : public QAbstractTableModel {
     QSqlRecord m_record;
     QString m_table;                   // the work table, empty while read from the statement
     QString m_reader;                  // the grid's own connection holding it, when worked out there
+    // Rows worked out earlier that the statement reads: the statement they
+    // are of, with its values, the table and the connection that holds it.
+    struct Base {
+        QString sql, table, connection;
+        QVariantList params;
+        QStringList fields; // the table's columns named as the statement's
+        bool ownConnection = false;
+    } m_base;
+    bool m_afresh = false; // forgetWorkedOutRows() asked for it
     int m_total = 0;                   // all rows of the statement
     qint64 m_counter = -1;             // the file's change counter when they were counted
     mutable bool m_countAgain = false; // asked for, not done yet

@@ -8,6 +8,7 @@
 #include "core/ui/gridreport.h"
 #include "core/ui/prompt.h"
 #include "core/ui/radiogroup.h"
+#include "core/ui/sqlpagemodel.h"
 #include "finance/reports/reportwindow.h"
 
 #include <QDateEdit>
@@ -38,10 +39,17 @@ QWidget* page(QTabWidget* tabs, QWidget* tree, DataGrid* grid) {
 // "全部", then one node per row: its name, carrying its code.
 void fillCodes(QTreeWidget* tree, const QString& table) {
     auto* root = new QTreeWidgetItem(tree, {"全部"});
-    QSqlQuery q = dm->OpenSQL("select bianhao, mingcheng from " + table);
-    while (q.next()) {
-        auto* node = new QTreeWidgetItem(root, {q.value(1).toString()});
-        node->setData(0, CodeRole, q.value(0).toString());
+    // Read as a grid reads a long list: in short reads of one moment.
+    SqlPageModel rows;
+    QString error;
+    if (!rows.setQuery("select bianhao, mingcheng from " + table, {}, {}, &error)) {
+        Prompt::error(error);
+        return;
+    }
+    rows.fetchAll();
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        auto* node = new QTreeWidgetItem(root, {rows.index(r, 1).data().toString()});
+        node->setData(0, CodeRole, rows.index(r, 0).data().toString());
     }
     root->setExpanded(true);
 }

@@ -59,32 +59,14 @@ QString BusinessReport::sums(bool oneWarehouse) {
            sources + ") t group by t.cpbh order by t.cpbh";
 }
 
-namespace {
-// The work table of the runs: the layout of `temp_baobiao`, one row per goods
-// item, numbered in code order.
-TableDecl runTable() {
-    const TableDecl* shared = Schema::find("temp_baobiao");
-    if (!shared) throw DbError("temp_baobiao is not declared");
-    return {DbFile::Main, "yybb_run", shared->columns, {}, {}};
-}
-} // namespace
-
-void BusinessReport::run(const QDate& from, const QDate& to, const QString& warehouse) {
-    Db::prepareTempTable(dm->ADOConnection1(), runTable());
-    // One statement: it stands or falls whole.
-    dm->ExecSQL("insert into yybb_run (cpbh, gsjh, gsjhje, gsth, gsthje, khxf, khxfje, khth, khthje, kc) " +
-                    sums(!warehouse.isEmpty()),
-                params(from, to, warehouse));
-}
-
-QString BusinessReport::resultSql() {
+QString BusinessReport::resultSql(bool oneWarehouse) {
     return "select t.cpbh, " + CodeNames::name("sp", "mingcheng", "t.cpbh") + " as czspmc, " +
            CodeNames::name("sp", "xinghao", "t.cpbh") + " as czspxh, " +
            CodeNames::name("sp", "yanse", "t.cpbh") +
            " as czspyanse, t.gsjh as 进货, t.gsjhje as 进货金额, t.gsth as 公司退货, t.gsthje as 退货金额, "
            "t.khxf as 销售, "
-           "t.khxfje as 销售金额, t.khth as 客户退货, t.khthje as 客户退货金额, t.kc as 库存 from yybb_run t "
-           "order by t.id";
+           "t.khxfje as 销售金额, t.khth as 客户退货, t.khthje as 客户退货金额, t.kc as 库存 from (" +
+           sums(oneWarehouse) + ") t order by t.cpbh";
 }
 
 QVariantList BusinessReport::params(const QDate& from, const QDate& to, const QString& warehouse) {
@@ -169,13 +151,13 @@ void Ttj_yybb_frm::FormActivate() {
 void Ttj_yybb_frm::RzBitBtn1Click() {
     const QString chosen = RzComboBox1->currentData().toString();
     const bool one = chosen != BusinessReport::AllWarehouses;
-    try {
-        BusinessReport::run(DateTimePicker1->date(), DateTimePicker2->date(), one ? chosen : QString());
-    } catch (const DbError& e) {
-        Prompt::error(e.message());
-    }
+    // The grid works the sums out in short reads of one moment.
     QString error;
-    if (!DBGridEh1->setQuery(BusinessReport::resultSql(), {}, &error)) Prompt::error(error);
+    if (!DBGridEh1->setQuery(BusinessReport::resultSql(one),
+                             BusinessReport::params(DateTimePicker1->date(), DateTimePicker2->date(),
+                                                    one ? chosen : QString()),
+                             &error))
+        Prompt::error(error);
 }
 
 // What the grid shows prints; "公司名称" names the warehouse, not the company.

@@ -26,13 +26,11 @@ QString sums(bool oneWarehouse);
 // The bound values of sums(): for each source the kind of sale line, the dates
 // and the warehouse code.
 QVariantList params(const QDate& from, const QDate& to, const QString& warehouse = {});
-// Computes a run into the work table of this connection (other PCs never see
-// it, and a failed run leaves it empty); DbError on failure.
-void run(const QDate& from, const QDate& to, const QString& warehouse = {});
-// The rows of the last run for grid and report: cpbh, czspmc (goods name),
-// czspxh and czspyanse (its model and colour), 进货,
-// 进货金额, 公司退货, 退货金额, 销售, 销售金额, 客户退货, 客户退货金额, 库存.
-QString resultSql();
+// The rows of the report for grid and print, worked out from sums() with the
+// same bound values: cpbh, czspmc (goods name), czspxh and czspyanse (its
+// model and colour), 进货, 进货金额, 公司退货, 退货金额, 销售, 销售金额,
+// 客户退货, 客户退货金额, 库存.
+QString resultSql(bool oneWarehouse);
 } // namespace BusinessReport
 
 class Ttj_yybb_frm : public WorkWindow {
