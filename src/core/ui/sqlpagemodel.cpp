@@ -605,6 +605,21 @@ bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* 
 
 // Read whole from the statement, page after page would read past the start
 // again for each page: worked out once into the work table instead.
+bool SqlPageModel::rowsOf(const QString& sql, QList<QVariantList>* rows, QString* error) {
+    SqlPageModel model;
+    if (!model.setQuery(sql, {}, {}, error)) return false;
+    model.fetchAll();
+    rows->clear();
+    rows->reserve(model.rowCount());
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QVariantList row;
+        for (int c = 0; c < model.columnCount(); ++c)
+            row << model.index(r, c).data();
+        rows->append(row);
+    }
+    return true;
+}
+
 void SqlPageModel::fetchAll() {
     if (m_busy || !m_table.isEmpty() || m_sql.isEmpty() || m_total <= KeptPages * FirstPage) return;
     QScopedValueRollback busy(m_busy, true);

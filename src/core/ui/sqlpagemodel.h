@@ -46,6 +46,10 @@ class SqlPageModel : public QAbstractTableModel {
     // Makes every row readable in one pass (an export, a search in memory): a
     // long statement is copied into the work table in short steps, of one moment.
     void fetchAll();
+    // Every row of `sql` (no parameters), read as a grid reads a long list: in
+    // short reads of one moment, never holding the file while the caller
+    // works through them. False, with *error, when the statement fails.
+    static bool rowsOf(const QString& sql, QList<QVariantList>* rows, QString* error);
 
     // The fields of the statement with their types.
     const QSqlRecord& record() const { return m_record; }

@@ -39,17 +39,15 @@ QWidget* page(QTabWidget* tabs, QWidget* tree, DataGrid* grid) {
 // "全部", then one node per row: its name, carrying its code.
 void fillCodes(QTreeWidget* tree, const QString& table) {
     auto* root = new QTreeWidgetItem(tree, {"全部"});
-    // Read as a grid reads a long list: in short reads of one moment.
-    SqlPageModel rows;
+    QList<QVariantList> rows;
     QString error;
-    if (!rows.setQuery("select bianhao, mingcheng from " + table, {}, {}, &error)) {
+    if (!SqlPageModel::rowsOf("select bianhao, mingcheng from " + table, &rows, &error)) {
         Prompt::error(error);
         return;
     }
-    rows.fetchAll();
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        auto* node = new QTreeWidgetItem(root, {rows.index(r, 1).data().toString()});
-        node->setData(0, CodeRole, rows.index(r, 0).data().toString());
+    for (const QVariantList& row : rows) {
+        auto* node = new QTreeWidgetItem(root, {row.value(1).toString()});
+        node->setData(0, CodeRole, row.value(0).toString());
     }
     root->setExpanded(true);
 }

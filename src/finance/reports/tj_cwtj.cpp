@@ -5,6 +5,7 @@
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
+#include "core/ui/sqlpagemodel.h"
 #include "core/ui/windows.h"
 
 #include <QDateEdit>
@@ -51,20 +52,27 @@ bool FinanceAnalysis::isSupplierCode(const QString& code) {
 namespace {
 // A root "全部" with one node per row: text from the first column, code from
 // the second (the text itself when there is none).
-void fillTree(QTreeWidget* tree, const QList<QSqlQuery*>& sources, bool markSuppliers = false) {
+// "全部", then a node per row of each statement (name, then code when it has
+// one), read in short reads of one moment so the file is not held meanwhile.
+void fillTree(QTreeWidget* tree, const QStringList& statements, bool markSuppliers = false) {
     tree->setUpdatesEnabled(false);
     tree->clear();
     auto* root = new QTreeWidgetItem(tree, {QStringLiteral("全部")});
     root->setData(0, Qt::UserRole, QString());
-    for (QSqlQuery* q : sources) {
-        while (q->next()) {
-            auto* node = new QTreeWidgetItem(root, {q->value(0).toString()});
-            const QString code = q->value(q->record().count() > 1 ? 1 : 0).toString();
+    for (const QString& sql : statements) {
+        QList<QVariantList> rows;
+        QString error;
+        if (!SqlPageModel::rowsOf(sql, &rows, &error)) {
+            Prompt::error(error);
+            continue;
+        }
+        for (const QVariantList& row : rows) {
+            auto* node = new QTreeWidgetItem(root, {row.value(0).toString()});
+            const QString code = row.value(row.size() > 1 ? 1 : 0).toString();
             node->setData(0, Qt::UserRole, code);
             if (markSuppliers && FinanceAnalysis::isSupplierCode(code))
                 node->setForeground(0, QColor(Qt::red));
         }
-        q->finish();
     }
     tree->expandAll();
     tree->setUpdatesEnabled(true);
@@ -118,13 +126,9 @@ Ttj_cwtj_frm::Ttj_cwtj_frm(QWidget* parent) : WorkWindow(parent) {
     connect(RzBitBtn1, &QPushButton::clicked, this, &Ttj_cwtj_frm::RzBitBtn1Click);
     connect(N1, &QAction::triggered, this, &Ttj_cwtj_frm::N1Click);
 
-    QSqlQuery kinds = dm->OpenSQL("select distinct mx from gsccmx");
-    fillTree(RzTreeView1, {&kinds});
-    QSqlQuery members = dm->OpenSQL("select mingcheng, bianhao from khinfo");
-    QSqlQuery suppliers = dm->OpenSQL("select mingcheng, bianhao from gy");
-    fillTree(RzTreeView2, {&members, &suppliers}, true);
-    QSqlQuery staff = dm->OpenSQL("select mingcheng, bianhao from yewuyuan");
-    fillTree(RzTreeView3, {&staff});
+    fillTree(RzTreeView1, {"select distinct mx from gsccmx"});
+    fillTree(RzTreeView2, {"select mingcheng, bianhao from khinfo", "select mingcheng, bianhao from gy"}, true);
+    fillTree(RzTreeView3, {"select mingcheng, bianhao from yewuyuan"});
     RzPageControl1->setCurrentWidget(TabSheet2);
 
     const QDate today = Clock::today();
