@@ -65,11 +65,9 @@ OtherMoney::Result OtherMoney::save(const Side& side, const Entry& e) {
 
 QString OtherMoney::remove(const Side& side, qint64 id) {
     try {
-        Transaction tx(dm->ADOConnection1());
-        if (!dm->Exists(QString("select 1 from %1 where id = ?").arg(side.table), {id})) throw RecordEdit::Gone();
-        FundMovement::removeForJournal(side.kind, id);
-        dm->ExecSQL(QString("delete from %1 where id = ?").arg(side.table), {id});
-        tx.commit();
+        RecordEdit::remove({side.table, {}, [&](const QString&) { FundMovement::removeForJournal(side.kind, id); },
+                            "id", "id"},
+                           id);
     } catch (const RecordEdit::Gone&) {
         throw;
     } catch (const DbError& e) {

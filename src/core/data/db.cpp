@@ -337,6 +337,20 @@ QStringList Db::tempCopyDdl(const QSqlDatabase& db, const QString& table) {
     return ddl;
 }
 
+bool Db::isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool Db::sameText(const QString& a, const QString& b) {
     if (a.size() != b.size()) return false;
     const auto fold = [](QChar c) { return c >= 'A' && c <= 'Z' ? QChar(c.unicode() + ('a' - 'A')) : c; };

@@ -39,6 +39,9 @@ bool open(const QString& connectionName, const QString& path, QString* error);
 // program names the same row the database's `=` finds: goods, warehouse and
 // supplier codes alike.
 bool sameText(const QString& a, const QString& b);
+// Whether a value read from the database (or typed into a grid) is a number
+// rather than text.
+bool isNumber(const QVariant& v);
 // How long a statement waits for another PC's lock before it fails, in
 // milliseconds; taken by the connections opened afterwards (tests shorten it).
 void setBusyTimeout(int ms);

@@ -6,20 +6,6 @@
 #include <optional>
 
 namespace {
-bool isNumber(const QVariant& v) {
-    switch (v.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A number at the four decimals that amounts, quantities and points keep.
 std::optional<qint64> fourDecimals(const QVariant& v) {
     if (v.isNull()) return 0;
@@ -31,7 +17,7 @@ std::optional<qint64> fourDecimals(const QVariant& v) {
 } // namespace
 
 bool RecordEdit::same(const QVariant& a, const QVariant& b) {
-    if (isNumber(a) || isNumber(b)) {
+    if (Db::isNumber(a) || Db::isNumber(b)) {
         const std::optional<qint64> x = fourDecimals(a), y = fourDecimals(b);
         if (x && y) return *x == *y;
     }

@@ -2,6 +2,7 @@
 
 #include "core/data/clock.h"
 #include "core/data/currency.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/platform/app.h"
 
@@ -119,10 +120,7 @@ QString plainValue(const QVariant& v) {
 }
 
 bool isFigure(const QVariant& v) {
-    const int t = v.typeId();
-    return t == QMetaType::Double || t == QMetaType::Float || t == QMetaType::Int ||
-           t == QMetaType::LongLong || t == QMetaType::UInt || t == QMetaType::ULongLong ||
-           v.userType() == qMetaTypeId<Currency>();
+    return Db::isNumber(v) || v.userType() == qMetaTypeId<Currency>();
 }
 
 double number(const QVariant& v) {

@@ -1,5 +1,6 @@
 #include "core/ui/datagrid.h"
 
+#include "core/data/db.h"
 #include "core/report/xlsxbook.h"
 #include "core/ui/datagridproxy.h"
 #include "core/ui/datagridvalues.h"
@@ -74,7 +75,7 @@ bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error
                         // A figure as the grid shows it: the places shown, nothing more.
                         const QString shown = displayText(cols[c], v);
                         bool figure = false;
-                        const double number = isNumber(v) ? shown.toDouble(&figure) : 0;
+                        const double number = Db::isNumber(v) ? shown.toDouble(&figure) : 0;
                         if (figure)
                             worksheet_write_number(ws, r + 1, c, XlsxBook::figure(number), formatOf(cols[c]));
                         else

@@ -1,6 +1,7 @@
 #pragma once
 // A part of the data grid, included only by the grid's own files.
 
+#include "core/data/db.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/datagridvalues.h"
 #include "core/ui/quickfilter.h"
@@ -50,7 +51,7 @@ class DataGridProxy : public QuickFilterModel {
         }
         if (role == Qt::TextAlignmentRole) {
             const QVariant v = QuickFilterModel::data(index, Qt::EditRole);
-            if (DataGridValues::isNumber(v)) return int(Qt::AlignRight | Qt::AlignVCenter);
+            if (Db::isNumber(v)) return int(Qt::AlignRight | Qt::AlignVCenter);
         }
         return QuickFilterModel::data(index, role);
     }

@@ -12,20 +12,6 @@ inline QString key(const QString& field) {
     return field.toLower();
 }
 
-inline bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Up to four places, no trailing zeros, never an exponent (or exactly
 // `decimals` places); rounded as money is.
 inline QString plainNumber(double v, int decimals) {
