@@ -9,7 +9,7 @@ PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev qt6-serialport-dev
     qt6-tools-dev-tools libgl-dev libqt6opengl6-dev qt6-translations-l10n
-    libfreexl-dev libxlsxwriter-dev libcups2-dev zlib1g-dev
+    libgsf-1-dev libxlsxwriter-dev libcups2-dev zlib1g-dev
     fonts-noto-cjk poppler-utils
     python3-xlwt
     unzip

@@ -49,6 +49,9 @@ class TestGoodsImport : public QObject {
     void badRowWritesNothing_data();
     void badRowWritesNothing();
     void textsUpToTheirFields();
+    void pricesByFormulas();
+    void refusesSavedWorkbooks_data();
+    void refusesSavedWorkbooks();
 };
 
 void TestGoodsImport::cellsAsText() {
@@ -260,6 +263,64 @@ void TestGoodsImport::textsUpToTheirFields() {
     });
     QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
     QCOMPARE(dm->Scalar("select count(*) from sp where mingcheng = ? and xinghao = ?", {name, model}).toInt(), 1);
+}
+
+// A workbook saved by a spreadsheet program (tests/data/workbooks/make.py):
+// prices worked out by formulas are their results.
+void TestGoodsImport::pricesByFormulas() {
+    TestHome home;
+    dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('S1', null, '饮料', 1)");
+    importInto(home, "S1", [&](QDialog* d) {
+        openFile(d, QString(SHOP_TEST_DATA_DIR "/workbooks/goods-formulas.xls"));
+        User::click(d, "RzBitBtn1");
+        map(d, 0, caption("mingcheng"));
+        map(d, 1, caption("lsjia"));
+        map(d, 2, caption("jinjia"));
+        User::click(d, "RzBitBtn2");
+        User::click(d, "RzBitBtn7");
+        User::click(d, "RzBitBtn6");
+    });
+    QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    QCOMPARE(queryRows("select mingcheng, lsjia, jinjia from sp"), (QList<QStringList>{{"可乐", "10", "3.33"}}));
+}
+
+void TestGoodsImport::refusesSavedWorkbooks_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("column"); // of the sheet, mapped to the field; the name is in the first
+    QTest::addColumn<int>("row");    // the sheet row refused, counted from 1 as the message does
+    QTest::addColumn<QString>("shown"); // the cell in the preview
+    QTest::addColumn<QString>("wrong");
+    QTest::newRow("purchase price #NUM!") << "goods-error.xls" << "jinjia" << 2 << 3 << "#NUM!" << "是错误值#NUM!";
+    QTest::newRow("description of 20,000 characters")
+        << "long-texts.xls" << "miaoshu" << 1 << 2 << QString("商品说明ABC123").repeated(2000).left(20000)
+        << "不能超过200个字符";
+}
+
+// A cell holding an error, or a text longer than its field, stops the import
+// at its row, naming the field; the preview shows the cell as the sheet does.
+void TestGoodsImport::refusesSavedWorkbooks() {
+    QFETCH(QString, file);
+    QFETCH(QString, field);
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QFETCH(QString, shown);
+    QFETCH(QString, wrong);
+    TestHome home;
+    dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('S1', null, '饮料', 1)");
+    importInto(home, "S1", [&](QDialog* d) {
+        openFile(d, QString(SHOP_TEST_DATA_DIR "/workbooks/") + file);
+        QCOMPARE(child<QTableWidget>(d, "Preview")->item(row - 2, column)->text(), shown); // no title row
+        User::click(d, "RzBitBtn1");
+        map(d, 0, caption("mingcheng"));
+        map(d, column, caption(qPrintable(field)));
+        User::click(d, "RzBitBtn2");
+        User::click(d, "RzBitBtn7");
+        User::click(d, "RzBitBtn6");
+    });
+    QCOMPARE(home.prompts.lastText(),
+             QString("第%1行：").arg(row) + caption(qPrintable(field)) + wrong + "，没有导入任何数据");
+    QCOMPARE(dm->Scalar("select count(*) from sp").toInt(), 0);
 }
 
 QTEST_MAIN(TestGoodsImport)

@@ -54,6 +54,10 @@ void importFile(TestHome& home, const QString& file, const QStringList& fields) 
     });
 }
 
+QString savedWorkbook(const QString& name) {
+    return QString(SHOP_TEST_DATA_DIR "/workbooks/") + name;
+}
+
 // The members besides the walk-in customer of every database.
 QList<QStringList> members() {
     return TestData::queryRows("select bianhao, mingcheng, zbianhao, jdrq, yucunje, xuqiu, kaihuhang, pinyin "
@@ -72,6 +76,10 @@ class TestMemberImport : public QObject {
     void refusesBadNumbers_data();
     void refusesBadNumbers();
     void waitsForAnotherPcsSave();
+    void formulaResults();
+    void refusesFormulaResults_data();
+    void refusesFormulaResults();
+    void emptyTextCell();
 };
 
 void TestMemberImport::importsMembers() {
@@ -229,6 +237,60 @@ void TestMemberImport::waitsForAnotherPcsSave() {
     QCOMPARE(
         TestData::queryRows("select mingcheng, zbianhao from khinfo where mingcheng <> '散客' order by id"),
         (QList<QStringList>{{"张三", "C001"}, {"李四", "C002"}, {"王五", "C003"}}));
+}
+
+// A workbook saved by a spreadsheet program (tests/data/workbooks/make.py),
+// whose stored values, names, card numbers and a birthday are formulas:
+// each is the result the program stored.
+void TestMemberImport::formulaResults() {
+    TestHome home;
+    const int before = dm->Scalar("select max(id) from tceshi").toInt();
+    importFile(home, savedWorkbook("members-formulas.xls"), {"mingcheng", "zbianhao", "yucunje", "jdrq"});
+    QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    QCOMPARE(members(), (QList<QStringList>{
+                            {QString("KH%1").arg(before + 1), "张三", "C001", "1990-05-17", "20", "0", "0",
+                             dm->PinyinInitials("张三")},
+                            {QString("KH%1").arg(before + 2), "李四", "C002", "", "12.5", "0", "0",
+                             dm->PinyinInitials("李四")},
+                            {QString("KH%1").arg(before + 3), "王五", "C003", "1985-01-02", "7", "0", "0",
+                             dm->PinyinInitials("王五")}}));
+}
+
+void TestMemberImport::refusesFormulaResults_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("message"); // %1: the stored value's caption
+    QTest::addColumn<int>("members");     // afterwards, with the walk-in customer
+    QTest::newRow("card number made by a formula repeats one")
+        << "members-repeated-card.xls" << QStringList{"mingcheng", "zbianhao"}
+        << "第3行：卡号不能重复，没有导入任何数据" << 1;
+    QTest::newRow("stored value =1/0") << "members-error.xls" << QStringList{"mingcheng", "yucunje"}
+                                       << "第3行：%1是错误值#DIV/0!，没有导入任何数据" << 1;
+    QTest::newRow("=1/0 in a column not imported")
+        << "members-error.xls" << QStringList{"mingcheng", ""} << "数据导入成功" << 3;
+}
+
+void TestMemberImport::refusesFormulaResults() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, fields);
+    QFETCH(QString, message);
+    QFETCH(int, members);
+    TestHome home;
+    importFile(home, savedWorkbook(file), fields);
+    QCOMPARE(home.prompts.lastText(), message.contains("%1") ? message.arg(caption("yucunje")) : message);
+    QCOMPARE(dm->Scalar("select count(*) from khinfo").toInt(), members);
+}
+
+// An empty text cell (what pasting the values of ="" leaves) is empty; its
+// row and the others are imported.
+void TestMemberImport::emptyTextCell() {
+    TestHome home;
+    const QString file = home.path("texts.xls");
+    XlsMaker::writeTexts(file, {{"姓名", "卡号", "手机"}, {"甲", "C1", ""}, {"乙", "C2", "13900000002"}});
+    importFile(home, file, {"mingcheng", "zbianhao", "shouji"});
+    QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    QCOMPARE(TestData::queryRows("select mingcheng, zbianhao, shouji from khinfo where mingcheng <> '散客' order by id"),
+             (QList<QStringList>{{"甲", "C1", ""}, {"乙", "C2", "13900000002"}}));
 }
 
 QTEST_MAIN(TestMemberImport)

@@ -1,8 +1,23 @@
 #include "core/platform/workbook.h"
 
+// libgsf's headers come before Qt's object headers: GLib names struct members
+// "signals", which Qt defines as a word of its own.
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-input.h>
+
+#include <QByteArrayView>
+#include <QDate>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTime>
 #include <cmath>
-#include <freexl.h>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
 
 QString Workbook::numberText(double value) {
     // Told as such, so that no field takes it for a number or for empty.
@@ -23,59 +38,549 @@ QString Workbook::numberText(double value) {
 }
 
 namespace {
-QString cellText(const FreeXL_CellValue& v) {
-    switch (v.type) {
-    case FREEXL_CELL_INT:
-        return QString::number(v.value.int_value);
-    case FREEXL_CELL_DOUBLE:
-        return Workbook::numberText(v.value.double_value);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        return v.value.text_value ? QString::fromUtf8(v.value.text_value) : QString();
-    default:
-        return {};
+// The workbook stream breaks off, or a record points outside what it holds.
+struct Damaged {};
+// The workbook is encrypted with a password.
+struct Encrypted {};
+
+// The record types read; every other record is passed over.
+namespace Rec {
+constexpr quint16 Bof = 0x0809, Eof = 0x000A, Continue = 0x003C, FilePass = 0x002F, DateMode = 0x0022,
+                  Format = 0x041E, Xf = 0x00E0, Sst = 0x00FC, BoundSheet = 0x0085, Number = 0x0203, Rk = 0x027E,
+                  MulRk = 0x00BD, LabelSst = 0x00FD, Label = 0x0204, RString = 0x00D6, BoolErr = 0x0205,
+                  Formula = 0x0006, String = 0x0207, Blank = 0x0201, MulBlank = 0x00BE;
+}
+constexpr quint16 Biff8 = 0x0600;      // the version in a BOF record of Excel 97-2003
+constexpr int MaxColumn = 255;         // the format's last column
+constexpr qint64 MaxCells = 1 << 22;   // a used range larger than this is not read into memory
+
+// One record with the CONTINUE records after it, in which a long record goes on.
+struct Record {
+    quint16 type = 0;
+    QList<QByteArrayView> parts;
+    qsizetype size() const { return parts.first().size(); } // of the record itself
+};
+
+// The records of the workbook stream from an offset on.
+class Records {
+  public:
+    Records(QByteArrayView stream, qsizetype offset) : m_stream(stream), m_pos(offset) {
+        if (offset < 0 || offset > stream.size()) throw Damaged();
+    }
+    // The next record; the stream ending inside one, or before the end of
+    // what is read, is damage.
+    Record next() {
+        Record r;
+        r.parts << body(&r.type);
+        quint16 type = 0;
+        while (peekType() == Rec::Continue)
+            r.parts << body(&type);
+        return r;
+    }
+
+  private:
+    std::optional<quint16> peekType() const {
+        if (m_pos + 4 > m_stream.size()) return std::nullopt;
+        return quint16(quint8(m_stream[m_pos]) | quint8(m_stream[m_pos + 1]) << 8);
+    }
+    QByteArrayView body(quint16* type) {
+        if (m_pos + 4 > m_stream.size()) throw Damaged();
+        const auto byte = [this](qsizetype i) { return quint16(quint8(m_stream[m_pos + i])); };
+        *type = quint16(byte(0) | byte(1) << 8);
+        const qsizetype size = byte(2) | byte(3) << 8;
+        if (m_pos + 4 + size > m_stream.size()) throw Damaged();
+        const QByteArrayView b = m_stream.sliced(m_pos + 4, size);
+        m_pos += 4 + size;
+        return b;
+    }
+    QByteArrayView m_stream;
+    qsizetype m_pos;
+};
+
+// Reading a record's fields in order across its CONTINUE parts; reading past
+// its end is damage.
+class Cursor {
+  public:
+    explicit Cursor(const Record& r) : m_parts(r.parts) {}
+    quint8 u8() {
+        while (m_at >= m_parts[m_part].size())
+            nextPart();
+        return quint8(m_parts[m_part][m_at++]);
+    }
+    quint16 u16() {
+        const quint16 low = u8();
+        return quint16(low | u8() << 8);
+    }
+    quint32 u32() {
+        const quint32 low = u16();
+        return low | quint32(u16()) << 16;
+    }
+    double f64() {
+        const quint64 low = u32();
+        const quint64 bits = low | quint64(u32()) << 32;
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    bool atEnd() const {
+        for (qsizetype p = m_part; p < m_parts.size(); ++p)
+            if (m_parts[p].size() > (p == m_part ? m_at : 0)) return false;
+        return true;
+    }
+    void skip(qint64 n) {
+        while (n > 0) {
+            if (m_at >= m_parts[m_part].size()) nextPart();
+            const qint64 step = std::min<qint64>(n, m_parts[m_part].size() - m_at);
+            m_at += step;
+            n -= step;
+        }
+    }
+    // A string: its character count, its flags, then (in the shared strings)
+    // the counts of its formatting runs and phonetic data, its characters and
+    // those runs and data, which are passed over.
+    QString string(bool extended) {
+        const int count = u16();
+        const quint8 flags = u8();
+        const qint64 runs = extended && (flags & 0x08) ? u16() : 0;
+        const qint64 phonetic = extended && (flags & 0x04) ? u32() : 0;
+        QString s = characters(count, flags & 0x01);
+        skip(4 * runs + phonetic);
+        return s;
+    }
+
+  private:
+    void nextPart() {
+        if (m_part + 1 >= m_parts.size()) throw Damaged();
+        ++m_part;
+        m_at = 0;
+    }
+    // Characters of one byte (the high byte zero) or of two. Where they go on
+    // in the next CONTINUE part, that part begins with a flag byte of its own
+    // saying which.
+    QString characters(int count, bool wide) {
+        QString s;
+        s.reserve(count);
+        while (s.size() < count) {
+            const QByteArrayView part = m_parts[m_part];
+            const qsizetype width = wide ? 2 : 1;
+            const qsizetype n = std::min<qsizetype>((part.size() - m_at) / width, count - s.size());
+            if (n == 0) {
+                nextPart();
+                wide = m_parts[m_part].isEmpty() ? wide : (u8() & 0x01);
+                continue;
+            }
+            for (qsizetype i = 0; i < n; ++i, m_at += width)
+                s += QChar(wide ? char16_t(quint8(part[m_at]) | quint8(part[m_at + 1]) << 8)
+                                : char16_t(quint8(part[m_at])));
+        }
+        return s;
+    }
+    const QList<QByteArrayView>& m_parts;
+    qsizetype m_part = 0;
+    qsizetype m_at = 0;
+};
+
+// How a number format shows a number.
+enum class Shown { Number, Date, DateTime, Time };
+
+// A format shows dates and times when its codes hold year and month, or month
+// and day (with hours: date and time), or hours and minutes, or minutes and
+// seconds. Quoted text, an escaped character and bracketed codes other than
+// elapsed time ([h], [mm], [ss]) show no date: "0.00 \"md\"" is a number.
+Shown shownByCode(const QString& code) {
+    int y = 0, m = 0, d = 0, h = 0, s = 0;
+    const auto count = [&](QChar c) {
+        switch (c.toLower().unicode()) {
+        case 'y': ++y; break;
+        case 'm': ++m; break;
+        case 'd': ++d; break;
+        case 'h': ++h; break;
+        case 's': ++s; break;
+        default: break;
+        }
+    };
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == '"') {
+            const qsizetype end = code.indexOf('"', i + 1);
+            i = end < 0 ? code.size() : end;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i; // the character after it is shown as it is
+        } else if (c == '[') {
+            qsizetype end = code.indexOf(']', i + 1);
+            if (end < 0) end = code.size();
+            const QString inner = code.mid(i + 1, end - i - 1);
+            if (!inner.isEmpty() && std::all_of(inner.begin(), inner.end(), [](QChar x) {
+                    return QStringLiteral("hHmMsS").contains(x);
+                }))
+                for (QChar x : inner)
+                    count(x);
+            i = end;
+        } else {
+            count(c);
+        }
+    }
+    if (y && m && d && h) return Shown::DateTime;
+    if ((y && m) || (m && d)) return Shown::Date;
+    if ((h && m) || (m && s)) return Shown::Time;
+    return Shown::Number;
+}
+
+// The text of a day counted as the workbook counts: from 1900-01-01 as day 1,
+// with the 29th of February 1900 that spreadsheets count, or from 1904-01-01
+// as day 0. None for a day before or after the calendar's range.
+std::optional<QString> dayText(qint64 day, bool from1904) {
+    QDate date;
+    if (from1904)
+        date = QDate(1904, 1, 1).addDays(day);
+    else if (day == 60)
+        return QString("1900-02-29");
+    else if (day >= 1)
+        date = QDate(1899, 12, day < 60 ? 31 : 30).addDays(day);
+    if (!date.isValid() || date.year() < (from1904 ? 1904 : 1900) || date.year() > 9999) return std::nullopt;
+    return date.toString("yyyy-MM-dd");
+}
+
+QString timeText(qint64 seconds) {
+    return QTime(0, 0).addSecs(int(seconds % 86400)).toString("HH:mm:ss");
+}
+
+QString errorText(quint8 code) {
+    switch (code) {
+    case 0x00: return "#NULL!";
+    case 0x07: return "#DIV/0!";
+    case 0x0F: return "#VALUE!";
+    case 0x17: return "#REF!";
+    case 0x1D: return "#NAME?";
+    case 0x24: return "#NUM!";
+    case 0x2A: return "#N/A";
+    case 0x2B: return "#GETTING_DATA";
+    default: return "#N/A";
     }
 }
 
-// Closes the workbook however the reading ends.
-struct Handle {
-    const void* h = nullptr;
-    ~Handle() {
-        if (h) freexl_close(h);
+// A number packed into 30 bits: an integer or the high bits of a double,
+// either of them possibly a hundredth.
+double rkValue(quint32 rk) {
+    double v;
+    if (rk & 0x02) {
+        v = double(qint32(rk) >> 2);
+    } else {
+        const quint64 bits = quint64(rk & 0xFFFFFFFC) << 32;
+        std::memcpy(&v, &bits, sizeof v);
+    }
+    return rk & 0x01 ? v / 100 : v;
+}
+
+// What the workbook's first part says about all sheets.
+struct Globals {
+    bool from1904 = false;
+    QList<quint16> xfFormats;          // the number format of each cell format, in order
+    QHash<quint16, Shown> formatShown; // the number formats the workbook defines
+    QStringList sharedStrings;
+    qsizetype firstSheet = -1;         // where the first worksheet's records begin
+
+    Shown shown(quint16 xf) const {
+        const quint16 f = xf < xfFormats.size() ? xfFormats[xf] : 0;
+        // The built-in date and time formats, whatever the workbook calls them.
+        if (f >= 14 && f <= 17) return Shown::Date;
+        if (f == 22) return Shown::DateTime;
+        if ((f >= 18 && f <= 21) || (f >= 45 && f <= 47)) return Shown::Time;
+        return formatShown.value(f, Shown::Number);
+    }
+    QString numberText(double v, quint16 xf) const {
+        const Shown how = shown(xf);
+        // Only a date within the calendar shows as one; any other number
+        // shows as a number.
+        if (how != Shown::Number && std::isfinite(v) && v >= 0 && v < 3e6) {
+            const qint64 seconds = std::llround(v * 86400);
+            if (how == Shown::Time) return timeText(std::llround((v - std::floor(v)) * 86400));
+            if (how == Shown::Date) {
+                if (const auto day = dayText(qint64(std::floor(v)), from1904)) return *day;
+            } else if (const auto day = dayText(seconds / 86400, from1904)) {
+                return *day + ' ' + timeText(seconds);
+            }
+        }
+        return Workbook::numberText(v);
     }
 };
+
+Globals readGlobals(QByteArrayView stream) {
+    Records records(stream, 0);
+    Record bof = records.next();
+    if (bof.type != Rec::Bof || Cursor(bof).u16() != Biff8) throw Damaged();
+    Globals g;
+    for (;;) {
+        const Record r = records.next();
+        Cursor c(r);
+        switch (r.type) {
+        case Rec::Eof:
+            return g;
+        case Rec::FilePass:
+            throw Encrypted();
+        case Rec::DateMode:
+            g.from1904 = c.u16() == 1;
+            break;
+        case Rec::Format: {
+            const quint16 index = c.u16();
+            g.formatShown.insert(index, shownByCode(c.string(false)));
+            break;
+        }
+        case Rec::Xf:
+            c.skip(2);
+            g.xfFormats << c.u16();
+            break;
+        case Rec::Sst: {
+            c.skip(4);
+            const quint32 count = c.u32();
+            // Read while the record holds strings, so that a damaged count
+            // allocates nothing.
+            while (quint32(g.sharedStrings.size()) < count && !c.atEnd())
+                g.sharedStrings << c.string(true);
+            break;
+        }
+        case Rec::BoundSheet: {
+            const quint32 offset = c.u32();
+            c.skip(1);
+            if (c.u8() == 0 && g.firstSheet < 0) g.firstSheet = offset; // a worksheet
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+// The cells of the first worksheet.
+class SheetReader {
+  public:
+    explicit SheetReader(const Globals& g) : m_g(g) {}
+
+    void read(QByteArrayView stream) {
+        if (m_g.firstSheet < 0) throw Damaged();
+        Records records(stream, m_g.firstSheet);
+        if (records.next().type != Rec::Bof) throw Damaged();
+        // A chart drawn on the sheet comes as a part of its own, BOF to EOF.
+        int depth = 1;
+        while (depth > 0) {
+            const Record r = records.next();
+            if (r.type == Rec::Bof)
+                ++depth;
+            else if (r.type == Rec::Eof)
+                --depth;
+            else if (depth == 1)
+                cell(r);
+        }
+    }
+
+    void layOut(Workbook::Sheet* sheet) const {
+        if (m_cells.empty()) return;
+        const int rows = int(m_cells.rbegin()->first >> 8) + 1;
+        int columns = 0;
+        for (const auto& [key, text] : m_cells)
+            columns = std::max(columns, int(key & 0xFF) + 1);
+        if (qint64(rows) * columns > MaxCells) throw Damaged();
+        sheet->rows.fill(QStringList(columns, QString("")), rows);
+        for (const auto& [key, text] : m_cells)
+            sheet->rows[int(key >> 8)][int(key & 0xFF)] = text;
+        sheet->errors = m_errors;
+    }
+
+  private:
+    void cell(const Record& r) {
+        Cursor c(r);
+        if (r.type == Rec::String) {
+            if (m_pendingString) put(*m_pendingString, c.string(false));
+            m_pendingString.reset();
+            return;
+        }
+        switch (r.type) {
+        case Rec::Number:
+        case Rec::Rk:
+        case Rec::MulRk:
+        case Rec::LabelSst:
+        case Rec::Label:
+        case Rec::RString:
+        case Rec::BoolErr:
+        case Rec::Formula:
+        case Rec::Blank:
+        case Rec::MulBlank:
+            break;
+        default:
+            return; // no cell
+        }
+        m_pendingString.reset();
+        const quint16 row = c.u16();
+        const quint16 column = c.u16();
+        const quint32 at = quint32(row) << 8 | column;
+        if (column > MaxColumn) throw Damaged();
+        switch (r.type) {
+        case Rec::Number: {
+            const quint16 xf = c.u16();
+            put(at, m_g.numberText(c.f64(), xf));
+            break;
+        }
+        case Rec::Rk: {
+            const quint16 xf = c.u16();
+            put(at, m_g.numberText(rkValue(c.u32()), xf));
+            break;
+        }
+        case Rec::MulRk: // row, first column, (format, number) for each cell, last column
+            for (qsizetype i = 0; i < (r.size() - 6) / 6; ++i) {
+                const quint16 xf = c.u16();
+                put(nextColumn(at, i), m_g.numberText(rkValue(c.u32()), xf));
+            }
+            break;
+        case Rec::MulBlank:
+            for (qsizetype i = 0; i < (r.size() - 6) / 2; ++i)
+                put(nextColumn(at, i), "");
+            break;
+        case Rec::Blank:
+            put(at, "");
+            break;
+        case Rec::LabelSst: {
+            c.skip(2);
+            const quint32 index = c.u32();
+            if (index >= quint32(m_g.sharedStrings.size())) throw Damaged();
+            put(at, m_g.sharedStrings[index]);
+            break;
+        }
+        case Rec::Label:
+        case Rec::RString:
+            c.skip(2);
+            put(at, c.string(false));
+            break;
+        case Rec::BoolErr: {
+            c.skip(2);
+            const quint8 value = c.u8();
+            if (c.u8())
+                put(at, errorText(value), true);
+            else
+                put(at, value ? "1" : "0");
+            break;
+        }
+        case Rec::Formula: {
+            const quint16 xf = c.u16();
+            quint8 result[8];
+            for (quint8& b : result)
+                b = c.u8();
+            if (result[6] != 0xFF || result[7] != 0xFF) {
+                quint64 bits = 0;
+                for (int i = 7; i >= 0; --i)
+                    bits = bits << 8 | result[i];
+                double v;
+                std::memcpy(&v, &bits, sizeof v);
+                put(at, m_g.numberText(v, xf));
+            } else if (result[0] == 1) {
+                put(at, result[2] ? "1" : "0");
+            } else if (result[0] == 2) {
+                put(at, errorText(result[2]), true);
+            } else {
+                // A text result follows in a STRING record; an empty text has none.
+                put(at, "");
+                if (result[0] == 0) m_pendingString = at;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    static quint32 nextColumn(quint32 at, qsizetype i) {
+        if ((at & 0xFF) + i > MaxColumn) throw Damaged();
+        return at + quint32(i);
+    }
+
+    void put(quint32 at, const QString& text, bool error = false) {
+        m_cells[at] = text;
+        const QPair<int, int> rc(int(at >> 8), int(at & 0xFF));
+        if (error)
+            m_errors.insert(rc);
+        else
+            m_errors.remove(rc);
+    }
+
+    const Globals& m_g;
+    std::map<quint32, QString> m_cells; // by row << 8 | column, so in row order
+    QSet<QPair<int, int>> m_errors;
+    std::optional<quint32> m_pendingString; // a formula cell whose text comes next
+};
+
+struct GObjectUnref {
+    void operator()(void* object) const { g_object_unref(object); }
+};
+template <class T> using Owned = std::unique_ptr<T, GObjectUnref>;
+
+// libgsf tells the damage it meets in a compound file on the console too;
+// the user is told by the reader's message.
+class QuietGsf {
+  public:
+    QuietGsf() {
+        for (const char* domain : Domains)
+            m_handlers << g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                                            [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+    }
+    ~QuietGsf() {
+        for (qsizetype i = 0; i < m_handlers.size(); ++i)
+            g_log_remove_handler(Domains[i], m_handlers[i]);
+    }
+
+  private:
+    static constexpr const char* Domains[] = {"libgsf", "libgsf:msole"};
+    QList<guint> m_handlers;
+};
+
+// The workbook stream of the compound file at `path`; false when the file is
+// no compound file or holds none.
+bool workbookStream(const QString& path, QByteArray* stream) {
+    const QuietGsf quiet;
+    GError* err = nullptr;
+    const Owned<GsfInput> file(gsf_input_stdio_new(QFile::encodeName(path).constData(), &err));
+    g_clear_error(&err);
+    if (!file) return false;
+    const Owned<GsfInfile> ole(gsf_infile_msole_new(file.get(), &err));
+    g_clear_error(&err);
+    if (!ole) return false;
+    Owned<GsfInput> child;
+    for (int i = 0; i < gsf_infile_num_children(ole.get()) && !child; ++i)
+        if (QByteArray(gsf_infile_name_by_index(ole.get(), i)).compare("Workbook", Qt::CaseInsensitive) == 0)
+            child.reset(gsf_infile_child_by_index(ole.get(), i));
+    if (!child) return false;
+    // A stream is stored inside its file: a larger size is damage.
+    const gsf_off_t size = gsf_input_size(child.get());
+    if (size < 0 || size > QFileInfo(path).size()) return false;
+    stream->resize(qsizetype(size));
+    return size == 0 || gsf_input_read(child.get(), size, reinterpret_cast<guint8*>(stream->data()));
+}
 } // namespace
 
 bool Workbook::readFirstSheet(const QString& path, Sheet* sheet, QString* error) {
-    sheet->rows.clear();
+    *sheet = Sheet();
     if (!QFile::exists(path)) {
         *error = "文件不存在";
         return false;
     }
-    Handle wb;
-    if (freexl_open(QFile::encodeName(path).constData(), &wb.h) != FREEXL_OK) {
+    QByteArray stream;
+    Globals globals;
+    try {
+        if (!workbookStream(path, &stream)) throw Damaged();
+        globals = readGlobals(stream);
+    } catch (const Damaged&) {
         *error = "无法读取Excel文件：" + path;
         return false;
-    }
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(wb.h, 0) != FREEXL_OK ||
-        freexl_worksheet_dimensions(wb.h, &rows, &columns) != FREEXL_OK) {
-        *error = "无法读取Excel文件的第一个工作表：" + path;
+    } catch (const Encrypted&) {
+        *error = "无法读取Excel文件：" + path + "（文件设有密码，请去掉密码后再保存）";
         return false;
     }
-    sheet->rows.reserve(int(rows));
-    for (unsigned int r = 0; r < rows; ++r) {
-        QStringList row;
-        row.reserve(columns);
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue v;
-            row << (freexl_get_cell_value(wb.h, r, c, &v) == FREEXL_OK ? cellText(v) : QString());
-        }
-        sheet->rows << row;
+    try {
+        SheetReader reader(globals);
+        reader.read(stream);
+        reader.layOut(sheet);
+    } catch (const Damaged&) {
+        *sheet = Sheet();
+        *error = "无法读取Excel文件的第一个工作表：" + path;
+        return false;
     }
     return true;
 }

@@ -221,6 +221,14 @@ Currency ImportWizard::MoneyCell(const QStringList& row, const QString& field, N
     return checkedNumber(row, field, rule, "不是正确的金额");
 }
 
+// A mapped cell holding an error (a formula's #DIV/0!) has no value to import.
+void ImportWizard::refuseErrorCells(int sheetRow) const {
+    for (int c = 0; c < m_chosenFields.size(); ++c)
+        if (m_chosenFields.at(c) >= 0 && m_sheet.isError(sheetRow, c))
+            throw ImportRowError(FieldCaptions.value(m_chosenFields.at(c)) + "是错误值" +
+                                 m_sheet.rows.at(sheetRow).at(c));
+}
+
 void ImportWizard::RzButtonEdit1ButtonClick() {
     const QString file = Prompt::openFile("打开", QFileInfo(RzButtonEdit1->text()).path(),
                                           "Microsoft Office Excel 文件(*.xls)");
@@ -322,6 +330,7 @@ bool ImportWizard::import() {
             RzProgressBar1->setValue(sheetRow);
             if (std::all_of(row.begin(), row.end(), [](const QString& c) { return c.trimmed().isEmpty(); }))
                 continue; // a wholly empty row is no record
+            refuseErrorCells(sheetRow);
             const QVariantMap record = RecordOf(row);
             if (columns.isEmpty()) {
                 columns = record.keys();

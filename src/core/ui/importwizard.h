@@ -4,7 +4,9 @@
 // the grid `VE`, page 4 imports with a progress bar and shows the rows written.
 // Every page has "退出". An heir names its fields and captions and turns one
 // sheet row into the values of one new record; the whole import runs in one
-// transaction, so a bad row stops it before anything is written.
+// transaction, so a bad row stops it before anything is written. A mapped
+// cell holding an error (#DIV/0!, #NUM!, ...) is such a bad row: its caption
+// + "是错误值" + the error.
 
 #include "core/data/currency.h"
 #include "core/platform/workbook.h"
@@ -96,6 +98,7 @@ class ImportWizard : public WorkWindow {
   private:
     Currency checkedNumber(const QStringList& row, const QString& field, NumberRule rule,
                            const QString& refusal) const;
+    void refuseErrorCells(int sheetRow) const;
     void moveTo(int page);
     bool import();
     QList<int> m_chosenFields; // the field entry chosen for each sheet column, -1 for none
