@@ -67,15 +67,16 @@ WORKBOOKS = {
         ['甲', 10],
         ['乙', ('=', '1/0')],
     ],
-    # Goods whose prices are worked out; the second row's purchase price is #NUM!.
+    # Goods whose prices are worked out.
     'goods-formulas': [
         ['名称', '零售价', '进价'],
         ['可乐', ('=', '2.5*4'), ('=', 'ROUND(10/3;2)')],
     ],
+    # The second row's purchase price is no number.
     'goods-error': [
         ['名称', '零售价', '进价'],
         ['可乐', 3, 2],
-        ['雪碧', 3, ('=', 'SQRT(-1)')],
+        ['雪碧', 3, ('=', 'ACOS(2)')],  # #NUM!
     ],
     # Formula results of every kind beside a formula giving an empty text.
     'formula-results': [
