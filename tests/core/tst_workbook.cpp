@@ -101,7 +101,8 @@ void checkWholeOrRefused(const Read& r, const QString& path, const QList<QString
         QCOMPARE(r.sheet.rows, whole);
         return;
     }
-    QVERIFY2(r.error == "无法读取Excel文件：" + path || r.error == "无法读取Excel文件的第一个工作表：" + path ||
+    QVERIFY2(r.error == "无法读取Excel文件：" + path ||
+                 r.error == "无法读取Excel文件的第一个工作表：" + path ||
                  r.error.startsWith("无法读取Excel文件：" + path + "（"),
              qPrintable(r.error));
     QVERIFY(r.sheet.rows.isEmpty() && r.sheet.errors.isEmpty());
@@ -110,15 +111,18 @@ void checkWholeOrRefused(const Read& r, const QString& path, const QList<QString
 // A workbook of texts, numbers, formulas and continued shared strings: what
 // the damaged copies are made of.
 QByteArray wholeStream() {
-    const QList<Record> globals = {
-        format(164, "yyyy-mm-dd"), xf(0), xf(164),
-        {0x00FC, sstHead(2).u16(4).u8(0).chars("ab", false)}, continued(Bytes().u8(1).chars("中文", true).string("x", false))};
-    const QList<Record> sheet = {{0x00FD, Bytes().u16(0).u16(0).u16(0).u32(1)},
-                                 number(0, 1, 45351, 1),
-                                 {0x00BD, Bytes().u16(1).u16(0).u16(0).u32(rkInt(1)).u16(0).u32(rkInt(2)).u16(1)},
-                                 formula(2, 0, otherResult(0)),
-                                 stringRecord("李四", true),
-                                 formula(2, 1, otherResult(2, 0x07))};
+    const QList<Record> globals = {format(164, "yyyy-mm-dd"),
+                                   xf(0),
+                                   xf(164),
+                                   {0x00FC, sstHead(2).u16(4).u8(0).chars("ab", false)},
+                                   continued(Bytes().u8(1).chars("中文", true).string("x", false))};
+    const QList<Record> sheet = {
+        {0x00FD, Bytes().u16(0).u16(0).u16(0).u32(1)},
+        number(0, 1, 45351, 1),
+        {0x00BD, Bytes().u16(1).u16(0).u16(0).u32(rkInt(1)).u16(0).u32(rkInt(2)).u16(1)},
+        formula(2, 0, otherResult(0)),
+        stringRecord("李四", true),
+        formula(2, 1, otherResult(2, 0x07))};
     return workbookStream(globals, sheet);
 }
 } // namespace
@@ -142,7 +146,8 @@ void TestWorkbook::recordKinds_data() {
     QTest::addColumn<QList<QStringList>>("rows");
 
     QTest::newRow("NUMBER") << QList<Record>{}
-                            << QList<Record>{number(0, 0, 3.5), number(0, 1, 6901234567890), number(0, 2, 0.1 + 0.2)}
+                            << QList<Record>{number(0, 0, 3.5), number(0, 1, 6901234567890),
+                                             number(0, 2, 0.1 + 0.2)}
                             << QList<QStringList>{{"3.5", "6901234567890", "0.3"}};
     // 1234.5 keeps only the high half of its bits: 0x40934A00.
     QTest::newRow("RK: integer, hundredths, double, double hundredths")
@@ -150,11 +155,18 @@ void TestWorkbook::recordKinds_data() {
         << QList<Record>{rk(0, 0, rkInt(12)), rk(0, 1, rkInt(-725, true)), rk(0, 2, 0x40934A00),
                          rk(0, 3, 0x40934A01)}
         << QList<QStringList>{{"12", "-7.25", "1234.5", "12.345"}};
-    QTest::newRow("MULRK after an empty cell")
-        << QList<Record>{}
-        << QList<Record>{{0x00BD, Bytes().u16(0).u16(1).u16(15).u32(rkInt(1)).u16(15).u32(rkInt(250, true))
-                                      .u16(15).u32(rkInt(-3)).u16(3)}}
-        << QList<QStringList>{{"", "1", "2.5", "-3"}};
+    QTest::newRow("MULRK after an empty cell") << QList<Record>{}
+                                               << QList<Record>{{0x00BD, Bytes()
+                                                                             .u16(0)
+                                                                             .u16(1)
+                                                                             .u16(15)
+                                                                             .u32(rkInt(1))
+                                                                             .u16(15)
+                                                                             .u32(rkInt(250, true))
+                                                                             .u16(15)
+                                                                             .u32(rkInt(-3))
+                                                                             .u16(3)}}
+                                               << QList<QStringList>{{"", "1", "2.5", "-3"}};
     QTest::newRow("LABEL of one-byte and two-byte characters")
         << QList<Record>{} << QList<Record>{label(0, 0, "abc", false), label(0, 1, "中文", true)}
         << QList<QStringList>{{"abc", "中文"}};
@@ -185,21 +197,21 @@ void TestWorkbook::recordKinds_data() {
         << QList<Record>{{0x00FC, sstHead(2).u16(2).u8(0x0D).u16(2).u32(6).chars("甲乙", true).raw("RUNRU")},
                          continued(Bytes().raw("N12PHONET").string("next", false))}
         << QList<Record>{labelSst(0, 0, 0), labelSst(0, 1, 1)} << QList<QStringList>{{"甲乙", "next"}};
-    QTest::newRow("BOOLERR truth values") << QList<Record>{}
-                                          << QList<Record>{boolErr(0, 0, 1, false), boolErr(0, 1, 0, false)}
-                                          << QList<QStringList>{{"1", "0"}};
+    QTest::newRow("BOOLERR truth values")
+        << QList<Record>{} << QList<Record>{boolErr(0, 0, 1, false), boolErr(0, 1, 0, false)}
+        << QList<QStringList>{{"1", "0"}};
     QTest::newRow("FORMULA results: number, text, truth value, empty text")
         << QList<Record>{}
         << QList<Record>{formula(0, 0, numberResult(20)), formula(0, 1, otherResult(0)),
                          {0x04BC, QByteArray(8, '\0')}, // a shared formula's record before the text
-                         stringRecord("李四", true), formula(0, 2, otherResult(1, 1)), formula(0, 3, otherResult(3)),
-                         formula(0, 4, numberResult(-2.5))}
+                         stringRecord("李四", true),      formula(0, 2, otherResult(1, 1)),
+                         formula(0, 3, otherResult(3)),   formula(0, 4, numberResult(-2.5))}
         << QList<QStringList>{{"20", "李四", "1", "", "-2.5"}};
-    QTest::newRow("STRING continued")
-        << QList<Record>{}
-        << QList<Record>{formula(0, 0, otherResult(0)), {0x0207, Bytes().u16(5).u8(0).chars("abc", false)},
-                         continued(Bytes().u8(1).chars("中文", true))}
-        << QList<QStringList>{{"abc中文"}};
+    QTest::newRow("STRING continued") << QList<Record>{}
+                                      << QList<Record>{formula(0, 0, otherResult(0)),
+                                                       {0x0207, Bytes().u16(5).u8(0).chars("abc", false)},
+                                                       continued(Bytes().u8(1).chars("中文", true))}
+                                      << QList<QStringList>{{"abc中文"}};
     QTest::newRow("text formula whose STRING record is missing")
         << QList<Record>{} << QList<Record>{formula(0, 0, otherResult(0)), number(0, 1, 1)}
         << QList<QStringList>{{"", "1"}};
@@ -209,25 +221,25 @@ void TestWorkbook::recordKinds_data() {
     // Cell formats 0..: General, the built-in date 14, "yyyy\-mm\-dd", the
     // built-in date and time 22, a number whose quoted text holds m and d,
     // elapsed hours, the built-in time 20, the built-in number 1.
-    const QList<Record> formats = QList<Record>{format(164, "yyyy\\-mm\\-dd"), format(165, "0.00\" md\""),
-                                                format(166, "[h]:mm")} +
-                                  xfs({0, 14, 164, 22, 165, 166, 20, 1});
+    const QList<Record> formats =
+        QList<Record>{format(164, "yyyy\\-mm\\-dd"), format(165, "0.00\" md\""), format(166, "[h]:mm")} +
+        xfs({0, 14, 164, 22, 165, 166, 20, 1});
     QTest::newRow("numbers under date and time formats")
-        << formats
-        << QList<Record>{number(0, 0, 45351, 1), rk(0, 1, rkInt(45351), 2), number(0, 2, 45351.75, 3),
-                         number(0, 3, 45351, 4), number(0, 4, 1.5, 5), formula(0, 5, numberResult(0.25), 6),
-                         number(0, 6, 45351, 7), number(0, 7, 45351, 0)}
+        << formats << QList<Record>{number(0, 0, 45351, 1),    rk(0, 1, rkInt(45351), 2),
+                                    number(0, 2, 45351.75, 3), number(0, 3, 45351, 4),
+                                    number(0, 4, 1.5, 5),      formula(0, 5, numberResult(0.25), 6),
+                                    number(0, 6, 45351, 7),    number(0, 7, 45351, 0)}
         << QList<QStringList>{{"2024-02-29", "2024-02-29", "2024-02-29 18:00:00", "45351", "12:00:00",
                                "06:00:00", "45351", "45351"}};
     // Day 60 is the 29th of February 1900, which spreadsheets count; a number
     // before the first day or beyond the last shows as a number.
     QTest::newRow("the first days and numbers outside the calendar")
         << formats
-        << QList<Record>{number(0, 0, 1, 1), number(0, 1, 59, 1), number(0, 2, 60, 1), number(0, 3, 61, 1),
-                         number(0, 4, 0.5, 1), number(0, 5, -1, 1), number(0, 6, 2958465, 1),
-                         number(0, 7, 2958466, 1), number(0, 8, 45351.99999999, 3)}
-        << QList<QStringList>{{"1900-01-01", "1900-02-28", "1900-02-29", "1900-03-01", "0.5", "-1", "9999-12-31",
-                               "2958466", "2024-03-01 00:00:00"}};
+        << QList<Record>{number(0, 0, 1, 1),       number(0, 1, 59, 1),      number(0, 2, 60, 1),
+                         number(0, 3, 61, 1),      number(0, 4, 0.5, 1),     number(0, 5, -1, 1),
+                         number(0, 6, 2958465, 1), number(0, 7, 2958466, 1), number(0, 8, 45351.99999999, 3)}
+        << QList<QStringList>{{"1900-01-01", "1900-02-28", "1900-02-29", "1900-03-01", "0.5", "-1",
+                               "9999-12-31", "2958466", "2024-03-01 00:00:00"}};
     QTest::newRow("dates counted from 1904")
         << QList<Record>{{0x0022, Bytes().u16(1)}, xf(0), xf(14)}
         << QList<Record>{number(0, 0, 0, 1), number(0, 1, 1, 1), number(0, 2, 43889, 1)}
@@ -249,9 +261,10 @@ void TestWorkbook::recordKinds() {
 // marked as an error; a truth value beside it is no error.
 void TestWorkbook::errorCells() {
     TestHome home;
-    const Read r = readRecords(home, {},
-                               {boolErr(0, 0, 0x2A, true), boolErr(0, 1, 1, false), formula(1, 0, otherResult(2, 0x07)),
-                                formula(1, 1, otherResult(2, 0x24)), formula(1, 2, otherResult(2, 0x0F))});
+    const Read r =
+        readRecords(home, {},
+                    {boolErr(0, 0, 0x2A, true), boolErr(0, 1, 1, false), formula(1, 0, otherResult(2, 0x07)),
+                     formula(1, 1, otherResult(2, 0x24)), formula(1, 2, otherResult(2, 0x0F))});
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.sheet.rows, (QList<QStringList>{{"#N/A", "1", ""}, {"#DIV/0!", "#NUM!", "#VALUE!"}}));
     QCOMPARE(r.sheet.errors, (QSet<QPair<int, int>>{{0, 0}, {1, 0}, {1, 1}, {1, 2}}));
@@ -263,9 +276,10 @@ void TestWorkbook::errorCells() {
 void TestWorkbook::savedBySpreadsheetProgram() {
     Read r = readFile(dataFile("formula-results.xls"));
     QVERIFY2(r.ok, qPrintable(r.error));
-    QCOMPARE(r.sheet.rows, (QList<QStringList>{{"数", "文字", "真假", "空", "日期"},
-                                               {"0.3", "AB中", "1", "", "2024-02-29"},
-                                               {"-14.5", QString(300, 'x'), "0", "end", "100000000000000000000"}}));
+    QCOMPARE(r.sheet.rows,
+             (QList<QStringList>{{"数", "文字", "真假", "空", "日期"},
+                                 {"0.3", "AB中", "1", "", "2024-02-29"},
+                                 {"-14.5", QString(300, 'x'), "0", "end", "100000000000000000000"}}));
     QVERIFY(r.sheet.errors.isEmpty());
 
     r = readFile(dataFile("members-formulas.xls"));
@@ -303,8 +317,8 @@ void TestWorkbook::refusesWhatItCannotRead_data() {
         << book + "（文件设有密码，请去掉密码后再保存）";
     QTest::newRow("a text beyond the shared strings")
         << workbookStream({sst({"a"})}, {labelSst(0, 0, 1)}) << QByteArray("Workbook") << sheet;
-    QTest::newRow("a column beyond the last") << workbookStream({}, {number(0, 256, 1)}) << QByteArray("Workbook")
-                                              << sheet;
+    QTest::newRow("a column beyond the last")
+        << workbookStream({}, {number(0, 256, 1)}) << QByteArray("Workbook") << sheet;
     QTest::newRow("MULRK running beyond the last column")
         << workbookStream({}, {{0x00BD, Bytes().u16(0).u16(255).u16(15).u32(2).u16(15).u32(2).u16(256)}})
         << QByteArray("Workbook") << sheet;
@@ -357,9 +371,9 @@ void TestWorkbook::truncatedCopies() {
     writeCompoundFile(path, stream);
     const Read whole = readFile(path);
     QVERIFY2(whole.ok, qPrintable(whole.error));
-    QCOMPARE(whole.sheet.rows,
-             (QList<QStringList>{{"x", "2024-02-29"}, {"1", "2"}, {"李四", "#DIV/0!"}}));
-    for (const QByteArray& notABook : {QByteArray("名称,价\n水,1\n"), QByteArray("PK\x03\x04", 4) + QByteArray(600, 'z')}) {
+    QCOMPARE(whole.sheet.rows, (QList<QStringList>{{"x", "2024-02-29"}, {"1", "2"}, {"李四", "#DIV/0!"}}));
+    for (const QByteArray& notABook :
+         {QByteArray("名称,价\n水,1\n"), QByteArray("PK\x03\x04", 4) + QByteArray(600, 'z')}) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(notABook);

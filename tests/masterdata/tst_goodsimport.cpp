@@ -36,6 +36,16 @@ void importInto(TestHome& home, const QString& key, const std::function<void(QDi
     });
     Windows::open("sp_jiben_frm");
 }
+
+// Imports `file` into category S1 with the sheet's columns mapped to `fields`
+// in order ("" leaves one out); `preview` looks at page 2 first.
+void importFile(TestHome& home, const QString& file, const QStringList& fields,
+                const std::function<void(QDialog*)>& preview = {}) {
+    QStringList captions;
+    for (const QString& f : fields)
+        captions << (f.isEmpty() ? f : caption(qPrintable(f)));
+    importInto(home, "S1", [&](QDialog* d) { importAll(d, file, captions, preview); });
+}
 } // namespace
 
 class TestGoodsImport : public QObject {
@@ -141,16 +151,7 @@ void TestGoodsImport::firstAverageCost() {
     dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('S1', null, '饮料', 1)");
     const QString file = home.path("costs.xls");
     XlsMaker::write(file, {{"名称", "进价", "均价"}, {"可乐", 12.5, 10}, {"雪碧", 8, QVariant()}});
-    importInto(home, "S1", [&](QDialog* d) {
-        openFile(d, file);
-        User::click(d, "RzBitBtn1");
-        map(d, 0, caption("mingcheng"));
-        map(d, 1, caption("jinjia"));
-        if (mapped) map(d, 2, caption("avgprice"));
-        User::click(d, "RzBitBtn2");
-        User::click(d, "RzBitBtn7");
-        User::click(d, "RzBitBtn6");
-    });
+    importFile(home, file, {"mingcheng", "jinjia", mapped ? "avgprice" : ""});
     QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
     QStringList got;
     for (const QStringList& r : queryRows("select avgPrice from sp order by id"))
@@ -226,15 +227,7 @@ void TestGoodsImport::badRowWritesNothing() {
     dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('S1', null, '饮料', 1)");
     const QString file = home.path("bad.xls");
     XlsMaker::write(file, {{"名称", "数"}, {"水", 1}, {"茶", cell}});
-    importInto(home, "S1", [&](QDialog* d) {
-        openFile(d, file);
-        User::click(d, "RzBitBtn1");
-        map(d, 0, caption("mingcheng"));
-        map(d, 1, caption(qPrintable(field)));
-        User::click(d, "RzBitBtn2");
-        User::click(d, "RzBitBtn7");
-        User::click(d, "RzBitBtn6");
-    });
+    importFile(home, file, {"mingcheng", field});
     QCOMPARE(home.prompts.lastText(),
              "第3行：" + caption(qPrintable(field)) + refusal + "，没有导入任何数据");
     QCOMPARE(dm->Scalar("select count(*) from sp").toInt(), 0);
@@ -252,17 +245,10 @@ void TestGoodsImport::textsUpToTheirFields() {
     QString error;
     QVERIFY2(Workbook::readFirstSheet(file, &sheet, &error), qPrintable(error));
     QCOMPARE(sheet.rows[1], (QStringList{name, model, "inf"}));
-    importInto(home, "S1", [&](QDialog* d) {
-        openFile(d, file);
-        User::click(d, "RzBitBtn1");
-        map(d, 0, caption("mingcheng"));
-        map(d, 1, caption("xinghao"));
-        User::click(d, "RzBitBtn2");
-        User::click(d, "RzBitBtn7");
-        User::click(d, "RzBitBtn6");
-    });
+    importFile(home, file, {"mingcheng", "xinghao"});
     QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
-    QCOMPARE(dm->Scalar("select count(*) from sp where mingcheng = ? and xinghao = ?", {name, model}).toInt(), 1);
+    QCOMPARE(dm->Scalar("select count(*) from sp where mingcheng = ? and xinghao = ?", {name, model}).toInt(),
+             1);
 }
 
 // A workbook saved by a spreadsheet program (tests/data/workbooks/make.py):
@@ -270,31 +256,25 @@ void TestGoodsImport::textsUpToTheirFields() {
 void TestGoodsImport::pricesByFormulas() {
     TestHome home;
     dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('S1', null, '饮料', 1)");
-    importInto(home, "S1", [&](QDialog* d) {
-        openFile(d, QString(SHOP_TEST_DATA_DIR "/workbooks/goods-formulas.xls"));
-        User::click(d, "RzBitBtn1");
-        map(d, 0, caption("mingcheng"));
-        map(d, 1, caption("lsjia"));
-        map(d, 2, caption("jinjia"));
-        User::click(d, "RzBitBtn2");
-        User::click(d, "RzBitBtn7");
-        User::click(d, "RzBitBtn6");
-    });
+    importFile(home, SHOP_TEST_DATA_DIR "/workbooks/goods-formulas.xls", {"mingcheng", "lsjia", "jinjia"});
     QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
-    QCOMPARE(queryRows("select mingcheng, lsjia, jinjia from sp"), (QList<QStringList>{{"可乐", "10", "3.33"}}));
+    QCOMPARE(queryRows("select mingcheng, lsjia, jinjia from sp"),
+             (QList<QStringList>{{"可乐", "10", "3.33"}}));
 }
 
 void TestGoodsImport::refusesSavedWorkbooks_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("field");
-    QTest::addColumn<int>("column"); // of the sheet, mapped to the field; the name is in the first
-    QTest::addColumn<int>("row");    // the sheet row refused, counted from 1 as the message does
+    QTest::addColumn<int>("column");    // of the sheet, mapped to the field; the name is in the first
+    QTest::addColumn<int>("row");       // the sheet row refused, counted from 1 as the message does
     QTest::addColumn<QString>("shown"); // the cell in the preview
     QTest::addColumn<QString>("wrong");
-    QTest::newRow("purchase price #NUM!") << "goods-error.xls" << "jinjia" << 2 << 3 << "#NUM!" << "是错误值#NUM!";
+    QTest::newRow("purchase price #NUM!") << "goods-error.xls"
+                                          << "jinjia" << 2 << 3 << "#NUM!"
+                                          << "是错误值#NUM!";
     QTest::newRow("description of 20,000 characters")
-        << "long-texts.xls" << "miaoshu" << 1 << 2 << QString("商品说明ABC123").repeated(2000).left(20000)
-        << "不能超过200个字符";
+        << "long-texts.xls"
+        << "miaoshu" << 1 << 2 << QString("商品说明ABC123").repeated(2000).left(20000) << "不能超过200个字符";
 }
 
 // A cell holding an error, or a text longer than its field, stops the import
@@ -308,15 +288,10 @@ void TestGoodsImport::refusesSavedWorkbooks() {
     QFETCH(QString, wrong);
     TestHome home;
     dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('S1', null, '饮料', 1)");
-    importInto(home, "S1", [&](QDialog* d) {
-        openFile(d, QString(SHOP_TEST_DATA_DIR "/workbooks/") + file);
+    QStringList fields = {"mingcheng", "", ""};
+    fields[column] = field;
+    importFile(home, SHOP_TEST_DATA_DIR "/workbooks/" + file, fields, [&](QDialog* d) {
         QCOMPARE(child<QTableWidget>(d, "Preview")->item(row - 2, column)->text(), shown); // no title row
-        User::click(d, "RzBitBtn1");
-        map(d, 0, caption("mingcheng"));
-        map(d, column, caption(qPrintable(field)));
-        User::click(d, "RzBitBtn2");
-        User::click(d, "RzBitBtn7");
-        User::click(d, "RzBitBtn6");
     });
     QCOMPARE(home.prompts.lastText(),
              QString("第%1行：").arg(row) + caption(qPrintable(field)) + wrong + "，没有导入任何数据");

@@ -43,15 +43,10 @@ QString caption(const char* field) {
 
 // Imports `file` with the sheet columns mapped to `fields` in order ("" leaves one out).
 void importFile(TestHome& home, const QString& file, const QStringList& fields) {
-    inWizard(home, [&](QDialog* d) {
-        openFile(d, file);
-        User::click(d, "RzBitBtn1");
-        for (int c = 0; c < fields.size(); ++c)
-            if (!fields[c].isEmpty()) map(d, c, caption(qPrintable(fields[c])));
-        User::click(d, "RzBitBtn2");
-        User::click(d, "RzBitBtn7");
-        User::click(d, "RzBitBtn6");
-    });
+    QStringList captions;
+    for (const QString& f : fields)
+        captions << (f.isEmpty() ? f : caption(qPrintable(f)));
+    inWizard(home, [&](QDialog* d) { importAll(d, file, captions); });
 }
 
 QString savedWorkbook(const QString& name) {
@@ -194,8 +189,8 @@ void TestMemberImport::refusesBadNumbers_data() {
     QTest::newRow("points -0.5") << "jifen" << QVariant(-0.5) << "不能为负数";
     QTest::newRow("stored value cell holding inf") << "yucunje" << QVariant(qInf()) << "不是正确的金额";
     QTest::newRow("points cell holding nan") << "jifen" << QVariant(qQNaN()) << "不是正确的数字";
-    QTest::newRow("address of 241 characters") << "dizhi" << QVariant(QString(241, QChar(0x8DEF)))
-                                               << "不能超过240个字符";
+    QTest::newRow("address of 241 characters")
+        << "dizhi" << QVariant(QString(241, QChar(0x8DEF))) << "不能超过240个字符";
     QTest::newRow("mobile of 51 digits") << "shouji" << QVariant(QString(51, '1')) << "不能超过50个字符";
 }
 
@@ -247,13 +242,12 @@ void TestMemberImport::formulaResults() {
     const int before = dm->Scalar("select max(id) from tceshi").toInt();
     importFile(home, savedWorkbook("members-formulas.xls"), {"mingcheng", "zbianhao", "yucunje", "jdrq"});
     QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
-    QCOMPARE(members(), (QList<QStringList>{
-                            {QString("KH%1").arg(before + 1), "张三", "C001", "1990-05-17", "20", "0", "0",
-                             dm->PinyinInitials("张三")},
-                            {QString("KH%1").arg(before + 2), "李四", "C002", "", "12.5", "0", "0",
-                             dm->PinyinInitials("李四")},
-                            {QString("KH%1").arg(before + 3), "王五", "C003", "1985-01-02", "7", "0", "0",
-                             dm->PinyinInitials("王五")}}));
+    QCOMPARE(members(), (QList<QStringList>{{QString("KH%1").arg(before + 1), "张三", "C001", "1990-05-17",
+                                             "20", "0", "0", dm->PinyinInitials("张三")},
+                                            {QString("KH%1").arg(before + 2), "李四", "C002", "", "12.5", "0",
+                                             "0", dm->PinyinInitials("李四")},
+                                            {QString("KH%1").arg(before + 3), "王五", "C003", "1985-01-02",
+                                             "7", "0", "0", dm->PinyinInitials("王五")}}));
 }
 
 void TestMemberImport::refusesFormulaResults_data() {
@@ -289,7 +283,8 @@ void TestMemberImport::emptyTextCell() {
     XlsMaker::writeTexts(file, {{"姓名", "卡号", "手机"}, {"甲", "C1", ""}, {"乙", "C2", "13900000002"}});
     importFile(home, file, {"mingcheng", "zbianhao", "shouji"});
     QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
-    QCOMPARE(TestData::queryRows("select mingcheng, zbianhao, shouji from khinfo where mingcheng <> '散客' order by id"),
+    QCOMPARE(TestData::queryRows(
+                 "select mingcheng, zbianhao, shouji from khinfo where mingcheng <> '散客' order by id"),
              (QList<QStringList>{{"甲", "C1", ""}, {"乙", "C2", "13900000002"}}));
 }
 

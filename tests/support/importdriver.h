@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 
 #include "user.h"
 
@@ -31,6 +32,21 @@ inline void map(QDialog* d, int row, const QString& caption) {
 inline void openFile(QDialog* d, const QString& file) {
     User::type(d, "RzButtonEdit1", file);
     User::click(d, "RzBitBtn8");
+}
+
+// A whole import: `file` on page 1, `preview` (when given) on page 2, the
+// sheet's columns mapped to `captions` in order ("" leaves one out) on page
+// 3, then 导入 and 退出.
+inline void importAll(QDialog* d, const QString& file, const QStringList& captions,
+                      const std::function<void(QDialog*)>& preview = {}) {
+    openFile(d, file);
+    if (preview) preview(d);
+    User::click(d, "RzBitBtn1");
+    for (int c = 0; c < captions.size(); ++c)
+        if (!captions[c].isEmpty()) map(d, c, captions[c]);
+    User::click(d, "RzBitBtn2");
+    User::click(d, "RzBitBtn7");
+    User::click(d, "RzBitBtn6");
 }
 
 } // namespace ImportDriver

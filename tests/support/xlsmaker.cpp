@@ -132,7 +132,8 @@ QByteArray XlsMaker::workbookStream(const QList<Record>& globals, const QList<Re
 
 void XlsMaker::writeCompoundFile(const QString& path, const QByteArray& stream, const char* streamName) {
     GError* err = nullptr;
-    std::unique_ptr<GsfOutput, GObjectUnref> file(gsf_output_stdio_new(QFile::encodeName(path).constData(), &err));
+    std::unique_ptr<GsfOutput, GObjectUnref> file(
+        gsf_output_stdio_new(QFile::encodeName(path).constData(), &err));
     if (!file) qFatal("cannot write %s: %s", qPrintable(path), err ? err->message : "");
     std::unique_ptr<GsfOutfile, GObjectUnref> ole(gsf_outfile_msole_new(file.get()));
     std::unique_ptr<GsfOutput, GObjectUnref> child(gsf_outfile_new_child(ole.get(), streamName, false));

@@ -46,13 +46,13 @@ struct Encrypted {};
 // The record types read; every other record is passed over.
 namespace Rec {
 constexpr quint16 Bof = 0x0809, Eof = 0x000A, Continue = 0x003C, FilePass = 0x002F, DateMode = 0x0022,
-                  Format = 0x041E, Xf = 0x00E0, Sst = 0x00FC, BoundSheet = 0x0085, Number = 0x0203, Rk = 0x027E,
-                  MulRk = 0x00BD, LabelSst = 0x00FD, Label = 0x0204, RString = 0x00D6, BoolErr = 0x0205,
-                  Formula = 0x0006, String = 0x0207, Blank = 0x0201, MulBlank = 0x00BE;
+                  Format = 0x041E, Xf = 0x00E0, Sst = 0x00FC, BoundSheet = 0x0085, Number = 0x0203,
+                  Rk = 0x027E, MulRk = 0x00BD, LabelSst = 0x00FD, Label = 0x0204, RString = 0x00D6,
+                  BoolErr = 0x0205, Formula = 0x0006, String = 0x0207, Blank = 0x0201, MulBlank = 0x00BE;
 }
-constexpr quint16 Biff8 = 0x0600;      // the version in a BOF record of Excel 97-2003
-constexpr int MaxColumn = 255;         // the format's last column
-constexpr qint64 MaxCells = 1 << 22;   // a used range larger than this is not read into memory
+constexpr quint16 Biff8 = 0x0600;    // the version in a BOF record of Excel 97-2003
+constexpr int MaxColumn = 255;       // the format's last column
+constexpr qint64 MaxCells = 1 << 22; // a used range larger than this is not read into memory
 
 // One record with the CONTINUE records after it, in which a long record goes on.
 struct Record {
@@ -191,12 +191,23 @@ Shown shownByCode(const QString& code) {
     int y = 0, m = 0, d = 0, h = 0, s = 0;
     const auto count = [&](QChar c) {
         switch (c.toLower().unicode()) {
-        case 'y': ++y; break;
-        case 'm': ++m; break;
-        case 'd': ++d; break;
-        case 'h': ++h; break;
-        case 's': ++s; break;
-        default: break;
+        case 'y':
+            ++y;
+            break;
+        case 'm':
+            ++m;
+            break;
+        case 'd':
+            ++d;
+            break;
+        case 'h':
+            ++h;
+            break;
+        case 's':
+            ++s;
+            break;
+        default:
+            break;
         }
     };
     for (qsizetype i = 0; i < code.size(); ++i) {
@@ -210,9 +221,8 @@ Shown shownByCode(const QString& code) {
             qsizetype end = code.indexOf(']', i + 1);
             if (end < 0) end = code.size();
             const QString inner = code.mid(i + 1, end - i - 1);
-            if (!inner.isEmpty() && std::all_of(inner.begin(), inner.end(), [](QChar x) {
-                    return QStringLiteral("hHmMsS").contains(x);
-                }))
+            if (!inner.isEmpty() && std::all_of(inner.begin(), inner.end(),
+                                                [](QChar x) { return QStringLiteral("hHmMsS").contains(x); }))
                 for (QChar x : inner)
                     count(x);
             i = end;
@@ -247,15 +257,24 @@ QString timeText(qint64 seconds) {
 
 QString errorText(quint8 code) {
     switch (code) {
-    case 0x00: return "#NULL!";
-    case 0x07: return "#DIV/0!";
-    case 0x0F: return "#VALUE!";
-    case 0x17: return "#REF!";
-    case 0x1D: return "#NAME?";
-    case 0x24: return "#NUM!";
-    case 0x2A: return "#N/A";
-    case 0x2B: return "#GETTING_DATA";
-    default: return "#N/A";
+    case 0x00:
+        return "#NULL!";
+    case 0x07:
+        return "#DIV/0!";
+    case 0x0F:
+        return "#VALUE!";
+    case 0x17:
+        return "#REF!";
+    case 0x1D:
+        return "#NAME?";
+    case 0x24:
+        return "#NUM!";
+    case 0x2A:
+        return "#N/A";
+    case 0x2B:
+        return "#GETTING_DATA";
+    default:
+        return "#N/A";
     }
 }
 
@@ -278,7 +297,7 @@ struct Globals {
     QList<quint16> xfFormats;          // the number format of each cell format, in order
     QHash<quint16, Shown> formatShown; // the number formats the workbook defines
     QStringList sharedStrings;
-    qsizetype firstSheet = -1;         // where the first worksheet's records begin
+    qsizetype firstSheet = -1; // where the first worksheet's records begin
 
     Shown shown(quint16 xf) const {
         const quint16 f = xf < xfFormats.size() ? xfFormats[xf] : 0;
@@ -518,8 +537,9 @@ class QuietGsf {
   public:
     QuietGsf() {
         for (const char* domain : Domains)
-            m_handlers << g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
-                                            [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+            m_handlers << g_log_set_handler(
+                domain, GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
     }
     ~QuietGsf() {
         for (qsizetype i = 0; i < m_handlers.size(); ++i)

@@ -23,7 +23,7 @@
 
 namespace Workbook {
 struct Sheet {
-    QList<QStringList> rows; // every row of the used range, each as wide as the widest
+    QList<QStringList> rows;      // every row of the used range, each as wide as the widest
     QSet<QPair<int, int>> errors; // (row, column) of the cells holding an error
     int columnCount() const { return rows.isEmpty() ? 0 : int(rows.first().size()); }
     bool isError(int row, int column) const { return errors.contains({row, column}); }
