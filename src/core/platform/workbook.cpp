@@ -188,27 +188,10 @@ enum class Shown { Number, Date, DateTime, Time };
 // seconds. Quoted text, an escaped character and bracketed codes other than
 // elapsed time ([h], [mm], [ss]) show no date: "0.00 \"md\"" is a number.
 Shown shownByCode(const QString& code) {
-    int y = 0, m = 0, d = 0, h = 0, s = 0;
-    const auto count = [&](QChar c) {
-        switch (c.toLower().unicode()) {
-        case 'y':
-            ++y;
-            break;
-        case 'm':
-            ++m;
-            break;
-        case 'd':
-            ++d;
-            break;
-        case 'h':
-            ++h;
-            break;
-        case 's':
-            ++s;
-            break;
-        default:
-            break;
-        }
+    int counts[5] = {}; // of y, m, d, h and s
+    const auto count = [&counts](QChar c) {
+        const qsizetype i = QStringView(u"ymdhs").indexOf(c.toLower());
+        if (i >= 0) ++counts[i];
     };
     for (qsizetype i = 0; i < code.size(); ++i) {
         const QChar c = code[i];
@@ -230,6 +213,7 @@ Shown shownByCode(const QString& code) {
             count(c);
         }
     }
+    const auto [y, m, d, h, s] = counts;
     if (y && m && d && h) return Shown::DateTime;
     if ((y && m) || (m && d)) return Shown::Date;
     if ((h && m) || (m && s)) return Shown::Time;
@@ -256,26 +240,10 @@ QString timeText(qint64 seconds) {
 }
 
 QString errorText(quint8 code) {
-    switch (code) {
-    case 0x00:
-        return "#NULL!";
-    case 0x07:
-        return "#DIV/0!";
-    case 0x0F:
-        return "#VALUE!";
-    case 0x17:
-        return "#REF!";
-    case 0x1D:
-        return "#NAME?";
-    case 0x24:
-        return "#NUM!";
-    case 0x2A:
-        return "#N/A";
-    case 0x2B:
-        return "#GETTING_DATA";
-    default:
-        return "#N/A";
-    }
+    static const QHash<quint8, QString> texts = {{0x00, "#NULL!"}, {0x07, "#DIV/0!"},      {0x0F, "#VALUE!"},
+                                                 {0x17, "#REF!"},  {0x1D, "#NAME?"},       {0x24, "#NUM!"},
+                                                 {0x2A, "#N/A"},   {0x2B, "#GETTING_DATA"}};
+    return texts.value(code, "#N/A");
 }
 
 // A number packed into 30 bits: an integer or the high bits of a double,
@@ -307,7 +275,7 @@ struct Globals {
         if ((f >= 18 && f <= 21) || (f >= 45 && f <= 47)) return Shown::Time;
         return formatShown.value(f, Shown::Number);
     }
-    QString numberText(double v, quint16 xf) const {
+    QString cellText(double v, quint16 xf) const {
         const Shown how = shown(xf);
         // Only a date within the calendar shows as one; any other number
         // shows as a number.
@@ -436,18 +404,18 @@ class SheetReader {
         switch (r.type) {
         case Rec::Number: {
             const quint16 xf = c.u16();
-            put(at, m_g.numberText(c.f64(), xf));
+            put(at, m_g.cellText(c.f64(), xf));
             break;
         }
         case Rec::Rk: {
             const quint16 xf = c.u16();
-            put(at, m_g.numberText(rkValue(c.u32()), xf));
+            put(at, m_g.cellText(rkValue(c.u32()), xf));
             break;
         }
         case Rec::MulRk: // row, first column, (format, number) for each cell, last column
             for (qsizetype i = 0; i < (r.size() - 6) / 6; ++i) {
                 const quint16 xf = c.u16();
-                put(nextColumn(at, i), m_g.numberText(rkValue(c.u32()), xf));
+                put(nextColumn(at, i), m_g.cellText(rkValue(c.u32()), xf));
             }
             break;
         case Rec::MulBlank:
@@ -489,7 +457,7 @@ class SheetReader {
                     bits = bits << 8 | result[i];
                 double v;
                 std::memcpy(&v, &bits, sizeof v);
-                put(at, m_g.numberText(v, xf));
+                put(at, m_g.cellText(v, xf));
             } else if (result[0] == 1) {
                 put(at, result[2] ? "1" : "0");
             } else if (result[0] == 2) {
