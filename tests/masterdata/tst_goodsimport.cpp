@@ -59,6 +59,7 @@ class TestGoodsImport : public QObject {
     void badRowWritesNothing_data();
     void badRowWritesNothing();
     void textsUpToTheirFields();
+    void pricesByFormulas_data();
     void pricesByFormulas();
     void refusesSavedWorkbooks_data();
     void refusesSavedWorkbooks();
@@ -251,15 +252,25 @@ void TestGoodsImport::textsUpToTheirFields() {
              1);
 }
 
-// A workbook saved by a spreadsheet program (tests/data/workbooks/make.py):
+void TestGoodsImport::pricesByFormulas_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<QStringList>>("goods");
+    QTest::newRow("prices by formulas") << "goods-formulas.xls" << QList<QStringList>{{"可乐", "10", "3.33"}};
+    // Rows past the goods hold nothing to import, whatever the margins show.
+    QTest::newRow("margins copied down past the goods, not imported")
+        << "goods-margins.xls" << QList<QStringList>{{"可乐", "3", "2"}, {"雪碧", "4", "3"}};
+}
+
+// Workbooks saved by a spreadsheet program (tests/data/workbooks/make.py):
 // prices worked out by formulas are their results.
 void TestGoodsImport::pricesByFormulas() {
+    QFETCH(QString, file);
+    QFETCH(QList<QStringList>, goods);
     TestHome home;
     dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('S1', null, '饮料', 1)");
-    importFile(home, SHOP_TEST_DATA_DIR "/workbooks/goods-formulas.xls", {"mingcheng", "lsjia", "jinjia"});
+    importFile(home, SHOP_TEST_DATA_DIR "/workbooks/" + file, {"mingcheng", "lsjia", "jinjia"});
     QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
-    QCOMPARE(queryRows("select mingcheng, lsjia, jinjia from sp"),
-             (QList<QStringList>{{"可乐", "10", "3.33"}}));
+    QCOMPARE(queryRows("select mingcheng, lsjia, jinjia from sp order by id"), goods);
 }
 
 void TestGoodsImport::refusesSavedWorkbooks_data() {

@@ -221,6 +221,12 @@ Currency ImportWizard::MoneyCell(const QStringList& row, const QString& field, N
     return checkedNumber(row, field, rule, "不是正确的金额");
 }
 
+bool ImportWizard::hasMappedValue(const QStringList& row) const {
+    for (int c = 0; c < m_chosenFields.size() && c < row.size(); ++c)
+        if (m_chosenFields.at(c) >= 0 && !row.at(c).trimmed().isEmpty()) return true;
+    return false;
+}
+
 // A mapped cell holding an error (a formula's #DIV/0!) has no value to import.
 void ImportWizard::refuseErrorCells(int sheetRow) const {
     for (int c = 0; c < m_chosenFields.size(); ++c)
@@ -328,8 +334,8 @@ bool ImportWizard::import() {
         for (; sheetRow <= rows; ++sheetRow) {
             const QStringList& row = m_sheet.rows.at(sheetRow);
             RzProgressBar1->setValue(sheetRow);
-            if (std::all_of(row.begin(), row.end(), [](const QString& c) { return c.trimmed().isEmpty(); }))
-                continue; // a wholly empty row is no record
+            if (!hasMappedValue(row))
+                continue; // whatever the other columns show (a formula copied down past the data: 0, #DIV/0!)
             refuseErrorCells(sheetRow);
             const QVariantMap record = RecordOf(row);
             if (columns.isEmpty()) {

@@ -98,6 +98,9 @@ class ImportWizard : public WorkWindow {
   private:
     Currency checkedNumber(const QStringList& row, const QString& field, NumberRule rule,
                            const QString& refusal) const;
+    // Whether a mapped cell of the row holds something; a row that holds
+    // nothing there is no record.
+    bool hasMappedValue(const QStringList& row) const;
     void refuseErrorCells(int sheetRow) const;
     void moveTo(int page);
     bool import();

@@ -78,6 +78,15 @@ WORKBOOKS = {
         ['可乐', 3, 2],
         ['雪碧', 3, ('=', 'ACOS(2)')],  # #NUM!
     ],
+    # A margin worked out in a column not imported, its formula copied down
+    # past the goods: 0 and #DIV/0! on rows that hold no goods.
+    'goods-margins': [
+        ['名称', '零售价', '进价', '毛利', '毛利率'],
+        ['可乐', 3, 2, ('=', 'B2-C2'), ('=', '(B2-C2)/B2')],
+        ['雪碧', 4, 3, ('=', 'B3-C3'), ('=', '(B3-C3)/B3')],
+        [None, None, None, ('=', 'B4-C4'), ('=', '(B4-C4)/B4')],
+        [None, None, None, ('=', 'B5-C5'), ('=', '(B5-C5)/B5')],
+    ],
     # Formula results of every kind beside a formula giving an empty text.
     'formula-results': [
         ['数', '文字', '真假', '空', '日期'],
