@@ -80,7 +80,9 @@ class Connection {
     ipp_t* send(ipp_t* request, const QByteArray& resource, const QByteArray& data,
                 PrintSpooler::Problem* why) {
         if (!reached(why)) return nullptr;
-        http_status_t status = cupsSendRequest(m_http, request, resource.constData(), size_t(data.size()));
+        // The length is that of the whole body: the request and the data after it.
+        const size_t length = ippLength(request) + size_t(data.size());
+        http_status_t status = cupsSendRequest(m_http, request, resource.constData(), length);
         if (status == HTTP_STATUS_CONTINUE)
             status = cupsWriteRequestData(m_http, data.constData(), size_t(data.size()));
         ipp_t* answer = cupsGetResponse(m_http, resource.constData());
@@ -392,20 +394,20 @@ QString RawPrintJob::sendToQueue() const {
     const int job = spooler.submit(m_printer, m_title, m_data, deadline, &why);
     if (job <= 0) return why.about(m_printer);
     if (m_until == Until::Queued) return {};
+    // Asked after until the deadline, then taken back.
     for (;;) {
         PrintSpooler::JobState printed = PrintSpooler::JobState::Waiting;
-        if (!spooler.jobState(m_printer, job, deadline, &printed, &why)) {
-            spooler.cancel(m_printer, job);
-            return why.about(m_printer);
-        }
+        if (!spooler.jobState(m_printer, job, deadline, &printed, &why)) break;
         if (printed == PrintSpooler::JobState::Done) return {};
         if (printed == PrintSpooler::JobState::Dropped) return PrintSpooler::Problem{T::Dropped}.about(m_printer);
-        if (deadline.hasExpired()) {
-            spooler.cancel(m_printer, job);
-            return PrintSpooler::Problem{T::Late}.about(m_printer);
+        if (deadline.remainingTime() < PollMsec) {
+            why = {T::Late};
+            break;
         }
-        QThread::msleep(ulong(qBound<qint64>(1, deadline.remainingTime(), qint64(PollMsec))));
+        QThread::msleep(PollMsec);
     }
+    spooler.cancel(m_printer, job);
+    return why.about(m_printer);
 }
 
 bool RawPrintJob::close(QString* error) {
