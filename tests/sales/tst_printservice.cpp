@@ -1,8 +1,9 @@
-// The drawer pulse, the receipt and the list of queues against print servers
-// that fail as real ones do, reached through the print library's own settings
-// (CUPS_SERVER): one that takes the connection and never answers, one that
-// closes it at once, and none at all. Each gives up within a few seconds and
-// says why in words naming the queue.
+// The drawer pulse, the receipt and the list of queues against stand-in print
+// servers, reached through the print library's own settings (CUPS_SERVER): one
+// that answers as a CUPS server does, with queues idle, stopped, refusing jobs
+// or holding them; and servers that fail as real ones do: one that takes the
+// connection and never answers, one that closes it at once, and none at all.
+// Each failure ends within a few seconds and is said in words naming the queue.
 
 #include "core/data/dm.h"
 #include "core/platform/rawprinter.h"
@@ -16,9 +17,51 @@
 class TestPrintService : public QObject {
     Q_OBJECT
   private slots:
+    void answeringServer();
     void failingServer_data();
     void failingServer();
 };
+
+void TestPrintService::answeringServer() {
+    TestHome home;
+    using Queue = StandInPrintServer::Queue;
+    StandInPrintServer server{StandInPrintServer::Kind::Answering,
+                              {Queue{"TM-T20"}, Queue{"Off", true, true, "Unplugged or turned off"},
+                               Queue{"Rejecting", false, false, "paper out"}, Queue{"Waiting", false, true, {}, false}}};
+    const QByteArray pulse("\x1B\x70\x00\x3C\xFF", 5);
+    QCOMPARE(RawPrintJob::printerNames(), (QStringList{"TM-T20", "Off", "Rejecting", "Waiting"}));
+    QCOMPARE(RawPrintJob::queueRefusal("tm-t20"), QString());
+    QCOMPARE(RawPrintJob::queueRefusal("Off"), QString());
+    QCOMPARE(RawPrintJob::queueRefusal("Nope"), QString("\"Nope\"既不是打印机设备，也不是打印队列"));
+
+    const auto drawer = [](const QString& port) {
+        dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);
+        QString error;
+        return dm->OpenCashDrawer(&error) ? QString("opened") : error;
+    };
+    QCOMPARE(drawer("TM-T20"), QString("opened"));
+    QCOMPARE(drawer("tm-t20"), QString("opened"));
+    QCOMPARE(drawer("Off"), QString("打印队列\"Off\"已停止（Unplugged or turned off）"));
+    QCOMPARE(drawer("Rejecting"), QString("打印队列\"Rejecting\"不接受打印任务（paper out）"));
+    QCOMPARE(drawer("Nope"), QString("\"Nope\"既不是打印机设备，也不是打印队列"));
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(drawer("Waiting"), QString("打印队列\"Waiting\"没有及时打印，已取消这一打印任务"));
+    QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
+
+    // A receipt is left in the queue for the printer to take.
+    QVERIFY(PosReceipt::Print("TM-T20", "text\r\n"));
+    QVERIFY(PosReceipt::Print("Waiting", "text\r\n"));
+    QVERIFY(home.prompts.shown.isEmpty());
+
+    QStringList jobs;
+    for (const StandInPrintServer::Job& j : server.jobs())
+        jobs << j.queue + " " + j.title + " " + j.data.toHex() + (j.cancelled ? " cancelled" : "");
+    QCOMPARE(jobs, (QStringList{"TM-T20 打开钱箱 " + pulse.toHex(), "TM-T20 打开钱箱 " + pulse.toHex(),
+                                "Waiting 打开钱箱 " + pulse.toHex() + " cancelled",
+                                "TM-T20 qzvara POS Printer " + QByteArray("text\r\n\n").toHex(),
+                                "Waiting qzvara POS Printer " + QByteArray("text\r\n\n").toHex()}));
+}
 
 void TestPrintService::failingServer_data() {
     QTest::addColumn<int>("kind");
