@@ -3,6 +3,7 @@
 #include "core/data/dm.h"
 #include "core/platform/printerport.h"
 #include "core/platform/rawprinter.h"
+#include "core/ui/fill.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 
@@ -33,9 +34,9 @@ TfrmCashBoxSetting::TfrmCashBoxSetting(QWidget* parent) : WorkWindow(parent) {
     cbPort->setObjectName("cbPort");
     // The drawer of a receipt printer that only the print system serves opens
     // through the printer's queue; one on a port, through the device.
-    PrintSpooler::Problem why;
-    const QStringList queues = RawPrintJob::printerNames(&why);
-    cbPort->addItems(PrinterPort::portNames() + queues + PrinterPort::devicesPresent());
+    cbPort->addItems(PrinterPort::portNames());
+    Fill::printQueues(cbPort);
+    cbPort->addItems(PrinterPort::devicesPresent());
     cbPort->setEditable(true);
     cbPort->setInsertPolicy(QComboBox::NoInsert);
     form->addRow("端口", cbPort);
@@ -48,8 +49,6 @@ TfrmCashBoxSetting::TfrmCashBoxSetting(QWidget* parent) : WorkWindow(parent) {
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     LoadSettings();
-    // The ports and devices are offered all the same.
-    if (why.trouble == PrintSpooler::Trouble::NoAnswer) Prompt::message(why.aboutService() + "，未能列出打印队列");
 }
 
 void TfrmCashBoxSetting::LoadSettings() {

@@ -37,6 +37,7 @@ class TestPosSettings : public QObject {
     void drawerSettingsWhenThePrintServiceFails();
     void receiptSettingsSaveColumns();
     void receiptSettingsCancelWritesNothing();
+    void receiptSettingsWithSilentPrintServer();
 };
 
 namespace {
@@ -377,6 +378,29 @@ void TestPosSettings::receiptSettingsCancelWritesNothing() {
     QCOMPARE(layoutRows(), before);
     QVERIFY(!ini().valueExists("pos_setting", "title1"));
     QVERIFY(!ini().valueExists("pos_setting", "printpos"));
+}
+
+// The receipt printer's list waits a few seconds for a print server that never
+// answers, then the window opens with the printer as it is set, saying why the
+// list holds no queues.
+void TestPosSettings::receiptSettingsWithSilentPrintServer() {
+    TestHome home;
+    StandInPrintServer server{StandInPrintServer::Kind::Silent};
+    ini().writeString("pos_setting", "pos", "TM-T20");
+    QElapsedTimer timer;
+    qint64 waited = -1;
+    QString shown;
+    home.prompts.onDialog("pos_set_frm", [&](QDialog* d) {
+        waited = timer.elapsed();
+        shown = d->findChild<QComboBox*>("RzComboBox1")->currentText();
+        User::click(d, "RzBitBtn2");
+        return d->result();
+    });
+    timer.start();
+    QCOMPARE(Windows::open("pos_set_frm"), int(QDialog::Rejected));
+    QVERIFY2(waited < 8000, qPrintable(QString::number(waited)));
+    QCOMPARE(shown, QString("TM-T20"));
+    QCOMPARE(home.prompts.texts(), QStringList{"打印服务（" + server.service() + "）没有应答，未能列出打印队列"});
 }
 
 QTEST_MAIN(TestPosSettings)

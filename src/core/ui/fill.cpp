@@ -1,6 +1,8 @@
 #include "core/ui/fill.h"
 
 #include "core/data/dm.h"
+#include "core/platform/rawprinter.h"
+#include "core/ui/prompt.h"
 
 #include <QComboBox>
 
@@ -25,3 +27,9 @@ void warehouses(QComboBox* combo) {
 }
 
 } // namespace Fill
+
+void Fill::printQueues(QComboBox* combo) {
+    PrintSpooler::Problem why;
+    combo->addItems(RawPrintJob::printerNames(&why));
+    if (why.trouble == PrintSpooler::Trouble::NoAnswer) Prompt::message(why.aboutService() + "，未能列出打印队列");
+}
