@@ -63,6 +63,7 @@ class TestFoundation : public QObject {
 
     void cashDrawerWritesCommand();
     void cashDrawerReportsErrors();
+    void cashDrawerOnDeviceWithoutRights();
     void cashDrawerOnDeviceThatTakesNothing();
     void cashDrawerNeverCreatesDevice_data();
     void cashDrawerNeverCreatesDevice();
@@ -465,6 +466,29 @@ void TestFoundation::cashDrawerReportsErrors() {
     QString error;
     QVERIFY(!dm->OpenCashDrawer(&error));
     QCOMPARE(error, "找不到打印机设备\"" + port + "\"");
+}
+
+// A device this user may not write is said to be so, naming it: a file
+// without rights for a user, a read-only file of the system for root.
+void TestFoundation::cashDrawerOnDeviceWithoutRights() {
+    TestHome home;
+    QString port = "/sys/devices/system/cpu/online";
+    if (::geteuid() != 0) {
+        port = home.path("drawer");
+        QFile f(port);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(f.setPermissions({}));
+    }
+    const int probe = ::open(QFile::encodeName(port).constData(), O_WRONLY | O_NONBLOCK);
+    if (probe >= 0 || errno != EACCES) {
+        if (probe >= 0) ::close(probe);
+        QSKIP("this machine lets the device be written");
+    }
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);
+    QString error;
+    QVERIFY(!dm->OpenCashDrawer(&error));
+    QCOMPARE(error, "没有权限使用打印机设备\"" + port + "\"");
 }
 
 // A device that takes nothing (a printer that is jammed, a port without flow)

@@ -26,10 +26,10 @@ void warehouses(QComboBox* combo) {
     combo->setCurrentIndex(0);
 }
 
-} // namespace Fill
-
-void Fill::printQueues(QComboBox* combo) {
+void printQueues(QComboBox* combo) {
     PrintSpooler::Problem why;
     combo->addItems(RawPrintJob::printerNames(&why));
     if (why.trouble == PrintSpooler::Trouble::NoAnswer) Prompt::message(why.aboutService() + "，未能列出打印队列");
 }
+
+} // namespace Fill
