@@ -2,8 +2,8 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
-#include "core/platform/rawprinter.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/fill.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -137,7 +137,7 @@ Tpos_set_frm::Tpos_set_frm(QWidget* parent) : WorkWindow(parent) {
     RzComboBox1->setObjectName("RzComboBox1");
     RzComboBox1->setEditable(true);
     RzComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    RzComboBox1->addItems(RawPrintJob::printerNames());
+    Fill::printQueues(RzComboBox1);
     form->addRow("小票打印机：", RzComboBox1);
     RzCheckBox1 = new QCheckBox("是否打印小票", this);
     RzCheckBox1->setObjectName("RzCheckBox1");

@@ -3,6 +3,7 @@
 #include "core/data/dm.h"
 #include "core/platform/printerport.h"
 #include "core/platform/rawprinter.h"
+#include "core/ui/fill.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 
@@ -33,7 +34,9 @@ TfrmCashBoxSetting::TfrmCashBoxSetting(QWidget* parent) : WorkWindow(parent) {
     cbPort->setObjectName("cbPort");
     // The drawer of a receipt printer that only the print system serves opens
     // through the printer's queue; one on a port, through the device.
-    cbPort->addItems(PrinterPort::portNames() + RawPrintJob::printerNames() + PrinterPort::devicesPresent());
+    cbPort->addItems(PrinterPort::portNames());
+    Fill::printQueues(cbPort);
+    cbPort->addItems(PrinterPort::devicesPresent());
     cbPort->setEditable(true);
     cbPort->setInsertPolicy(QComboBox::NoInsert);
     form->addRow("端口", cbPort);
@@ -51,17 +54,17 @@ TfrmCashBoxSetting::TfrmCashBoxSetting(QWidget* parent) : WorkWindow(parent) {
 void TfrmCashBoxSetting::LoadSettings() {
     const IniFile& ini = dm->RzRegIniFile1;
     ckCashBoxAvaiable->setChecked(ini.readBool(Section, "Avaiable", false));
-    const QString port = ini.readString(Section, "Port", "LPT1");
+    const QString port = PrinterPort::spelled(ini.readString(Section, "Port", "LPT1").trimmed());
     const int p = cbPort->findText(port);
-    // A device or queue not offered now (unplugged, the print server down) is
-    // kept as it is set rather than silently becoming LPT1; a port name not
-    // offered (LPT7) falls back to the first.
+    // A port, device or queue not offered now (LPT7, unplugged, the print
+    // server down) is kept as it is set rather than silently becoming LPT1.
     if (p >= 0)
         cbPort->setCurrentIndex(p);
-    else if (!port.trimmed().isEmpty() && PrinterPort::devicePath(port) == port)
+    else if (!port.isEmpty())
         cbPort->setEditText(port);
     else
         cbPort->setCurrentIndex(0);
+    m_loadedPort = cbPort->currentText().trimmed();
     const int t = cbPrint->findText(ini.readString(Section, "PrinterType", "EPSON及POS58兼容"));
     cbPrint->setCurrentIndex(t >= 0 ? t : 0);
 }
@@ -76,10 +79,10 @@ bool TfrmCashBoxSetting::SaveSettings() {
 QString TfrmCashBoxSetting::PortRefusal() const {
     const QString port = cbPort->currentText().trimmed();
     if (port.isEmpty()) return "请选择钱箱端口";
-    if (PrinterPort::isDevice(port)) return {};
-    QString why;
-    if (RawPrintJob::printerNames(&why).contains(port, Qt::CaseInsensitive)) return {};
-    return RawPrintJob::notAPrinter(port) + (why.isEmpty() ? QString() : "（" + why + "）");
+    // The port as it was set stays whatever the print service does now, so
+    // that the drawer can always be switched off.
+    if (port == m_loadedPort || PrinterPort::isDevice(port)) return {};
+    return RawPrintJob::queueRefusal(port);
 }
 
 void TfrmCashBoxSetting::Button1Click() {

@@ -22,14 +22,17 @@ class TfrmCashBoxSetting : public WorkWindow {
     QPushButton* Button2;         // 取消
 
     void LoadSettings();
-    // Why the port cannot be kept: empty, or neither a device nor a queue of
-    // the print system; empty text when it can.
+    // Why the port cannot be kept: empty, or changed to a queue that the print
+    // service does not confirm; empty text when it can.
     QString PortRefusal() const;
     bool SaveSettings(); // false when the settings file could not be written
 
   public slots:
     void Button1Click();
     void Button2Click();
+
+  private:
+    QString m_loadedPort; // the port as LoadSettings showed it
 };
 
 extern TfrmCashBoxSetting* frmCashBoxSetting;

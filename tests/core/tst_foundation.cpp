@@ -20,6 +20,7 @@
 #include "user.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestFoundation : public QObject {
     Q_OBJECT
@@ -59,6 +63,8 @@ class TestFoundation : public QObject {
 
     void cashDrawerWritesCommand();
     void cashDrawerReportsErrors();
+    void cashDrawerOnDeviceWithoutRights();
+    void cashDrawerOnDeviceThatTakesNothing();
     void cashDrawerNeverCreatesDevice_data();
     void cashDrawerNeverCreatesDevice();
     void cashDrawerWritesToExistingDevice();
@@ -455,36 +461,90 @@ void TestFoundation::cashDrawerWritesCommand() {
 
 void TestFoundation::cashDrawerReportsErrors() {
     TestHome home;
-    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", home.path("no/such/folder/drawer"));
+    const QString port = home.path("no/such/folder/drawer");
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);
     QString error;
     QVERIFY(!dm->OpenCashDrawer(&error));
-    QVERIFY(error.contains("drawer"));
+    QCOMPARE(error, "找不到打印机设备\"" + port + "\"");
+}
+
+// A device this user may not write is said to be so, naming it: a file
+// without rights for a user, a read-only file of the system for root.
+void TestFoundation::cashDrawerOnDeviceWithoutRights() {
+    TestHome home;
+    QString port = "/sys/devices/system/cpu/online";
+    if (::geteuid() != 0) {
+        port = home.path("drawer");
+        QFile f(port);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(f.setPermissions({}));
+    }
+    const int probe = ::open(QFile::encodeName(port).constData(), O_WRONLY | O_NONBLOCK);
+    if (probe >= 0 || errno != EACCES) {
+        if (probe >= 0) ::close(probe);
+        QSKIP("this machine lets the device be written");
+    }
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);
+    QString error;
+    QVERIFY(!dm->OpenCashDrawer(&error));
+    QCOMPARE(error, "没有权限使用打印机设备\"" + port + "\"");
+}
+
+// A device that takes nothing (a printer that is jammed, a port without flow)
+// holds the counter a few seconds, not until it takes the pulse: here a pipe
+// whose reader reads nothing and that is full already.
+void TestFoundation::cashDrawerOnDeviceThatTakesNothing() {
+    TestHome home;
+    const QString port = home.path("drawer");
+    QVERIFY(::mkfifo(QFile::encodeName(port).constData(), 0600) == 0);
+    const int reader = ::open(QFile::encodeName(port).constData(), O_RDONLY | O_NONBLOCK);
+    const int writer = ::open(QFile::encodeName(port).constData(), O_WRONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0 && writer >= 0);
+    const QByteArray block(4096, 'x');
+    while (::write(writer, block.constData(), size_t(block.size())) > 0) {
+    }
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    QVERIFY(!dm->OpenCashDrawer(&error));
+    QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(error, "打印机设备\"" + port + "\"没有响应");
+    ::close(writer);
+    ::close(reader);
 }
 
 void TestFoundation::cashDrawerNeverCreatesDevice_data() {
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("error");
     QTest::newRow("LPT1") << "LPT1"
-                          << "/dev/lp0";
+                          << "/dev/lp0"
+                          << "找不到打印机设备\"LPT1\"（/dev/lp0）";
     QTest::newRow("LPT9") << "LPT9"
-                          << "/dev/lp8";
-    QTest::newRow("COM64") << "COM64"
-                           << "/dev/ttyS63";
+                          << "/dev/lp8"
+                          << "找不到打印机设备\"LPT9\"（/dev/lp8）";
+    QTest::newRow("com64") << "com64"
+                           << "/dev/ttyS63"
+                           << "找不到打印机设备\"com64\"（/dev/ttyS63）";
     QTest::newRow("device path") << "/dev/shop-test-drawer"
-                                 << "/dev/shop-test-drawer";
+                                 << "/dev/shop-test-drawer"
+                                 << "找不到打印机设备\"/dev/shop-test-drawer\"";
 }
 
 // A PC without the port (even with the program run as root, who may create
-// files in /dev) gets the error and no new file.
+// files in /dev) gets the error, in words naming the port, and no new file.
 void TestFoundation::cashDrawerNeverCreatesDevice() {
     QFETCH(QString, port);
     QFETCH(QString, device);
+    QFETCH(QString, error);
     if (QFileInfo::exists(device)) QSKIP("this PC has the device");
     TestHome home;
     dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);
-    QString error;
-    QVERIFY(!dm->OpenCashDrawer(&error));
-    QVERIFY2(error.startsWith(device + ": "), qPrintable(error));
+    QString said;
+    QVERIFY(!dm->OpenCashDrawer(&said));
+    QCOMPARE(said, error);
     QVERIFY(!QFileInfo::exists(device));
     QVERIFY(home.prompts.shown.isEmpty()); // the caller says what follows
 }
@@ -497,57 +557,66 @@ void TestFoundation::cashDrawerWritesToExistingDevice() {
 }
 
 // A port that is no device is a queue of the print system: the drawer command
-// goes there as one raw job, or the print system's reason comes back naming
-// the port; never a file of that name.
+// goes there as one raw job once the queue says it takes jobs, and is printed
+// at once or taken back; otherwise why comes back naming the port, never a
+// file of that name.
 void TestFoundation::cashDrawerToQueue_data() {
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("type");
-    QTest::addColumn<QString>("refusing"); // why TM-T20 takes no job
-    QTest::addColumn<QString>("down");     // why the server cannot be reached
-    QTest::addColumn<QByteArray>("sent");  // to TM-T20
+    QTest::addColumn<QString>("trouble"); // of TM-T20 or of the print service
+    QTest::addColumn<QByteArray>("sent"); // to TM-T20
+    QTest::addColumn<bool>("taken");      // the job taken back
     QTest::addColumn<QString>("error");
     const QByteArray pulse("\x1B\x70\x00\x3C\xFF", 5);
     QTest::newRow("the receipt printer's queue") << "TM-T20"
                                                  << ""
-                                                 << ""
-                                                 << "" << pulse << "";
+                                                 << "" << pulse << false << "";
     QTest::newRow("other family") << "TM-T20"
                                   << "STAR系列兼容"
-                                  << ""
-                                  << "" << QByteArray("\x07", 1) << "";
+                                  << "" << QByteArray("\x07", 1) << false << "";
     QTest::newRow("queue names in any case") << "tm-t20"
                                              << ""
-                                             << ""
-                                             << "" << pulse << "";
+                                             << "" << pulse << false << "";
     QTest::newRow("no such queue") << "TM-T88"
                                    << ""
+                                   << "" << QByteArray() << false
+                                   << "\"TM-T88\"既不是打印机设备，也不是打印队列";
+    QTest::newRow("queue stopped") << "TM-T20"
                                    << ""
-                                   << "" << QByteArray()
-                                   << "\"TM-T88\"既不是打印机设备，也不是打印队列（The printer or class does "
-                                      "not exist.）";
-    QTest::newRow("not accepting jobs")
-        << "TM-T20"
-        << ""
-        << "Printer 'TM-T20' is not accepting jobs."
-        << "" << QByteArray() << "打印队列\"TM-T20\"：Printer 'TM-T20' is not accepting jobs.";
+                                   << "stopped" << QByteArray() << false
+                                   << "打印队列\"TM-T20\"已停止（Unplugged or turned off）";
+    QTest::newRow("not accepting jobs") << "TM-T20"
+                                        << ""
+                                        << "refusing" << QByteArray() << false
+                                        << "打印队列\"TM-T20\"不接受打印任务（Rejecting Jobs）";
+    QTest::newRow("never printed") << "TM-T20"
+                                   << ""
+                                   << "stuck" << pulse << true
+                                   << "打印队列\"TM-T20\"没有及时打印，已取消这一打印任务";
     QTest::newRow("no server") << "TM-T20"
                                << ""
-                               << ""
-                               << "无法连接打印服务 localhost（Host is down）" << QByteArray()
-                               << "打印队列\"TM-T20\"：无法连接打印服务 localhost（Host is down）";
+                               << "no service" << QByteArray() << false
+                               << "打印队列\"TM-T20\"：无法连接打印服务（localhost:631），打印服务没有运行或网络不通";
+    QTest::newRow("server does not answer") << "TM-T20"
+                                            << ""
+                                            << "no answer" << QByteArray() << false
+                                            << "打印队列\"TM-T20\"：打印服务（localhost:631）没有应答";
 }
 
 void TestFoundation::cashDrawerToQueue() {
     QFETCH(QString, port);
     QFETCH(QString, type);
-    QFETCH(QString, refusing);
-    QFETCH(QString, down);
+    QFETCH(QString, trouble);
     QFETCH(QByteArray, sent);
+    QFETCH(bool, taken);
     QFETCH(QString, error);
     TestHome home;
     FakeSpooler spooler({"TM-T20"});
-    if (!refusing.isEmpty()) spooler.refusing["TM-T20"] = refusing;
-    spooler.down = down;
+    if (trouble == "stopped") spooler.stopped["TM-T20"] = "Unplugged or turned off";
+    if (trouble == "refusing") spooler.refusing["TM-T20"] = "Rejecting Jobs";
+    if (trouble == "stuck") spooler.stuck << "TM-T20";
+    if (trouble == "no service") spooler.down = PrintSpooler::Trouble::NoService;
+    if (trouble == "no answer") spooler.down = PrintSpooler::Trouble::NoAnswer;
     dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);
     if (!type.isEmpty()) dm->RzRegIniFile1.writeString("CashBoxSetting", "PrinterType", type);
     QString said;
@@ -560,6 +629,7 @@ void TestFoundation::cashDrawerToQueue() {
         QCOMPARE(spooler.jobs[0].queue, port);
         QCOMPARE(spooler.jobs[0].title, QString("打开钱箱"));
         QCOMPARE(spooler.jobs[0].data, sent);
+        QCOMPARE(spooler.jobs[0].cancelled, taken);
     }
     QVERIFY(!QFileInfo::exists(home.path(port)));
     QVERIFY(!QFileInfo::exists(port));

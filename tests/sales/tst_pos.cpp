@@ -11,7 +11,8 @@
 // without minus, and the combined payment in whole fen; the next scan after a
 // message or a card number standing alone, and Esc with bills on hold; the
 // drawer on a port that is no device and no queue, and the drawer and the
-// receipt on the receipt printer's print queue.
+// receipt on the receipt printer's print queue, on a print server that never
+// answers and on a stopped queue.
 
 #include "../finance/financefixture.h"
 #include "core/data/db.h"
@@ -23,11 +24,13 @@
 #include "fakespooler.h"
 #include "members/member.h"
 #include "otherpc.h"
+#include "printserver.h"
 #include "salefixture.h"
 #include "sales/pos/xs_xspos.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -61,6 +64,8 @@ class TestPos : public QObject {
     void drawerPortNeitherDeviceNorQueue_data();
     void drawerPortNeitherDeviceNorQueue();
     void drawerAndReceiptOnThePrintersQueue();
+    void printServerThatNeverAnswers();
+    void stoppedQueue();
     void walkInCustomer();
     void keyboardAlone();
     void escapeWithLinesAsks_data();
@@ -723,8 +728,7 @@ void TestPos::functionKeys() {
 void TestPos::drawerPortNeitherDeviceNorQueue_data() {
     QTest::addColumn<bool>("printSystem"); // one that answers and knows other queues; else this machine's
     QTest::addColumn<QString>("why");      // what the message says after the port's name
-    QTest::newRow("the print system has no such queue")
-        << true << "既不是打印机设备，也不是打印队列（The printer or class does not exist.）";
+    QTest::newRow("the print system has no such queue") << true << "既不是打印机设备，也不是打印队列";
     QTest::newRow("this machine's print system") << false << "";
 }
 
@@ -796,6 +800,67 @@ void TestPos::drawerAndReceiptOnThePrintersQueue() {
     QVERIFY(spooler.jobs[2].data.startsWith(gbk("欢迎光临\r\n流水：")));
     QVERIFY(spooler.jobs[2].data.contains(gbk("  应收：20  收款：50  找零：30\r\n")));
     QVERIFY(!QFileInfo::exists(home.path("TM-T20")));
+}
+
+// The drawer and the receipt on a queue of a print server that takes the
+// connection and never answers: F5 tells so within a few seconds, and a cash
+// sale is booked once, the window ready for the next, its receipt's failure told.
+void TestPos::printServerThatNeverAnswers() {
+    TestHome home;
+    setUp();
+    StandInPrintServer server{StandInPrintServer::Kind::Silent};
+    IniFile& ini = dm->RzRegIniFile1;
+    ini.writeBool("pos_setting", "printpos", true);
+    ini.writeString("pos_setting", "pos", "TM-T20");
+    ini.writeString("CashBoxSetting", "Port", "TM-T20");
+    const QString why = "打印队列\"TM-T20\"：打印服务（" + server.service() + "）没有应答";
+    payCash(home, "50");
+    QElapsedTimer timer;
+    withPos(home, [&](Txs_xspos_frm* w) {
+        timer.start();
+        User::key(w->tiaoxingma, Qt::Key_F5);
+        QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(home.prompts.texts(), QStringList{"钱箱打开失败：" + why});
+        scan(w, "6902");
+        timer.start();
+        press(w, "a");
+        QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(w->ADOQc->count(), 0);
+        QCOMPARE(w->bianhao->text(), number(2));
+    });
+    QCOMPARE(home.prompts.texts().mid(1),
+             (QStringList{"添加成功", "无法连接打印机\"TM-T20\", 请检查打印机是否正常工作!\n" + why}));
+    QCOMPARE(records("select djh, sfjine from yewuzhu"), QStringList{number(1) + "|50"});
+    QCOMPARE(dm->Scalar("select count(*) from yewuc").toInt(), 1);
+    QCOMPARE(dm->Scalar("select count(*) from gsccmx where mx = '销售'").toInt(), 1);
+    QCOMPARE(stock("SP11", "CK2"), 4.0);
+}
+
+// A stopped queue (what the print server does when the printer is off or
+// unplugged) takes neither pulse nor receipt: F5, the cash checkout's drawer
+// and the receipt each say so with the queue's reason, and the sale is booked.
+void TestPos::stoppedQueue() {
+    TestHome home;
+    setUp();
+    FakeSpooler spooler({"TM-T20"});
+    spooler.stopped["TM-T20"] = "Unplugged or turned off";
+    IniFile& ini = dm->RzRegIniFile1;
+    ini.writeBool("pos_setting", "printpos", true);
+    ini.writeString("pos_setting", "pos", "TM-T20");
+    ini.writeString("CashBoxSetting", "Port", "TM-T20");
+    ini.writeBool("CashBoxSetting", "Avaiable", true);
+    payCash(home, "50");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        User::key(w->tiaoxingma, Qt::Key_F5);
+        scan(w, "6902");
+        press(w, "a");
+    });
+    const QString why = "打印队列\"TM-T20\"已停止（Unplugged or turned off）";
+    QCOMPARE(home.prompts.texts(),
+             (QStringList{"钱箱打开失败：" + why, "钱箱打开失败：" + why, "添加成功",
+                          "无法连接打印机\"TM-T20\", 请检查打印机是否正常工作!\n" + why}));
+    QVERIFY(spooler.jobs.isEmpty()); // nothing left to fire when the queue is started again
+    QCOMPARE(records("select djh, sfjine from yewuzhu"), QStringList{number(1) + "|50"});
 }
 
 void TestPos::walkInCustomer() {

@@ -1,13 +1,16 @@
 // The receipt settings and the cash-drawer settings, driven through their
 // controls: what they load, what 确定 writes and that 取消 writes nothing; the
 // drawer's ports offered (the print queues and the devices present beside the
-// port names) and a port that is neither a device nor a queue refused.
+// port names), a stored port kept in any spelling, a port that is neither a
+// device nor a queue refused, and the drawer settings with the print server
+// failing.
 
 #include "core/data/dm.h"
 #include "core/platform/printerport.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
 #include "fakespooler.h"
+#include "printserver.h"
 #include "sales/pos/posreceipt.h"
 #include "testhome.h"
 #include "user.h"
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
@@ -29,8 +33,11 @@ class TestPosSettings : public QObject {
     void drawerPortOnTheQueue();
     void drawerPortRefused_data();
     void drawerPortRefused();
+    void drawerSettingsWhenThePrintServiceFails_data();
+    void drawerSettingsWhenThePrintServiceFails();
     void receiptSettingsSaveColumns();
     void receiptSettingsCancelWritesNothing();
+    void receiptSettingsWithSilentPrintServer();
 };
 
 namespace {
@@ -74,10 +81,18 @@ void TestPosSettings::drawerSettingsLoad_data() {
                                   << "STAR系列兼容"
                                   << "COM3"
                                   << "STAR系列兼容";
-    QTest::newRow("unknown texts fall back") << "LPT7"
-                                             << "其它"
-                                             << "LPT1"
-                                             << "STAR系列兼容";
+    QTest::newRow("a port not offered kept, an unknown type falls back") << "LPT7"
+                                                                         << "其它"
+                                                                         << "LPT7"
+                                                                         << "STAR系列兼容";
+    QTest::newRow("port name in small letters") << "com2"
+                                                << ""
+                                                << "COM2"
+                                                << "EPSON及POS58兼容";
+    QTest::newRow("port name with a colon") << "lpt1:"
+                                            << ""
+                                            << "LPT1"
+                                            << "EPSON及POS58兼容";
     QTest::newRow("device path kept") << "/dev/usb/lp0"
                                       << ""
                                       << "/dev/usb/lp0"
@@ -109,6 +124,15 @@ void TestPosSettings::drawerSettingsLoad() {
 
 void TestPosSettings::drawerSettingsSave() {
     TestHome home;
+    // A port stored in another spelling stays that port at 确定.
+    ini().writeString("CashBoxSetting", "Port", "com2");
+    home.prompts.onDialog("frmCashBoxSetting", [&](QDialog* d) {
+        User::click(d, "Button1");
+        return d->result();
+    });
+    QCOMPARE(Windows::open("frmCashBoxSetting"), int(QDialog::Accepted));
+    QCOMPARE(ini().readString("CashBoxSetting", "Port").toUpper(), QString("COM2"));
+
     home.prompts.onDialog("frmCashBoxSetting", [&](QDialog* d) {
         User::check(d, "ckCashBoxAvaiable", true);
         User::choose(d, "cbPort", "COM2");
@@ -154,7 +178,7 @@ void TestPosSettings::drawerPortOnTheQueue() {
     QCOMPARE(ini().readString("CashBoxSetting", "Port"), QString("TM-T20"));
     QVERIFY(home.prompts.shown.isEmpty());
 
-    spooler.down = "无法连接打印服务 localhost（Host is down）";
+    spooler.down = PrintSpooler::Trouble::NoService;
     QString shown;
     home.prompts.onDialog("frmCashBoxSetting", [&](QDialog* d) {
         shown = d->findChild<QComboBox*>("cbPort")->currentText();
@@ -176,7 +200,7 @@ void TestPosSettings::drawerPortRefused_data() {
                                           << "COM2";
     QTest::newRow("print server down")
         << "TM-T20" << true
-        << "\"TM-T20\"既不是打印机设备，也不是打印队列（无法连接打印服务 localhost（Host is down））"
+        << "打印队列\"TM-T20\"：无法连接打印服务（localhost:631），打印服务没有运行或网络不通"
         << "COM2";
     QTest::newRow("empty") << "  " << false << "请选择钱箱端口"
                            << "COM2";
@@ -197,7 +221,7 @@ void TestPosSettings::drawerPortRefused() {
     QFETCH(QString, stored);
     TestHome home;
     FakeSpooler spooler({"TM-T20"});
-    if (serverDown) spooler.down = "无法连接打印服务 localhost（Host is down）";
+    if (serverDown) spooler.down = PrintSpooler::Trouble::NoService;
     ini().writeString("CashBoxSetting", "Port", "COM2");
     bool stayed = false, onPort = false;
     home.prompts.onDialog("frmCashBoxSetting", [&](QDialog* d) {
@@ -225,6 +249,64 @@ void TestPosSettings::drawerPortRefused() {
     QCOMPARE(ini().readString("CashBoxSetting", "Port"), stored);
     QVERIFY(!ini().readBool("CashBoxSetting", "Avaiable", false));
     QVERIFY(spooler.jobs.isEmpty());
+}
+
+void TestPosSettings::drawerSettingsWhenThePrintServiceFails_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("opening"); // said as the window opens
+    QTest::addColumn<QString>("service"); // said of the print service when a queue is chosen
+    QTest::newRow("takes the connection, never answers")
+        << int(StandInPrintServer::Kind::Silent) << "打印服务（%1）没有应答，未能列出打印队列"
+        << "打印服务（%1）没有应答";
+    QTest::newRow("nothing listens") << int(StandInPrintServer::Kind::Absent) << ""
+                                     << "无法连接打印服务（%1），打印服务没有运行或网络不通";
+}
+
+// With the print server failing and the drawer on its queue, 钱箱设置 opens
+// within a few seconds showing the queue, switches the drawer off and sets a
+// COM port; a queue chosen now is refused, saying why.
+void TestPosSettings::drawerSettingsWhenThePrintServiceFails() {
+    QFETCH(int, kind);
+    QFETCH(QString, opening);
+    QFETCH(QString, service);
+    TestHome home;
+    StandInPrintServer server{StandInPrintServer::Kind(kind)};
+    opening = opening.arg(server.service());
+    const QStringList opened = opening.isEmpty() ? QStringList() : QStringList{opening};
+    ini().writeString("CashBoxSetting", "Port", "TM-T20");
+    ini().writeBool("CashBoxSetting", "Avaiable", true);
+    QElapsedTimer timer;
+    qint64 waited = -1;
+    QString shown;
+    home.prompts.onDialog("frmCashBoxSetting", [&](QDialog* d) {
+        waited = timer.elapsed();
+        shown = d->findChild<QComboBox*>("cbPort")->currentText();
+        User::check(d, "ckCashBoxAvaiable", false);
+        User::click(d, "Button1");
+        return d->result();
+    });
+    timer.start();
+    QCOMPARE(Windows::open("frmCashBoxSetting"), int(QDialog::Accepted));
+    QVERIFY2(waited < 8000, qPrintable(QString::number(waited)));
+    QCOMPARE(shown, QString("TM-T20"));
+    QCOMPARE(home.prompts.texts(), opened);
+    QVERIFY(!ini().readBool("CashBoxSetting", "Avaiable", true));
+    QCOMPARE(ini().readString("CashBoxSetting", "Port"), QString("TM-T20"));
+
+    home.prompts.clear();
+    bool stayed = false;
+    home.prompts.onDialog("frmCashBoxSetting", [&](QDialog* d) {
+        User::type(d, "cbPort", "TM-T30");
+        User::click(d, "Button1");
+        stayed = d->isVisible();
+        User::choose(d, "cbPort", "COM2");
+        User::click(d, "Button1");
+        return d->result();
+    });
+    QCOMPARE(Windows::open("frmCashBoxSetting"), int(QDialog::Accepted));
+    QVERIFY(stayed);
+    QCOMPARE(home.prompts.texts(), opened + QStringList{"打印队列\"TM-T30\"：" + service.arg(server.service())});
+    QCOMPARE(ini().readString("CashBoxSetting", "Port"), QString("COM2"));
 }
 
 void TestPosSettings::receiptSettingsSaveColumns() {
@@ -296,6 +378,29 @@ void TestPosSettings::receiptSettingsCancelWritesNothing() {
     QCOMPARE(layoutRows(), before);
     QVERIFY(!ini().valueExists("pos_setting", "title1"));
     QVERIFY(!ini().valueExists("pos_setting", "printpos"));
+}
+
+// The receipt printer's list waits a few seconds for a print server that never
+// answers, then the window opens with the printer as it is set, saying why the
+// list holds no queues.
+void TestPosSettings::receiptSettingsWithSilentPrintServer() {
+    TestHome home;
+    StandInPrintServer server{StandInPrintServer::Kind::Silent};
+    ini().writeString("pos_setting", "pos", "TM-T20");
+    QElapsedTimer timer;
+    qint64 waited = -1;
+    QString shown;
+    home.prompts.onDialog("pos_set_frm", [&](QDialog* d) {
+        waited = timer.elapsed();
+        shown = d->findChild<QComboBox*>("RzComboBox1")->currentText();
+        User::click(d, "RzBitBtn2");
+        return d->result();
+    });
+    timer.start();
+    QCOMPARE(Windows::open("pos_set_frm"), int(QDialog::Rejected));
+    QVERIFY2(waited < 8000, qPrintable(QString::number(waited)));
+    QCOMPARE(shown, QString("TM-T20"));
+    QCOMPARE(home.prompts.texts(), QStringList{"打印服务（" + server.service() + "）没有应答，未能列出打印队列"});
 }
 
 QTEST_MAIN(TestPosSettings)

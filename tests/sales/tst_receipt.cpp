@@ -13,6 +13,7 @@
 #include "sales/pos/uposprinter.h"
 #include "testhome.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTest>
@@ -212,47 +213,58 @@ void TestReceipt::missingPrinterIsAMessage() {
 
 void TestReceipt::receiptToQueue_data() {
     QTest::addColumn<QString>("printer");
-    QTest::addColumn<QString>("refusing"); // why TM-T20 takes no job
-    QTest::addColumn<QString>("down");     // why the server cannot be reached
-    QTest::addColumn<QString>("why");      // the message's second line; none when printed
+    QTest::addColumn<QString>("trouble"); // of TM-T20 or of the print service
+    QTest::addColumn<QString>("why");     // the message's second line; none when printed
     QTest::newRow("printed") << "TM-T20"
                              << ""
-                             << ""
                              << "";
+    QTest::newRow("printer off, job waits in the queue") << "TM-T20"
+                                                         << "stuck"
+                                                         << "";
     QTest::newRow("no such queue") << "TM-T88"
                                    << ""
-                                   << ""
-                                   << "\"TM-T88\"既不是打印机设备，也不是打印队列（The printer or class does "
-                                      "not exist.）";
+                                   << "\"TM-T88\"既不是打印机设备，也不是打印队列";
+    QTest::newRow("queue stopped") << "TM-T20"
+                                   << "stopped"
+                                   << "打印队列\"TM-T20\"已停止（Unplugged or turned off）";
     QTest::newRow("not accepting jobs") << "TM-T20"
-                                        << "Printer 'TM-T20' is not accepting jobs."
-                                        << ""
-                                        << "打印队列\"TM-T20\"：Printer 'TM-T20' is not accepting jobs.";
+                                        << "refusing"
+                                        << "打印队列\"TM-T20\"不接受打印任务（Rejecting Jobs）";
     QTest::newRow("no server") << "TM-T20"
-                               << ""
-                               << "无法连接打印服务 localhost（Host is down）"
-                               << "打印队列\"TM-T20\"：无法连接打印服务 localhost（Host is down）";
+                               << "no service"
+                               << "打印队列\"TM-T20\"：无法连接打印服务（localhost:631），"
+                                  "打印服务没有运行或网络不通";
+    QTest::newRow("server does not answer") << "TM-T20"
+                                            << "no answer"
+                                            << "打印队列\"TM-T20\"：打印服务（localhost:631）没有应答";
 }
 
 // The receipt reaches the queue as one raw job under the printer's document
-// name; a queue that cannot take it says why, and nothing half is sent.
+// name, and is left to wait there for the printer; a queue that cannot take it
+// says why, and nothing half is sent.
 void TestReceipt::receiptToQueue() {
     QFETCH(QString, printer);
-    QFETCH(QString, refusing);
-    QFETCH(QString, down);
+    QFETCH(QString, trouble);
     QFETCH(QString, why);
     TestHome home;
     FakeSpooler spooler({"TM-T20"});
-    if (!refusing.isEmpty()) spooler.refusing["TM-T20"] = refusing;
-    spooler.down = down;
+    if (trouble == "stuck") spooler.stuck << "TM-T20";
+    if (trouble == "stopped") spooler.stopped["TM-T20"] = "Unplugged or turned off";
+    if (trouble == "refusing") spooler.refusing["TM-T20"] = "Rejecting Jobs";
+    if (trouble == "no service") spooler.down = PrintSpooler::Trouble::NoService;
+    if (trouble == "no answer") spooler.down = PrintSpooler::Trouble::NoAnswer;
     const QByteArray text = gbk("欢迎光临\r\n谢谢惠顾\r\n");
+    QElapsedTimer timer;
+    timer.start();
     QCOMPARE(PosReceipt::Print(printer, text), why.isEmpty());
+    QVERIFY(timer.elapsed() < 1000); // nobody waits for the paper
     if (why.isEmpty()) {
         QVERIFY(home.prompts.shown.isEmpty());
         QCOMPARE(spooler.jobs.size(), 1);
         QCOMPARE(spooler.jobs[0].queue, printer);
         QCOMPARE(spooler.jobs[0].title, QString("qzvara POS Printer"));
         QCOMPARE(spooler.jobs[0].data, text + "\n");
+        QVERIFY(!spooler.jobs[0].cancelled);
     } else {
         QCOMPARE(home.prompts.texts(),
                  QStringList{"无法连接打印机\"" + printer + "\", 请检查打印机是否正常工作!\n" + why});

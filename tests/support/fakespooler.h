@@ -1,13 +1,15 @@
 #pragma once
 // A print system for tests, in place of the CUPS server while it lives: the
-// queues it offers, every raw job it took, and the reasons it gives as a
-// server does (a queue it does not know, a queue not accepting jobs, no
-// server at all).
+// queues it offers and their states, every raw job it took, and the troubles
+// a server has (a queue it does not know, a queue stopped or not accepting
+// jobs, jobs that never get printed, no server at all or one that does not
+// answer). It answers at once, whatever the deadline.
 
 #include "core/platform/rawprinter.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 class FakeSpooler : public PrintSpooler {
   public:
@@ -15,43 +17,85 @@ class FakeSpooler : public PrintSpooler {
         QString queue;
         QString title;
         QByteArray data;
+        bool cancelled = false;
     };
-    static constexpr const char* NoSuchQueue = "The printer or class does not exist.";
+    static constexpr const char* Service = "localhost:631";
 
     QStringList names;                // the queues offered
-    QHash<QString, QString> refusing; // queue -> why it takes no job
-    QString down;                     // when set, the server cannot be reached, for this reason
-    QList<Job> jobs;
+    QHash<QString, QString> stopped;  // queue -> its state message while stopped
+    QHash<QString, QString> refusing; // queue -> its state message while it takes no job
+    QSet<QString> stuck;              // queues whose jobs are never printed
+    Trouble down = Trouble::None;     // NoService or NoAnswer: the whole print service
+    QList<Job> jobs;                  // every job taken, its id its place here + 1
 
     explicit FakeSpooler(const QStringList& queues = {}) : names(queues) { install(this); }
     ~FakeSpooler() override { install(nullptr); }
     FakeSpooler(const FakeSpooler&) = delete;
     FakeSpooler& operator=(const FakeSpooler&) = delete;
 
-    bool queues(QStringList* out, QString* error) override {
-        if (!down.isEmpty()) {
-            if (error) *error = down;
-            return false;
-        }
+    // The jobs not taken back.
+    QList<Job> queued() const {
+        QList<Job> out;
+        for (const Job& j : jobs)
+            if (!j.cancelled) out << j;
+        return out;
+    }
+
+    bool queues(const QDeadlineTimer&, QStringList* out, Problem* why) override {
+        if (serviceDown(why)) return false;
         *out << names;
         return true;
     }
 
-    Result send(const QString& queue, const QString& title, const QByteArray& data,
-                QString* reason) override {
-        if (!down.isEmpty()) {
-            if (reason) *reason = down;
-            return Result::Failed;
-        }
-        if (!names.contains(queue, Qt::CaseInsensitive)) {
-            if (reason) *reason = NoSuchQueue;
-            return Result::NoSuchQueue;
-        }
-        if (refusing.contains(queue)) {
-            if (reason) *reason = refusing.value(queue);
-            return Result::Failed;
+    bool queueState(const QString& queue, const QDeadlineTimer&, QueueState* state, Problem* why) override {
+        if (serviceDown(why) || missing(queue, why)) return false;
+        const QString name = known(queue);
+        state->stopped = stopped.contains(name);
+        state->accepting = !refusing.contains(name);
+        state->message = stopped.value(name, refusing.value(name));
+        state->reasons.clear();
+        return true;
+    }
+
+    int submit(const QString& queue, const QString& title, const QByteArray& data, const QDeadlineTimer&,
+               Problem* why) override {
+        if (serviceDown(why) || missing(queue, why)) return 0;
+        if (refusing.contains(known(queue))) {
+            *why = {Trouble::NotAccepting, Service, refusing.value(known(queue))};
+            return 0;
         }
         jobs.append({queue, title, data});
-        return Result::Sent;
+        return int(jobs.size());
+    }
+
+    bool jobState(const QString& queue, int job, const QDeadlineTimer&, JobState* state, Problem* why) override {
+        if (serviceDown(why)) return false;
+        const Job& j = jobs.at(job - 1);
+        *state = j.cancelled ? JobState::Dropped
+                 : stuck.contains(known(queue)) || stopped.contains(known(queue)) ? JobState::Waiting
+                                                                                   : JobState::Done;
+        return true;
+    }
+
+    void cancel(const QString&, int job) override {
+        if (down == Trouble::None) jobs[job - 1].cancelled = true;
+    }
+
+  private:
+    // Queue names as the print service takes them, in any case.
+    QString known(const QString& queue) const {
+        for (const QString& n : names)
+            if (n.compare(queue, Qt::CaseInsensitive) == 0) return n;
+        return {};
+    }
+    bool serviceDown(Problem* why) const {
+        if (down == Trouble::None) return false;
+        *why = {down, Service, {}};
+        return true;
+    }
+    bool missing(const QString& queue, Problem* why) const {
+        if (!known(queue).isEmpty()) return false;
+        *why = {Trouble::NoSuchQueue, Service, "The printer or class does not exist."};
+        return true;
     }
 };

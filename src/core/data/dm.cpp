@@ -179,7 +179,9 @@ bool Tdm::OpenCashDrawer(QString* error) const {
     // opens its drawer on BEL.
     const QByteArray command =
         type == "STAR系列兼容" ? QByteArray("\x07", 1) : QByteArray("\x1B\x70\x00\x3C\xFF", 5);
-    return RawPrintJob::print(port, DrawerJobTitle, command, error);
+    // A pulse that does not go out at once is taken back: the drawer must not
+    // open later, with nobody at the counter.
+    return RawPrintJob::print(port, DrawerJobTitle, command, error, RawPrintJob::Until::Printed);
 }
 
 namespace {

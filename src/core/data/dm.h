@@ -92,7 +92,8 @@ class Tdm : public QObject {
     static QString MoneyToChinese(Currency amount);
     static QString MoneyToChinese(double amount);
     // Sends the drawer command to [CashBoxSetting] Port, a device or the receipt
-    // printer's queue, as a raw job; false with the reason in *error.
+    // printer's queue, as a raw job that is printed at once or not at all;
+    // false with the reason, naming the port, in *error.
     bool OpenCashDrawer(QString* error = nullptr) const;
 
     QString PinyinInitials(const QString& text) const;

@@ -20,6 +20,11 @@ QString PrinterPort::devicePath(const QString& port) {
     return (m.captured(1).toUpper() == "LPT" ? "/dev/lp" : "/dev/ttyS") + QString::number(n);
 }
 
+QString PrinterPort::spelled(const QString& port) {
+    const auto m = dosName().match(port.trimmed());
+    return m.hasMatch() ? m.captured(1).toUpper() + m.captured(2) : port;
+}
+
 bool PrinterPort::isDevice(const QString& port) {
     return dosName().match(port.trimmed()).hasMatch() || QDir::isAbsolutePath(port.trimmed());
 }

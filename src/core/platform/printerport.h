@@ -11,6 +11,9 @@ namespace PrinterPort {
 QString devicePath(const QString& port);
 // True for a port that names a device: a DOS port name or an absolute path.
 bool isDevice(const QString& port);
+// A DOS port name as it is offered, however it was written ("com2", "COM2:"
+// are "COM2"); any other name as it is.
+QString spelled(const QString& port);
 // The DOS port names always offered: LPT1, COM1..COM4.
 QStringList portNames();
 // The receipt printer devices present under `root`: USB printers (usb/lp*),

@@ -1,6 +1,8 @@
 #include "core/ui/fill.h"
 
 #include "core/data/dm.h"
+#include "core/platform/rawprinter.h"
+#include "core/ui/prompt.h"
 
 #include <QComboBox>
 
@@ -22,6 +24,12 @@ void warehouses(QComboBox* combo) {
     for (int i = 0; i < codes.size(); ++i)
         combo->addItem(names[i], codes[i]);
     combo->setCurrentIndex(0);
+}
+
+void printQueues(QComboBox* combo) {
+    PrintSpooler::Problem why;
+    combo->addItems(RawPrintJob::printerNames(&why));
+    if (why.trouble == PrintSpooler::Trouble::NoAnswer) Prompt::message(why.aboutService() + "，未能列出打印队列");
 }
 
 } // namespace Fill
