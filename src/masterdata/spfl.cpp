@@ -54,6 +54,10 @@ void Tspfl_frm::RzBitBtn1Click() {
     SaveAndClose({}, [&] { Categories::rename(m_key, Read, RzEdit1->text(), RzEdit2->text()); });
 }
 
+RecordEdit::Values Tspfl_frm::FieldValues() const {
+    return Categories::values(RzEdit1->text(), RzEdit2->text());
+}
+
 void Tspfl_frm::ShowRecord(const QSqlRecord& r) {
     RzEdit1->setText(r.value("CataName").toString());
     RzEdit2->setText(r.value("spzk").toString());

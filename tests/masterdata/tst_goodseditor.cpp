@@ -224,7 +224,7 @@ void TestGoodsEditor::savedDefaults() {
     GoodsStore::Values v{{"mingcheng", "杯子"}, {"leixing", "食品"},    {"spfl", "S4"},
                          {"jinjia", jinjia},    {"avgPrice", avgPrice}, {"shangxian", shangxian},
                          {"lsjia", lsjia},      {"sfkb", "否"}};
-    const QStringList codes = GoodsStore::save({}, v, {}, {}, {});
+    const QStringList codes = GoodsStore::add(v, {}, {}, {});
     QCOMPARE(codes.size(), 1);
     QCOMPARE(
         queryRows("select avgPrice, shangxian, lsjia, jinjia from sp where bianhao = ?", {codes[0]}).value(0),
@@ -239,7 +239,7 @@ void TestGoodsEditor::editKeepsOrClearsThePicture() {
     QFile f(picture(home, "cup.bmp", Qt::blue));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    const QString code = GoodsStore::save({}, {{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}},
+    const QString code = GoodsStore::add({{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}},
                                           {}, {}, {bytes, ".bmp"})
                              .first();
     QFile::remove(home.path("picture/" + code + ".bmp"));
@@ -283,8 +283,8 @@ void TestGoodsEditor::cacheFailureDoesNotStopTheSave() {
     QFile blocker(home.path("picture")); // a file where the cache folder belongs
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QStringList codes = GoodsStore::save(
-        {}, {{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}}, {}, {}, {"bytes", ".jpg"});
+    const QStringList codes = GoodsStore::add(
+        {{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}}, {}, {}, {"bytes", ".jpg"});
     QCOMPARE(codes.size(), 1);
     QCOMPARE(dm->Scalar("select spimage from myole where spid = ?", {codes[0]}).toByteArray(),
              QByteArray("bytes"));
@@ -293,7 +293,7 @@ void TestGoodsEditor::cacheFailureDoesNotStopTheSave() {
 void TestGoodsEditor::copyTakesNewCodeWithoutBarcodeOrPicture() {
     TestHome home;
     categories();
-    const QString code = GoodsStore::save({},
+    const QString code = GoodsStore::add(
                                           {{"mingcheng", "杯子"},
                                            {"leixing", "食品"},
                                            {"spfl", "S4"},
@@ -496,7 +496,7 @@ void TestGoodsEditor::pictureSaveAsTakesTheChosenFilter() {
     categories();
     QFile f(picture(home, "cup.png", Qt::blue));
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QString code = GoodsStore::save({}, {{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}},
+    const QString code = GoodsStore::add({{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}},
                                           {}, {}, {f.readAll(), ".png"})
                              .first();
     QDir().mkpath(home.path("out"));
@@ -510,14 +510,13 @@ void TestGoodsEditor::pictureSaveAsTakesTheChosenFilter() {
 }
 
 // The editor open while another PC's purchase moves the average cost to 31
-// and sets the retail price 45: the name changed here keeps both; a retail
-// price changed at both PCs is told and not written.
+// and sets the retail price 45: the name changed here keeps both, the cost
+// editable as it is; a retail price changed at both PCs is told and not written.
 void TestGoodsEditor::editKeepsWhatAnotherPcBooked() {
     TestHome home;
     categories();
     const QString code =
-        GoodsStore::save(
-            {},
+        GoodsStore::add(
             {{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}, {"jinjia", "30"}, {"lsjia", "40"}},
             {}, {}, {})
             .first();
@@ -535,7 +534,7 @@ void TestGoodsEditor::editKeepsWhatAnotherPcBooked() {
                            User::click(d, "RzBitBtn1");
                        }),
              int(QDialog::Accepted));
-    QVERIFY(!costWritable); // purchases, returns and stocktaking own it
+    QVERIFY(costWritable); // written only when changed here
     QVERIFY(home.prompts.shown.isEmpty());
     QCOMPARE(row(), (QStringList{"保温杯", "31", "45", "30"}));
 

@@ -130,11 +130,19 @@ void TestSuppliers::balancesLockedByDocuments() {
     QCOMPARE(q.value(1).toDouble(), locked ? 0.0 : 30.0);
     QCOMPARE(q.value(2).toString(), QString("123"));
 
-    // The save itself keeps the balances of a locked supplier.
+    // The save itself refuses a balance of a locked supplier, saying how it stands.
     SupplierRecord r;
     r.mingcheng = name;
     r.yucunje = Currency::fromInt(999);
-    Suppliers::save(r, dm->Scalar("select id from gy where bianhao = 'GHSA'").toInt());
+    QString refusal;
+    try {
+        Suppliers::save(r, dm->Scalar("select id from gy where bianhao = 'GHSA'").toInt());
+    } catch (const RecordEdit::Changed& changed) {
+        refusal = changed.message();
+    }
+    QCOMPARE(refusal, locked ? QString("此供货商已有往来单据，期初应付、期初应收不能再修改，您的修改没有保存。"
+                                       "现在应付金额：100.00，应收金额：0.00。")
+                             : QString());
     QCOMPARE(dm->Scalar("select yucunje from gy where bianhao = 'GHSA'").toDouble(), locked ? 100.0 : 999.0);
 }
 
