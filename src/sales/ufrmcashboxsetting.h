@@ -4,6 +4,7 @@
 // port or device, or the receipt printer's print queue) and the printer family
 // that decides the command.
 
+#include "core/data/recordedit.h"
 #include "core/ui/workwindow.h"
 
 class QCheckBox;
@@ -25,11 +26,17 @@ class TfrmCashBoxSetting : public WorkWindow {
     // Why the port cannot be kept: empty, or neither a device nor a queue of
     // the print system; empty text when it can.
     QString PortRefusal() const;
-    bool SaveSettings(); // false when the settings file could not be written
+    // Writes the keys changed here since the settings were shown; false when
+    // the settings file could not be written.
+    bool SaveSettings();
 
   public slots:
     void Button1Click();
     void Button2Click();
+
+  private:
+    RecordEdit::Values Keys() const; // the keys as the controls give them
+    RecordEdit::Values m_shown;      // and as they were shown
 };
 
 extern TfrmCashBoxSetting* frmCashBoxSetting;
