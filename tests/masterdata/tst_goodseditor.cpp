@@ -40,6 +40,8 @@ class TestGoodsEditor : public QObject {
     void pictureSaveAsTakesTheChosenFilter_data();
     void pictureSaveAsTakesTheChosenFilter();
     void editKeepsWhatAnotherPcBooked();
+    void costOfGoodsWithoutStock_data();
+    void costOfGoodsWithoutStock();
 };
 
 namespace {
@@ -553,6 +555,70 @@ void TestGoodsEditor::editKeepsWhatAnotherPcBooked() {
     QCOMPARE(home.prompts.texts(), QStringList{RecordEdit::ChangedText});
     QCOMPARE(shown, (QStringList{"50", "30"}));
     QCOMPARE(row(), (QStringList{"保温杯", "31", "50", "30"}));
+}
+
+void TestGoodsEditor::costOfGoodsWithoutStock_data() {
+    QTest::addColumn<QString>("stock"); // in one warehouse; empty: no stock row
+    QTest::addColumn<QString>("cost"); // typed into 移动平均价; empty: left as shown
+    QTest::addColumn<bool>("purchaseMeanwhile");
+    QTest::addColumn<QString>("avgPrice");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList none;
+    QTest::newRow("never in stock: the cost follows") << "" << "" << false << "3.5" << none;
+    QTest::newRow("sold out: the cost follows") << "0" << "" << false << "3.5" << none;
+    QTest::newRow("sold beyond the stock: the cost follows") << "-2" << "" << false << "3.5" << none;
+    QTest::newRow("in stock: the cost stays") << "10" << "" << false << "35" << none;
+    QTest::newRow("the cost set in the same save") << "" << "4" << false << "4" << none;
+    QTest::newRow("a purchase at another PC meanwhile") << "" << "" << true << "30" << none;
+    QTest::newRow("a purchase at another PC, the cost set here too")
+        << "" << "4" << true << "30" << QStringList{RecordEdit::ChangedText};
+}
+
+// A purchase price mistyped (35 for 3.5) and corrected before any stock: the
+// cost follows it, as a purchase onto no stock sets it, unless the cost was
+// set here too; once there is stock, only a purchase moves it.
+void TestGoodsEditor::costOfGoodsWithoutStock() {
+    QFETCH(QString, stock);
+    QFETCH(QString, cost);
+    QFETCH(bool, purchaseMeanwhile);
+    QFETCH(QString, avgPrice);
+    QFETCH(QStringList, messages);
+    TestHome home;
+    categories();
+    warehouses();
+    home.prompts.onDialog("spcz_caozuo_frm", [](QDialog* d) {
+        User::type(d, "mingcheng", "杯子");
+        User::type(d, "jinjia", "35");
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    home.prompts.onDialog("sp_jiben_frm", [&](QDialog* d) {
+        auto* tv = child<TqzvDBTreeView>(d, "tv");
+        tv->setCurrentItem(tv->findKey("S2"));
+        User::click(d, "RzToolButton1"); // 添加
+        return int(QDialog::Rejected);
+    });
+    Windows::open("sp_jiben_frm");
+    const QString code = dm->Scalar("select bianhao from sp where mingcheng = '杯子'").toString();
+    QCOMPARE(dm->Scalar("select avgPrice from sp where bianhao = ?", {code}).toString(), QString("35"));
+    if (!stock.isEmpty())
+        dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values (?, ?, 'CK1')",
+                    {code, stock.toDouble()});
+
+    editGoods(home, code, [&](QDialog* d) {
+        if (purchaseMeanwhile) {
+            OtherPc::exec("insert into kc (spbianhao, kcshuliang, ckbianhao) values (?, 5, 'CK2')", {code});
+            OtherPc::exec("update sp set avgPrice = 30 where bianhao = ?", {code});
+        }
+        User::type(d, "jinjia", "3.5");
+        if (!cost.isEmpty()) User::type(d, "avgPrice", cost);
+        User::click(d, "RzBitBtn1");
+        if (d->isVisible()) User::click(d, "RzBitBtn2");
+    });
+    QCOMPARE(home.prompts.texts(), messages);
+    QCOMPARE(dm->Scalar("select avgPrice from sp where bianhao = ?", {code}).toString(), avgPrice);
+    QCOMPARE(dm->Scalar("select jinjia from sp where bianhao = ?", {code}).toString(),
+             QString(messages.isEmpty() ? "3.5" : "35"));
 }
 
 QTEST_MAIN(TestGoodsEditor)
