@@ -186,8 +186,9 @@ void GoodsStore::update(const QString& code, const Values& values, const RecordE
     RecordEdit::Update goods("sp", "bianhao", code, read);
     // A goods without stock takes a corrected purchase price as its cost, as a
     // purchase onto no stock does, unless the cost itself was set here.
-    if (values.contains("jinjia") && values.contains("avgPrice") && goods.changes("jinjia", valueOf("jinjia")) &&
-        !goods.changes("avgPrice", valueOf("avgPrice")) && StockChange::total(code) <= Quantity())
+    if (values.contains("jinjia") && values.contains("avgPrice") &&
+        goods.changes("jinjia", valueOf("jinjia")) && !goods.changes("avgPrice", valueOf("avgPrice")) &&
+        StockChange::total(code) <= Quantity())
         valueOf("avgPrice") = valueOf("jinjia");
     goods.write(row);
     if (picture) savePicture(code, *picture);

@@ -2,10 +2,10 @@
 
 #include "core/data/dm.h"
 #include "core/data/recordedit.h"
-#include "masterdata/goods.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
+#include "masterdata/goods.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -50,7 +50,8 @@ QString Suppliers::save(const SupplierRecord& r, int id, const RecordEdit::Shown
                 return (v.first == "yucunje" || v.first == "qiankuanje" || v.first == "jiesuanje") &&
                        row->changes(v.first, v.second);
             });
-            if (balanceChanged && balancesLocked(code)) throw RecordEdit::Changed(row->now(), lockedRefusal(row->now()));
+            if (balanceChanged && balancesLocked(code))
+                throw RecordEdit::Changed(row->now(), lockedRefusal(row->now()));
         });
 }
 

@@ -7,7 +7,8 @@
 QString Warehouses::check(const WarehouseRecord& r, const RecordEdit::Shown& read) {
     const QString name = r.mingcheng.trimmed();
     if (name.isEmpty()) return "仓库名称为必填项目";
-    if (read.isEmpty() && dm->Exists("select 1 from ck where mingcheng = ?", {name})) return "仓库名称不能重复";
+    if (read.isEmpty() && dm->Exists("select 1 from ck where mingcheng = ?", {name}))
+        return "仓库名称不能重复";
     if (!read.changes("mingcheng", name)) return {};
     // A warehouse of the gift warehouse's name would vanish from the lists and
     // take the gift stock.

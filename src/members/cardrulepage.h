@@ -62,8 +62,6 @@ class CardRulePage : public WorkWindow {
     void save(int id);
     void show(const QSqlRecord& r); // a row taken for change
 
-
-
     QFormLayout* m_form;
     QString m_table;
     int m_id = 0;             // the row taken for change

@@ -25,14 +25,27 @@ QVariant typedOr(const std::optional<double>& number, const QString& text) {
     return number ? QVariant(*number) : QVariant(text);
 }
 
-// The change of a row of a rules table: its refusal, or the row's absence
-// when another PC deleted it meanwhile.
-QString changingRow(const std::function<QString()>& change) {
+// The change of a row of a rules table (id 0: a new one) in one write
+// transaction: `change` gets the row being updated (none when adding) and
+// answers with its refusal. A refusal, or the row deleted at another PC
+// meanwhile, leaves nothing written.
+QString changingRow(const char* table, int id, const RecordEdit::Shown& read,
+                    const std::function<QString(RecordEdit::Update* row)>& change) {
     try {
-        return change();
+        Transaction t(dm->ADOConnection1(), Transaction::Immediate);
+        std::optional<RecordEdit::Update> row;
+        if (id != 0) row.emplace(table, "id", id, read);
+        const QString refusal = change(row ? &*row : nullptr);
+        if (refusal.isEmpty()) t.commit();
+        return refusal;
     } catch (const RecordEdit::Gone& gone) {
         return gone.message();
     }
+}
+
+// Whether the user changed the field `i` of `v`; every field of a new row is his.
+bool changes(const RecordEdit::Update* row, const RecordEdit::Values& v, int i) {
+    return !row || row->changes(v[i].first, v[i].second);
 }
 
 // The first level whose range the new range (lower, upper) runs into, with the
@@ -70,24 +83,20 @@ RecordEdit::Values Levels::values(const Input& in) {
 }
 
 QString Levels::save(const Input& in, int id, const RecordEdit::Shown& read) {
-    return changingRow([&] {
-        Transaction t(dm->ADOConnection1(), Transaction::Immediate);
-        std::optional<RecordEdit::Update> row;
-        if (id != 0) row.emplace("djjf", "id", id, read);
+    return changingRow("djjf", id, read, [&](RecordEdit::Update* row) {
         const RecordEdit::Values v = values(in);
-        auto changes = [&](int i) { return !row || row->changes(v[i].first, v[i].second); };
         const QString name = in.name.trimmed();
-        if (changes(0) && dm->Exists("select 1 from djjf where hydj = ? and id <> ?", {name, id}))
+        if (changes(row, v, 0) && dm->Exists("select 1 from djjf where hydj = ? and id <> ?", {name, id}))
             return QString("会员等级名称不能重复");
         if (name.isEmpty() || in.lower.trimmed().isEmpty() || in.upper.trimmed().isEmpty())
             return QString("请把选项填写完整");
         // The range is checked when it is new or changed, the ratio likewise.
-        const bool range = changes(1) || changes(2);
+        const bool range = changes(row, v, 1) || changes(row, v, 2);
         const std::optional<double> lower = bound(in.lower), upper = bound(in.upper);
         if (range && (!lower || !upper || *lower < 0 || *upper == -2)) return QString("输入的上下线有误");
         if (range && *upper != -1 && *upper <= *lower) return QString("上线积分不能小于下线积分");
         const std::optional<double> ratio = typedNumber(in.ratio, 100);
-        if (changes(3) && (!ratio || *ratio <= 0)) return typedRefusal("储值比例");
+        if (changes(row, v, 3) && (!ratio || *ratio <= 0)) return typedRefusal("储值比例");
         if (range) {
             const QString conflict = overlap(*lower, *upper, id);
             if (!conflict.isEmpty()) return conflict;
@@ -95,7 +104,6 @@ QString Levels::save(const Input& in, int id, const RecordEdit::Shown& read) {
         if (!row) {
             dm->ExecSQL("insert into djjf (hydj, jfxx, jfsx, czfs) values (?, ?, ?, ?)",
                         {name, *lower, *upper, *ratio / 100});
-            t.commit();
             return QString();
         }
         const QVariant old = row->now().value("hydj");
@@ -104,7 +112,6 @@ QString Levels::save(const Input& in, int id, const RecordEdit::Shown& read) {
             dm->ExecSQL("update khinfo set zhuangtai = ? where zhuangtai = ?", {name, old});
             dm->ExecSQL("update spdz set hydj = ? where hydj = ?", {name, old});
         }
-        t.commit();
         return QString();
     });
 }
@@ -121,22 +128,19 @@ RecordEdit::Values Discounts::values(const QString& type, const QString& level, 
 
 QString Discounts::save(const QString& type, const QString& level, const QString& rate, int id,
                         const RecordEdit::Shown& read) {
-    return changingRow([&] {
-        Transaction t(dm->ADOConnection1(), Transaction::Immediate);
-        std::optional<RecordEdit::Update> row;
-        if (id != 0) row.emplace("spdz", "id", id, read);
+    return changingRow("spdz", id, read, [&](RecordEdit::Update* row) {
         const RecordEdit::Values v = values(type, level, rate);
-        auto changes = [&](int i) { return !row || row->changes(v[i].first, v[i].second); };
-        if ((changes(0) || changes(1)) && dm->Exists("select 1 from spdz where mc = ? and hydj = ? and id <> ?",
-                                                     {Db::text(type), Db::text(level), id}))
+        if ((changes(row, v, 0) || changes(row, v, 1)) &&
+            dm->Exists("select 1 from spdz where mc = ? and hydj = ? and id <> ?",
+                       {Db::text(type), Db::text(level), id}))
             return QString("打折命名和会员等级合起来是唯一的");
         const std::optional<double> factor = typedNumber(rate);
-        if (changes(2) && !factor) return typedRefusal("折扣率");
+        if (changes(row, v, 2) && !factor) return typedRefusal("折扣率");
         if (row)
             row->write(v);
         else
-            dm->ExecSQL("insert into spdz (mc, hydj, dzbl) values (?, ?, ?)", {v[0].second, v[1].second, *factor});
-        t.commit();
+            dm->ExecSQL("insert into spdz (mc, hydj, dzbl) values (?, ?, ?)",
+                        {v[0].second, v[1].second, *factor});
         return QString();
     });
 }
@@ -228,17 +232,13 @@ RecordEdit::Values Packages::values(const QString& family, const QString& price,
 
 QString Packages::save(const QString& family, const QString& price, const QString& uses, int id,
                        const RecordEdit::Shown& read) {
-    return changingRow([&] {
-        Transaction t(dm->ADOConnection1(), Transaction::Immediate);
-        std::optional<RecordEdit::Update> row;
-        if (id != 0) row.emplace("numcountrule", "id", id, read);
+    return changingRow("numcountrule", id, read, [&](RecordEdit::Update* row) {
         const RecordEdit::Values v = values(family, price, uses);
-        auto changes = [&](int i) { return !row || row->changes(v[i].first, v[i].second); };
         const std::optional<double> count = typedNumber(uses, 0);
-        if (changes(2) && (!count || *count <= 0)) return QString("请填写正确的消费次数");
+        if (changes(row, v, 2) && (!count || *count <= 0)) return QString("请填写正确的消费次数");
         const std::optional<Currency> amount = packagePrice(price);
-        if (changes(1) && !amount) return QString("请填写正确的充值金额");
-        if ((changes(0) || changes(1)) &&
+        if (changes(row, v, 1) && !amount) return QString("请填写正确的充值金额");
+        if ((changes(row, v, 0) || changes(row, v, 1)) &&
             dm->Exists("select 1 from numcountrule where fjine = ? and rulemc = ? and id <> ?",
                        {v[1].second, Db::text(family), id}))
             return QString("当前充值金额名称已经有对应的消费次数,不能再继续添加");
@@ -247,7 +247,6 @@ QString Packages::save(const QString& family, const QString& price, const QStrin
         else
             dm->ExecSQL("insert into numcountrule (rulemc, fjine, ocount) values (?, ?, ?)",
                         {v[0].second, amount->toDb(), *count});
-        t.commit();
         return QString();
     });
 }
@@ -305,8 +304,10 @@ Commission::Values Commission::values() {
 }
 
 QString Commission::save(const Rates& r, const Rates& read) {
-    const RecordEdit::Values shown{{"introduce", read.introduce}, {"credit", read.credit}, {"creditget", read.creditget}};
-    const RecordEdit::Values typed{{"introduce", r.introduce}, {"credit", r.credit}, {"creditget", r.creditget}};
+    const RecordEdit::Values shown{
+        {"introduce", read.introduce}, {"credit", read.credit}, {"creditget", read.creditget}};
+    const RecordEdit::Values typed{
+        {"introduce", r.introduce}, {"credit", r.credit}, {"creditget", r.creditget}};
     // Each rate changed here is checked and written as the number it is.
     RecordEdit::Values values;
     for (const auto& [key, text] : RecordEdit::changed(shown, typed)) {
@@ -315,7 +316,9 @@ QString Commission::save(const Rates& r, const Rates& read) {
             typedAmount(text.toString(), step ? Currency::fromInt(100) : Currency());
         // Recharges divide by the step: it must be above 0.
         if (!rate || (step && rate->isZero()))
-            return typedRefusal(key == "introduce" ? "员工每介绍一名会员提成" : step ? "会员充值" : "员工提成");
+            return typedRefusal(key == "introduce" ? "员工每介绍一名会员提成"
+                                : step             ? "会员充值"
+                                                   : "员工提成");
         values.append({key, floatText15(rate->toDouble())});
     }
     return RecordEdit::writeKeys("ywytc", {}, values);

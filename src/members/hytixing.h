@@ -13,7 +13,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
-
 class Thytixing_frm : public WorkWindow {
     Q_OBJECT
   public:

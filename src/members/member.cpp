@@ -77,7 +77,8 @@ QString Members::check(const MemberRecord& r, const RecordEdit::Shown& read) {
     const bool password = read.changes("yinyangzh", Db::text(trimmedPassword(r.yinyangzh))) ||
                           read.changes("zhulxr", Db::text(trimmedPassword(r.zhulxr)));
     if (password && !passwordMatches(r.yinyangzh, r.zhulxr)) return "两次输入密码不相同，请重新输入";
-    if (adding && r.shuihao != CardKind3 && dm->Exists("select zbianhao from khinfo where zbianhao = ?", {card}))
+    if (adding && r.shuihao != CardKind3 &&
+        dm->Exists("select zbianhao from khinfo where zbianhao = ?", {card}))
         return "卡号不能重复，请重新填写";
     return {};
 }
@@ -158,8 +159,9 @@ QString Members::save(const MemberRecord& r, int id, const RecordEdit::Shown& re
                 if (!refusal.isEmpty()) throw RecordEdit::Refused(refusal);
                 if (r.jbywyxm.isEmpty() || r.shuihao == CardKind3) return;
                 // The adviser earns the introduction commission.
-                CardMoney::bookCommission(r.mingcheng.trimmed(), r.zbianhao.trimmed(), r.shuihao, "业务员介绍客户",
-                                          Commission::values().introduce, r.jbywyxm, Currency());
+                CardMoney::bookCommission(r.mingcheng.trimmed(), r.zbianhao.trimmed(), r.shuihao,
+                                          "业务员介绍客户", Commission::values().introduce, r.jbywyxm,
+                                          Currency());
             });
     } catch (const RecordEdit::Refused& refused) {
         return refused.message();

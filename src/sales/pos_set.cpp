@@ -2,12 +2,12 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
 #include "core/platform/rawprinter.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
-#include "core/data/recordedit.h"
 #include "sales/receiptlayout.h"
 #include "sales/saleslines.h"
 

@@ -30,8 +30,8 @@ QString PosSettings::Save(const PosSettings& shown) const {
 
 QList<PosReceipt::Column> PosReceipt::Layout() {
     QList<Column> cols;
-    QSqlQuery q = dm->OpenSQL("select Title, Field, Width from Pos_Setting where CataType = ? order by ColIndex",
-                              {LayoutKind});
+    QSqlQuery q = dm->OpenSQL(
+        "select Title, Field, Width from Pos_Setting where CataType = ? order by ColIndex", {LayoutKind});
     while (q.next())
         cols.append({q.value(0).toString(), q.value(1).toString(), qRound(q.value(2).toDouble())});
     return cols;
@@ -66,12 +66,13 @@ void PosReceipt::SaveLayout(const QList<QSqlRecord>& read, const QList<QVariantM
                         params);
             continue;
         }
-        const auto it = std::find_if(read.cbegin(), read.cend(),
-                                     [&](const QSqlRecord& r) { return RecordEdit::same(r.value("id"), id); });
+        const auto it = std::find_if(read.cbegin(), read.cend(), [&](const QSqlRecord& r) {
+            return RecordEdit::same(r.value("id"), id);
+        });
         const RecordEdit::Shown shown(it == read.cend() ? QSqlRecord() : *it);
         // A row left as read is not touched: another PC may be changing it.
         if (!shown.isEmpty() && std::none_of(values.cbegin(), values.cend(),
-                         [&](const auto& v) { return shown.changes(v.first, v.second); }))
+                                             [&](const auto& v) { return shown.changes(v.first, v.second); }))
             continue;
         RecordEdit::write("Pos_Setting", "id", id, shown, values);
     }

@@ -48,5 +48,6 @@ QList<QSqlRecord> LayoutRows();
 // (RecordEdit::Update: Changed when another PC changed such a field
 // meanwhile, Gone when it deleted the row; nothing is written then). A row
 // another PC changed where the page did not stays as that PC left it.
-void SaveLayout(const QList<QSqlRecord>& read, const QList<QVariantMap>& rows, const QList<QVariant>& deleted);
+void SaveLayout(const QList<QSqlRecord>& read, const QList<QVariantMap>& rows,
+                const QList<QVariant>& deleted);
 } // namespace PosReceipt

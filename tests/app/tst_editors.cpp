@@ -36,7 +36,8 @@ QStringList storedRow(const QString& table, qint64 rowid) {
     QSqlQuery info = dm->OpenSQL(QString("pragma table_info(%1)").arg(table));
     while (info.next())
         columns << QString("quote(%1)").arg(info.value(1).toString());
-    QSqlQuery q = dm->OpenSQL(QString("select %1 from %2 where rowid = ?").arg(columns.join(", "), table), {rowid});
+    QSqlQuery q =
+        dm->OpenSQL(QString("select %1 from %2 where rowid = ?").arg(columns.join(", "), table), {rowid});
     QStringList out;
     if (q.next())
         for (int i = 0; i < columns.size(); ++i)
@@ -84,71 +85,97 @@ void TestEditors::unchangedSaveKeepsTheRow_data() {
     QTest::addColumn<QStringList>("messages");
     const QStringList none;
     QTest::newRow("member: no gender, no card state, birthday 1990-1-5")
-        << "khcz_caozuo_frm" << "khinfo"
-        << "insert into khinfo (bianhao, zbianhao, mingcheng, shuihao, jdrq) values ('KH1', 'C1', '甲', '折扣卡', "
+        << "khcz_caozuo_frm"
+        << "khinfo"
+        << "insert into khinfo (bianhao, zbianhao, mingcheng, shuihao, jdrq) values ('KH1', 'C1', '甲', "
+           "'折扣卡', "
            "'1990-1-5')"
         << none;
-    QTest::newRow("member: birthday with its time, level not listed, adviser gone, money in fractions of a fen")
-        << "khcz_caozuo_frm" << "khinfo"
-        << "insert into khinfo (bianhao, zbianhao, mingcheng, pinyin, shuihao, kehuly, jdrq, zhuangtai, jbywyxm, "
-           "yucunje, jiesuanje, xuqiu) values ('KH1', 'C1', '甲', 'x', '折扣卡', '使用', '1990-01-05 08:30:00', "
+    QTest::newRow(
+        "member: birthday with its time, level not listed, adviser gone, money in fractions of a fen")
+        << "khcz_caozuo_frm"
+        << "khinfo"
+        << "insert into khinfo (bianhao, zbianhao, mingcheng, pinyin, shuihao, kehuly, jdrq, zhuangtai, "
+           "jbywyxm, "
+           "yucunje, jiesuanje, xuqiu) values ('KH1', 'C1', '甲', 'x', '折扣卡', '使用', '1990-01-05 "
+           "08:30:00', "
            "'钻石', 'YWY99', 50.005, 12.3456, 0.57)"
         << none;
     QTest::newRow("member: count card of a package no longer listed, password without confirmation")
-        << "khcz_caozuo_frm" << "khinfo"
+        << "khcz_caozuo_frm"
+        << "khinfo"
         << "insert into khinfo (bianhao, zbianhao, mingcheng, shuihao, kehuly, numcountkind, yinyangzh, "
            "qiankuanje) values ('KH1', 'C1', '甲', '计次卡', '挂失', '旧套餐', '123', 7)"
         << none;
     QTest::newRow("member: imported without a card kind")
-        << "khcz_caozuo_frm" << "khinfo"
+        << "khcz_caozuo_frm"
+        << "khinfo"
         << "insert into khinfo (bianhao, zbianhao, mingcheng, yinyangzh, xingbie) values ('KH1', 'C5', '甲', "
            "'9', '')"
         << none;
     QTest::newRow("staff: no start date, gender or on-duty flag")
-        << "ywycz_caozuo_frm" << "yewuyuan"
+        << "ywycz_caozuo_frm"
+        << "yewuyuan"
         << "insert into yewuyuan (bianhao, mingcheng, yiewufw) values ('YWY1', '李四', '前台')" << none;
     QTest::newRow("staff: start date in another spelling, wage in fractions of a fen")
-        << "ywycz_caozuo_frm" << "yewuyuan"
-        << "insert into yewuyuan (bianhao, mingcheng, pinyin, yiewufw, ruzhiriqi, jbgongzi, sfzaigang) values "
+        << "ywycz_caozuo_frm"
+        << "yewuyuan"
+        << "insert into yewuyuan (bianhao, mingcheng, pinyin, yiewufw, ruzhiriqi, jbgongzi, sfzaigang) "
+           "values "
            "('YWY1', '李四', '', '前台', '2020-3-1', 3000.005, '离职')"
         << none;
     QTest::newRow("supplier: empty creation date, opening balance 50.005, staff gone")
-        << "ghs_caozuo_frm" << "gy"
+        << "ghs_caozuo_frm"
+        << "gy"
         << "insert into gy (bianhao, mingcheng, jdrq, yucunje, jbywyxm) values ('GHS1', '甲', '', 50.005, "
            "'YWY99')"
         << none;
     QTest::newRow("warehouse: no default flag or search code")
-        << "ckcz_caozuo_frm" << "ck" << "insert into ck (bianhao, mingcheng) values ('CK1', '北区')" << none;
+        << "ckcz_caozuo_frm"
+        << "ck"
+        << "insert into ck (bianhao, mingcheng) values ('CK1', '北区')" << none;
     QTest::newRow("warehouse: a name kept for the system")
-        << "ckcz_caozuo_frm" << "ck" << "insert into ck (bianhao, mingcheng, sfmr) values ('CK1', '赠品库存', '是')"
-        << none;
+        << "ckcz_caozuo_frm"
+        << "ck"
+        << "insert into ck (bianhao, mingcheng, sfmr) values ('CK1', '赠品库存', '是')" << none;
     QTest::newRow("goods: no upper limit, cost or stock flag; price beyond four decimals")
-        << "spcz_caozuo_frm" << "sp"
-        << "insert into sp (bianhao, mingcheng, leixing, spfl, jinjia, lsjia, mc) values ('SP1', '杯子', '旧类', "
+        << "spcz_caozuo_frm"
+        << "sp"
+        << "insert into sp (bianhao, mingcheng, leixing, spfl, jinjia, lsjia, mc) values ('SP1', '杯子', "
+           "'旧类', "
            "'S99', 3.14159, 5.005, 'VIP')"
         << none;
     QTest::newRow("login: staff member gone, a name an older login shares")
-        << "logpass_modf_frm" << "log"
+        << "logpass_modf_frm"
+        << "log"
         << "insert into log (name, memo, ywybianhao) values ('clerk', null, 'YWY99'); "
            "insert into log (name) values ('clerk')"
         << QStringList{"修改成功"};
-    QTest::newRow("right: no code, no note") << "permission_modf_frm" << "pass"
+    QTest::newRow("right: no code, no note") << "permission_modf_frm"
+                                             << "pass"
                                              << "insert into pass (pid, name) values (1, '旧权限')" << none;
     QTest::newRow("category: no discount")
-        << "spfl_frm" << "spfl"
-        << "insert into spfl (keyid, parentid, CataName, spzk) values ('S9', null, '饮料', null)"
-        << none;
+        << "spfl_frm"
+        << "spfl"
+        << "insert into spfl (keyid, parentid, CataName, spzk) values ('S9', null, '饮料', null)" << none;
     // Longer than its edit takes (50 characters).
     const QString longName = QString(30, QChar(0x597D)) + QString(30, QChar(0x5E97));
     QTest::newRow("company: a name longer than its edit, no contact")
-        << "Company_frm" << "company" << "insert into company (userunitname) values ('" + longName + "')" << none;
+        << "Company_frm"
+        << "company"
+        << "insert into company (userunitname) values ('" + longName + "')" << none;
     QTest::newRow("level discount of a level no longer listed")
-        << "spzk_frm" << "spdz" << "insert into spdz (mc, hydj, dzbl) values ('A', '钻石', 0.85)" << none;
+        << "spzk_frm"
+        << "spdz"
+        << "insert into spdz (mc, hydj, dzbl) values ('A', '钻石', 0.85)" << none;
     QTest::newRow("package of a price with a fraction")
-        << "numcount_frm" << "numcountrule"
+        << "numcount_frm"
+        << "numcountrule"
         << "insert into numcountrule (rulemc, fjine, ocount) values ('洗车', 99.5, 10)" << none;
     QTest::newRow("level without a recharge ratio")
-        << "djjf_frm" << "djjf" << "insert into djjf (hydj, jfxx, jfsx) values ('白金', 5000, 6000)" << none;
+        << "djjf_frm"
+        << "djjf"
+        << "insert into djjf (hydj, jfxx, jfsx) values ('白金', 5000, 6000)" << none;
 }
 
 void TestEditors::unchangedSaveKeepsTheRow() {
@@ -199,8 +226,9 @@ namespace {
 void addLooseMember() {
     // Written by an import or an older version: no gender, no card state, a
     // birthday in another spelling.
-    dm->ExecSQL("insert into khinfo (bianhao, zbianhao, mingcheng, shuihao, jdrq, shouji) values ('KH1', 'C1', "
-                "'甲', '折扣卡', '1990-1-5', '13900000000')");
+    dm->ExecSQL(
+        "insert into khinfo (bianhao, zbianhao, mingcheng, shuihao, jdrq, shouji) values ('KH1', 'C1', "
+        "'甲', '折扣卡', '1990-1-5', '13900000000')");
 }
 
 QStringList member(const QStringList& columns) {
@@ -234,8 +262,9 @@ void TestEditors::memberPhoneBesideALostCard() {
 void TestEditors::memberWithAPackageNoLongerListed() {
     TestHome home;
     dm->ExecSQL("insert into numcountrule (rulemc, fjine, ocount) values ('十次', 100, 10)");
-    dm->ExecSQL("insert into khinfo (bianhao, zbianhao, mingcheng, shuihao, kehuly, numcountkind) values ('KH1', "
-                "'C1', '甲', '计次卡', '使用', '旧套餐')");
+    dm->ExecSQL(
+        "insert into khinfo (bianhao, zbianhao, mingcheng, shuihao, kehuly, numcountkind) values ('KH1', "
+        "'C1', '甲', '计次卡', '使用', '旧套餐')");
     QString shown;
     home.prompts.onDialog("khcz_caozuo_frm", [&](QDialog* d) {
         shown = d->findChild<QComboBox*>("numcountkind")->currentText();

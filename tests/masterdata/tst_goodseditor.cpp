@@ -241,9 +241,9 @@ void TestGoodsEditor::editKeepsOrClearsThePicture() {
     QFile f(picture(home, "cup.bmp", Qt::blue));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    const QString code = GoodsStore::add({{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}},
-                                          {}, {}, {bytes, ".bmp"})
-                             .first();
+    const QString code =
+        GoodsStore::add({{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}}, {}, {}, {bytes, ".bmp"})
+            .first();
     QFile::remove(home.path("picture/" + code + ".bmp"));
     dm->ExecSQL("update sp set cfptsp = '是', sfkb = '否' where bianhao = ?", {code});
 
@@ -285,8 +285,8 @@ void TestGoodsEditor::cacheFailureDoesNotStopTheSave() {
     QFile blocker(home.path("picture")); // a file where the cache folder belongs
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QStringList codes = GoodsStore::add(
-        {{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}}, {}, {}, {"bytes", ".jpg"});
+    const QStringList codes = GoodsStore::add({{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}},
+                                              {}, {}, {"bytes", ".jpg"});
     QCOMPARE(codes.size(), 1);
     QCOMPARE(dm->Scalar("select spimage from myole where spid = ?", {codes[0]}).toByteArray(),
              QByteArray("bytes"));
@@ -295,14 +295,13 @@ void TestGoodsEditor::cacheFailureDoesNotStopTheSave() {
 void TestGoodsEditor::copyTakesNewCodeWithoutBarcodeOrPicture() {
     TestHome home;
     categories();
-    const QString code = GoodsStore::add(
-                                          {{"mingcheng", "杯子"},
-                                           {"leixing", "食品"},
-                                           {"spfl", "S4"},
-                                           {"tiaoxingma", "123"},
-                                           {"lsjia", "8"},
-                                           {"danwei", "个"}},
-                                          {}, {}, {QByteArray("not really a picture"), ".jpg"})
+    const QString code = GoodsStore::add({{"mingcheng", "杯子"},
+                                          {"leixing", "食品"},
+                                          {"spfl", "S4"},
+                                          {"tiaoxingma", "123"},
+                                          {"lsjia", "8"},
+                                          {"danwei", "个"}},
+                                         {}, {}, {QByteArray("not really a picture"), ".jpg"})
                              .first();
     home.prompts.onDialog("spcz_caozuo_frm", [](QDialog* d) {
         User::click(d, "RzBitBtn1");
@@ -498,8 +497,8 @@ void TestGoodsEditor::pictureSaveAsTakesTheChosenFilter() {
     categories();
     QFile f(picture(home, "cup.png", Qt::blue));
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QString code = GoodsStore::add({{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}},
-                                          {}, {}, {f.readAll(), ".png"})
+    const QString code = GoodsStore::add({{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}}, {}, {},
+                                         {f.readAll(), ".png"})
                              .first();
     QDir().mkpath(home.path("out"));
     home.prompts.files.enqueue(home.path("out/" + typed));
@@ -559,19 +558,26 @@ void TestGoodsEditor::editKeepsWhatAnotherPcBooked() {
 
 void TestGoodsEditor::costOfGoodsWithoutStock_data() {
     QTest::addColumn<QString>("stock"); // in one warehouse; empty: no stock row
-    QTest::addColumn<QString>("cost"); // typed into 移动平均价; empty: left as shown
+    QTest::addColumn<QString>("cost");  // typed into 移动平均价; empty: left as shown
     QTest::addColumn<bool>("purchaseMeanwhile");
     QTest::addColumn<QString>("avgPrice");
     QTest::addColumn<QStringList>("messages");
     const QStringList none;
-    QTest::newRow("never in stock: the cost follows") << "" << "" << false << "3.5" << none;
-    QTest::newRow("sold out: the cost follows") << "0" << "" << false << "3.5" << none;
-    QTest::newRow("sold beyond the stock: the cost follows") << "-2" << "" << false << "3.5" << none;
-    QTest::newRow("in stock: the cost stays") << "10" << "" << false << "35" << none;
-    QTest::newRow("the cost set in the same save") << "" << "4" << false << "4" << none;
-    QTest::newRow("a purchase at another PC meanwhile") << "" << "" << true << "30" << none;
+    QTest::newRow("never in stock: the cost follows") << ""
+                                                      << "" << false << "3.5" << none;
+    QTest::newRow("sold out: the cost follows") << "0"
+                                                << "" << false << "3.5" << none;
+    QTest::newRow("sold beyond the stock: the cost follows") << "-2"
+                                                             << "" << false << "3.5" << none;
+    QTest::newRow("in stock: the cost stays") << "10"
+                                              << "" << false << "35" << none;
+    QTest::newRow("the cost set in the same save") << ""
+                                                   << "4" << false << "4" << none;
+    QTest::newRow("a purchase at another PC meanwhile") << ""
+                                                        << "" << true << "30" << none;
     QTest::newRow("a purchase at another PC, the cost set here too")
-        << "" << "4" << true << "30" << QStringList{RecordEdit::ChangedText};
+        << ""
+        << "4" << true << "30" << QStringList{RecordEdit::ChangedText};
 }
 
 // A purchase price mistyped (35 for 3.5) and corrected before any stock: the

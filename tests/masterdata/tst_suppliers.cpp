@@ -142,9 +142,10 @@ void TestSuppliers::balancesLockedByDocuments() {
     } catch (const RecordEdit::Changed& changed) {
         refusal = changed.message();
     }
-    QCOMPARE(refusal, locked ? QString("此供货商已有往来单据，期初应付、期初应收不能再修改，您的修改没有保存。"
-                                       "现在应付金额：100.00，应收金额：0.00。")
-                             : QString());
+    QCOMPARE(refusal, locked
+                          ? QString("此供货商已有往来单据，期初应付、期初应收不能再修改，您的修改没有保存。"
+                                    "现在应付金额：100.00，应收金额：0.00。")
+                          : QString());
     QCOMPARE(dm->Scalar("select yucunje from gy where bianhao = 'GHSA'").toDouble(), locked ? 100.0 : 999.0);
 }
 
@@ -201,8 +202,10 @@ void TestSuppliers::openingBalanceAfterAnotherPcsDocument() {
     });
     Windows::open("ghs_jiben_frm");
     const QString now = payable == 0 ? "0.00" : "100.00";
-    QCOMPARE(home.prompts.texts(), QStringList{"此供货商已有往来单据，期初应付、期初应收不能再修改，您的修改没有保存。"
-                                               "现在应付金额：" + now + "，应收金额：0.00。"});
+    QCOMPARE(home.prompts.texts(),
+             QStringList{"此供货商已有往来单据，期初应付、期初应收不能再修改，您的修改没有保存。"
+                         "现在应付金额：" +
+                         now + "，应收金额：0.00。"});
     QCOMPARE(shown, (QStringList{now, "disabled"}));
     QCOMPARE(TestData::queryRows("select yucunje, dianhua from gy"),
              (QList<QStringList>{{QString::number(payable), ""}}));

@@ -4,13 +4,13 @@
 // port names) and a port that is neither a device nor a queue refused.
 
 #include "core/data/dm.h"
-#include "core/platform/printerport.h"
 #include "core/data/recordedit.h"
+#include "core/platform/printerport.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
 #include "fakespooler.h"
-#include "sales/pos/posreceipt.h"
 #include "otherpc.h"
+#include "sales/pos/posreceipt.h"
 #include "testhome.h"
 #include "user.h"
 

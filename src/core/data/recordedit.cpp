@@ -105,8 +105,8 @@ QStringList RecordEdit::write(const QString& table, const QString& keyColumn, co
 QString RecordEdit::writeKeys(const QString& section, const Values& shown, const Values& values) {
     IniFile& ini = dm->RzRegIniFile1;
     for (const auto& [key, value] : changed(shown, values)) {
-        const QString text = value.typeId() == QMetaType::Bool ? QString(value.toBool() ? "1" : "0")
-                                                                : value.toString();
+        const QString text =
+            value.typeId() == QMetaType::Bool ? QString(value.toBool() ? "1" : "0") : value.toString();
         if (!ini.writeString(section, key, text)) return ini.writeFailure();
     }
     return {};

@@ -56,7 +56,9 @@ CompanyInfo TCompany_frm::Typed() const {
 }
 
 void TCompany_frm::Show(const QSqlRecord& r) {
-    auto value = [&](const char* column) { return r.indexOf(column) >= 0 ? r.value(column).toString() : QString(); };
+    auto value = [&](const char* column) {
+        return r.indexOf(column) >= 0 ? r.value(column).toString() : QString();
+    };
     edtName->setText(value("userunitname"));
     edtContact->setText(value("Contact"));
     edtAddr->setText(value("Address"));
