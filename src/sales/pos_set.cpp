@@ -1,7 +1,6 @@
 #include "sales/pos_set.h"
 
 #include "core/data/db.h"
-#include "core/data/dm.h"
 #include "core/data/recordedit.h"
 #include "core/platform/rawprinter.h"
 #include "core/ui/datagrid.h"
@@ -185,11 +184,11 @@ Tpos_set_frm::Tpos_set_frm(QWidget* parent) : WorkWindow(parent) {
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
 
-    m_shown = PosSettings::Load();
-    title1->setText(m_shown.title1);
-    end1->setText(m_shown.end1);
-    RzComboBox1->setEditText(m_shown.pos);
-    RzCheckBox1->setChecked(m_shown.printpos);
+    const PosSettings s = PosSettings::Load();
+    title1->setText(s.title1);
+    end1->setText(s.end1);
+    RzComboBox1->setEditText(s.pos);
+    RzCheckBox1->setChecked(s.printpos);
     m_shown = Shown();
     LoadLayout();
 }
