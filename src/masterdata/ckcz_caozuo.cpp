@@ -38,11 +38,20 @@ void Tckcz_caozuo_frm::mingchengExit() {
     pinyin->setText(dm->PinyinInitials(mingcheng->text()));
 }
 
+WarehouseRecord Tckcz_caozuo_frm::record() const {
+    return {Text("zbianhao"), Text("mingcheng"), Text("pinyin"), Text("lianxiren"),
+            Text("dianhua"),  Text("shouji"),    Text("dizhi"),  Text("sfmr")};
+}
+
+RecordEdit::Values Tckcz_caozuo_frm::FieldValues() const {
+    return Warehouses::values(record());
+}
+
 void Tckcz_caozuo_frm::RzBitBtn1Click() {
-    mingchengExit();
-    const WarehouseRecord r{Text("zbianhao"), Text("mingcheng"), Text("pinyin"), Text("lianxiren"),
-                            Text("dianhua"),  Text("shouji"),    Text("dizhi"),  Text("sfmr")};
-    SaveAndClose(Warehouses::check(r, m_id == 0), [&] {
+    // A stored search code stays unless the name is changed.
+    if (Read.changes("mingcheng", mingcheng->text().trimmed())) mingchengExit();
+    const WarehouseRecord r = record();
+    SaveAndClose(Warehouses::check(r, Read), [&] {
         const QString code = Warehouses::save(r, m_id, Read);
         if (ck_jiben_frm) ck_jiben_frm->Reload(code);
     });

@@ -20,7 +20,11 @@ class Tckcz_caozuo_frm : public Tb_caozuo_frm {
     void RzBitBtn1Click() override; // 确定
     void mingchengExit();           // pinyin initials of the name
 
+  protected:
+    RecordEdit::Values FieldValues() const override;
+
   private:
+    WarehouseRecord record() const;
     int m_id = 0; // the row edited; 0 adds
 };
 extern Tckcz_caozuo_frm* ckcz_caozuo_frm;

@@ -51,9 +51,6 @@ Tghs_caozuo_frm::Tghs_caozuo_frm(QWidget* parent) : Tb_caozuo_frm(parent) {
     if (ghs_jiben_frm && ghs_jiben_frm->EditMode == 1) {
         m_id = ghs_jiben_frm->CurrentId();
         LoadRecord(MasterRecord::load("gy", m_id));
-        if (Suppliers::balancesLocked(Read.value("bianhao").toString()))
-            for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
-                money->setEnabled(false);
     }
     // Room for a long company name: 24 characters, or the whole name loaded.
     const QFontMetrics fm = mingcheng->fontMetrics();
@@ -66,6 +63,10 @@ void Tghs_caozuo_frm::ShowRecord(const QSqlRecord& r) {
     LoadControls(r);
     for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
         money->setText(Currency::fromDb(r.value(money->objectName())).toString(2));
+    // Once documents run the balances, they are not edited here.
+    const bool locked = Suppliers::balancesLocked(r.value("bianhao").toString());
+    for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
+        money->setEnabled(!locked);
     const QString staff = r.value("jbywyxm").toString();
     Picker::setChoice(ywyxm, CodeNames::of("yewuyuan", staff), staff);
 }
@@ -86,8 +87,7 @@ bool Tghs_caozuo_frm::eventFilter(QObject* watched, QEvent* e) {
     return Tb_caozuo_frm::eventFilter(watched, e);
 }
 
-void Tghs_caozuo_frm::RzBitBtn1Click() {
-    mingchengExit();
+SupplierRecord Tghs_caozuo_frm::record() const {
     SupplierRecord r;
     r.mingcheng = Text("mingcheng");
     r.pinyin = Text("pinyin");
@@ -105,6 +105,17 @@ void Tghs_caozuo_frm::RzBitBtn1Click() {
     r.yucunje = Currency::parse(yucunje->text());
     r.qiankuanje = Currency::parse(qiankuanje->text());
     r.jiesuanje = Currency::parse(jiesuanje->text());
+    return r;
+}
+
+RecordEdit::Values Tghs_caozuo_frm::FieldValues() const {
+    return Suppliers::values(record());
+}
+
+void Tghs_caozuo_frm::RzBitBtn1Click() {
+    // A stored search code stays unless the name is changed.
+    if (Read.changes("mingcheng", mingcheng->text().trimmed())) mingchengExit();
+    const SupplierRecord r = record();
     SaveAndClose(Suppliers::check(r), [&] {
         const QString code = Suppliers::save(r, m_id, Read);
         if (ghs_jiben_frm) ghs_jiben_frm->Reload(code);

@@ -29,8 +29,10 @@ class Tghs_caozuo_frm : public Tb_caozuo_frm {
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void ShowRecord(const QSqlRecord& r) override; // the balances to the fen, the staff name
+    RecordEdit::Values FieldValues() const override;
 
   private:
+    SupplierRecord record() const;
     int m_id = 0; // the row edited; 0 adds
 };
 extern Tghs_caozuo_frm* ghs_caozuo_frm;

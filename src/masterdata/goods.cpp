@@ -133,12 +133,7 @@ void GoodsStore::insert(const QString& code, Values values) {
     insertGoods(code, values);
 }
 
-QStringList GoodsStore::save(const QString& code, Values values, QStringList colours, QStringList models,
-                             const Picture& picture) {
-    if (!code.isEmpty()) {
-        update(code, values, RecordEdit::read("sp", "bianhao", code), picture);
-        return {code};
-    }
+QStringList GoodsStore::add(Values values, QStringList colours, QStringList models, const Picture& picture) {
     // The editor sets the search code when the name edit is left; a new goods
     // without one gets it from its name.
     if (values.value("pinyin").isEmpty()) values["pinyin"] = dm->PinyinInitials(values.value("mingcheng"));
@@ -169,13 +164,33 @@ QStringList GoodsStore::save(const QString& code, Values values, QStringList col
     return written;
 }
 
-void GoodsStore::update(const QString& code, const Values& values, const QSqlRecord& read,
+RecordEdit::Values GoodsStore::fields(const Values& values) {
+    RecordEdit::Values out;
+    for (const Col& c : saveColumns()) {
+        if (!values.contains(c.name)) continue;
+        // An existing goods' cost is what its edit shows.
+        const Col col = c.kind == Kind::AvgPrice ? Col{c.name, Kind::Money} : c;
+        out.append({c.name, stored(col, values)});
+    }
+    return out;
+}
+
+void GoodsStore::update(const QString& code, const Values& values, const RecordEdit::Shown& read,
                         const std::optional<Picture>& picture) {
-    RecordEdit::Values changed;
-    for (const Col& c : saveColumns())
-        if (c.kind != Kind::AvgPrice && values.contains(c.name)) changed.append({c.name, stored(c, values)});
+    RecordEdit::Values row = fields(values);
+    auto valueOf = [&](const char* column) -> QVariant& {
+        auto it = std::find_if(row.begin(), row.end(), [&](const auto& v) { return v.first == column; });
+        return it->second;
+    };
     Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
-    RecordEdit::write("sp", "bianhao", code, read, changed);
+    RecordEdit::Update goods("sp", "bianhao", code, read);
+    // A goods without stock takes a corrected purchase price as its cost, as a
+    // purchase onto no stock does, unless the cost itself was set here.
+    if (values.contains("jinjia") && values.contains("avgPrice") &&
+        goods.changes("jinjia", valueOf("jinjia")) && !goods.changes("avgPrice", valueOf("avgPrice")) &&
+        StockChange::total(code) <= Quantity())
+        valueOf("avgPrice") = valueOf("jinjia");
+    goods.write(row);
     if (picture) savePicture(code, *picture);
     tr.commit();
     if (picture && !picture->bytes.isEmpty()) GoodsPicture::writeCache(code, {picture->bytes, picture->ext});
@@ -278,11 +293,14 @@ QString Categories::add(const QString& parentKey, const QString& name, const QSt
     return key;
 }
 
-void Categories::rename(const QString& key, const QSqlRecord& read, const QString& name,
+RecordEdit::Values Categories::values(const QString& name, const QString& discountText) {
+    return {{"CataName", name}, {"spzk", discount(discountText)}};
+}
+
+void Categories::rename(const QString& key, const RecordEdit::Shown& read, const QString& name,
                         const QString& discountText) {
     Transaction tr(dm->ADOConnection1());
-    const QStringList written =
-        RecordEdit::write("spfl", "keyid", key, read, {{"CataName", name}, {"spzk", discount(discountText)}});
+    const QStringList written = RecordEdit::write("spfl", "keyid", key, read, values(name, discountText));
     if (written.contains("CataName")) dm->ExecSQL("update sp set leixing = ? where spfl = ?", {name, key});
     tr.commit();
 }

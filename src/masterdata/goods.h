@@ -22,22 +22,26 @@ struct Picture {
 const QStringList& columns();
 // The message for a missing name or category; empty when both are there.
 QString missing(const Values& values);
-// Adds (empty `code`) or updates the goods `code`. A new goods with more than
-// one colour or model becomes one goods per colour and model (colour-major),
-// each with a new code; the picture belongs to the last goods written. The
-// codes, every row and the picture are written in one transaction. Returns the
-// codes written; throws DbError and then leaves nothing behind. `pinyin` is
-// written as given; only a new goods without one gets it from its name. A new
-// goods takes its first moving-average cost from `avgPrice`, else from its
-// purchase price. With a `code` it is update() against the row as it stands.
-QStringList save(const QString& code, Values values, QStringList colours, QStringList models,
-                 const Picture& picture);
-// The goods editor's save of the goods `code` it read as `read`: the given
-// columns that differ from `read` are written, each only while the stored row
-// still holds what `read` holds there (RecordEdit::write: Changed or Gone,
-// nothing written). The moving-average cost is never written here: purchases,
-// returns and stocktaking own it. The picture is written only when given.
-void update(const QString& code, const Values& values, const QSqlRecord& read,
+// Adds a new goods; one with more than one colour or model becomes one goods
+// per colour and model (colour-major), each with a new code; the picture
+// belongs to the last goods written. The codes, every row and the picture are
+// written in one transaction. Returns the codes written; throws DbError and
+// then leaves nothing behind. `pinyin` is written as given; a goods without
+// one gets it from its name. A new goods takes its first moving-average cost
+// from `avgPrice`, else from its purchase price.
+QStringList add(Values values, QStringList colours, QStringList models, const Picture& picture);
+// The row the goods editor's typed values give for an existing goods, as its
+// save writes it (the moving-average cost as typed).
+RecordEdit::Values fields(const Values& values);
+// The goods editor's save of the goods `code` it showed as `read`: the
+// columns the user changed there are written, each only while the stored row
+// still holds what it held when shown (RecordEdit::Update: Changed or Gone,
+// nothing written), the moving-average cost too, so a purchase booked
+// meanwhile at another PC is not undone. While the goods holds no stock, a
+// changed purchase price is its cost too, unless the cost was changed in the
+// same save, as a purchase onto no stock sets it. The picture is written only
+// when given.
+void update(const QString& code, const Values& values, const RecordEdit::Shown& read,
             const std::optional<Picture>& picture);
 // Writes one new goods row inside the caller's open transaction (the split
 // goods); a goods without a search code gets it from its name.
@@ -83,11 +87,13 @@ bool hasGoods(const QString& key);
 QString deleteRefusal(const QString& key);
 // A new category under `parentKey` (empty: at the top); returns its key.
 QString add(const QString& parentKey, const QString& name, const QString& discountText);
-// Saves a category edited from `read` (the row as the dialog read it): only
-// what was changed there, checked against another PC's changes meanwhile
-// (RecordEdit); a new name reaches its goods' category name in the same
-// transaction.
-void rename(const QString& key, const QSqlRecord& read, const QString& name, const QString& discountText);
+// The row the category dialog's fields give, as its save writes it.
+RecordEdit::Values values(const QString& name, const QString& discountText);
+// Saves a category the dialog showed as `read`: only what the user changed
+// there, checked against another PC's changes meanwhile (RecordEdit::Update);
+// a new name reaches its goods' category name in the same transaction.
+void rename(const QString& key, const RecordEdit::Shown& read, const QString& name,
+            const QString& discountText);
 // Deletes the category, its refusal asked inside the delete's transaction:
 // RecordEdit::Refused or RecordEdit::Gone with nothing deleted.
 void remove(const QString& key);

@@ -10,32 +10,29 @@ QSqlRecord MasterRecord::load(const QString& table, int id) {
 }
 
 QString MasterRecord::save(const QString& table, int id, const QString& prefix, Values values,
-                           const QSqlRecord& read, const Adjust& adjust) {
+                           const RecordEdit::Shown& read, const Adjust& adjust) {
     Transaction t(dm->ADOConnection1(), Transaction::Immediate);
-    QString code;
-    if (id == 0) {
-        code = dm->CodePrefix + dm->NewCode("bianhao", table, prefix);
-    } else {
-        const QVariant stored = dm->Scalar(QString("select bianhao from %1 where id = ?").arg(table), {id});
-        if (!stored.isValid()) throw RecordEdit::Gone();
-        code = stored.toString();
+    if (id != 0) {
+        RecordEdit::Update row(table, "id", id, read);
+        const QString code = row.now().value("bianhao").toString();
+        if (adjust) adjust(code, values, &row);
+        row.write(values);
+        t.commit();
+        return code;
     }
-    if (adjust) adjust(code, values);
-    if (id == 0) {
-        QStringList columns;
-        QVariantList params;
-        for (const auto& [column, value] : values) {
-            columns << column;
-            params << value;
-        }
-        columns << "bianhao";
-        params << code;
-        dm->ExecSQL(QString("insert into %1 (%2) values (%3)")
-                        .arg(table, columns.join(", "), QStringList(columns.size(), "?").join(", ")),
-                    params);
-    } else {
-        RecordEdit::write(table, "id", id, read, values);
+    const QString code = dm->CodePrefix + dm->NewCode("bianhao", table, prefix);
+    if (adjust) adjust(code, values, nullptr);
+    QStringList columns;
+    QVariantList params;
+    for (const auto& [column, value] : values) {
+        columns << column;
+        params << value;
     }
+    columns << "bianhao";
+    params << code;
+    dm->ExecSQL(QString("insert into %1 (%2) values (%3)")
+                    .arg(table, columns.join(", "), QStringList(columns.size(), "?").join(", ")),
+                params);
     t.commit();
     return code;
 }

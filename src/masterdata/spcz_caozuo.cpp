@@ -274,8 +274,6 @@ void Tspcz_caozuo_frm::loadRow(bool copying) {
     if (r.isEmpty()) return;
     if (copying) return showFields(r, true);
     LoadRecord(r);
-    // The moving-average cost belongs to purchases, returns and stocktaking.
-    avgPrice->setReadOnly(true);
     sfkb->setEnabled(false);
     RzButton4->setVisible(r.value("sfkb").toString() == "是");
     if (r.value("cfptsp").toString() == "是") {
@@ -323,6 +321,10 @@ GoodsStore::Values Tspcz_caozuo_frm::values() const {
     return v;
 }
 
+RecordEdit::Values Tspcz_caozuo_frm::FieldValues() const {
+    return GoodsStore::fields(values());
+}
+
 void Tspcz_caozuo_frm::RzBitBtn1Click() {
     if (m_saved) return; // a second press while closing writes nothing more
     const GoodsStore::Values v = values();
@@ -334,7 +336,7 @@ void Tspcz_caozuo_frm::RzBitBtn1Click() {
     const bool adding = EditMode != 1;
     if (!SaveRecord([&] {
             if (adding) {
-                SavedCodes = GoodsStore::save({}, v, ChosenColours, ChosenModels, Picture);
+                SavedCodes = GoodsStore::add(v, ChosenColours, ChosenModels, Picture);
             } else {
                 GoodsStore::update(GoodsCode, v, Read,
                                    m_pictureChanged ? std::optional(Picture) : std::nullopt);

@@ -1,7 +1,8 @@
 #pragma once
 // The goods editor "商品操作信息": adds a goods (also one goods per chosen
 // colour and model), edits one, or copies one into a new goods, with its
-// picture. The save itself is GoodsStore::save, which runs in one transaction.
+// picture. The saves themselves are GoodsStore::add and GoodsStore::update,
+// each in one transaction.
 
 #include "core/ui/b_caozuo.h"
 #include "masterdata/goods.h"
@@ -83,6 +84,7 @@ class Tspcz_caozuo_frm : public Tb_caozuo_frm {
     void ShowRecord(const QSqlRecord& r) override;
     // The typed values of the controls named after the columns of `sp`.
     GoodsStore::Values values() const;
+    RecordEdit::Values FieldValues() const override;
 
   private:
     void loadRow(bool copying);

@@ -2,10 +2,10 @@
 
 #include "core/data/dm.h"
 #include "core/data/recordedit.h"
-#include "masterdata/goods.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
+#include "masterdata/goods.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -52,6 +52,10 @@ void Tspfl_frm::RzBitBtn1Click() {
     }
     if (m_key.isEmpty()) return accept();
     SaveAndClose({}, [&] { Categories::rename(m_key, Read, RzEdit1->text(), RzEdit2->text()); });
+}
+
+RecordEdit::Values Tspfl_frm::FieldValues() const {
+    return Categories::values(RzEdit1->text(), RzEdit2->text());
 }
 
 void Tspfl_frm::ShowRecord(const QSqlRecord& r) {

@@ -34,6 +34,7 @@ class Tspfl_frm : public Tb_caozuo_frm {
 
   protected:
     void ShowRecord(const QSqlRecord& r) override;
+    RecordEdit::Values FieldValues() const override;
 
   public slots:
     void RzBitBtn1Click() override;

@@ -12,26 +12,19 @@ QString Staff::check(const StaffRecord& r) {
     return {};
 }
 
-QString Staff::save(const StaffRecord& r, int id, const QSqlRecord& read) {
-    const QString code = MasterRecord::save("yewuyuan", id, "YWY",
-                                            {{"mingcheng", r.mingcheng.trimmed()},
-                                             {"pinyin", Db::text(r.pinyin)},
-                                             {"xingbie", Db::text(r.xingbie)},
-                                             {"yiewufw", r.yiewufw.trimmed()},
-                                             {"yiewupq", Db::text(r.yiewupq)},
-                                             {"xianzhu", Db::text(r.xianzhu)},
-                                             {"yuanji", Db::text(r.yuanji)},
-                                             {"sfzaigang", Db::text(r.sfzaigang)},
-                                             {"zbianhao", Db::text(r.zbianhao)},
-                                             {"ruzhiriqi", Clock::dateText(r.ruzhiriqi)},
-                                             {"jbgongzi", r.jbgongzi.toDb()},
-                                             {"QQ", Db::text(r.QQ)},
-                                             {"EMAIL", Db::text(r.EMAIL)},
-                                             {"shouji", Db::text(r.shouji)},
-                                             {"dianhua", Db::text(r.dianhua)},
-                                             {"ljjiangjin", r.ljjiangjin.toDb()}},
-                                            read);
-    return code;
+RecordEdit::Values Staff::values(const StaffRecord& r) {
+    return {{"mingcheng", r.mingcheng.trimmed()}, {"pinyin", Db::text(r.pinyin)},
+            {"xingbie", Db::text(r.xingbie)},     {"yiewufw", r.yiewufw.trimmed()},
+            {"yiewupq", Db::text(r.yiewupq)},     {"xianzhu", Db::text(r.xianzhu)},
+            {"yuanji", Db::text(r.yuanji)},       {"sfzaigang", Db::text(r.sfzaigang)},
+            {"zbianhao", Db::text(r.zbianhao)},   {"ruzhiriqi", Clock::dateText(r.ruzhiriqi)},
+            {"jbgongzi", r.jbgongzi.toDb()},      {"QQ", Db::text(r.QQ)},
+            {"EMAIL", Db::text(r.EMAIL)},         {"shouji", Db::text(r.shouji)},
+            {"dianhua", Db::text(r.dianhua)},     {"ljjiangjin", r.ljjiangjin.toDb()}};
+}
+
+QString Staff::save(const StaffRecord& r, int id, const RecordEdit::Shown& read) {
+    return MasterRecord::save("yewuyuan", id, "YWY", values(r), read);
 }
 
 QString Staff::deleteRefusal(const QString& code) {

@@ -20,10 +20,12 @@ struct StaffRecord {
 namespace Staff {
 // The required-field message built from the captions, or empty.
 QString check(const StaffRecord& r);
+// The row the record gives, as a save writes it.
+RecordEdit::Values values(const StaffRecord& r);
 // Writes the staff member (id 0: a new one with a new code) and returns the
-// code; an edit writes what differs from `read`, the row as the editor loaded
-// it (MasterRecord::save). Throws DbError with nothing written.
-QString save(const StaffRecord& r, int id, const QSqlRecord& read = {});
+// code; an edit writes what the user changed since the editor showed it as
+// `read` (MasterRecord::save). Throws DbError with nothing written.
+QString save(const StaffRecord& r, int id, const RecordEdit::Shown& read = {});
 // Why the staff member may not be deleted, or empty when they may.
 QString deleteRefusal(const QString& code);
 // The delete of a staff member, its refusal asked again inside it.

@@ -15,34 +15,44 @@ QString Suppliers::check(const SupplierRecord& r) {
     return r.mingcheng.trimmed().isEmpty() ? "姓名为必填项" : QString();
 }
 
-QString Suppliers::save(const SupplierRecord& r, int id, const QSqlRecord& read) {
-    const QString code = MasterRecord::save("gy", id, "GHS",
-                                            {{"mingcheng", r.mingcheng.trimmed()},
-                                             {"pinyin", Db::text(r.pinyin)},
-                                             {"dianhua", Db::text(r.dianhua)},
-                                             {"shouji", Db::text(r.shouji)},
-                                             {"sfmr", Db::text(r.sfmr)},
-                                             {"zbianhao", Db::text(r.zbianhao)},
-                                             {"xingbie", Db::text(r.xingbie)},
-                                             {"nianling", Db::text(r.nianling)},
-                                             {"qq", Db::text(r.qq)},
-                                             {"Email", Db::text(r.Email)},
-                                             {"dizhi", Db::text(r.dizhi)},
-                                             {"jbywyxm", Db::text(r.jbywyxm)},
-                                             {"jdrq", Clock::dateText(r.jdrq)},
-                                             {"yucunje", r.yucunje.toDb()},
-                                             {"qiankuanje", r.qiankuanje.toDb()},
-                                             {"jiesuanje", r.jiesuanje.toDb()}},
-                                            read, [id](const QString& code, MasterRecord::Values& values) {
-                                                // Tested inside the save, so a purchase saved meanwhile still
-                                                // counts.
-                                                if (id == 0 || !balancesLocked(code)) return;
-                                                values.removeIf([](const auto& v) {
-                                                    return v.first == "yucunje" || v.first == "qiankuanje" ||
-                                                           v.first == "jiesuanje";
-                                                });
-                                            });
-    return code;
+RecordEdit::Values Suppliers::values(const SupplierRecord& r) {
+    return {{"mingcheng", r.mingcheng.trimmed()},
+            {"pinyin", Db::text(r.pinyin)},
+            {"dianhua", Db::text(r.dianhua)},
+            {"shouji", Db::text(r.shouji)},
+            {"sfmr", Db::text(r.sfmr)},
+            {"zbianhao", Db::text(r.zbianhao)},
+            {"xingbie", Db::text(r.xingbie)},
+            {"nianling", Db::text(r.nianling)},
+            {"qq", Db::text(r.qq)},
+            {"Email", Db::text(r.Email)},
+            {"dizhi", Db::text(r.dizhi)},
+            {"jbywyxm", Db::text(r.jbywyxm)},
+            {"jdrq", Clock::dateText(r.jdrq)},
+            {"yucunje", r.yucunje.toDb()},
+            {"qiankuanje", r.qiankuanje.toDb()},
+            {"jiesuanje", r.jiesuanje.toDb()}};
+}
+
+QString Suppliers::lockedRefusal(const QSqlRecord& now) {
+    auto shown = [&](const char* column) { return Currency::fromDb(now.value(column)).toString(2); };
+    return "此供货商已有往来单据，期初应付、期初应收不能再修改，您的修改没有保存。现在应付金额：" +
+           shown("yucunje") + "，应收金额：" + shown("qiankuanje") + "。";
+}
+
+QString Suppliers::save(const SupplierRecord& r, int id, const RecordEdit::Shown& read) {
+    return MasterRecord::save(
+        "gy", id, "GHS", values(r), read,
+        [](const QString& code, MasterRecord::Values& values, const RecordEdit::Update* row) {
+            if (!row) return;
+            // Tested inside the save, so a document booked meanwhile at another PC still counts.
+            const bool balanceChanged = std::any_of(values.cbegin(), values.cend(), [&](const auto& v) {
+                return (v.first == "yucunje" || v.first == "qiankuanje" || v.first == "jiesuanje") &&
+                       row->changes(v.first, v.second);
+            });
+            if (balanceChanged && balancesLocked(code))
+                throw RecordEdit::Changed(row->now(), lockedRefusal(row->now()));
+        });
 }
 
 QString Suppliers::deleteRefusal(const QString& code) {

@@ -23,11 +23,18 @@ namespace Suppliers {
 bool balancesLocked(const QString& code);
 // "姓名为必填项" when the name is missing, else empty.
 QString check(const SupplierRecord& r);
+// The row the record gives, as a save writes it.
+RecordEdit::Values values(const SupplierRecord& r);
+// What a balance changed in the editor meets once documents run the
+// supplier's balances: the refusal with the balances as they now stand.
+QString lockedRefusal(const QSqlRecord& now);
 // Writes the supplier (id 0: a new one with a new code) and returns its code;
-// an edit writes what differs from `read`, the row as the editor loaded it
-// (MasterRecord::save), and the balances of a locked supplier stay as they
-// are. Throws DbError with nothing written.
-QString save(const SupplierRecord& r, int id, const QSqlRecord& read = {});
+// an edit writes what the user changed since the editor showed it as `read`
+// (MasterRecord::save). A balance changed here on a supplier whose balances
+// are locked by now (another PC booked a document meanwhile) is refused with
+// lockedRefusal as RecordEdit::Changed, the row as it now stands in it.
+// Throws DbError with nothing written.
+QString save(const SupplierRecord& r, int id, const RecordEdit::Shown& read = {});
 // Why the supplier may not be deleted, or empty when it may.
 QString deleteRefusal(const QString& code);
 // The delete of a supplier, its refusal asked again inside it.

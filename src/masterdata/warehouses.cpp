@@ -4,10 +4,12 @@
 #include "core/data/dm.h"
 #include "masterdata/masterrecord.h"
 
-QString Warehouses::check(const WarehouseRecord& r, bool adding) {
+QString Warehouses::check(const WarehouseRecord& r, const RecordEdit::Shown& read) {
     const QString name = r.mingcheng.trimmed();
     if (name.isEmpty()) return "仓库名称为必填项目";
-    if (adding && dm->Exists("select 1 from ck where mingcheng = ?", {name})) return "仓库名称不能重复";
+    if (read.isEmpty() && dm->Exists("select 1 from ck where mingcheng = ?", {name}))
+        return "仓库名称不能重复";
+    if (!read.changes("mingcheng", name)) return {};
     // A warehouse of the gift warehouse's name would vanish from the lists and
     // take the gift stock.
     for (const char* reserved : {"赠品库存", GiftWarehouse})
@@ -15,18 +17,15 @@ QString Warehouses::check(const WarehouseRecord& r, bool adding) {
     return {};
 }
 
-QString Warehouses::save(const WarehouseRecord& r, int id, const QSqlRecord& read) {
-    const QString code = MasterRecord::save("ck", id, "CK",
-                                            {{"zbianhao", Db::text(r.zbianhao)},
-                                             {"mingcheng", r.mingcheng.trimmed()},
-                                             {"pinyin", Db::text(r.pinyin)},
-                                             {"lianxiren", Db::text(r.lianxiren)},
-                                             {"dianhua", Db::text(r.dianhua)},
-                                             {"shouji", Db::text(r.shouji)},
-                                             {"dizhi", Db::text(r.dizhi)},
-                                             {"sfmr", r.sfmr}},
-                                            read);
-    return code;
+RecordEdit::Values Warehouses::values(const WarehouseRecord& r) {
+    return {{"zbianhao", Db::text(r.zbianhao)}, {"mingcheng", r.mingcheng.trimmed()},
+            {"pinyin", Db::text(r.pinyin)},     {"lianxiren", Db::text(r.lianxiren)},
+            {"dianhua", Db::text(r.dianhua)},   {"shouji", Db::text(r.shouji)},
+            {"dizhi", Db::text(r.dizhi)},       {"sfmr", r.sfmr}};
+}
+
+QString Warehouses::save(const WarehouseRecord& r, int id, const RecordEdit::Shown& read) {
+    return MasterRecord::save("ck", id, "CK", values(r), read);
 }
 
 QString Warehouses::deleteRefusal(const QString& code) {

@@ -16,13 +16,16 @@ struct WarehouseRecord {
 };
 
 namespace Warehouses {
-// Why the record cannot be saved, or empty. Only a new warehouse is tested for
-// a duplicate name; the reserved names are refused in both modes.
-QString check(const WarehouseRecord& r, bool adding);
+// Why the record cannot be saved, or empty. Only a new warehouse (`read`
+// empty) is tested for a duplicate name; a reserved name is refused when it is
+// new or changed.
+QString check(const WarehouseRecord& r, const RecordEdit::Shown& read = {});
+// The row the record gives, as a save writes it.
+RecordEdit::Values values(const WarehouseRecord& r);
 // Writes the warehouse (id 0: a new one with a new code) and returns its code;
-// an edit writes what differs from `read`, the row as the editor loaded it
+// an edit writes what the user changed since the editor showed it as `read`
 // (MasterRecord::save). Throws DbError with nothing written.
-QString save(const WarehouseRecord& r, int id, const QSqlRecord& read = {});
+QString save(const WarehouseRecord& r, int id, const RecordEdit::Shown& read = {});
 // Why the warehouse may not be deleted, or empty when it may.
 QString deleteRefusal(const QString& code);
 // The delete of a warehouse, its refusal asked again inside it.

@@ -58,8 +58,7 @@ void Tywycz_caozuo_frm::mingchengExit() {
     pinyin->setText(dm->PinyinInitials(mingcheng->text()));
 }
 
-void Tywycz_caozuo_frm::RzBitBtn1Click() {
-    mingchengExit();
+StaffRecord Tywycz_caozuo_frm::record() const {
     StaffRecord r;
     r.mingcheng = Text("mingcheng");
     r.pinyin = Text("pinyin");
@@ -77,6 +76,17 @@ void Tywycz_caozuo_frm::RzBitBtn1Click() {
     r.shouji = Text("shouji");
     r.dianhua = Text("dianhua");
     r.ljjiangjin = Currency::parse(Text("ljjiangjin"));
+    return r;
+}
+
+RecordEdit::Values Tywycz_caozuo_frm::FieldValues() const {
+    return Staff::values(record());
+}
+
+void Tywycz_caozuo_frm::RzBitBtn1Click() {
+    // A stored search code stays unless the name is changed.
+    if (Read.changes("mingcheng", mingcheng->text().trimmed())) mingchengExit();
+    const StaffRecord r = record();
     SaveAndClose(Staff::check(r), [&] {
         const QString code = Staff::save(r, m_id, Read);
         if (ywy_jiben_frm) ywy_jiben_frm->Reload(code);

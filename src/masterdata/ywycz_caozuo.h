@@ -22,7 +22,11 @@ class Tywycz_caozuo_frm : public Tb_caozuo_frm {
     void RzBitBtn1Click() override; // 确定
     void mingchengExit();           // pinyin initials of the name
 
+  protected:
+    RecordEdit::Values FieldValues() const override;
+
   private:
+    StaffRecord record() const;
     int m_id = 0; // the row edited; 0 adds
 };
 extern Tywycz_caozuo_frm* ywycz_caozuo_frm;

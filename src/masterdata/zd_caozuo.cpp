@@ -30,10 +30,9 @@ TCaptionEditor::TCaptionEditor(QWidget* parent, const QString& formName, const Q
     for (const auto& [pageTitle, keys] : morePages)
         addKeys(AddPage(pageTitle), keys);
     Captions::applyToLabels(this, section);
-    for (const QString& key : m_keys) {
-        m_read[key] = Captions::read(section, key, {});
-        findChild<QLineEdit*>(key)->setText(m_read[key]);
-    }
+    for (const QString& key : m_keys)
+        findChild<QLineEdit*>(key)->setText(Captions::read(section, key, {}));
+    m_shown = Typed();
 }
 
 void TCaptionEditor::addKeys(QWidget* page, const Keys& keys) {
@@ -66,12 +65,17 @@ bool TCaptionEditor::Write(const QString& section, const QList<QPair<QString, QS
     return written;
 }
 
+RecordEdit::Values TCaptionEditor::Typed() const {
+    RecordEdit::Values out;
+    for (const QString& key : m_keys)
+        out.append({key, findChild<QLineEdit*>(key)->text()});
+    return out;
+}
+
 void TCaptionEditor::RzBitBtn1Click() {
     QList<QPair<QString, QString>> values;
-    for (const QString& key : m_keys) {
-        const QString text = findChild<QLineEdit*>(key)->text();
-        if (text != m_read.value(key)) values.append({key, text});
-    }
+    for (const auto& [key, text] : RecordEdit::changed(m_shown, Typed()))
+        values.append({key, text.toString()});
     if (!Write(m_section, values, m_listForm)) return Prompt::message(dm->RzRegIniFile1.writeFailure());
     accept();
 }

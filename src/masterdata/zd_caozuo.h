@@ -7,7 +7,6 @@
 
 #include "core/ui/b_caozuo.h"
 
-#include <QHash>
 #include <QPair>
 
 class TCaptionEditor : public Tb_caozuo_frm {
@@ -33,7 +32,8 @@ class TCaptionEditor : public Tb_caozuo_frm {
 
   private:
     void addKeys(QWidget* page, const Keys& keys);
+    RecordEdit::Values Typed() const; // each key's caption as the edits hold it
     QString m_section, m_listForm;
     QStringList m_keys;
-    QHash<QString, QString> m_read; // each key's caption as the dialog read it
+    RecordEdit::Values m_shown; // and as the dialog showed it
 };

@@ -92,7 +92,7 @@ void CardRulePage::setChanging(bool changing) {
 
 void CardRulePage::save(int id) {
     try {
-        const QString refusal = saveRow(id, id ? m_read : QSqlRecord());
+        const QString refusal = saveRow(id, id ? m_read : RecordEdit::Shown());
         if (!refusal.isEmpty()) {
             Prompt::message(refusal);
             return;
@@ -100,8 +100,7 @@ void CardRulePage::save(int id) {
     } catch (const RecordEdit::Changed& changed) {
         // Changed at another PC meanwhile: the row as it now stands, to change again.
         Prompt::message(changed.message());
-        m_read = changed.current();
-        takeRow(m_read);
+        show(changed.current());
         reload();
         return;
     } catch (const DbError& e) {
@@ -157,7 +156,11 @@ void CardRulePage::N2Click() {
         return;
     }
     m_id = id.toInt();
-    m_read = r;
-    takeRow(r);
+    show(r);
     setChanging(true);
+}
+
+void CardRulePage::show(const QSqlRecord& r) {
+    takeRow(r);
+    m_read = {r, rowValues()};
 }

@@ -4,6 +4,7 @@
 // the two button states, adding (添加) and changing a row taken from the grid
 // (修改 and 取消).
 
+#include "core/data/recordedit.h"
 #include "core/ui/workwindow.h"
 
 #include <QSqlRecord>
@@ -46,19 +47,23 @@ class CardRulePage : public WorkWindow {
     // Fills a combo with the distinct non-empty values of a column, keeping its text.
     static void fillDistinct(QComboBox* combo, const QString& column, const QString& table);
 
-    // Id 0 adds; otherwise writes what differs from `read`, the row as taken
-    // for change (RecordEdit::write). The refusal, empty when saved.
-    virtual QString saveRow(int id, const QSqlRecord& read) = 0;
+    // Id 0 adds; otherwise writes what the user changed since the row was
+    // taken for change and shown as `read` (RecordEdit::Update). The refusal,
+    // empty when saved.
+    virtual QString saveRow(int id, const RecordEdit::Shown& read) = 0;
     virtual void takeRow(const QSqlRecord& r) = 0; // a row into the edits
+    // The row the edits give as they stand, as the page's rule writes it.
+    virtual RecordEdit::Values rowValues() const = 0;
     virtual void afterSave(bool added) { Q_UNUSED(added); }
     virtual void removeRow(int id) = 0;
 
   private:
     void setChanging(bool changing);
     void save(int id);
+    void show(const QSqlRecord& r); // a row taken for change
 
     QFormLayout* m_form;
     QString m_table;
-    int m_id = 0;      // the row taken for change
-    QSqlRecord m_read; // and as it was read then
+    int m_id = 0;             // the row taken for change
+    RecordEdit::Shown m_read; // and as it was read and shown then
 };

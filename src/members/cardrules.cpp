@@ -5,44 +5,47 @@
 #include "core/data/recordedit.h"
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace {
-const QString& Gone = RecordEdit::GoneText;
-
 // A bound as typed: a number (-1 for no upper bound), else nothing.
 std::optional<double> bound(const QString& text) {
     const std::optional<Currency> v = typedValue(text, MeasureRule.signedToo());
     return v ? std::optional(v->toDouble()) : std::nullopt;
 }
 
-// One key of a settings page: whether the page changed it, and the text to
-// write then.
-struct KeyEdit {
-    const char* key;
-    bool changed;
-    QString text;
-};
-
-// Writes the keys changed on a page, each into the file as it stands then
-// (the settings file is read afresh before every write), so that a key another
-// PC changed meanwhile and this page did not keeps that PC's value.
-QString writeChanged(const QString& section, const QList<KeyEdit>& keys) {
-    IniFile& ini = dm->RzRegIniFile1;
-    for (const KeyEdit& k : keys)
-        if (k.changed && !ini.writeString(section, k.key, k.text)) return ini.writeFailure();
-    return {};
-}
-
-QString boolText(bool b) {
-    return b ? "1" : "0";
-}
-
 QString floatText15(double v) {
     return QString::number(v, 'g', 15);
 }
 
-bool rowExists(const char* table, int id) {
-    return dm->Exists(QString("select 1 from %1 where id = ?").arg(table), {id});
+// A typed number as the row stores it; text that is none stays as typed, so
+// that it still compares with what was shown.
+QVariant typedOr(const std::optional<double>& number, const QString& text) {
+    return number ? QVariant(*number) : QVariant(text);
+}
+
+// The change of a row of a rules table (id 0: a new one) in one write
+// transaction: `change` gets the row being updated (none when adding) and
+// answers with its refusal. A refusal, or the row deleted at another PC
+// meanwhile, leaves nothing written.
+QString changingRow(const char* table, int id, const RecordEdit::Shown& read,
+                    const std::function<QString(RecordEdit::Update* row)>& change) {
+    try {
+        Transaction t(dm->ADOConnection1(), Transaction::Immediate);
+        std::optional<RecordEdit::Update> row;
+        if (id != 0) row.emplace(table, "id", id, read);
+        const QString refusal = change(row ? &*row : nullptr);
+        if (refusal.isEmpty()) t.commit();
+        return refusal;
+    } catch (const RecordEdit::Gone& gone) {
+        return gone.message();
+    }
+}
+
+// Whether the user changed the field `i` of `v`; every field of a new row is his.
+bool changes(const RecordEdit::Update* row, const RecordEdit::Values& v, int i) {
+    return !row || row->changes(v[i].first, v[i].second);
 }
 
 // The first level whose range the new range (lower, upper) runs into, with the
@@ -70,40 +73,47 @@ QString overlap(double lower, double upper, int id) {
 
 // --- member levels -----------------------------------------------------------
 
-QString Levels::save(const Input& in, int id, const QSqlRecord& read) {
-    Transaction t(dm->ADOConnection1(), Transaction::Immediate);
-    const QString name = in.name.trimmed();
-    if (dm->Exists("select 1 from djjf where hydj = ? and id <> ?", {name, id}))
-        return "会员等级名称不能重复";
-    if (name.isEmpty() || in.lower.trimmed().isEmpty() || in.upper.trimmed().isEmpty())
-        return "请把选项填写完整";
+RecordEdit::Values Levels::values(const Input& in) {
     const std::optional<double> lower = bound(in.lower), upper = bound(in.upper);
-    if (!lower || !upper || *lower < 0 || *upper == -2) return "输入的上下线有误";
-    if (*upper != -1 && *upper <= *lower) return "上线积分不能小于下线积分";
     const std::optional<double> ratio = typedNumber(in.ratio, 100);
-    if (!ratio || *ratio <= 0) return typedRefusal("储值比例");
-    const QString conflict = overlap(*lower, *upper, id);
-    if (!conflict.isEmpty()) return conflict;
+    return {{"hydj", in.name.trimmed()},
+            {"jfxx", typedOr(lower, in.lower)},
+            {"jfsx", typedOr(upper, in.upper)},
+            {"czfs", ratio ? QVariant(*ratio / 100) : QVariant(in.ratio)}};
+}
 
-    const QVariantList values{name, *lower, *upper, *ratio / 100};
-    if (id == 0) {
-        dm->ExecSQL("insert into djjf (hydj, jfxx, jfsx, czfs) values (?, ?, ?, ?)", values);
-    } else {
-        const QVariant old = dm->Scalar("select hydj from djjf where id = ?", {id});
-        if (!old.isValid()) return Gone;
-        const QStringList written =
-            RecordEdit::write("djjf", "id", id, read,
-                              {{"hydj", name}, {"jfxx", *lower}, {"jfsx", *upper}, {"czfs", *ratio / 100}});
+QString Levels::save(const Input& in, int id, const RecordEdit::Shown& read) {
+    return changingRow("djjf", id, read, [&](RecordEdit::Update* row) {
+        const RecordEdit::Values v = values(in);
+        const QString name = in.name.trimmed();
+        if (changes(row, v, 0) && dm->Exists("select 1 from djjf where hydj = ? and id <> ?", {name, id}))
+            return QString("会员等级名称不能重复");
+        if (name.isEmpty() || in.lower.trimmed().isEmpty() || in.upper.trimmed().isEmpty())
+            return QString("请把选项填写完整");
+        // The range is checked when it is new or changed, the ratio likewise.
+        const bool range = changes(row, v, 1) || changes(row, v, 2);
+        const std::optional<double> lower = bound(in.lower), upper = bound(in.upper);
+        if (range && (!lower || !upper || *lower < 0 || *upper == -2)) return QString("输入的上下线有误");
+        if (range && *upper != -1 && *upper <= *lower) return QString("上线积分不能小于下线积分");
+        const std::optional<double> ratio = typedNumber(in.ratio, 100);
+        if (changes(row, v, 3) && (!ratio || *ratio <= 0)) return typedRefusal("储值比例");
+        if (range) {
+            const QString conflict = overlap(*lower, *upper, id);
+            if (!conflict.isEmpty()) return conflict;
+        }
+        if (!row) {
+            dm->ExecSQL("insert into djjf (hydj, jfxx, jfsx, czfs) values (?, ?, ?, ?)",
+                        {name, *lower, *upper, *ratio / 100});
+            return QString();
+        }
+        const QVariant old = row->now().value("hydj");
         // Members and discounts name their level: they follow its new name.
-        if (written.contains("hydj") && old.toString() != name) {
+        if (row->write(v).contains("hydj") && old.toString() != name) {
             dm->ExecSQL("update khinfo set zhuangtai = ? where zhuangtai = ?", {name, old});
             dm->ExecSQL("update spdz set hydj = ? where hydj = ?", {name, old});
-            t.commit();
-            return {};
         }
-    }
-    t.commit();
-    return {};
+        return QString();
+    });
 }
 
 void Levels::remove(int id) {
@@ -112,24 +122,27 @@ void Levels::remove(int id) {
 
 // --- discounts ---------------------------------------------------------------
 
+RecordEdit::Values Discounts::values(const QString& type, const QString& level, const QString& rate) {
+    return {{"mc", Db::text(type)}, {"hydj", Db::text(level)}, {"dzbl", typedOr(typedNumber(rate), rate)}};
+}
+
 QString Discounts::save(const QString& type, const QString& level, const QString& rate, int id,
-                        const QSqlRecord& read) {
-    Transaction t(dm->ADOConnection1(), Transaction::Immediate);
-    if (dm->Exists("select 1 from spdz where mc = ? and hydj = ? and id <> ?",
-                   {Db::text(type), Db::text(level), id}))
-        return "打折命名和会员等级合起来是唯一的";
-    const std::optional<double> factor = typedNumber(rate);
-    if (!factor) return typedRefusal("折扣率");
-    const QVariantList values{Db::text(type), Db::text(level), *factor};
-    if (id == 0) {
-        dm->ExecSQL("insert into spdz (mc, hydj, dzbl) values (?, ?, ?)", values);
-    } else {
-        if (!rowExists("spdz", id)) return Gone;
-        RecordEdit::write("spdz", "id", id, read,
-                          {{"mc", values[0]}, {"hydj", values[1]}, {"dzbl", values[2]}});
-    }
-    t.commit();
-    return {};
+                        const RecordEdit::Shown& read) {
+    return changingRow("spdz", id, read, [&](RecordEdit::Update* row) {
+        const RecordEdit::Values v = values(type, level, rate);
+        if ((changes(row, v, 0) || changes(row, v, 1)) &&
+            dm->Exists("select 1 from spdz where mc = ? and hydj = ? and id <> ?",
+                       {Db::text(type), Db::text(level), id}))
+            return QString("打折命名和会员等级合起来是唯一的");
+        const std::optional<double> factor = typedNumber(rate);
+        if (changes(row, v, 2) && !factor) return typedRefusal("折扣率");
+        if (row)
+            row->write(v);
+        else
+            dm->ExecSQL("insert into spdz (mc, hydj, dzbl) values (?, ?, ?)",
+                        {v[0].second, v[1].second, *factor});
+        return QString();
+    });
 }
 
 void Discounts::remove(int id) {
@@ -150,10 +163,14 @@ Discounts::Options Discounts::options() {
             ini.readInteger("sp_zk_frm", "dzfa", -1)};
 }
 
+namespace {
+RecordEdit::Values keys(const Discounts::Options& o) {
+    return {{"hyzk", o.hyzk}, {"spzk", o.spzk}, {"dzfa", QString::number(o.dzfa)}};
+}
+} // namespace
+
 QString Discounts::saveOptions(const Options& o, const Options& read) {
-    return writeChanged("sp_zk_frm", {{"hyzk", o.hyzk != read.hyzk, boolText(o.hyzk)},
-                                      {"spzk", o.spzk != read.spzk, boolText(o.spzk)},
-                                      {"dzfa", o.dzfa != read.dzfa, QString::number(o.dzfa)}});
+    return RecordEdit::writeKeys("sp_zk_frm", keys(read), keys(o));
 }
 
 QString Discounts::saveOptions(const Options& o) {
@@ -196,28 +213,42 @@ double Discounts::lineFactor(bool cardMember, const QString& memberLevel, const 
 
 // --- count-card packages -------------------------------------------------------
 
+namespace {
+// A package price: whole money above 0, since the count-card recharge divides
+// whole amounts by it.
+std::optional<Currency> packagePrice(const QString& text) {
+    const std::optional<Currency> amount = Currency::tryParse(text);
+    if (!amount || *amount <= Currency() || amount->raw() % Currency::Scale != 0) return std::nullopt;
+    return amount;
+}
+} // namespace
+
+RecordEdit::Values Packages::values(const QString& family, const QString& price, const QString& uses) {
+    const std::optional<Currency> amount = packagePrice(price);
+    return {{"rulemc", Db::text(family)},
+            {"fjine", amount ? amount->toDb() : QVariant(price)},
+            {"ocount", typedOr(typedNumber(uses, 0), uses)}};
+}
+
 QString Packages::save(const QString& family, const QString& price, const QString& uses, int id,
-                       const QSqlRecord& read) {
-    const std::optional<double> count = typedNumber(uses, 0);
-    if (!count || *count <= 0) return "请填写正确的消费次数";
-    // The count-card recharge divides whole amounts by the price.
-    const std::optional<Currency> amount = Currency::tryParse(price);
-    if (!amount || *amount <= Currency() || amount->raw() % Currency::Scale != 0)
-        return "请填写正确的充值金额";
-    Transaction t(dm->ADOConnection1(), Transaction::Immediate);
-    if (dm->Exists("select 1 from numcountrule where fjine = ? and rulemc = ? and id <> ?",
-                   {amount->toDb(), Db::text(family), id}))
-        return "当前充值金额名称已经有对应的消费次数,不能再继续添加";
-    const QVariantList values{Db::text(family), amount->toDb(), *count};
-    if (id == 0) {
-        dm->ExecSQL("insert into numcountrule (rulemc, fjine, ocount) values (?, ?, ?)", values);
-    } else {
-        if (!rowExists("numcountrule", id)) return Gone;
-        RecordEdit::write("numcountrule", "id", id, read,
-                          {{"rulemc", values[0]}, {"fjine", values[1]}, {"ocount", values[2]}});
-    }
-    t.commit();
-    return {};
+                       const RecordEdit::Shown& read) {
+    return changingRow("numcountrule", id, read, [&](RecordEdit::Update* row) {
+        const RecordEdit::Values v = values(family, price, uses);
+        const std::optional<double> count = typedNumber(uses, 0);
+        if (changes(row, v, 2) && (!count || *count <= 0)) return QString("请填写正确的消费次数");
+        const std::optional<Currency> amount = packagePrice(price);
+        if (changes(row, v, 1) && !amount) return QString("请填写正确的充值金额");
+        if ((changes(row, v, 0) || changes(row, v, 1)) &&
+            dm->Exists("select 1 from numcountrule where fjine = ? and rulemc = ? and id <> ?",
+                       {v[1].second, Db::text(family), id}))
+            return QString("当前充值金额名称已经有对应的消费次数,不能再继续添加");
+        if (row)
+            row->write(v);
+        else
+            dm->ExecSQL("insert into numcountrule (rulemc, fjine, ocount) values (?, ?, ?)",
+                        {v[0].second, amount->toDb(), *count});
+        return QString();
+    });
 }
 
 void Packages::remove(int id) {
@@ -233,17 +264,18 @@ PointsRules::Rules PointsRules::load() {
 }
 
 QString PointsRules::save(const Rules& r, const Rules& read) {
-    QString dhText;
-    if (r.khjf == "ze") {
+    auto keys = [](const Rules& rules) -> RecordEdit::Values {
+        return {{"khjf", rules.khjf}, {"jfgz", QString::number(rules.jfgz)}, {"jfdj", rules.jfdj}};
+    };
+    RecordEdit::Values values = keys(r);
+    // The money step is kept under "ze" alone, and checked when it is changed there.
+    if (r.khjf == "ze" && r.dh != read.dh) {
         // A 0 there would make every sale fail; the sales save reads a whole number.
         const std::optional<double> dh = bound(r.dh);
         if (!dh || *dh < 1 || *dh > 1e9 || *dh != std::floor(*dh)) return typedRefusal("消费金额");
-        dhText = QString::number(qint64(*dh));
+        values.prepend({"dh", QString::number(qint64(*dh))});
     }
-    return writeChanged("xtbl", {{"dh", r.khjf == "ze" && dhText != read.dh, dhText},
-                                 {"khjf", r.khjf != read.khjf, r.khjf},
-                                 {"jfgz", r.jfgz != read.jfgz, QString::number(r.jfgz)},
-                                 {"jfdj", r.jfdj != read.jfdj, boolText(r.jfdj)}});
+    return RecordEdit::writeKeys("xtbl", keys(read), values);
 }
 
 QString PointsRules::save(const Rules& r) {
@@ -272,17 +304,24 @@ Commission::Values Commission::values() {
 }
 
 QString Commission::save(const Rates& r, const Rates& read) {
-    const std::optional<Currency> introduce = typedAmount(r.introduce, Currency());
-    if (!introduce) return typedRefusal("员工每介绍一名会员提成");
-    // Recharges divide by the step: it must be above 0.
-    const std::optional<Currency> credit = typedAmount(r.credit, Currency::fromInt(100));
-    if (!credit || credit->isZero()) return typedRefusal("会员充值");
-    const std::optional<Currency> creditget = typedAmount(r.creditget, Currency());
-    if (!creditget) return typedRefusal("员工提成");
-    return writeChanged("ywytc",
-                        {{"introduce", r.introduce != read.introduce, floatText15(introduce->toDouble())},
-                         {"credit", r.credit != read.credit, floatText15(credit->toDouble())},
-                         {"creditget", r.creditget != read.creditget, floatText15(creditget->toDouble())}});
+    const RecordEdit::Values shown{
+        {"introduce", read.introduce}, {"credit", read.credit}, {"creditget", read.creditget}};
+    const RecordEdit::Values typed{
+        {"introduce", r.introduce}, {"credit", r.credit}, {"creditget", r.creditget}};
+    // Each rate changed here is checked and written as the number it is.
+    RecordEdit::Values values;
+    for (const auto& [key, text] : RecordEdit::changed(shown, typed)) {
+        const bool step = key == "credit";
+        const std::optional<Currency> rate =
+            typedAmount(text.toString(), step ? Currency::fromInt(100) : Currency());
+        // Recharges divide by the step: it must be above 0.
+        if (!rate || (step && rate->isZero()))
+            return typedRefusal(key == "introduce" ? "员工每介绍一名会员提成"
+                                : step             ? "会员充值"
+                                                   : "员工提成");
+        values.append({key, floatText15(rate->toDouble())});
+    }
+    return RecordEdit::writeKeys("ywytc", {}, values);
 }
 
 QString Commission::save(const Rates& r) {

@@ -9,6 +9,7 @@
 // show (empty when done); a database failure throws DbError with nothing written.
 
 #include "core/data/currency.h"
+#include "core/data/recordedit.h"
 
 #include <QSqlRecord>
 #include <QString>
@@ -18,19 +19,23 @@ struct Input {
     QString name, lower, upper; // upper "-1": no upper bound
     QString ratio;              // amount stored per 100 paid; empty: 100
 };
-// Id 0 adds a level; otherwise changes that row where it differs from `read`
-// (the row as the page took it; RecordEdit::write, empty: as it stands), its
-// own range left out of the overlap checks, and renames the level of its
-// members and discounts.
-QString save(const Input& in, int id = 0, const QSqlRecord& read = {});
+// The row the page's edits give, as a save writes it (a bound that is no
+// number stays as typed).
+RecordEdit::Values values(const Input& in);
+// Id 0 adds a level; otherwise writes what the user changed since the page
+// took the row as `read` (RecordEdit::Update), its own range left out of the
+// overlap checks, and renames the level of its members and discounts. The
+// name, the range and the ratio are checked when new or changed.
+QString save(const Input& in, int id = 0, const RecordEdit::Shown& read = {});
 void remove(int id); // members keep the deleted level's name
 } // namespace Levels
 
 namespace Discounts {
 // A level discount: type and level together are unique. Id 0 adds; a change
-// writes what differs from `read` as Levels::save does.
+// writes what the user changed as Levels::save does.
+RecordEdit::Values values(const QString& type, const QString& level, const QString& rate);
 QString save(const QString& type, const QString& level, const QString& rate, int id = 0,
-             const QSqlRecord& read = {});
+             const RecordEdit::Shown& read = {});
 void remove(int id);
 // "积分下线是…积分上线是…" of a level, empty when there is no such level.
 QString levelRange(const QString& level);
@@ -61,9 +66,10 @@ double lineFactor(bool cardMember, const QString& memberLevel, const QString& di
 
 namespace Packages {
 // A count-card package: family and price together are unique. Id 0 adds; a
-// change writes what differs from `read` as Levels::save does.
+// change writes what the user changed as Levels::save does.
+RecordEdit::Values values(const QString& family, const QString& price, const QString& uses);
 QString save(const QString& family, const QString& price, const QString& uses, int id = 0,
-             const QSqlRecord& read = {});
+             const RecordEdit::Shown& read = {});
 void remove(int id);
 } // namespace Packages
 

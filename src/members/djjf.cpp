@@ -48,8 +48,16 @@ Tdjjf_frm::Tdjjf_frm(QWidget* parent) : CardRulePage(parent, "djjf_frm", "积分
                       {"czfs", "储值比例"}});
 }
 
-QString Tdjjf_frm::saveRow(int id, const QSqlRecord& read) {
-    return Levels::save({dj->text(), xx->text(), sx->text(), RzEdit1->text()}, id, read);
+Levels::Input Tdjjf_frm::input() const {
+    return {dj->text(), xx->text(), sx->text(), RzEdit1->text()};
+}
+
+QString Tdjjf_frm::saveRow(int id, const RecordEdit::Shown& read) {
+    return Levels::save(input(), id, read);
+}
+
+RecordEdit::Values Tdjjf_frm::rowValues() const {
+    return Levels::values(input());
 }
 
 void Tdjjf_frm::takeRow(const QSqlRecord& r) {

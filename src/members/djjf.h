@@ -3,6 +3,7 @@
 // level and the recharge ratio of the level. First page of the card settings.
 
 #include "members/cardrulepage.h"
+#include "members/cardrules.h"
 
 class QLineEdit;
 
@@ -17,8 +18,12 @@ class Tdjjf_frm : public CardRulePage {
     QLineEdit* RzEdit1; // stored per 100 paid
 
   protected:
-    QString saveRow(int id, const QSqlRecord& read) override;
+    QString saveRow(int id, const RecordEdit::Shown& read) override;
+    RecordEdit::Values rowValues() const override;
     void takeRow(const QSqlRecord& r) override;
     void removeRow(int id) override;
+
+  private:
+    Levels::Input input() const;
 };
 extern Tdjjf_frm* djjf_frm;

@@ -1,8 +1,6 @@
 #include "members/hytixing.h"
 
 #include "core/data/clock.h"
-#include "core/data/db.h"
-#include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
@@ -24,65 +22,9 @@ Thytixing_frm* hytixing_frm = nullptr;
 static Windows::Register<Thytixing_frm> reg("hytixing_frm", hytixing_frm);
 
 namespace {
-// The birthday moved into a year given as a parameter (year text, then 1 when
-// that year is a leap year); 29 February becomes 28 February otherwise.
-const char* const BirthdayIn = "(? || '-' || CASE WHEN substr(jdrq, 6, 5) = '02-29' AND ? = 0 THEN '02-28' "
-                               "ELSE substr(jdrq, 6, 5) END)";
-
-QString reminderSelect(const char* monthly) {
-    return QString("select context, id, hymc, hycard, content, qtriqi, riqi, fs, "
-                   "CASE WHEN fs = 0 THEN '一次提醒：日期' || COALESCE(qtriqi, '') "
-                   "WHEN fs = 1 THEN '每周' || COALESCE(qtriqi, '') || '提醒' "
-                   "ELSE '每月' || COALESCE(qtriqi, '') || '%1' END as addfs from ohterhytixing")
-        .arg(monthly);
-}
-
 const char* const BirthdaySection = "hytixing_frm";
 const char* const OtherSection = "hytixing_frmother";
 } // namespace
-
-int Reminders::daysAhead(const QString& text) {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok ? n : 1;
-}
-
-Reminders::Query Reminders::birthdays(const QDate& today, int days) {
-    const QDate last = today.addDays(days);
-    const QString from = Clock::dateText(today), to = Clock::dateText(last);
-    // A member without a whole date (none, or empty text) has no birthday to be reminded of.
-    const QString sql =
-        QString("SELECT bianhao, zbianhao, mingcheng, pinyin, dianhua, shouji, kehulx, dizhi, jdrq "
-                "FROM khinfo WHERE length(jdrq) >= 10 AND (%1 BETWEEN ? AND ? OR %1 BETWEEN ? AND ?)")
-            .arg(BirthdayIn);
-    auto year = [](const QDate& d) {
-        return QVariantList{QString::number(d.year()), QDate::isLeapYear(d.year()) ? 1 : 0};
-    };
-    return {sql, year(today) + QVariantList{from, to} + year(last) + QVariantList{from, to}};
-}
-
-Reminders::Query Reminders::due(const QDate& today) {
-    return {reminderSelect("提醒") +
-                " where (fs = 0 and substr(riqi, 1, 10) = ?) or (fs = 1 and qtriqi like ?) "
-                "or (fs = 2 and qtriqi = ?)",
-            {Clock::dateText(today), "%" + QString::number(today.dayOfWeek()) + "%",
-             QString::number(today.day())}};
-}
-
-Reminders::Query Reminders::all() {
-    return {reminderSelect("号提醒"), {}};
-}
-
-void Reminders::remove(int id) {
-    dm->ExecSQL("delete from ohterhytixing where id = ?", {id});
-}
-
-void Reminders::add(const Reminder& r) {
-    dm->ExecSQL("insert into ohterhytixing (hymc, hycard, content, context, riqi, qtriqi, fs) "
-                "values (?, ?, ?, ?, ?, ?, ?)",
-                {Db::text(r.hymc), Db::text(r.hycard), Db::text(r.content), Db::text(r.context),
-                 Clock::dateText(r.riqi), Db::text(r.qtriqi), r.fs});
-}
 
 Thytixing_frm::Thytixing_frm(QWidget* parent) : WorkWindow(parent) {
     setObjectName("hytixing_frm");

@@ -4,9 +4,7 @@
 // the birthday page the staff send SMS to one member or to all listed ones.
 
 #include "core/ui/workwindow.h"
-
-#include <QDate>
-#include <QVariantList>
+#include "members/reminders.h"
 
 class DataGrid;
 class QLineEdit;
@@ -14,32 +12,6 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-
-namespace Reminders {
-struct Query {
-    QString sql;
-    QVariantList params;
-};
-// The days edit as a whole number; 1 when it is not one.
-int daysAhead(const QString& text);
-// Members whose birthday, in this year or in the year of the last day, falls
-// between `today` and `today` + `days` (29 February is 28 February in other years).
-Query birthdays(const QDate& today, int days);
-// Reminders due on `today`: once on their date, weekly on a ticked weekday,
-// monthly on their day.
-Query due(const QDate& today);
-Query all();
-void remove(int id);
-
-// A new reminder of table ohterhytixing.
-struct Reminder {
-    QString hymc, hycard, content, context;
-    QDate riqi;
-    int fs = 0; // 0 once, 1 weekly, 2 monthly
-    QString qtriqi;
-};
-void add(const Reminder& r);
-} // namespace Reminders
 
 class Thytixing_frm : public WorkWindow {
     Q_OBJECT

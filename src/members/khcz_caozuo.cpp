@@ -164,6 +164,11 @@ void Tkhcz_caozuo_frm::ShowRecord(const QSqlRecord& r) {
         points->setText(Quantity::fromDb(r.value(points->objectName())).toString());
     const QString adviserCode = r.value("jbywyxm").toString();
     Picker::setChoice(ywyxm, CodeNames::of("yewuyuan", adviserCode), adviserCode);
+    shuihaoChange();
+}
+
+RecordEdit::Values Tkhcz_caozuo_frm::FieldValues() const {
+    return Members::values(record());
 }
 
 void Tkhcz_caozuo_frm::mingchengExit() {
@@ -249,7 +254,8 @@ MemberRecord Tkhcz_caozuo_frm::record() const {
 }
 
 void Tkhcz_caozuo_frm::RzBitBtn1Click() {
-    mingchengExit();
+    // A stored search code stays unless the name is changed.
+    if (Read.changes("mingcheng", mingcheng->text().trimmed())) mingchengExit();
     // The figures are written for a new member only: an empty one counts as 0,
     // any other text must be a number the field takes.
     const QString wrong = m_id != 0 ? QString()

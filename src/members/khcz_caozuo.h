@@ -58,6 +58,7 @@ class Tkhcz_caozuo_frm : public Tb_caozuo_frm {
 
   protected:
     void ShowRecord(const QSqlRecord& r) override; // kind, state, level, figures and adviser too
+    RecordEdit::Values FieldValues() const override;
 
   private:
     MemberRecord record() const;

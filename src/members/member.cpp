@@ -66,20 +66,24 @@ bool Members::passwordMatches(const QString& stored, const QString& typed) {
 
 // --- the member editor ------------------------------------------------------
 
-QString Members::check(const MemberRecord& r, bool editing, const QString& storedCard) {
+QString Members::check(const MemberRecord& r, const RecordEdit::Shown& read) {
     if (r.mingcheng.trimmed().isEmpty()) return Captions::required("sjk", "mingcheng", "姓名");
-    if (r.shuihao == CardKind2 && r.numcountkind.trimmed().isEmpty())
+    const bool adding = read.isEmpty();
+    if (r.shuihao == CardKind2 && read.changes("numcountkind", Db::text(r.numcountkind)) &&
+        r.numcountkind.trimmed().isEmpty())
         return CardKind2 + "客户，计次类型必须填写";
     const QString card = r.zbianhao.trimmed();
-    if (r.shuihao != CardKind3 && card.isEmpty()) return "有卡客户，必须输入卡号";
-    if (!passwordMatches(r.yinyangzh, r.zhulxr)) return "两次输入密码不相同，请重新输入";
-    if (r.shuihao != CardKind3 && (!editing || card != storedCard) &&
+    if (adding && r.shuihao != CardKind3 && card.isEmpty()) return "有卡客户，必须输入卡号";
+    const bool password = read.changes("yinyangzh", Db::text(trimmedPassword(r.yinyangzh))) ||
+                          read.changes("zhulxr", Db::text(trimmedPassword(r.zhulxr)));
+    if (password && !passwordMatches(r.yinyangzh, r.zhulxr)) return "两次输入密码不相同，请重新输入";
+    if (adding && r.shuihao != CardKind3 &&
         dm->Exists("select zbianhao from khinfo where zbianhao = ?", {card}))
         return "卡号不能重复，请重新填写";
     return {};
 }
 
-QString Members::save(const MemberRecord& in, int id, const QSqlRecord& read, QString* code) {
+RecordEdit::Values Members::values(const MemberRecord& in) {
     MemberRecord r = in;
     r.zbianhao = r.zbianhao.trimmed();
     r.yinyangzh = trimmedPassword(r.yinyangzh);
@@ -100,66 +104,64 @@ QString Members::save(const MemberRecord& in, int id, const QSqlRecord& read, QS
         r.zhulxr.clear();
         r.kehuly = InUse;
     }
-    MasterRecord::Values values = {{"numcountkind", Db::text(r.numcountkind)},
-                                   {"mingcheng", r.mingcheng.trimmed()},
-                                   {"pinyin", Db::text(r.pinyin)},
-                                   {"zhengjianlx", Db::text(r.zhengjianlx)},
-                                   {"zhengjianhao", Db::text(r.zhengjianhao)},
-                                   {"yinyangzh", Db::text(r.yinyangzh)},
-                                   {"zhulxr", Db::text(r.zhulxr)},
-                                   {"kehuly", Db::text(r.kehuly)},
-                                   {"kehulx", Db::text(r.kehulx)},
-                                   {"zhuying", Db::text(r.zhuying)},
-                                   {"fongxuleixing", Db::text(r.fongxuleixing)},
-                                   {"dianhua", Db::text(r.dianhua)},
-                                   {"shouji", Db::text(r.shouji)},
-                                   {"youxiang", Db::text(r.youxiang)},
-                                   {"qq", Db::text(r.qq)},
-                                   {"qtlxfs", Db::text(r.qtlxfs)},
-                                   {"dizhi", Db::text(r.dizhi)},
-                                   {"xingbie", Db::text(r.xingbie)},
-                                   {"nianling", Db::text(r.nianling)},
-                                   {"jdrq", Clock::dateText(r.jdrq)},
-                                   {"qitams", Db::text(r.qitams)},
-                                   {"jbywyxm", Db::text(r.jbywyxm)},
-                                   // The card and its balances: written only for a new member.
-                                   {"zbianhao", Db::text(r.zbianhao)},
-                                   {"shuihao", Db::text(r.shuihao)},
-                                   {"zhuangtai", Db::text(r.zhuangtai)},
-                                   {"xuqiu", r.xuqiu},
-                                   {"jifen", r.jifen},
-                                   {"kaihuhang", r.kaihuhang},
-                                   {"yucunje", r.yucunje.toDb()},
-                                   {"qiankuanje", r.qiankuanje.toDb()},
-                                   {"jiesuanje", r.jiesuanje.toDb()}};
+    return {{"numcountkind", Db::text(r.numcountkind)},
+            {"mingcheng", r.mingcheng.trimmed()},
+            {"pinyin", Db::text(r.pinyin)},
+            {"zhengjianlx", Db::text(r.zhengjianlx)},
+            {"zhengjianhao", Db::text(r.zhengjianhao)},
+            {"yinyangzh", Db::text(r.yinyangzh)},
+            {"zhulxr", Db::text(r.zhulxr)},
+            {"kehuly", Db::text(r.kehuly)},
+            {"kehulx", Db::text(r.kehulx)},
+            {"zhuying", Db::text(r.zhuying)},
+            {"fongxuleixing", Db::text(r.fongxuleixing)},
+            {"dianhua", Db::text(r.dianhua)},
+            {"shouji", Db::text(r.shouji)},
+            {"youxiang", Db::text(r.youxiang)},
+            {"qq", Db::text(r.qq)},
+            {"qtlxfs", Db::text(r.qtlxfs)},
+            {"dizhi", Db::text(r.dizhi)},
+            {"xingbie", Db::text(r.xingbie)},
+            {"nianling", Db::text(r.nianling)},
+            {"jdrq", Clock::dateText(r.jdrq)},
+            {"qitams", Db::text(r.qitams)},
+            {"jbywyxm", Db::text(r.jbywyxm)},
+            // The card and its balances: written only for a new member.
+            {"zbianhao", Db::text(r.zbianhao)},
+            {"shuihao", Db::text(r.shuihao)},
+            {"zhuangtai", Db::text(r.zhuangtai)},
+            {"xuqiu", r.xuqiu},
+            {"jifen", r.jifen},
+            {"kaihuhang", r.kaihuhang},
+            {"yucunje", r.yucunje.toDb()},
+            {"qiankuanje", r.qiankuanje.toDb()},
+            {"jiesuanje", r.jiesuanje.toDb()}};
+}
+
+QString Members::save(const MemberRecord& r, int id, const RecordEdit::Shown& read, QString* code) {
     try {
         *code = MasterRecord::save(
-            "khinfo", id, "KH", values, read, [&](const QString& newCode, MasterRecord::Values& v) {
-                const QSqlRecord stored = id == 0 ? QSqlRecord() : find(newCode);
-                if (id != 0 && stored.isEmpty()) throw RecordEdit::Gone();
-                const QString kind = id == 0 ? r.shuihao : kindOf(stored);
-                MemberRecord checked = r;
-                checked.shuihao = kind;
-                // An edit keeps the card as the card business left it (换卡 at another PC included).
-                if (id != 0) checked.zbianhao = stored.value("zbianhao").toString();
-                const QString refusal = check(checked, id != 0, stored.value("zbianhao").toString());
-                if (!refusal.isEmpty()) throw RecordEdit::Refused(refusal);
-                if (id != 0) {
+            "khinfo", id, "KH", values(r), read,
+            [&](const QString&, MasterRecord::Values& v, const RecordEdit::Update* row) {
+                if (row) {
+                    // The kind as the card business left it, read inside the save.
+                    MemberRecord checked = r;
+                    checked.shuihao = kindOf(row->now());
+                    const QString refusal = check(checked, read);
+                    if (!refusal.isEmpty()) throw RecordEdit::Refused(refusal);
                     static const QStringList locked = {"zbianhao", "shuihao",    "zhuangtai",
                                                        "xuqiu",    "jifen",      "kaihuhang",
                                                        "yucunje",  "qiankuanje", "jiesuanje"};
                     v.removeIf([](const auto& p) { return locked.contains(p.first); });
-                    if (kind != CardKind3) return;
-                    for (auto& p : v) {
-                        if (p.first == "yinyangzh" || p.first == "zhulxr") p.second = QString("");
-                        if (p.first == "kehuly") p.second = QString(InUse);
-                    }
                     return;
                 }
-                if (r.jbywyxm.isEmpty() || kind == CardKind3) return;
+                const QString refusal = check(r);
+                if (!refusal.isEmpty()) throw RecordEdit::Refused(refusal);
+                if (r.jbywyxm.isEmpty() || r.shuihao == CardKind3) return;
                 // The adviser earns the introduction commission.
-                CardMoney::bookCommission(r.mingcheng.trimmed(), r.zbianhao, kind, "业务员介绍客户",
-                                          Commission::values().introduce, r.jbywyxm, Currency());
+                CardMoney::bookCommission(r.mingcheng.trimmed(), r.zbianhao.trimmed(), r.shuihao,
+                                          "业务员介绍客户", Commission::values().introduce, r.jbywyxm,
+                                          Currency());
             });
     } catch (const RecordEdit::Refused& refused) {
         return refused.message();

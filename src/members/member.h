@@ -40,18 +40,24 @@ QString kindOf(const QSqlRecord& member);
 bool passwordMatches(const QString& stored, const QString& typed);
 
 // --- the member editor ---
-// The editor's checks in order; `storedCard` is the card number of the edited
-// row (ignored when adding).
-QString check(const MemberRecord& r, bool editing, const QString& storedCard);
+// The editor's checks in order. `read` is the member as the editor showed it
+// (empty when adding): an edit writes neither the kind nor the card number, so
+// their checks are for a new member; the package and the password are checked
+// when they are new or changed there, so a member whose stored package or
+// password the editor cannot show can still have the phone changed.
+QString check(const MemberRecord& r, const RecordEdit::Shown& read = {});
+// The row a member record gives as the editor writes it, with what the card
+// kind carries (no card: no number, password or balances, state "使用").
+RecordEdit::Values values(const MemberRecord& r);
 // Id 0 adds a member with a new code (and, with an adviser and a card, the
-// adviser's referral row); otherwise updates the contact data, password,
-// state, package and adviser of that row where they differ from `read` (the
-// row as the editor loaded it), leaving kind, card number, level, points and
-// balances to the card business. A field another PC changed meanwhile stops
-// the save (RecordEdit::Changed, nothing written); a card lost, stopped,
-// changed or given a new password elsewhere stays so unless changed here.
-// Writes the code to *code.
-QString save(const MemberRecord& r, int id, const QSqlRecord& read, QString* code);
+// adviser's referral row); otherwise writes what the user changed since the
+// editor showed the row as `read`, of the contact data, password, state,
+// package and adviser, leaving kind, card number, level, points and balances
+// to the card business. A field another PC changed meanwhile and the user
+// changed too stops the save (RecordEdit::Changed, nothing written); a card
+// lost, stopped, changed or given a new password elsewhere stays so unless
+// changed here. Writes the code to *code.
+QString save(const MemberRecord& r, int id, const RecordEdit::Shown& read, QString* code);
 
 // The point of sale's default customer: the first member row (the walk-in
 // customer "散客" of a new database); empty when there is no member.

@@ -56,8 +56,12 @@ void Tnumcount_frm::RzBitBtn2Click() {
     hide();
 }
 
-QString Tnumcount_frm::saveRow(int id, const QSqlRecord& read) {
+QString Tnumcount_frm::saveRow(int id, const RecordEdit::Shown& read) {
     return Packages::save(rulemc->currentText(), fjine->text(), ocount->text(), id, read);
+}
+
+RecordEdit::Values Tnumcount_frm::rowValues() const {
+    return Packages::values(rulemc->currentText(), fjine->text(), ocount->text());
 }
 
 void Tnumcount_frm::takeRow(const QSqlRecord& r) {

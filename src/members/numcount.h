@@ -21,7 +21,8 @@ class Tnumcount_frm : public CardRulePage {
     void RzBitBtn2Click();
 
   protected:
-    QString saveRow(int id, const QSqlRecord& read) override;
+    QString saveRow(int id, const RecordEdit::Shown& read) override;
+    RecordEdit::Values rowValues() const override;
     void takeRow(const QSqlRecord& r) override;
     void afterSave(bool added) override;
     void removeRow(int id) override;

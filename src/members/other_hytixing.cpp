@@ -1,11 +1,10 @@
 #include "members/other_hytixing.h"
 
 #include "core/data/clock.h"
-#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
-#include "members/hytixing.h"
+#include "members/reminders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,11 +122,6 @@ void Tother_hytixing_frm::RzBitBtn3Click() {
 }
 
 void Tother_hytixing_frm::RzBitBtn1Click() {
-    if (content->text().trimmed().isEmpty()) {
-        Prompt::message("提醒标题为必填项");
-        content->setFocus();
-        return;
-    }
     Reminders::Reminder r;
     r.hymc = hymc->text();
     r.hycard = hycard->text();
@@ -135,26 +129,16 @@ void Tother_hytixing_frm::RzBitBtn1Click() {
     r.context = RzMemo1->toPlainText();
     r.riqi = RzDateTimeEdit1->date();
     r.fs = RzComboBox1->currentIndex();
-    switch (r.fs) {
-    case 0:
-        r.qtriqi = Clock::dateText(r.riqi);
-        break;
-    case 1:
+    if (r.fs == 0) r.qtriqi = Clock::dateText(r.riqi);
+    if (r.fs == 1)
         for (int i = 0; i < 7; ++i)
             if (CheckBoxes[i]->isChecked()) r.qtriqi += QString::number(i + 1);
-        break;
-    case 2: {
-        // Kept as a plain number, as the due list compares it.
-        bool ok = false;
-        const int day = RzComboBox2->currentText().trimmed().toInt(&ok);
-        if (!ok || day < 1 || day > 31) {
-            Prompt::message("请输入每月提醒的日期（1到31）");
-            RzComboBox2->setFocus();
-            return;
-        }
-        r.qtriqi = QString::number(day);
-        break;
-    }
+    if (r.fs == 2) r.qtriqi = RzComboBox2->currentText();
+    const QString refusal = Reminders::check(r);
+    if (!refusal.isEmpty()) {
+        Prompt::message(refusal);
+        (r.content.trimmed().isEmpty() ? static_cast<QWidget*>(content) : RzComboBox2)->setFocus();
+        return;
     }
     try {
         Reminders::add(r);

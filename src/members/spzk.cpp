@@ -49,8 +49,12 @@ void Tspzk_frm::RzComboBox2Change() {
     RzLabel5->setText(Discounts::levelRange(RzComboBox2->currentText()));
 }
 
-QString Tspzk_frm::saveRow(int id, const QSqlRecord& read) {
+QString Tspzk_frm::saveRow(int id, const RecordEdit::Shown& read) {
     return Discounts::save(RzComboBox1->currentText(), RzComboBox2->currentText(), sx->text(), id, read);
+}
+
+RecordEdit::Values Tspzk_frm::rowValues() const {
+    return Discounts::values(RzComboBox1->currentText(), RzComboBox2->currentText(), sx->text());
 }
 
 void Tspzk_frm::takeRow(const QSqlRecord& r) {

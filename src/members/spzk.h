@@ -23,7 +23,8 @@ class Tspzk_frm : public CardRulePage {
     void RzComboBox2Change();
 
   protected:
-    QString saveRow(int id, const QSqlRecord& read) override;
+    QString saveRow(int id, const RecordEdit::Shown& read) override;
+    RecordEdit::Values rowValues() const override;
     void takeRow(const QSqlRecord& r) override;
     void afterSave(bool added) override;
     void removeRow(int id) override;

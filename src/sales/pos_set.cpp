@@ -1,13 +1,13 @@
 #include "sales/pos_set.h"
 
 #include "core/data/db.h"
-#include "core/data/dm.h"
+#include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/fill.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
-#include "sales/pos/posreceipt.h"
+#include "sales/receiptlayout.h"
 #include "sales/saleslines.h"
 
 #include <QCheckBox>
@@ -25,7 +25,6 @@ Tpos_set_frm* pos_set_frm = nullptr;
 static Windows::Register<Tpos_set_frm> reg("pos_set_frm", pos_set_frm);
 
 namespace {
-const QString Kind = "PosInvoice";
 const QStringList Fields{"id", "CataType", "ColIndex", "Title", "Field", "Width", "Align"};
 
 // The receipt columns as the window holds them until 确定.
@@ -190,21 +189,37 @@ Tpos_set_frm::Tpos_set_frm(QWidget* parent) : WorkWindow(parent) {
     end1->setText(s.end1);
     RzComboBox1->setEditText(s.pos);
     RzCheckBox1->setChecked(s.printpos);
-    QSqlQuery q = dm->OpenSQL("select id, CataType, ColIndex, Title, Field, Width, Align from Pos_Setting "
-                              "where CataType = ? order by ColIndex",
-                              {Kind});
-    while (q.next()) {
+    m_shown = Shown();
+    LoadLayout();
+}
+
+PosSettings Tpos_set_frm::Shown() const {
+    PosSettings s;
+    s.title1 = title1->text();
+    s.end1 = end1->text();
+    s.pos = RzComboBox1->currentText();
+    s.printpos = RzCheckBox1->isChecked();
+    return s;
+}
+
+void Tpos_set_frm::LoadLayout() {
+    m_rows->clear();
+    m_deleted.clear();
+    m_read = PosReceipt::LayoutRows();
+    for (const QSqlRecord& row : m_read) {
         QVariantMap r;
-        for (int i = 0; i < Fields.size(); ++i)
-            r.insert(Fields[i], q.value(i));
+        for (const QString& f : Fields)
+            r.insert(f, row.value(f));
         m_rows->append(r);
     }
     if (m_rows->count() > 0) grid->selectViewRow(0);
 }
 
 void Tpos_set_frm::RzBitBtn3Click() {
-    const int row = m_rows->append(
-        {{"CataType", Kind}, {"ColIndex", double(m_rows->count())}, {"Width", 8.0}, {"Align", 0.0}});
+    const int row = m_rows->append({{"CataType", PosReceipt::LayoutKind},
+                                    {"ColIndex", double(m_rows->count())},
+                                    {"Width", 8.0},
+                                    {"Align", 0.0}});
     grid->setCurrentIndex(grid->model()->index(row, grid->viewColumn("Title")));
     grid->setFocus();
 }
@@ -218,46 +233,36 @@ void Tpos_set_frm::RzBitBtn4Click() {
 }
 
 bool Tpos_set_frm::SaveLayout() {
-    const QSqlDatabase db = dm->ADOConnection1();
+    QList<QVariantMap> rows;
+    for (int r = 0; r < m_rows->count(); ++r) {
+        QVariantMap row;
+        for (const QString& f : Fields)
+            row.insert(f, m_rows->value(r, f));
+        rows.append(row);
+    }
     try {
-        Transaction tx(db);
-        for (const QVariant& id : m_deleted)
-            Db::exec(db, "delete from Pos_Setting where id = ?", {id});
-        for (int r = 0; r < m_rows->count(); ++r) {
-            QVariantList values;
-            for (const char* f : {"CataType", "ColIndex", "Title", "Field", "Width", "Align"})
-                values << m_rows->value(r, f);
-            const QVariant id = m_rows->value(r, "id");
-            if (id.isNull()) {
-                Db::exec(db,
-                         "insert into Pos_Setting (CataType, ColIndex, Title, Field, Width, Align) "
-                         "values (?, ?, ?, ?, ?, ?)",
-                         values);
-            } else {
-                Db::exec(
-                    db,
-                    "update Pos_Setting set CataType = ?, ColIndex = ?, Title = ?, Field = ?, Width = ?, "
-                    "Align = ? where id = ?",
-                    values << id);
-            }
-        }
-        tx.commit();
+        PosReceipt::SaveLayout(m_read, rows, m_deleted);
+    } catch (const RecordEdit::Changed& changed) {
+        // Changed at another PC meanwhile: the columns as they now stand, to change again.
+        Prompt::message(changed.message());
+        LoadLayout();
+        return false;
+    } catch (const RecordEdit::Gone& gone) {
+        Prompt::message(gone.message());
+        LoadLayout();
+        return false;
     } catch (const DbError& e) {
         Prompt::error("保存失败：" + e.message());
         return false;
     }
-    m_deleted.clear();
     return true;
 }
 
 void Tpos_set_frm::RzBitBtn1Click() {
-    PosSettings s;
-    s.title1 = title1->text();
-    s.end1 = end1->text();
-    s.pos = RzComboBox1->currentText();
-    s.printpos = RzCheckBox1->isChecked();
-    if (!s.Save()) return Prompt::error(dm->RzRegIniFile1.writeFailure());
+    // The columns first: a refusal there leaves the settings file untouched too.
     if (!SaveLayout()) return;
+    const QString failure = Shown().Save(m_shown);
+    if (!failure.isEmpty()) return Prompt::error(failure);
     accept();
 }
 

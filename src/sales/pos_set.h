@@ -4,6 +4,9 @@
 // Pos_Setting, edited in the grid and kept until 确定.
 
 #include "core/ui/workwindow.h"
+#include "sales/receiptlayout.h"
+
+#include <QSqlRecord>
 
 class DataGrid;
 class LineModel;
@@ -34,9 +37,13 @@ class Tpos_set_frm : public WorkWindow {
     void RzBitBtn2Click();
 
   private:
-    bool SaveLayout(); // the cached column changes, in one transaction
+    PosSettings Shown() const; // the settings as the controls give them
+    void LoadLayout();         // the columns as they stand, into the grid
+    bool SaveLayout();         // the columns changed here, in one transaction
     LineModel* m_rows;
+    QList<QSqlRecord> m_read;  // the columns as read
     QList<QVariant> m_deleted; // ids of removed rows
+    PosSettings m_shown;       // the settings as shown
 };
 
 extern Tpos_set_frm* pos_set_frm;

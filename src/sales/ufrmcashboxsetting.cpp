@@ -49,6 +49,7 @@ TfrmCashBoxSetting::TfrmCashBoxSetting(QWidget* parent) : WorkWindow(parent) {
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     LoadSettings();
+    m_shown = Keys();
 }
 
 void TfrmCashBoxSetting::LoadSettings() {
@@ -69,11 +70,15 @@ void TfrmCashBoxSetting::LoadSettings() {
     cbPrint->setCurrentIndex(t >= 0 ? t : 0);
 }
 
+RecordEdit::Values TfrmCashBoxSetting::Keys() const {
+    return {{"Avaiable", ckCashBoxAvaiable->isChecked()},
+            {"Port", cbPort->currentText().trimmed()},
+            {"PrinterType", cbPrint->currentText()}};
+}
+
 bool TfrmCashBoxSetting::SaveSettings() {
-    IniFile& ini = dm->RzRegIniFile1;
-    return ini.writeBool(Section, "Avaiable", ckCashBoxAvaiable->isChecked()) &&
-           ini.writeString(Section, "Port", cbPort->currentText().trimmed()) &&
-           ini.writeString(Section, "PrinterType", cbPrint->currentText());
+    // Another PC's change of a key not changed here stays.
+    return RecordEdit::writeKeys(Section, m_shown, Keys()).isEmpty();
 }
 
 QString TfrmCashBoxSetting::PortRefusal() const {

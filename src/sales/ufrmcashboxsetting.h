@@ -4,6 +4,7 @@
 // port or device, or the receipt printer's print queue) and the printer family
 // that decides the command.
 
+#include "core/data/recordedit.h"
 #include "core/ui/workwindow.h"
 
 class QCheckBox;
@@ -25,7 +26,9 @@ class TfrmCashBoxSetting : public WorkWindow {
     // Why the port cannot be kept: empty, or changed to a queue that the print
     // service does not confirm; empty text when it can.
     QString PortRefusal() const;
-    bool SaveSettings(); // false when the settings file could not be written
+    // Writes the keys changed here since the settings were shown; false when
+    // the settings file could not be written.
+    bool SaveSettings();
 
   public slots:
     void Button1Click();
@@ -33,6 +36,8 @@ class TfrmCashBoxSetting : public WorkWindow {
 
   private:
     QString m_loadedPort; // the port as LoadSettings showed it
+    RecordEdit::Values Keys() const; // the keys as the controls give them
+    RecordEdit::Values m_shown;      // and as they were shown
 };
 
 extern TfrmCashBoxSetting* frmCashBoxSetting;

@@ -310,6 +310,8 @@ void TestFoundation::quantityAtFourDecimals_data() {
                                             << "500.01";
     QTest::newRow("2.675, under it as a binary fraction") << 2.675 << "2.675"
                                                           << "2.68";
+    QTest::newRow("0.57, under it as a binary fraction") << 0.57 << "0.57"
+                                                         << "0.57";
 }
 
 // Points and quantities are read at their four decimals, and shown so; a
@@ -320,6 +322,7 @@ void TestFoundation::quantityAtFourDecimals() {
     QFETCH(QString, twoPlaces);
     const Quantity q = Quantity::fromDb(stored);
     QCOMPARE(q.toString(), text);
+    QCOMPARE(Quantity::fromDouble(stored), q);
     QCOMPARE(Quantity::tryParse(text), std::optional(q));
     QVERIFY(q.toDb().toDouble() == text.toDouble()); // written without the residue
     QCOMPARE(fixedText(stored, 2), twoPlaces);

@@ -2,11 +2,13 @@
 // resource files.
 
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
 #include "core/platform/app.h"
 #include "core/ui/company.h"
 #include "core/ui/log.h"
 #include "core/ui/uresourceload.h"
 #include "core/ui/windows.h"
+#include "otherpc.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -331,6 +333,29 @@ void TestLogin::companyWindow() {
     QCOMPARE(c.userunitname, QString("好运来二店"));
     QCOMPARE(c.Contact, QString("王芳"));
     QCOMPARE(c.Address, QString("人民路1号"));
+
+    // Another PC changes the phone while the window is open here: the contact
+    // changed here keeps it; the phone changed at both is told and not written.
+    QString phoneShown;
+    home.prompts.onDialog("Company_frm", [&](QDialog* d) {
+        OtherPc::exec("update company set Phone = '0571-5555'");
+        User::paste(User::control(d, "edtContact"), "李明");
+        User::click(d, "btnOK");
+        return d->result();
+    });
+    QCOMPARE(Windows::open("Company_frm"), int(QDialog::Accepted));
+    home.prompts.onDialog("Company_frm", [&](QDialog* d) {
+        OtherPc::exec("update company set Phone = '0571-6666'");
+        User::type(d, "edtTel", "0571-7777");
+        User::click(d, "btnOK");
+        phoneShown = d->findChild<QLineEdit*>("edtTel")->text();
+        User::click(d, "btnCancel");
+        return d->result();
+    });
+    QCOMPARE(Windows::open("Company_frm"), int(QDialog::Rejected));
+    QCOMPARE(home.prompts.texts(), QStringList{RecordEdit::ChangedText});
+    QCOMPARE(phoneShown, QString("0571-6666"));
+    QCOMPARE(dm->Scalar("select Contact || '/' || Phone from company").toString(), QString("李明/0571-6666"));
 }
 
 void TestLogin::resources() {

@@ -40,6 +40,8 @@ class TestGoodsEditor : public QObject {
     void pictureSaveAsTakesTheChosenFilter_data();
     void pictureSaveAsTakesTheChosenFilter();
     void editKeepsWhatAnotherPcBooked();
+    void costOfGoodsWithoutStock_data();
+    void costOfGoodsWithoutStock();
 };
 
 namespace {
@@ -224,7 +226,7 @@ void TestGoodsEditor::savedDefaults() {
     GoodsStore::Values v{{"mingcheng", "杯子"}, {"leixing", "食品"},    {"spfl", "S4"},
                          {"jinjia", jinjia},    {"avgPrice", avgPrice}, {"shangxian", shangxian},
                          {"lsjia", lsjia},      {"sfkb", "否"}};
-    const QStringList codes = GoodsStore::save({}, v, {}, {}, {});
+    const QStringList codes = GoodsStore::add(v, {}, {}, {});
     QCOMPARE(codes.size(), 1);
     QCOMPARE(
         queryRows("select avgPrice, shangxian, lsjia, jinjia from sp where bianhao = ?", {codes[0]}).value(0),
@@ -239,9 +241,9 @@ void TestGoodsEditor::editKeepsOrClearsThePicture() {
     QFile f(picture(home, "cup.bmp", Qt::blue));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    const QString code = GoodsStore::save({}, {{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}},
-                                          {}, {}, {bytes, ".bmp"})
-                             .first();
+    const QString code =
+        GoodsStore::add({{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}}, {}, {}, {bytes, ".bmp"})
+            .first();
     QFile::remove(home.path("picture/" + code + ".bmp"));
     dm->ExecSQL("update sp set cfptsp = '是', sfkb = '否' where bianhao = ?", {code});
 
@@ -283,8 +285,8 @@ void TestGoodsEditor::cacheFailureDoesNotStopTheSave() {
     QFile blocker(home.path("picture")); // a file where the cache folder belongs
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QStringList codes = GoodsStore::save(
-        {}, {{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}}, {}, {}, {"bytes", ".jpg"});
+    const QStringList codes = GoodsStore::add({{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}},
+                                              {}, {}, {"bytes", ".jpg"});
     QCOMPARE(codes.size(), 1);
     QCOMPARE(dm->Scalar("select spimage from myole where spid = ?", {codes[0]}).toByteArray(),
              QByteArray("bytes"));
@@ -293,14 +295,13 @@ void TestGoodsEditor::cacheFailureDoesNotStopTheSave() {
 void TestGoodsEditor::copyTakesNewCodeWithoutBarcodeOrPicture() {
     TestHome home;
     categories();
-    const QString code = GoodsStore::save({},
-                                          {{"mingcheng", "杯子"},
-                                           {"leixing", "食品"},
-                                           {"spfl", "S4"},
-                                           {"tiaoxingma", "123"},
-                                           {"lsjia", "8"},
-                                           {"danwei", "个"}},
-                                          {}, {}, {QByteArray("not really a picture"), ".jpg"})
+    const QString code = GoodsStore::add({{"mingcheng", "杯子"},
+                                          {"leixing", "食品"},
+                                          {"spfl", "S4"},
+                                          {"tiaoxingma", "123"},
+                                          {"lsjia", "8"},
+                                          {"danwei", "个"}},
+                                         {}, {}, {QByteArray("not really a picture"), ".jpg"})
                              .first();
     home.prompts.onDialog("spcz_caozuo_frm", [](QDialog* d) {
         User::click(d, "RzBitBtn1");
@@ -496,8 +497,8 @@ void TestGoodsEditor::pictureSaveAsTakesTheChosenFilter() {
     categories();
     QFile f(picture(home, "cup.png", Qt::blue));
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QString code = GoodsStore::save({}, {{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}},
-                                          {}, {}, {f.readAll(), ".png"})
+    const QString code = GoodsStore::add({{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}}, {}, {},
+                                         {f.readAll(), ".png"})
                              .first();
     QDir().mkpath(home.path("out"));
     home.prompts.files.enqueue(home.path("out/" + typed));
@@ -510,14 +511,13 @@ void TestGoodsEditor::pictureSaveAsTakesTheChosenFilter() {
 }
 
 // The editor open while another PC's purchase moves the average cost to 31
-// and sets the retail price 45: the name changed here keeps both; a retail
-// price changed at both PCs is told and not written.
+// and sets the retail price 45: the name changed here keeps both, the cost
+// editable as it is; a retail price changed at both PCs is told and not written.
 void TestGoodsEditor::editKeepsWhatAnotherPcBooked() {
     TestHome home;
     categories();
     const QString code =
-        GoodsStore::save(
-            {},
+        GoodsStore::add(
             {{"mingcheng", "杯子"}, {"leixing", "食品"}, {"spfl", "S4"}, {"jinjia", "30"}, {"lsjia", "40"}},
             {}, {}, {})
             .first();
@@ -535,7 +535,7 @@ void TestGoodsEditor::editKeepsWhatAnotherPcBooked() {
                            User::click(d, "RzBitBtn1");
                        }),
              int(QDialog::Accepted));
-    QVERIFY(!costWritable); // purchases, returns and stocktaking own it
+    QVERIFY(costWritable); // written only when changed here
     QVERIFY(home.prompts.shown.isEmpty());
     QCOMPARE(row(), (QStringList{"保温杯", "31", "45", "30"}));
 
@@ -554,6 +554,77 @@ void TestGoodsEditor::editKeepsWhatAnotherPcBooked() {
     QCOMPARE(home.prompts.texts(), QStringList{RecordEdit::ChangedText});
     QCOMPARE(shown, (QStringList{"50", "30"}));
     QCOMPARE(row(), (QStringList{"保温杯", "31", "50", "30"}));
+}
+
+void TestGoodsEditor::costOfGoodsWithoutStock_data() {
+    QTest::addColumn<QString>("stock"); // in one warehouse; empty: no stock row
+    QTest::addColumn<QString>("cost");  // typed into 移动平均价; empty: left as shown
+    QTest::addColumn<bool>("purchaseMeanwhile");
+    QTest::addColumn<QString>("avgPrice");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList none;
+    QTest::newRow("never in stock: the cost follows") << ""
+                                                      << "" << false << "3.5" << none;
+    QTest::newRow("sold out: the cost follows") << "0"
+                                                << "" << false << "3.5" << none;
+    QTest::newRow("sold beyond the stock: the cost follows") << "-2"
+                                                             << "" << false << "3.5" << none;
+    QTest::newRow("in stock: the cost stays") << "10"
+                                              << "" << false << "35" << none;
+    QTest::newRow("the cost set in the same save") << ""
+                                                   << "4" << false << "4" << none;
+    QTest::newRow("a purchase at another PC meanwhile") << ""
+                                                        << "" << true << "30" << none;
+    QTest::newRow("a purchase at another PC, the cost set here too")
+        << ""
+        << "4" << true << "30" << QStringList{RecordEdit::ChangedText};
+}
+
+// A purchase price mistyped (35 for 3.5) and corrected before any stock: the
+// cost follows it, as a purchase onto no stock sets it, unless the cost was
+// set here too; once there is stock, only a purchase moves it.
+void TestGoodsEditor::costOfGoodsWithoutStock() {
+    QFETCH(QString, stock);
+    QFETCH(QString, cost);
+    QFETCH(bool, purchaseMeanwhile);
+    QFETCH(QString, avgPrice);
+    QFETCH(QStringList, messages);
+    TestHome home;
+    categories();
+    warehouses();
+    home.prompts.onDialog("spcz_caozuo_frm", [](QDialog* d) {
+        User::type(d, "mingcheng", "杯子");
+        User::type(d, "jinjia", "35");
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    home.prompts.onDialog("sp_jiben_frm", [&](QDialog* d) {
+        auto* tv = child<TqzvDBTreeView>(d, "tv");
+        tv->setCurrentItem(tv->findKey("S2"));
+        User::click(d, "RzToolButton1"); // 添加
+        return int(QDialog::Rejected);
+    });
+    Windows::open("sp_jiben_frm");
+    const QString code = dm->Scalar("select bianhao from sp where mingcheng = '杯子'").toString();
+    QCOMPARE(dm->Scalar("select avgPrice from sp where bianhao = ?", {code}).toString(), QString("35"));
+    if (!stock.isEmpty())
+        dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values (?, ?, 'CK1')",
+                    {code, stock.toDouble()});
+
+    editGoods(home, code, [&](QDialog* d) {
+        if (purchaseMeanwhile) {
+            OtherPc::exec("insert into kc (spbianhao, kcshuliang, ckbianhao) values (?, 5, 'CK2')", {code});
+            OtherPc::exec("update sp set avgPrice = 30 where bianhao = ?", {code});
+        }
+        User::type(d, "jinjia", "3.5");
+        if (!cost.isEmpty()) User::type(d, "avgPrice", cost);
+        User::click(d, "RzBitBtn1");
+        if (d->isVisible()) User::click(d, "RzBitBtn2");
+    });
+    QCOMPARE(home.prompts.texts(), messages);
+    QCOMPARE(dm->Scalar("select avgPrice from sp where bianhao = ?", {code}).toString(), avgPrice);
+    QCOMPARE(dm->Scalar("select jinjia from sp where bianhao = ?", {code}).toString(),
+             QString(messages.isEmpty() ? "3.5" : "35"));
 }
 
 QTEST_MAIN(TestGoodsEditor)

@@ -29,6 +29,8 @@ class TestSuppliers : public QObject {
     void balancesLockedByDocuments_data();
     void balancesLockedByDocuments();
     void balancesBookedMeanwhileStay();
+    void openingBalanceAfterAnotherPcsDocument_data();
+    void openingBalanceAfterAnotherPcsDocument();
     void deleteGuards_data();
     void deleteGuards();
     void exportSettlementSmsAndPicker();
@@ -130,11 +132,20 @@ void TestSuppliers::balancesLockedByDocuments() {
     QCOMPARE(q.value(1).toDouble(), locked ? 0.0 : 30.0);
     QCOMPARE(q.value(2).toString(), QString("123"));
 
-    // The save itself keeps the balances of a locked supplier.
+    // The save itself refuses a balance of a locked supplier, saying how it stands.
     SupplierRecord r;
     r.mingcheng = name;
     r.yucunje = Currency::fromInt(999);
-    Suppliers::save(r, dm->Scalar("select id from gy where bianhao = 'GHSA'").toInt());
+    QString refusal;
+    try {
+        Suppliers::save(r, dm->Scalar("select id from gy where bianhao = 'GHSA'").toInt());
+    } catch (const RecordEdit::Changed& changed) {
+        refusal = changed.message();
+    }
+    QCOMPARE(refusal, locked
+                          ? QString("此供货商已有往来单据，期初应付、期初应收不能再修改，您的修改没有保存。"
+                                    "现在应付金额：100.00，应收金额：0.00。")
+                          : QString());
     QCOMPARE(dm->Scalar("select yucunje from gy where bianhao = 'GHSA'").toDouble(), locked ? 100.0 : 999.0);
 }
 
@@ -159,6 +170,45 @@ void TestSuppliers::balancesBookedMeanwhileStay() {
     QVERIFY(home.prompts.shown.isEmpty());
     QCOMPARE(TestData::queryRows("select yucunje, qiankuanje, jiesuanje, dianhua from gy"),
              (QList<QStringList>{{"100", "0", "20", "123"}}));
+}
+
+void TestSuppliers::openingBalanceAfterAnotherPcsDocument_data() {
+    QTest::addColumn<double>("payable"); // what the purchase booked meanwhile leaves owing
+    QTest::newRow("a purchase paid in full") << 0.0;
+    QTest::newRow("a purchase on credit") << 100.0;
+}
+
+// The opening payable changed here after another PC booked the supplier's
+// first purchase: refused, saying how the balances now stand, nothing
+// written; the editor shows them, no longer to be typed into.
+void TestSuppliers::openingBalanceAfterAnotherPcsDocument() {
+    QFETCH(double, payable);
+    TestHome home;
+    addSupplier("GHSA", "甲", 0, 0);
+    QStringList shown;
+    home.prompts.onDialog("ghs_caozuo_frm", [&](QDialog* d) {
+        OtherPc::exec("insert into jh (liushuihao, khbianhao) values ('JH1', 'GHSA')");
+        OtherPc::exec("update gy set yucunje = ? where bianhao = 'GHSA'", {payable});
+        User::type(d, "yucunje", "80");
+        User::type(d, "dianhua", "123");
+        User::click(d, "RzBitBtn1");
+        auto* edit = d->findChild<QLineEdit*>("yucunje");
+        shown << edit->text() << (edit->isEnabled() ? "enabled" : "disabled");
+        return d->isVisible() ? int(QDialog::Rejected) : d->result();
+    });
+    home.prompts.onDialog("ghs_jiben_frm", [](QDialog* d) {
+        User::click(d, "RzToolButton3");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("ghs_jiben_frm");
+    const QString now = payable == 0 ? "0.00" : "100.00";
+    QCOMPARE(home.prompts.texts(),
+             QStringList{"此供货商已有往来单据，期初应付、期初应收不能再修改，您的修改没有保存。"
+                         "现在应付金额：" +
+                         now + "，应收金额：0.00。"});
+    QCOMPARE(shown, (QStringList{now, "disabled"}));
+    QCOMPARE(TestData::queryRows("select yucunje, dianhua from gy"),
+             (QList<QStringList>{{QString::number(payable), ""}}));
 }
 
 void TestSuppliers::deleteGuards_data() {

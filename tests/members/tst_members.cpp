@@ -147,7 +147,7 @@ void TestMembers::editorChecks() {
     r.numcountkind = package;
     r.yinyangzh = password;
     r.zhulxr = confirmation;
-    QCOMPARE(Members::check(r, false, {}), refusal);
+    QCOMPARE(Members::check(r), refusal);
     const QString result = saved(r);
     QCOMPARE(rows("khinfo"), refusal.isEmpty() ? 4 : 3); // with the walk-in customer
     if (!refusal.isEmpty()) {

@@ -6,11 +6,13 @@
 // failing.
 
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
 #include "core/platform/printerport.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
 #include "fakespooler.h"
 #include "printserver.h"
+#include "otherpc.h"
 #include "sales/pos/posreceipt.h"
 #include "testhome.h"
 #include "user.h"
@@ -38,6 +40,8 @@ class TestPosSettings : public QObject {
     void receiptSettingsSaveColumns();
     void receiptSettingsCancelWritesNothing();
     void receiptSettingsWithSilentPrintServer();
+    void receiptSettingsKeepAnotherPcsChanges();
+    void drawerSettingsKeepAnotherPcsChanges();
 };
 
 namespace {
@@ -401,6 +405,65 @@ void TestPosSettings::receiptSettingsWithSilentPrintServer() {
     QVERIFY2(waited < 8000, qPrintable(QString::number(waited)));
     QCOMPARE(shown, QString("TM-T20"));
     QCOMPARE(home.prompts.texts(), QStringList{"打印服务（" + server.service() + "）没有应答，未能列出打印队列"});
+}
+
+// Another PC changes a column width and the receipt's last line while F10 is
+// open here: only the title changed here, 确定 keeps both; a width changed at
+// both PCs is told, nothing is written, and the columns show as they now stand.
+void TestPosSettings::receiptSettingsKeepAnotherPcsChanges() {
+    TestHome home;
+    ini().writeString("pos_setting", "end1", "谢谢");
+    home.prompts.onDialog("pos_set_frm", [&](QDialog* d) {
+        OtherPc::exec("update Pos_Setting set Width = 12 where Field = 'spmingcheng'");
+        ini().writeString("pos_setting", "end1", "欢迎再来"); // the shared settings file, written there
+        User::paste(User::control(d, "title1"), "欢迎光临");
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    QCOMPARE(Windows::open("pos_set_frm"), int(QDialog::Accepted));
+    QVERIFY(home.prompts.shown.isEmpty());
+    QCOMPARE(layoutRows(), QString("0 商品名称 spmingcheng 12 0; 1 单价 danjia 5 0; 2 折扣 zhekou 5 0; "
+                                   "3 数量 shuliang 5 0; 4 总额 xjjine 5 0"));
+    QCOMPARE(ini().readString("pos_setting", "title1"), QString("欢迎光临"));
+    QCOMPARE(ini().readString("pos_setting", "end1"), QString("欢迎再来"));
+    QVERIFY(!ini().valueExists("pos_setting", "printpos"));
+
+    QString widthShown;
+    home.prompts.onDialog("pos_set_frm", [&](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("grid");
+        OtherPc::exec("update Pos_Setting set Width = 10 where Field = 'danjia'");
+        QWidget* width = editCell(grid, 1, "Width");
+        User::typeKeys(width, "7");
+        User::key(width, Qt::Key_Return);
+        User::paste(User::control(d, "end1"), "再见");
+        User::click(d, "RzBitBtn1");
+        widthShown = grid->value(1, "Width").toString();
+        User::click(d, "RzBitBtn2");
+        return d->result();
+    });
+    QCOMPARE(Windows::open("pos_set_frm"), int(QDialog::Rejected));
+    QCOMPARE(home.prompts.texts(), QStringList{RecordEdit::ChangedText});
+    QCOMPARE(widthShown, QString("10"));
+    QCOMPARE(layoutRows(), QString("0 商品名称 spmingcheng 12 0; 1 单价 danjia 10 0; 2 折扣 zhekou 5 0; "
+                                   "3 数量 shuliang 5 0; 4 总额 xjjine 5 0"));
+    QCOMPARE(ini().readString("pos_setting", "end1"), QString("欢迎再来"));
+}
+
+// Another PC sets the port and the printer type while F9 is open here: the
+// drawer switched on here, 确定 keeps both as that PC set them.
+void TestPosSettings::drawerSettingsKeepAnotherPcsChanges() {
+    TestHome home;
+    home.prompts.onDialog("frmCashBoxSetting", [&](QDialog* d) {
+        ini().writeString("CashBoxSetting", "PrinterType", "STAR系列兼容"); // written there
+        ini().writeString("CashBoxSetting", "Port", "COM3");
+        User::check(d, "ckCashBoxAvaiable", true);
+        User::click(d, "Button1");
+        return d->result();
+    });
+    QCOMPARE(Windows::open("frmCashBoxSetting"), int(QDialog::Accepted));
+    QVERIFY(ini().readBool("CashBoxSetting", "Avaiable"));
+    QCOMPARE(ini().readString("CashBoxSetting", "PrinterType"), QString("STAR系列兼容"));
+    QCOMPARE(ini().readString("CashBoxSetting", "Port"), QString("COM3"));
 }
 
 QTEST_MAIN(TestPosSettings)

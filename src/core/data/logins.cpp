@@ -50,12 +50,17 @@ int Logins::add(const QString& name, const QString& password, const QString& mem
     return Db::lastInsertId(q).toInt();
 }
 
-void Logins::update(int id, const QSqlRecord& read, const QString& name, const QString& typed,
+RecordEdit::Values Logins::values(const QString& name, const QString& typed, const QString& memo,
+                                  const QString& staffCode) {
+    RecordEdit::Values v{{"name", name}, {"memo", Db::text(memo)}, {"ywybianhao", orNull(staffCode)}};
+    if (!typed.isEmpty()) v.append({"password", Db::text(Password::fromEdit(typed, {}))});
+    return v;
+}
+
+void Logins::update(int id, const RecordEdit::Shown& read, const QString& name, const QString& typed,
                     const QString& memo, const QString& staffCode) {
-    RecordEdit::Values values{{"name", name}, {"memo", Db::text(memo)}, {"ywybianhao", orNull(staffCode)}};
-    if (!typed.isEmpty()) values.append({"password", Db::text(Password::fromEdit(typed, {}))});
     Transaction t(dm->ADOConnection1(), Transaction::Immediate);
-    RecordEdit::write("log", "id", id, read, values);
+    RecordEdit::write("log", "id", id, read, values(name, typed, memo, staffCode));
     t.commit();
 }
 
@@ -91,11 +96,13 @@ QSqlRecord Logins::rightRecord(int id) {
     return RecordEdit::read("pass", "id", id);
 }
 
-void Logins::updateRight(const Right& r, const QSqlRecord& read) {
+RecordEdit::Values Logins::values(const Right& r) {
+    return {{"pid", r.pid}, {"name", r.name}, {"compass", orNull(r.code)}, {"beizhu", orNull(r.note)}};
+}
+
+void Logins::updateRight(const Right& r, const RecordEdit::Shown& read) {
     Transaction t(dm->ADOConnection1(), Transaction::Immediate);
-    RecordEdit::write(
-        "pass", "id", r.id, read,
-        {{"pid", r.pid}, {"name", r.name}, {"compass", orNull(r.code)}, {"beizhu", orNull(r.note)}});
+    RecordEdit::write("pass", "id", r.id, read, values(r));
     t.commit();
 }
 

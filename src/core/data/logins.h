@@ -3,6 +3,8 @@
 // without widgets. Database failures come out as DbError; the writes that
 // touch two tables run in one transaction and leave nothing half-done.
 
+#include "core/data/recordedit.h"
+
 #include <QHash>
 #include <QList>
 #include <QSqlRecord>
@@ -29,12 +31,15 @@ bool nameTaken(const QString& name, int exceptId = 0);
 // A new login; `password` is what was typed (see Password::fromEdit). Its `qx`
 // stays Null. Returns its id.
 int add(const QString& name, const QString& password, const QString& memo, const QString& staffCode);
-// Changes a login where it differs from `read`, the row as the editor loaded
-// it (RecordEdit::write: Changed or Gone with nothing written). `typed` is the
-// password edit's text: left empty the stored password stays whatever it is
-// now (see Password::fromEdit).
-void update(int id, const QSqlRecord& read, const QString& name, const QString& typed, const QString& memo,
-            const QString& staffCode);
+// The row the login editor's fields give, as its save writes it. `typed` is
+// the password edit's text: left empty it gives no password, so the stored
+// one stays whatever it is (see Password::fromEdit).
+RecordEdit::Values values(const QString& name, const QString& typed, const QString& memo,
+                          const QString& staffCode);
+// Writes what the user changed since the editor showed the login as `read`
+// (RecordEdit::Update: Changed or Gone with nothing written).
+void update(int id, const RecordEdit::Shown& read, const QString& name, const QString& typed,
+            const QString& memo, const QString& staffCode);
 // The login and its grant rows.
 void remove(int id);
 
@@ -51,8 +56,10 @@ std::optional<Right> readRight(int id);
 // The row of `pass` as the catalogue editor reads it; empty when there is none.
 QSqlRecord rightRecord(int id);
 int addRight(const Right& r);
-// Changes a catalogue row where it differs from `read` (RecordEdit::write).
-void updateRight(const Right& r, const QSqlRecord& read);
+// The row of the catalogue a right gives, as its editor's save writes it.
+RecordEdit::Values values(const Right& r);
+// Writes what the user changed since the editor showed the row as `read` (RecordEdit::Update).
+void updateRight(const Right& r, const RecordEdit::Shown& read);
 // A folder that still holds rights is not deleted (returns false).
 bool removeFolder(int id);
 // A right and every login's row for it.

@@ -1,24 +1,36 @@
 #include "core/data/recordedit.h"
 
 #include "core/data/dm.h"
+#include "core/data/quantity.h"
 
-#include <cmath>
 #include <optional>
 
 namespace {
-// A number at the four decimals that amounts, quantities and points keep.
-std::optional<qint64> fourDecimals(const QVariant& v) {
-    if (v.isNull()) return 0;
+// A number at the four decimals that amounts, quantities and points keep;
+// nothing for a value that is no number.
+std::optional<Quantity> number(const QVariant& v) {
+    if (v.isNull()) return Quantity();
     bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return std::nullopt;
-    return std::llround(d * 10000);
+    v.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return Quantity::fromDb(v);
+}
+
+QVariant valueOf(const QSqlRecord& r, const QString& column) {
+    return r.indexOf(column) >= 0 ? r.value(column) : QVariant();
+}
+
+// The value given for `column` (names compare without case, as the database's do).
+std::optional<QVariant> valueOf(const RecordEdit::Values& values, const QString& column) {
+    for (const auto& [c, v] : values)
+        if (c.compare(column, Qt::CaseInsensitive) == 0) return v;
+    return std::nullopt;
 }
 } // namespace
 
 bool RecordEdit::same(const QVariant& a, const QVariant& b) {
     if (Db::isNumber(a) || Db::isNumber(b)) {
-        const std::optional<qint64> x = fourDecimals(a), y = fourDecimals(b);
+        const std::optional<Quantity> x = number(a), y = number(b);
         if (x && y) return *x == *y;
     }
     const QString x = a.isNull() ? QString() : a.toString();
@@ -26,11 +38,21 @@ bool RecordEdit::same(const QVariant& a, const QVariant& b) {
     return x == y;
 }
 
-RecordEdit::Values RecordEdit::changed(const QSqlRecord& read, const Values& values) {
+RecordEdit::Values RecordEdit::changed(const Values& shown, const Values& values) {
     Values out;
-    for (const auto& [column, value] : values)
-        if (!same(read.value(column), value)) out.append({column, value});
+    for (const auto& [column, value] : values) {
+        const std::optional<QVariant> before = valueOf(shown, column);
+        if (!before || !same(*before, value)) out.append({column, value});
+    }
     return out;
+}
+
+QVariant RecordEdit::Shown::value(const QString& column) const {
+    return valueOf(shown, column).value_or(valueOf(stored, column));
+}
+
+bool RecordEdit::Shown::changes(const QString& column, const QVariant& v) const {
+    return isEmpty() || !same(value(column), v);
 }
 
 QSqlRecord RecordEdit::read(const QString& table, const QString& keyColumn, const QVariant& key) {
@@ -38,26 +60,56 @@ QSqlRecord RecordEdit::read(const QString& table, const QString& keyColumn, cons
     return q.next() ? q.record() : QSqlRecord();
 }
 
-QStringList RecordEdit::write(const QString& table, const QString& keyColumn, const QVariant& key,
-                              const QSqlRecord& readBefore, const Values& values) {
-    const QSqlRecord now = read(table, keyColumn, key);
-    if (now.isEmpty()) throw Gone();
-    const QSqlRecord& base = readBefore.isEmpty() ? now : readBefore;
-    const Values toWrite = changed(base, values);
-    for (const auto& [column, value] : toWrite)
-        if (!same(now.value(column), base.value(column)) && !same(now.value(column), value))
-            throw Changed(now);
-    if (toWrite.isEmpty()) return {};
+RecordEdit::Update::Update(const QString& table, const QString& keyColumn, const QVariant& key,
+                           const Shown& read)
+    : m_table(table), m_keyColumn(keyColumn), m_key(key), m_read(read) {
+    if (keyColumn.isEmpty()) {
+        QSqlQuery q = dm->OpenSQL(QString("select * from %1 limit 1").arg(table));
+        if (q.next()) m_now = q.record();
+    } else {
+        m_now = RecordEdit::read(table, keyColumn, key);
+    }
+    if (m_now.isEmpty()) throw Gone();
+}
+
+bool RecordEdit::Update::changes(const QString& column, const QVariant& value) const {
+    return m_read.isEmpty() ? !same(valueOf(m_now, column), value) : m_read.changes(column, value);
+}
+
+QStringList RecordEdit::Update::write(const Values& values) {
+    const QSqlRecord& base = m_read.isEmpty() ? m_now : m_read.stored;
     QStringList columns;
     QVariantList params;
-    for (const auto& [column, value] : toWrite) {
+    for (const auto& [column, value] : values) {
+        if (!changes(column, value)) continue;
+        const QVariant now = valueOf(m_now, column);
+        if (!same(now, valueOf(base, column)) && !same(now, value)) throw Changed(m_now);
         columns << column;
         params << value;
     }
-    params << key;
-    dm->ExecSQL(QString("update %1 set %2 = ? where %3 = ?").arg(table, columns.join(" = ?, "), keyColumn),
-                params);
+    if (columns.isEmpty()) return {};
+    QString sql = QString("update %1 set %2 = ?").arg(m_table, columns.join(" = ?, "));
+    if (!m_keyColumn.isEmpty()) {
+        sql += QString(" where %1 = ?").arg(m_keyColumn);
+        params << m_key;
+    }
+    dm->ExecSQL(sql, params);
     return columns;
+}
+
+QStringList RecordEdit::write(const QString& table, const QString& keyColumn, const QVariant& key,
+                              const Shown& read, const Values& values) {
+    return Update(table, keyColumn, key, read).write(values);
+}
+
+QString RecordEdit::writeKeys(const QString& section, const Values& shown, const Values& values) {
+    IniFile& ini = dm->RzRegIniFile1;
+    for (const auto& [key, value] : changed(shown, values)) {
+        const QString text =
+            value.typeId() == QMetaType::Bool ? QString(value.toBool() ? "1" : "0") : value.toString();
+        if (!ini.writeString(section, key, text)) return ini.writeFailure();
+    }
+    return {};
 }
 
 void RecordEdit::remove(const Deletion& deletion, const QVariant& key) {

@@ -45,8 +45,9 @@ void Tb_caozuo_frm::RzBitBtn2Click() {
 }
 
 void Tb_caozuo_frm::LoadRecord(const QSqlRecord& r) {
-    Read = r;
+    Read = {r};
     ShowRecord(r);
+    Read.shown = FieldValues();
 }
 
 bool Tb_caozuo_frm::SaveRecord(const std::function<void()>& save) {
@@ -211,7 +212,9 @@ void Tb_caozuo_frm::LoadControls(const QSqlRecord& r) {
             else if (c->findText(v) >= 0)
                 c->setCurrentIndex(c->findText(v));
         } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
-            const QDate date = QDate::fromString(v.left(10), "yyyy-MM-dd");
+            // Also a date stored in another spelling ("1990-1-5") or with its time.
+            QDate date = Clock::readDate(v);
+            if (!date.isValid()) date = Clock::readDate(v.section(' ', 0, 0));
             if (isOptional(d))
                 SetOptionalDate(d, date);
             else if (date.isValid())

@@ -3,6 +3,7 @@
 // (the heir's action) and 取消 (closes). Enter moves the focus to the next
 // control instead of pressing a button.
 
+#include "core/data/recordedit.h"
 #include "core/ui/workwindow.h"
 
 #include <QSqlRecord>
@@ -56,18 +57,22 @@ class Tb_caozuo_frm : public WorkWindow {
     // The text of the edit or combo named `key`.
     QString Text(const QString& key) const;
 
-    // The record as this window read it (empty when adding): a save writes
-    // only the fields that differ from it, and only while the stored row still
-    // holds it there (RecordEdit::write).
-    QSqlRecord Read;
-    // Keeps `r` as the record read and shows it (ShowRecord).
+    // The record as this window showed it (empty when adding): the row as
+    // stored and what the controls gave for it once shown. A save writes only
+    // the fields whose controls the user changed since (RecordEdit::Update).
+    RecordEdit::Shown Read;
+    // Keeps `r` as the record read, shows it (ShowRecord) and notes what the
+    // controls give for it (FieldValues).
     void LoadRecord(const QSqlRecord& r);
     // Shows a record in the controls; LoadControls unless the heir shows more.
     virtual void ShowRecord(const QSqlRecord& r) { LoadControls(r); }
+    // What a save would write from the controls as they stand, column by
+    // column, as the heir's save turns them into stored values.
+    virtual RecordEdit::Values FieldValues() const { return {}; }
     // Runs a save of the record read; true when it went through. When another
-    // PC changed what it would overwrite, says so and shows the record as it
-    // now stands, to be changed again; a database error is shown. Either way
-    // nothing was written then.
+    // PC changed what it would overwrite (RecordEdit::Changed), says so and
+    // shows the record as it now stands, to be changed again; a refusal or a
+    // database error is shown. Either way nothing was written then.
     bool SaveRecord(const std::function<void()>& save);
     // How 确定 ends: a refusal is shown and the dialog stays; otherwise `save`
     // runs (SaveRecord) and the dialog closes, unless it did not go through.

@@ -1,6 +1,6 @@
 #include "core/ui/company.h"
 
-#include "core/data/dm.h"
+#include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 
 #include <QFormLayout>
@@ -12,28 +12,6 @@
 
 TCompany_frm* Company_frm = nullptr;
 static Windows::Register<TCompany_frm> reg("Company_frm", Company_frm);
-
-CompanyInfo Company::read() {
-    const QVector<QSqlRecord>& rows = dm->qrycompany.rows();
-    if (rows.isEmpty()) return {};
-    const QSqlRecord& r = rows.first();
-    return {r.value("userunitname").toString(), r.value("Contact").toString(), r.value("Address").toString(),
-            r.value("Phone").toString()};
-}
-
-QString Company::name() {
-    return read().userunitname;
-}
-
-void Company::save(const CompanyInfo& info) {
-    const QVariantList values{info.userunitname, info.Contact, info.Address, info.Phone};
-    if (dm->Exists("select 1 from company"))
-        dm->ExecSQL("update company set userunitname = ?, Contact = ?, Address = ?, Phone = ?", values);
-    else
-        dm->ExecSQL("insert into company (userunitname, Contact, Address, Phone) values (?, ?, ?, ?)",
-                    values);
-    dm->qrycompany.refresh();
-}
 
 TCompany_frm::TCompany_frm(QWidget* parent) : QDialog(parent) {
     setObjectName("Company_frm");
@@ -66,14 +44,39 @@ TCompany_frm::TCompany_frm(QWidget* parent) : QDialog(parent) {
     connect(btnOK, &QPushButton::clicked, this, &TCompany_frm::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    const CompanyInfo c = Company::read();
-    edtName->setText(c.userunitname);
-    edtContact->setText(c.Contact);
-    edtAddr->setText(c.Address);
-    edtTel->setText(c.Phone);
+    try {
+        Show(Company::row());
+    } catch (const DbError& e) {
+        Prompt::error(e.message());
+    }
+}
+
+CompanyInfo TCompany_frm::Typed() const {
+    return {edtName->text(), edtContact->text(), edtAddr->text(), edtTel->text()};
+}
+
+void TCompany_frm::Show(const QSqlRecord& r) {
+    auto value = [&](const char* column) {
+        return r.indexOf(column) >= 0 ? r.value(column).toString() : QString();
+    };
+    edtName->setText(value("userunitname"));
+    edtContact->setText(value("Contact"));
+    edtAddr->setText(value("Address"));
+    edtTel->setText(value("Phone"));
+    m_read = {r, Company::values(Typed())};
 }
 
 void TCompany_frm::btnOKClick() {
-    Company::save({edtName->text(), edtContact->text(), edtAddr->text(), edtTel->text()});
+    try {
+        Company::save(Typed(), m_read);
+    } catch (const RecordEdit::Changed& changed) {
+        // Changed at another PC meanwhile: the row as it now stands, to change again.
+        Prompt::message(changed.message());
+        Show(changed.current());
+        return;
+    } catch (const DbError& e) {
+        Prompt::error(e.message());
+        return;
+    }
     accept();
 }

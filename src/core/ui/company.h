@@ -1,27 +1,13 @@
 #pragma once
-// The shop's own row (table `company`) and its window "输入本软件单位的使用名称".
-// Its name titles the main window and every printed report.
+// The window of the shop's own row "输入本软件单位的使用名称" (the row itself:
+// core/data/companyinfo.h).
+
+#include "core/data/companyinfo.h"
 
 #include <QDialog>
 
 class QLineEdit;
 class QPushButton;
-
-struct CompanyInfo {
-    QString userunitname;
-    QString Contact;
-    QString Address;
-    QString Phone;
-};
-
-namespace Company {
-// The row as the data module holds it; all empty when there is none.
-CompanyInfo read();
-QString name();
-// Appends the row when there is none, else changes it; the data module's
-// copy is read again.
-void save(const CompanyInfo& info);
-} // namespace Company
 
 class TCompany_frm : public QDialog {
     Q_OBJECT
@@ -37,6 +23,11 @@ class TCompany_frm : public QDialog {
 
   public slots:
     void btnOKClick();
+
+  private:
+    CompanyInfo Typed() const;
+    void Show(const QSqlRecord& r); // the row into the edits, as shown
+    RecordEdit::Shown m_read;
 };
 
 extern TCompany_frm* Company_frm;

@@ -218,9 +218,14 @@ void Tlogpass_modf_frm::ShowRecord(const QSqlRecord& r) {
     }
 }
 
+RecordEdit::Values Tlogpass_modf_frm::FieldValues() const {
+    return Logins::values(pname->text(), pass->text(), beizhu->text(), Picker::code(ywybh));
+}
+
 void Tlogpass_modf_frm::RzBitBtn1Click() {
     if (m_id == 0) return;
-    if (!NameAccepted(m_id)) return;
+    // The name is tested when it is changed here: logins of an older database may share one.
+    if (Read.changes("name", pname->text()) && !NameAccepted(m_id)) return;
     if (!SaveRecord([&] {
             Logins::update(m_id, Read, pname->text(), pass->text(), beizhu->text(), Picker::code(ywybh));
         }))

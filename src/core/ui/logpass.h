@@ -93,6 +93,7 @@ class Tlogpass_modf_frm : public TLoginEdit {
 
   protected:
     void ShowRecord(const QSqlRecord& r) override;
+    RecordEdit::Values FieldValues() const override;
 
   private:
     int m_id = 0;

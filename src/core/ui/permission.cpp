@@ -218,6 +218,10 @@ void TRightEdit::SetParentFolder(int id, const QString& name) {
     Picker::setChoice(pid, name, QString::number(id));
 }
 
+Logins::Right TRightEdit::Right(int id) const {
+    return {id, Picker::code(pid).toInt(), pname->text(), pass->text(), beizhu->text()};
+}
+
 bool TRightEdit::NameGiven() {
     if (!pname->text().trimmed().isEmpty()) return true;
     Prompt::message("请输入名称");
@@ -232,7 +236,7 @@ Tpermission_add_frm::Tpermission_add_frm(QWidget* parent) : TRightEdit(parent) {
 
 void Tpermission_add_frm::RzBitBtn1Click() {
     if (!NameGiven()) return;
-    const Logins::Right r{0, Picker::code(pid).toInt(), pname->text(), pass->text(), beizhu->text()};
+    const Logins::Right r = Right(0);
     if (!guarded([&] { Logins::addRight(r); })) return;
     Prompt::message("添加成功");
     accept();
@@ -282,6 +286,10 @@ void Tpermission_modf_frm::RzComboBox1Change(int index) {
 
 void Tpermission_modf_frm::RzBitBtn1Click() {
     if (m_id == 0 || !NameGiven()) return;
-    const Logins::Right r{m_id, Picker::code(pid).toInt(), pname->text(), pass->text(), beizhu->text()};
+    const Logins::Right r = Right(m_id);
     if (SaveRecord([&] { Logins::updateRight(r, Read); })) accept();
+}
+
+RecordEdit::Values Tpermission_modf_frm::FieldValues() const {
+    return Logins::values(Right(m_id));
 }

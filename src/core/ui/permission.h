@@ -65,6 +65,8 @@ class TRightEdit : public Tb_caozuo_frm {
 
   protected:
     bool NameGiven();
+    // The catalogue row the fields give, as row `id`.
+    Logins::Right Right(int id) const;
 };
 
 class Tpermission_add_frm : public TRightEdit {
@@ -88,6 +90,7 @@ class Tpermission_modf_frm : public TRightEdit {
 
   protected:
     void ShowRecord(const QSqlRecord& r) override;
+    RecordEdit::Values FieldValues() const override;
 
   private:
     int m_id = 0;

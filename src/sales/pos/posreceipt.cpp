@@ -9,36 +9,6 @@
 
 #include <QStringEncoder>
 
-namespace {
-const char* Section = "pos_setting";
-}
-
-PosSettings PosSettings::Load() {
-    const IniFile& ini = dm->RzRegIniFile1;
-    PosSettings s;
-    s.printpos = ini.readBool(Section, "printpos", false);
-    s.pos = ini.readString(Section, "pos");
-    s.title1 = ini.readString(Section, "title1");
-    s.end1 = ini.readString(Section, "end1");
-    return s;
-}
-
-bool PosSettings::Save() const {
-    IniFile& ini = dm->RzRegIniFile1;
-    return ini.writeString(Section, "title1", title1) && ini.writeString(Section, "end1", end1) &&
-           ini.writeString(Section, "pos", pos) && ini.writeBool(Section, "printpos", printpos);
-}
-
-QList<PosReceipt::Column> PosReceipt::Layout() {
-    QList<Column> cols;
-    QSqlQuery q =
-        dm->OpenSQL("select Title, Field, Width from Pos_Setting where CataType = ? order by ColIndex",
-                    {QString("PosInvoice")});
-    while (q.next())
-        cols.append({q.value(0).toString(), q.value(1).toString(), qRound(q.value(2).toDouble())});
-    return cols;
-}
-
 QByteArray PosReceipt::Encode(const QString& text) {
     QStringEncoder gbk("GBK");
     return gbk.encode(text);

@@ -3,6 +3,8 @@
 // columns from the table Pos_Setting (rows of kind "PosInvoice"), sent to the
 // receipt printer of [pos_setting] as one raw job.
 
+#include "sales/receiptlayout.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -10,27 +12,7 @@
 
 class DataGrid;
 
-// Section [pos_setting] of "data/sys.ini".
-struct PosSettings {
-    bool printpos = false; // print a receipt after each saved bill
-    QString pos;           // the receipt printer (a queue, or a device path)
-    QString title1;        // first line of every receipt
-    QString end1;          // last text line of every receipt
-
-    static PosSettings Load();
-    bool Save() const; // false when the settings file could not be written
-};
-
 namespace PosReceipt {
-struct Column {
-    QString title;
-    QString field;
-    int width = 0; // bytes of GBK text
-};
-
-// The receipt columns, by their position.
-QList<Column> Layout();
-
 // Text as the printer takes it.
 QByteArray Encode(const QString& text);
 // A cell of `width` bytes: a longer value is cut to width - 1 bytes, never
