@@ -146,7 +146,8 @@ void TestPosSettings::drawerSettingsSave() {
     });
     QCOMPARE(Windows::open("frmCashBoxSetting"), int(QDialog::Accepted));
     QVERIFY(ini().readBool("CashBoxSetting", "Avaiable"));
-    QCOMPARE(ini().readString("CashBoxSetting", "Port"), QString("COM2"));
+    // COM2 chosen where it already showed is no change: the stored spelling stays.
+    QCOMPARE(ini().readString("CashBoxSetting", "Port"), QString("com2"));
     QCOMPARE(ini().readString("CashBoxSetting", "PrinterType"), QString("STAR系列兼容"));
 
     // The drawer of a USB receipt printer is typed in as its device.
