@@ -5,6 +5,7 @@
 #include "core/data/dm.h"
 #include "core/data/recordedit.h"
 #include "core/platform/app.h"
+#include "core/rules/references.h"
 #include "core/rules/stockchange.h"
 
 #include <QDir>
@@ -92,6 +93,12 @@ void insertGoods(const QString& code, const GoodsStore::Values& v) {
                 params);
 }
 
+// The category a goods is saved into, read inside the save: another PC may
+// have deleted it since the editor's category list was read.
+void requireCategory(const GoodsStore::Values& v) {
+    References::require({{References::Kind::Category, {v.value("spfl"), v.value("leixing")}}});
+}
+
 void savePicture(const QString& code, const GoodsStore::Picture& p) {
     const bool stored = dm->Exists("select 1 from myole where spid = ?", {code});
     if (p.bytes.isEmpty()) {
@@ -130,6 +137,7 @@ QString GoodsStore::missing(const Values& values) {
 
 void GoodsStore::insert(const QString& code, Values values) {
     if (values.value("pinyin").isEmpty()) values["pinyin"] = dm->PinyinInitials(values.value("mingcheng"));
+    requireCategory(values);
     insertGoods(code, values);
 }
 
@@ -144,6 +152,7 @@ QStringList GoodsStore::save(const QString& code, Values values, QStringList col
     if (values.value("pinyin").isEmpty()) values["pinyin"] = dm->PinyinInitials(values.value("mingcheng"));
     QStringList written;
     Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
+    requireCategory(values);
     const QString first = newGoodsCode();
     if (colours.size() > 1 || models.size() > 1) {
         // One goods per colour and model; the code taken first stays unused.
@@ -175,6 +184,9 @@ void GoodsStore::update(const QString& code, const Values& values, const QSqlRec
     for (const Col& c : saveColumns())
         if (c.kind != Kind::AvgPrice && values.contains(c.name)) changed.append({c.name, stored(c, values)});
     Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
+    // A category chosen here must still be there; the one the goods had stays as it is.
+    if (values.contains("spfl") && !RecordEdit::same(read.value("spfl"), values.value("spfl")))
+        requireCategory(values);
     RecordEdit::write("sp", "bianhao", code, read, changed);
     if (picture) savePicture(code, *picture);
     tr.commit();
@@ -251,7 +263,11 @@ bool GoodsList::canCreateOpeningStock(const QString& goods) {
 }
 
 void GoodsList::changeCategory(const QString& goods, const QString& key, const QString& name) {
-    dm->ExecSQL("update sp set spfl = ?, leixing = ? where bianhao = ?", {key, name, goods});
+    Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
+    References::require({{References::Kind::Category, {key, name}}});
+    if (dm->ExecSQL("update sp set spfl = ?, leixing = ? where bianhao = ?", {key, name, goods}) == 0)
+        throw RecordEdit::Gone();
+    tr.commit();
 }
 
 // --- categories ------------------------------------------------------------
@@ -270,11 +286,16 @@ QString Categories::deleteRefusal(const QString& key) {
     return {};
 }
 
-QString Categories::add(const QString& parentKey, const QString& name, const QString& discountText) {
+QString Categories::add(const References::Chosen& parent, const QString& name, const QString& discountText) {
+    Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
+    // The parent as it stands now: another PC may have deleted it or filed goods under it.
+    References::require({{References::Kind::Category, parent}});
+    if (!parent.code.isEmpty() && hasGoods(parent.code)) throw RecordEdit::Refused(LeafRefusal);
     const QString key = dm->NewCode("keyid", "spfl", "S");
     dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values (?, ?, ?, ?)",
-                {key, parentKey.isEmpty() ? QVariant() : QVariant(parentKey), name.trimmed(),
+                {key, parent.code.isEmpty() ? QVariant() : QVariant(parent.code), name.trimmed(),
                  discount(discountText)});
+    tr.commit();
     return key;
 }
 
