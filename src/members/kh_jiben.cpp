@@ -176,7 +176,8 @@ void Tkh_jiben_frm::Reload(const QString& code) {
 
 void Tkh_jiben_frm::AddMember(QWidget* parent) {
     Windows::Slot<Tkh_jiben_frm> slot(kh_jiben_frm, new Tkh_jiben_frm(parent));
-    kh_jiben_frm->RzToolButton1Click();
+    // The list's own 添加 command, with the rights check every changing command has.
+    kh_jiben_frm->RzToolButton1->click();
 }
 
 bool Tkh_jiben_frm::currentMember(QSqlRecord& member) {
