@@ -322,14 +322,14 @@ void TestSale::refusesARecordGoneMeanwhile_data() {
     QTest::newRow("member") << "delete from khinfo where bianhao = 'KH5'" << false
                             << "会员“王五”（KH5）已不存在，请重新选择";
     // Not told as a card short of money.
-    QTest::newRow("member paying by card") << "delete from khinfo where bianhao = 'KH5'" << true
-                                           << "会员“王五”（KH5）已不存在，请重新选择";
+    QTest::newRow("member paying by card")
+        << "delete from khinfo where bianhao = 'KH5'" << true << "会员“王五”（KH5）已不存在，请重新选择";
     QTest::newRow("staff") << "delete from yewuyuan where bianhao = 'YWY1'" << false
                            << "员工“张三”（YWY1）已不存在，请重新选择";
     QTest::newRow("goods") << "delete from sp where bianhao = 'SP10'" << false
                            << "商品“毛巾”（SP10）已不存在，请重新选择";
-    QTest::newRow("warehouse of a line") << "delete from ck where bianhao = 'CK1'" << false
-                                         << "仓库“门店”（CK1）已不存在，请重新选择";
+    QTest::newRow("warehouse of a line")
+        << "delete from ck where bianhao = 'CK1'" << false << "仓库“门店”（CK1）已不存在，请重新选择";
 }
 
 void TestSale::refusesARecordGoneMeanwhile() {

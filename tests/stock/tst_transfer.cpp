@@ -2,17 +2,17 @@
 // pickers, its refusals and questions, the quantity dialog, the same-barcode
 // choice, the list with its delete and view, and the printouts.
 
-#include "core/report/reportpreview.h"
 #include "core/data/currency.h"
 #include "core/data/db.h"
+#include "core/report/reportpreview.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
 #include "filereaders.h"
 #include "masterdata/sp_jiben1.h"
+#include "otherpc.h"
 #include "stock/diaoboz.h"
 #include "stock/diaoboz_ck.h"
 #include "stock/diaoboz_xx.h"
-#include "otherpc.h"
 #include "stock/transfer.h"
 #include "transferfixture.h"
 
