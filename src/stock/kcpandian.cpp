@@ -61,9 +61,9 @@ Tkcpandian_frm::Tkcpandian_frm(QWidget* parent) : WorkWindow(parent) {
 }
 
 void Tkcpandian_frm::RzBitBtn1Click() {
-    Stocktaking::Count c{
-        m_warehouse,     m_goods,    m_book, 0, Currency::fromDb(m_cost), DateTimePicker1->date(),
-        m_warehouseName, m_goodsName};
+    Stocktaking::Count c{m_warehouse, m_goods, m_book, 0, Currency::fromDb(m_cost), DateTimePicker1->date()};
+    c.warehouseName = m_warehouseName;
+    c.goodsName = m_goodsName;
     if (!Stocktaking::parseCount(RzEdit1->text(), &c.counted)) {
         Prompt::message("请填写正确的实际库存");
         RzEdit1->setFocus();
