@@ -337,7 +337,7 @@ void TMemberPanel::RzBitBtn3Click() {
 }
 
 void TMemberPanel::RzBitBtn2Click() {
-    if (dm->CheckRight("kh_jiben_frm", "您没有权限")) Tkh_jiben_frm::AddMember(this);
+    Tkh_jiben_frm::AddMember(this);
 }
 
 // --- the current member ------------------------------------------------------------

@@ -25,6 +25,9 @@ class Tck_jiben_frm : public TB_jiben_frm {
     void RzToolButton3Click() override; // 修改
     void N4Click() override;            // 修改显示列
 
+  protected:
+    std::optional<References::Kind> ChoiceKind() const override { return References::Kind::Warehouse; }
+
   private:
     void openEditor(int mode);
 };

@@ -34,6 +34,9 @@ class Tghs_jiben_frm : public TB_jiben_frm {
     void SendOneClick();
     void SendAllClick();
 
+  protected:
+    std::optional<References::Kind> ChoiceKind() const override { return References::Kind::Supplier; }
+
   private:
     void openEditor(int mode);
 };

@@ -5,6 +5,7 @@
 #include "core/data/dm.h"
 #include "core/data/recordedit.h"
 #include "core/platform/app.h"
+#include "core/rules/references.h"
 #include "core/rules/stockchange.h"
 
 #include <QDir>
@@ -92,6 +93,12 @@ void insertGoods(const QString& code, const GoodsStore::Values& v) {
                 params);
 }
 
+// The category a goods is saved into, read inside the save: another PC may
+// have deleted it since the editor's category list was read.
+void requireCategory(const GoodsStore::Values& v) {
+    References::require({{References::Kind::Category, {v.value("spfl"), v.value("leixing")}}});
+}
+
 void savePicture(const QString& code, const GoodsStore::Picture& p) {
     const bool stored = dm->Exists("select 1 from myole where spid = ?", {code});
     if (p.bytes.isEmpty()) {
@@ -130,6 +137,7 @@ QString GoodsStore::missing(const Values& values) {
 
 void GoodsStore::insert(const QString& code, Values values) {
     if (values.value("pinyin").isEmpty()) values["pinyin"] = dm->PinyinInitials(values.value("mingcheng"));
+    requireCategory(values);
     insertGoods(code, values);
 }
 
@@ -139,6 +147,7 @@ QStringList GoodsStore::add(Values values, QStringList colours, QStringList mode
     if (values.value("pinyin").isEmpty()) values["pinyin"] = dm->PinyinInitials(values.value("mingcheng"));
     QStringList written;
     Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
+    requireCategory(values);
     const QString first = newGoodsCode();
     if (colours.size() > 1 || models.size() > 1) {
         // One goods per colour and model; the code taken first stays unused.
@@ -184,6 +193,8 @@ void GoodsStore::update(const QString& code, const Values& values, const RecordE
     };
     Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
     RecordEdit::Update goods("sp", "bianhao", code, read);
+    // A category chosen here must still be there; the one the goods had stays as it is.
+    if (values.contains("spfl") && goods.changes("spfl", values.value("spfl"))) requireCategory(values);
     // A goods without stock takes a corrected purchase price as its cost, as a
     // purchase onto no stock does, unless the cost itself was set here.
     if (values.contains("jinjia") && values.contains("avgPrice") &&
@@ -266,7 +277,11 @@ bool GoodsList::canCreateOpeningStock(const QString& goods) {
 }
 
 void GoodsList::changeCategory(const QString& goods, const QString& key, const QString& name) {
-    dm->ExecSQL("update sp set spfl = ?, leixing = ? where bianhao = ?", {key, name, goods});
+    Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
+    References::require({{References::Kind::Category, {key, name}}});
+    if (dm->ExecSQL("update sp set spfl = ?, leixing = ? where bianhao = ?", {key, name, goods}) == 0)
+        throw RecordEdit::Gone();
+    tr.commit();
 }
 
 // --- categories ------------------------------------------------------------
@@ -285,11 +300,16 @@ QString Categories::deleteRefusal(const QString& key) {
     return {};
 }
 
-QString Categories::add(const QString& parentKey, const QString& name, const QString& discountText) {
+QString Categories::add(const References::Chosen& parent, const QString& name, const QString& discountText) {
+    Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
+    // The parent as it stands now: another PC may have deleted it or filed goods under it.
+    References::require({{References::Kind::Category, parent}});
+    if (!parent.code.isEmpty() && hasGoods(parent.code)) throw RecordEdit::Refused(LeafRefusal);
     const QString key = dm->NewCode("keyid", "spfl", "S");
     dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values (?, ?, ?, ?)",
-                {key, parentKey.isEmpty() ? QVariant() : QVariant(parentKey), name.trimmed(),
+                {key, parent.code.isEmpty() ? QVariant() : QVariant(parent.code), name.trimmed(),
                  discount(discountText)});
+    tr.commit();
     return key;
 }
 

@@ -3,6 +3,7 @@
 // the goods editor and the goods list, without their windows.
 
 #include "core/data/recordedit.h"
+#include "core/rules/references.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -22,6 +23,10 @@ struct Picture {
 const QStringList& columns();
 // The message for a missing name or category; empty when both are there.
 QString missing(const Values& values);
+// The category (`spfl`, named by `leixing`) a goods is saved into, new or
+// changed, is read inside the save: one gone is refused by name
+// (RecordEdit::Refused), nothing written.
+//
 // Adds a new goods; one with more than one colour or model becomes one goods
 // per colour and model (colour-major), each with a new code; the picture
 // belongs to the last goods written. The codes, every row and the picture are
@@ -75,6 +80,9 @@ QString deleteRefusal(const QString& goods);
 RecordEdit::Deletion deletion();
 // Whether the goods can get opening stock: kept in stock and no stock row yet.
 bool canCreateOpeningStock(const QString& goods);
+// Files the goods under the category `key` named `name`, read inside the save:
+// a category gone is refused by name (RecordEdit::Refused), a goods gone with
+// RecordEdit::Gone, nothing written.
 void changeCategory(const QString& goods, const QString& key, const QString& name);
 } // namespace GoodsList
 
@@ -85,8 +93,12 @@ bool hasGoods(const QString& key);
 // Why the category may not be deleted: it has sub-categories or goods, as the
 // database holds them; empty when it may.
 QString deleteRefusal(const QString& key);
-// A new category under `parentKey` (empty: at the top); returns its key.
-QString add(const QString& parentKey, const QString& name, const QString& discountText);
+// Why no sub-category may be added under a category: it holds goods.
+inline const QString LeafRefusal = QStringLiteral("不能在叶子节点添加分类");
+// A new category under `parent` (no code: at the top); returns its key. The
+// parent is read inside the save: one gone is refused by name, one holding
+// goods with LeafRefusal (RecordEdit::Refused), nothing written.
+QString add(const References::Chosen& parent, const QString& name, const QString& discountText);
 // The row the category dialog's fields give, as its save writes it.
 RecordEdit::Values values(const QString& name, const QString& discountText);
 // Saves a category the dialog showed as `read`: only what the user changed

@@ -245,7 +245,7 @@ void Tsp_jiben_frm::N7Click() {
     const QString code = currentCode();
     QString key, name;
     if (!Th_sp_fenlei::choose(this, "修改商品分类", "更改所属分类", &key, &name)) return;
-    GoodsList::changeCategory(code, key, name);
+    if (!RunSave([&] { GoodsList::changeCategory(code, key, name); })) return;
     tvClick();
 }
 
@@ -266,12 +266,14 @@ void Tsp_jiben_frm::N11Click() {
     const bool root = tv->isRoot(node);
     const QString parentKey = root ? QString() : TqzvDBTreeView::keyOf(node);
     if (!root && Categories::hasGoods(parentKey)) {
-        Prompt::message("不能在叶子节点添加分类");
+        Prompt::message(Categories::LeafRefusal);
         return;
     }
     Tspfl_frm::Entry entry{{}, "1"};
     if (!Tspfl_frm::ask(this, "产品分类", node->text(0), entry)) return;
-    const QString key = Categories::add(parentKey, entry.name, entry.discount);
+    QString key;
+    if (!RunSave([&] { key = Categories::add({parentKey, node->text(0)}, entry.name, entry.discount); }))
+        return;
     tv->addNode(node, key, entry.name);
 }
 

@@ -135,8 +135,11 @@ QSqlRecord Tsp_jiben_frm1::currentGoods() const {
 }
 
 void Tsp_jiben_frm1::DBGridEh1DblClick() {
+    if (!HasCurrentRow()) return;
     const QSqlRecord goods = currentGoods();
-    if (!goods.isEmpty() && m_rule.choose) m_rule.choose(this, goods);
+    // The list shows the goods as it read them: another PC may have deleted this one since.
+    if (goods.isEmpty()) return Prompt::message(RecordEdit::GoneText);
+    if (m_rule.choose) m_rule.choose(this, goods);
 }
 
 void Tsp_jiben_frm1::RzBitBtn3Click() {

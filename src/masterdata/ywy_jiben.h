@@ -36,5 +36,8 @@ class Tywy_jiben_frm : public TB_jiben_frm {
     void RzTreeView1Click(QTreeWidgetItem* item);
     void SendOneClick();
     void SendAllClick();
+
+  protected:
+    std::optional<References::Kind> ChoiceKind() const override { return References::Kind::Staff; }
 };
 extern Tywy_jiben_frm* ywy_jiben_frm;

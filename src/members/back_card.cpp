@@ -51,7 +51,7 @@ void Tback_card_frm::FormShow() {
 void Tback_card_frm::RzBitBtn1Click() {
     save(
         [this] {
-            return CardMoney::refund(MemberCode, sfjine->text(), staffCode(), beizhu->text(),
+            return CardMoney::refund(chosenMember(), sfjine->text(), staff(), beizhu->text(),
                                      DateTimePicker1->date());
         },
         "退卡失败");

@@ -33,7 +33,7 @@ void Tback_cardn_frm::RzBitBtn1Click() {
     if (!question.isEmpty() && !Prompt::confirm(question)) return;
     save(
         [this, agreed = !question.isEmpty()] {
-            return CardMoney::countRefund(MemberCode, sfjine->text(), staffCode(), beizhu->text(),
+            return CardMoney::countRefund(chosenMember(), sfjine->text(), staff(), beizhu->text(),
                                           DateTimePicker1->date(), agreed);
         },
         "储值失败");

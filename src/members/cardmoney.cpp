@@ -42,18 +42,24 @@ std::optional<Currency> refundAmount(const QString& amountText) {
     return typedAmount(amountText, Currency());
 }
 
+// The staff member a card save writes, read with the member.
+References::Records handledBy(const References::Chosen& staff) {
+    return {{References::Kind::Staff, staff}};
+}
+
 // Both refunds: the staff member and the amount paid back as typed are
 // checked, then on the member read inside the save `beyond` may refuse the
 // amount, before `book` writes the refund with the amount and the commission.
-QString refundMember(const QString& code, const QString& staff, const QString& amountText,
+QString refundMember(const References::Chosen& member, const References::Chosen& staff,
+                     const QString& amountText,
                      const std::function<QString(const QSqlRecord&, Currency)>& beyond,
                      const std::function<void(const QSqlRecord&, Currency, double)>& book) {
-    if (staff.isEmpty()) return "请填写经办人信息";
+    if (staff.code.isEmpty()) return "请填写经办人信息";
     const std::optional<Currency> amount = refundAmount(amountText);
     if (!amount) return typedRefusal("退还余额");
     const std::optional<double> bonus = CardMoney::commission(*amount);
     if (!bonus) return CardMoney::commissionRefusal();
-    return Members::onMember(code, [&](const QSqlRecord& m) {
+    return Members::onMember(member, handledBy(staff), [&](const QSqlRecord& m) {
         const QString refusal = beyond(m, *amount);
         if (!refusal.isEmpty()) return refusal;
         book(m, *amount, *bonus);
@@ -130,14 +136,15 @@ std::optional<Currency> CardMoney::rechargeAmount(const QString& amountText) {
     return amount;
 }
 
-QString CardMoney::recharge(const QString& code, const QString& amountText, const QString& staff,
-                            const QString& note, const QDate& day) {
-    if (staff.isEmpty()) return "请填写经办人信息";
+QString CardMoney::recharge(const References::Chosen& member, const QString& amountText,
+                            const References::Chosen& staff, const QString& note, const QDate& day) {
+    if (staff.code.isEmpty()) return "请填写经办人信息";
     const std::optional<Currency> amount = rechargeAmount(amountText);
     if (!amount) return "请填写储值金额";
     const std::optional<double> bonus = commission(*amount);
     if (!bonus) return commissionRefusal();
-    return Members::onMember(code, [&](const QSqlRecord& m) {
+    const QString& code = member.code;
+    return Members::onMember(member, handledBy(staff), [&](const QSqlRecord& m) {
         // The level and its ratio as they stand now, not as the window read them.
         const QString level = text(m, "zhuangtai");
         const double ratio = levelRatio(level);
@@ -151,10 +158,10 @@ QString CardMoney::recharge(const QString& code, const QString& amountText, cons
             insertRow("insert into hycz (mingcheng, hycard, hylx, yhfs, sfmoney, xdy, beizhu, riqi, ywybh) "
                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                       {Db::text(name), Db::text(text(m, "zbianhao")), Db::text(level), ratioText(ratio),
-                       amount->toDb(), stored.toDb(), Db::text(note), Clock::dateText(day), staff});
-        FundMovement::cardRecharge(*amount, staff, name, id, day);
+                       amount->toDb(), stored.toDb(), Db::text(note), Clock::dateText(day), staff.code});
+        FundMovement::cardRecharge(*amount, staff.code, name, id, day);
         MemberAccount::change(code, {.balance = stored});
-        bookCommission(name, text(m, "zbianhao"), CardKind1, CardKind1 + RechargeKind, *bonus, staff,
+        bookCommission(name, text(m, "zbianhao"), CardKind1, CardKind1 + RechargeKind, *bonus, staff.code,
                        *amount);
         return QString();
     });
@@ -183,9 +190,11 @@ CardMoney::CountPlan CardMoney::countPlan(const QString& amountText, const QStri
     return {uses, {}, {}};
 }
 
-QString CardMoney::countRecharge(const QString& code, const QString& amountText, const QString& priceText,
-                                 const QString& staff, const QString& note, const QDate& day) {
-    return Members::onMember(code, [&](const QSqlRecord& m) {
+QString CardMoney::countRecharge(const References::Chosen& member, const QString& amountText,
+                                 const QString& priceText, const References::Chosen& staff,
+                                 const QString& note, const QDate& day) {
+    const QString& code = member.code;
+    return Members::onMember(member, handledBy(staff), [&](const QSqlRecord& m) {
         const QString family = text(m, "numcountkind");
         const Currency price = Currency::parse(priceText);
         QSqlQuery package = dm->OpenSQL("select ocount from numcountrule where rulemc = ? and fjine = ?",
@@ -196,7 +205,7 @@ QString CardMoney::countRecharge(const QString& code, const QString& amountText,
         // A negative amount takes uses back, down to the uses left and no further.
         const Currency left = Currency::fromDb(m.value("qiankuanje"));
         if (plan.uses < 0 && left + Currency::fromDouble(plan.uses) < Currency()) return QString(BelowUses);
-        if (staff.isEmpty()) return QString("请填写经办人信息");
+        if (staff.code.isEmpty()) return QString("请填写经办人信息");
         const Currency amount = Currency::fromInt(wholeNumber(amountText));
         if (!amount.fits()) return QString("请填写正确的储值金额");
         const std::optional<double> bonus = commission(amount);
@@ -206,10 +215,11 @@ QString CardMoney::countRecharge(const QString& code, const QString& amountText,
             "insert into jchycz (mingcheng, hycard, hylx, czcs, sfmoney, xdy, czcount, beizhu, riqi, ywybh, "
             "ckind) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {Db::text(name), Db::text(text(m, "zbianhao")), CardKind2, plan.uses, amount.toDb(), price.toDb(),
-             perPackage, Db::text(note), Clock::dateText(day), staff, Db::text(family)});
-        FundMovement::countCardRecharge(amount, staff, name, id, day);
+             perPackage, Db::text(note), Clock::dateText(day), staff.code, Db::text(family)});
+        FundMovement::countCardRecharge(amount, staff.code, name, id, day);
         MemberAccount::change(code, {.uses = plan.uses});
-        bookCommission(name, text(m, "zbianhao"), CardKind2, CardKind2 + RechargeKind, *bonus, staff, amount);
+        bookCommission(name, text(m, "zbianhao"), CardKind2, CardKind2 + RechargeKind, *bonus, staff.code,
+                       amount);
         return QString();
     });
 }
@@ -221,17 +231,17 @@ QString CardMoney::countRecharge(const QString& code, const QString& amountText,
 QString CardMoney::use(const Use& u) {
     const double uses = typedNumber(u.usesText).value_or(0);
     if (uses < 1 || uses != std::floor(uses)) return UsesRefusal;
-    return Members::onMember(u.code, [&](const QSqlRecord& m) {
+    return Members::onMember(u.member, handledBy(u.staff), [&](const QSqlRecord& m) {
         // The uses left as they stand now: another PC may have used the card meanwhile.
         const double left = m.value("qiankuanje").toDouble();
         if (uses > left) return QString("消费次数大于卡内可消费次数,不能进行消费");
         dm->ExecSQL(
             "insert into numcounxs (hymc, hycard, leftcount, totalcount, liushuihao, zddanjuhao, riqi, "
             "ncount, beizhu, ywy, hylx) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {u.code, Db::text(text(m, "zbianhao")), left, m.value("kaihuhang").toDouble(),
+            {u.member.code, Db::text(text(m, "zbianhao")), left, m.value("kaihuhang").toDouble(),
              dm->NewSerialNo("liushuihao", "numcounxs", "JC"), Db::text(u.docNo), Clock::dateText(u.day),
-             uses, Db::text(u.note), Db::text(u.staff), Db::text(text(m, "numcountkind"))});
-        MemberAccount::change(u.code, {.uses = -uses, .used = uses});
+             uses, Db::text(u.note), Db::text(u.staff.code), Db::text(text(m, "numcountkind"))});
+        MemberAccount::change(u.member.code, {.uses = -uses, .used = uses});
         return QString();
     });
 }
@@ -273,10 +283,11 @@ Currency CardMoney::paidForUsesLeft(const QSqlRecord& m) {
     return worth.fits() ? worth : Currency();
 }
 
-QString CardMoney::refund(const QString& code, const QString& amountText, const QString& staff,
-                          const QString& note, const QDate& day) {
+QString CardMoney::refund(const References::Chosen& member, const QString& amountText,
+                          const References::Chosen& staff, const QString& note, const QDate& day) {
+    const QString& code = member.code;
     return refundMember(
-        code, staff, amountText,
+        member, staff, amountText,
         [](const QSqlRecord& m, Currency amount) {
             return amount > std::max(balanceOf(m), Currency()) ? QString("退还余额不能大于卡内余额")
                                                                : QString();
@@ -290,11 +301,11 @@ QString CardMoney::refund(const QString& code, const QString& amountText, const 
                 "insert into hycz (mingcheng, hycard, hylx, yhfs, sfmoney, xdy, beizhu, riqi, ywybh) "
                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 {Db::text(name), Db::text(text(m, "zbianhao")), Db::text(level), ratioText(levelRatio(level)),
-                 (-amount).toDb(), (-balance).toDb(), Db::text(note), Clock::dateText(day), staff});
-            FundMovement::cardRefund(amount, staff, name, id, day);
+                 (-amount).toDb(), (-balance).toDb(), Db::text(note), Clock::dateText(day), staff.code});
+            FundMovement::cardRefund(amount, staff.code, name, id, day);
             MemberAccount::change(code, {.balance = -balance});
             dm->ExecSQL("update khinfo set kehuly = ? where bianhao = ?", {Stopped, code});
-            bookCommission(name, text(m, "zbianhao"), CardKind1, CardKind1 + RefundKind, -bonus, staff,
+            bookCommission(name, text(m, "zbianhao"), CardKind1, CardKind1 + RefundKind, -bonus, staff.code,
                            -amount);
         });
 }
@@ -307,10 +318,12 @@ QString CardMoney::countRefundQuestion(const QString& code, const QString& amoun
     return *amount > paid ? beyondPaidQuestion(*amount, paid) : QString();
 }
 
-QString CardMoney::countRefund(const QString& code, const QString& amountText, const QString& staff,
-                               const QString& note, const QDate& day, bool beyondPaidAgreed) {
+QString CardMoney::countRefund(const References::Chosen& member, const QString& amountText,
+                               const References::Chosen& staff, const QString& note, const QDate& day,
+                               bool beyondPaidAgreed) {
+    const QString& code = member.code;
     return refundMember(
-        code, staff, amountText,
+        member, staff, amountText,
         [&](const QSqlRecord& m, Currency amount) {
             // Asked again when the card's journal changed since the question.
             const Currency paid = paidForUsesLeft(m);
@@ -319,16 +332,16 @@ QString CardMoney::countRefund(const QString& code, const QString& amountText, c
         [&](const QSqlRecord& m, Currency amount, double bonus) {
             const QString name = text(m, "mingcheng");
             const double left = m.value("qiankuanje").toDouble();
-            const qint64 id =
-                insertRow("insert into jchycz (mingcheng, hycard, hylx, czcs, sfmoney, xdy, "
-                          "czcount, beizhu, riqi, ywybh, ckind) "
-                          "values (?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)",
-                          {Db::text(name), Db::text(text(m, "zbianhao")), CardKind2, -left, (-amount).toDb(),
-                           Db::text(note), Clock::dateText(day), staff, Db::text(text(m, "numcountkind"))});
-            FundMovement::countCardRefund(amount, staff, name, id, day);
+            const qint64 id = insertRow("insert into jchycz (mingcheng, hycard, hylx, czcs, sfmoney, xdy, "
+                                        "czcount, beizhu, riqi, ywybh, ckind) "
+                                        "values (?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)",
+                                        {Db::text(name), Db::text(text(m, "zbianhao")), CardKind2, -left,
+                                         (-amount).toDb(), Db::text(note), Clock::dateText(day), staff.code,
+                                         Db::text(text(m, "numcountkind"))});
+            FundMovement::countCardRefund(amount, staff.code, name, id, day);
             MemberAccount::change(code, {.uses = -left});
             dm->ExecSQL("update khinfo set kehuly = ? where bianhao = ?", {Stopped, code});
-            bookCommission(name, text(m, "zbianhao"), CardKind2, CardKind2 + RefundKind, -bonus, staff,
+            bookCommission(name, text(m, "zbianhao"), CardKind2, CardKind2 + RefundKind, -bonus, staff.code,
                            -amount);
         });
 }

@@ -6,11 +6,13 @@
 // movement and the staff commission, and changes balances and uses through
 // the member's account, in whole fen, under the save's write lock.
 //
-// Values come as the user typed them and are read again here. Refusals come
-// back as the message to show (empty when done); a database failure throws
-// DbError with nothing written.
+// Values come as the user typed them and are read again here, the member and
+// the staff member handling it too: one deleted meanwhile is refused by name.
+// Refusals come back as the message to show (empty when done); a database
+// failure throws DbError with nothing written.
 
 #include "core/data/currency.h"
+#include "core/rules/references.h"
 
 #include <QDate>
 #include <QList>
@@ -51,8 +53,8 @@ QList<Package> packages(const QString& family);
 // The typed amount: nothing unless it is money paid, in whole fen, other than
 // 0 (negative amounts correct the balance down, to 0 at most).
 std::optional<Currency> rechargeAmount(const QString& amountText);
-QString recharge(const QString& code, const QString& amountText, const QString& staff, const QString& note,
-                 const QDate& day);
+QString recharge(const References::Chosen& member, const QString& amountText, const References::Chosen& staff,
+                 const QString& note, const QDate& day);
 
 // --- count-card recharge ---
 // Amount and price as whole numbers: text that is not one counts as 0.
@@ -71,15 +73,16 @@ CountPlan countPlan(const QString& amountText, const QString& priceText, double 
 // The package is read again by family and price, so a price changed in the
 // settings meanwhile is never sold at the old uses. A negative amount takes
 // uses back, down to the uses left at most.
-QString countRecharge(const QString& code, const QString& amountText, const QString& priceText,
-                      const QString& staff, const QString& note, const QDate& day);
+QString countRecharge(const References::Chosen& member, const QString& amountText, const QString& priceText,
+                      const References::Chosen& staff, const QString& note, const QDate& day);
 
 // --- count-card use ---
 struct Use {
-    QString code;     // member code
+    References::Chosen member;
     QString usesText; // uses to consume
     QString docNo;    // 自定义单据号
-    QString note, staff;
+    QString note;
+    References::Chosen staff;
     QDate day;
 };
 // The uses, a whole number of at least 1, must be covered by the uses left as
@@ -90,8 +93,8 @@ QString removeUse(qint64 id);
 
 // --- refunds: the card is stopped and emptied ---
 // A stored-value card pays back at most its balance as shown, read inside the save.
-QString refund(const QString& code, const QString& amountText, const QString& staff, const QString& note,
-               const QDate& day);
+QString refund(const References::Chosen& member, const QString& amountText, const References::Chosen& staff,
+               const QString& note, const QDate& day);
 // What the uses left on a count card were paid: the card's recharge journal
 // since its last refund gives the price per use; 0 for a card without paid
 // uses (given in the member editor or imported). Today's packages play no part.
@@ -102,6 +105,7 @@ Currency paidForUsesLeft(const QSqlRecord& member);
 QString countRefundQuestion(const QString& code, const QString& amountText, const QString& staff);
 // Without `beyondPaidAgreed` a refund above the paid amount comes back with
 // that question instead of being saved.
-QString countRefund(const QString& code, const QString& amountText, const QString& staff, const QString& note,
-                    const QDate& day, bool beyondPaidAgreed = false);
+QString countRefund(const References::Chosen& member, const QString& amountText,
+                    const References::Chosen& staff, const QString& note, const QDate& day,
+                    bool beyondPaidAgreed = false);
 } // namespace CardMoney

@@ -100,8 +100,18 @@ QString CardMoneyWindow::staffCode() const {
     return Picker::code(ywy);
 }
 
-QSqlRecord CardMoneyWindow::member() const {
-    return Members::find(MemberCode);
+References::Chosen CardMoneyWindow::staff() const {
+    return {Picker::code(ywy), ywy->text()};
+}
+
+QSqlRecord CardMoneyWindow::member() {
+    const QSqlRecord m = Members::find(MemberCode);
+    if (!m.isEmpty()) m_memberName = m.value("mingcheng").toString();
+    return m;
+}
+
+References::Chosen CardMoneyWindow::chosenMember() const {
+    return {MemberCode, m_memberName};
 }
 
 void CardMoneyWindow::save(const std::function<QString()>& work, const QString& failure,

@@ -5,6 +5,7 @@
 // date, 确定 and 取消, and how a save ends: a refusal is shown and the window
 // stays, a database failure is told and the window closes, success closes it.
 
+#include "core/rules/references.h"
 #include "core/ui/typedfield.h"
 #include "core/ui/windows.h"
 #include "core/ui/workwindow.h"
@@ -59,13 +60,17 @@ class CardMoneyWindow : public WorkWindow {
     void addButtons(); // 确定 and 取消 at the foot
 
     // The member of MemberCode as it stands; an empty record when gone.
-    QSqlRecord member() const;
+    QSqlRecord member();
+    // The member worked on, with the name the window read, which names it
+    // should it be gone at the save.
+    References::Chosen chosenMember() const;
     // Runs the save once every one of `figures` holds a number it takes. A
     // refusal is shown and the window stays open; a database failure shows
     // `failure` and closes the window as cancelled; success closes it.
     void save(const std::function<QString()>& work, const QString& failure,
               std::initializer_list<TypedField::Field> figures = {});
     QString staffCode() const;
+    References::Chosen staff() const; // the staff member chosen, with the name shown
     // The stored-value card of the member in its fields; returns the recharge
     // ratio of the member's level, whose text goes into `ratioText`.
     static double showValueCard(const QSqlRecord& m, QLineEdit* card, QLineEdit* name, QLineEdit* level,
@@ -76,4 +81,5 @@ class CardMoneyWindow : public WorkWindow {
 
   private:
     QFormLayout* form(QGroupBox* group) const;
+    QString m_memberName;
 };

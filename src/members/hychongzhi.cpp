@@ -43,7 +43,7 @@ void Thychongzhi_frm::sfmoneyChange() {
 void Thychongzhi_frm::RzBitBtn1Click() {
     save(
         [this] {
-            return CardMoney::recharge(MemberCode, sfmoney->text(), staffCode(), beizhu->text(),
+            return CardMoney::recharge(chosenMember(), sfmoney->text(), staff(), beizhu->text(),
                                        DateTimePicker1->date());
         },
         "储值失败", {{sfmoney, "储值金额", PaidRule.signedToo(), 0}});

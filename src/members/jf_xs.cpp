@@ -9,6 +9,7 @@
 #include "core/ui/typedfield.h"
 #include "core/ui/windows.h"
 #include "masterdata/ywy_jiben1.h"
+#include "members/jifen_sp.h"
 #include "members/kh_jiben.h"
 #include "members/member.h"
 #include "members/points.h"
@@ -104,7 +105,8 @@ void Tjf_xs_frm::ywybhClick() {
 }
 
 void Tjf_xs_frm::jfspClick() {
-    Windows::open("jifen_sp_frm", this);
+    Tjifen_sp_frm::choose(
+        this, [this](int id, const QString& name, Quantity points) { TakeGift(id, name, points); });
 }
 
 void Tjf_xs_frm::TakeGift(int id, const QString& name, Quantity points) {

@@ -4,7 +4,6 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
-#include "members/jf_xs.h"
 #include "members/points.h"
 
 #include <QMenu>
@@ -35,7 +34,18 @@ Tjifen_sp_frm::Tjifen_sp_frm(QWidget* parent) : TB_jiben_frm(parent) {
         DBGridEh1->setCaption(field, caption);
 
     connect(RzToolButton4, &QToolButton::clicked, this, &Tjifen_sp_frm::RzToolButton4Click);
-    connect(RzToolButton5, &QToolButton::clicked, this, &Tjifen_sp_frm::RzToolButton5Click);
+    ChangingCommand(RzToolButton5, [this] { RzToolButton5Click(); });
+}
+
+int Tjifen_sp_frm::choose(QWidget* parent, const TakeGift& take) {
+    return OpenToChoose<Tjifen_sp_frm>(jifen_sp_frm, parent, {}, [take](Tjifen_sp_frm* list) {
+        // The gift as it is stored now: another PC may have redeemed or removed it.
+        const std::optional<Points::Gift> gift = Points::findGift(list->CurrentId());
+        if (!gift) return RecordEdit::GoneText;
+        const QString refusal = Points::giftPickRefusal(gift->stock);
+        if (refusal.isEmpty() && take) take(gift->id, gift->name, gift->points);
+        return refusal;
+    });
 }
 
 void Tjifen_sp_frm::RzToolButton4Click() {
@@ -43,22 +53,11 @@ void Tjifen_sp_frm::RzToolButton4Click() {
 }
 
 void Tjifen_sp_frm::RzToolButton5Click() {
+    if (!Prompt::confirm("确实要删除库存数量为0的赠品么?", "提示框")) return;
     try {
         Points::removeEmptyGifts();
     } catch (const DbError& e) {
         Prompt::error(e.message());
     }
     DBGridEh1->refresh();
-}
-
-void Tjifen_sp_frm::DBGridEh1DblClick() {
-    if (!jf_xs_frm || !HasCurrentRow()) return;
-    const QString refusal = Points::giftPickRefusal(Quantity::fromDb(DBGridEh1->currentValue("shuliang")));
-    if (!refusal.isEmpty()) {
-        Prompt::message(refusal);
-        return;
-    }
-    jf_xs_frm->TakeGift(CurrentId(), DBGridEh1->currentValue("mingcheng").toString(),
-                        Quantity::fromDb(DBGridEh1->currentValue("jifen")));
-    accept();
 }

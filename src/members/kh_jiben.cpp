@@ -176,7 +176,8 @@ void Tkh_jiben_frm::Reload(const QString& code) {
 
 void Tkh_jiben_frm::AddMember(QWidget* parent) {
     Windows::Slot<Tkh_jiben_frm> slot(kh_jiben_frm, new Tkh_jiben_frm(parent));
-    kh_jiben_frm->RzToolButton1Click();
+    // The list's own 添加 command, with the rights check every changing command has.
+    kh_jiben_frm->RzToolButton1->click();
 }
 
 bool Tkh_jiben_frm::currentMember(QSqlRecord& member) {
@@ -273,7 +274,7 @@ void Tkh_jiben_frm::stateOperation(int opIndex) {
         if (Prompt::exec(card_state_frm) != QDialog::Accepted) return;
         day = card_state_frm->DateTimePicker1->date();
     }
-    runCardOperation(code, [&] { return Members::changeState(code, op, day); });
+    runCardOperation(code, [&] { return Members::changeState(Members::chosen(m), op, day); });
 }
 
 void Tkh_jiben_frm::RzToolButton10Click() {
@@ -310,7 +311,7 @@ void Tkh_jiben_frm::RzToolButton8Click() {
         day = card_state_frm->DateTimePicker1->date();
         password = card_state_frm->RzEdit1->text();
     }
-    runCardOperation(code, [&] { return Members::changePassword(code, password, day); });
+    runCardOperation(code, [&] { return Members::changePassword(Members::chosen(m), password, day); });
 }
 
 void Tkh_jiben_frm::RzToolButton12Click() {
@@ -334,7 +335,7 @@ void Tkh_jiben_frm::RzToolButton12Click() {
         card = changecardno_frm->edtcardno->text();
         password = changecardno_frm->RzEdit1->text();
     }
-    runCardOperation(code, [&] { return Members::changeCard(code, card, password, day); });
+    runCardOperation(code, [&] { return Members::changeCard(Members::chosen(m), card, password, day); });
 }
 
 void Tkh_jiben_frm::RzToolButton9Click() {
@@ -348,7 +349,8 @@ void Tkh_jiben_frm::RzToolButton9Click() {
     if (!TcardPassword_frm::Check(this, m.value("yinyangzh").toString(), "输入密码不对，不能转账")) return;
     const QString code = m.value("bianhao").toString();
     QDate day;
-    QString target, amount, staff;
+    QString target, amount;
+    References::Chosen staff;
     {
         Windows::Slot<Tcard_operate_frm> slot(card_operate_frm, new Tcard_operate_frm(this));
         card_operate_frm->Preset(m);
@@ -356,9 +358,9 @@ void Tkh_jiben_frm::RzToolButton9Click() {
         day = card_operate_frm->DateTimePicker1->date();
         target = Picker::code(card_operate_frm->tkhmc);
         amount = card_operate_frm->RzEdit2->text();
-        staff = Picker::code(card_operate_frm->ywy);
+        staff = {Picker::code(card_operate_frm->ywy), card_operate_frm->ywy->text()};
     }
-    runCardOperation(code, [&] { return Members::transfer(code, target, amount, staff, day); });
+    runCardOperation(code, [&] { return Members::transfer(Members::chosen(m), target, amount, staff, day); });
 }
 
 // --- SMS and points ----------------------------------------------------------

@@ -52,7 +52,8 @@ class Tkh_jiben_frm : public TB_jiben_frm {
     // Reads the tree and the list again and makes the member of that code current.
     void Reload(const QString& code) override;
 
-    // 添加会员 of the main window: the member editor over a list that is never shown.
+    // 添加会员 of the main window: the list's 添加 (with its rights check) over a
+    // list that is never shown.
     static void AddMember(QWidget* parent);
 
     // Opens the list as the member picker: Enter or a double click hands the

@@ -34,10 +34,21 @@ QString trimmedPassword(const QString& s) {
 }
 } // namespace
 
-QString Members::onMember(const QString& code, const std::function<QString(const QSqlRecord&)>& work) {
+References::Chosen Members::chosen(const QSqlRecord& member) {
+    return {member.value("bianhao").toString(), member.value("mingcheng").toString()};
+}
+
+QString Members::onMember(const References::Chosen& member,
+                          const std::function<QString(const QSqlRecord&)>& work) {
+    return onMember(member, {}, work);
+}
+
+QString Members::onMember(const References::Chosen& member, const References::Records& refs,
+                          const std::function<QString(const QSqlRecord&)>& work) {
     Transaction t(dm->ADOConnection1(), Transaction::Immediate);
-    const QSqlRecord m = Members::find(code);
-    if (m.isEmpty()) return RecordEdit::GoneText;
+    const QSqlRecord m = Members::find(member.code);
+    if (m.isEmpty()) return References::goneText(References::Kind::Member, member);
+    if (const QString gone = References::firstGone(refs); !gone.isEmpty()) return gone;
     const QString refusal = work(m);
     if (!refusal.isEmpty()) return refusal;
     t.commit();
@@ -239,8 +250,9 @@ QString Members::stateRefusal(CardOp op, const QString& kind, const QString& sta
     return {};
 }
 
-QString Members::changeState(const QString& code, CardOp op, const QDate& day) {
-    return onMember(code, [&](const QSqlRecord& m) {
+QString Members::changeState(const References::Chosen& member, CardOp op, const QDate& day) {
+    const QString& code = member.code;
+    return onMember(member, [&](const QSqlRecord& m) {
         const QString state = m.value("kehuly").toString();
         const QString refusal = stateRefusal(op, kindOf(m), state);
         if (!refusal.isEmpty()) return refusal;
@@ -255,8 +267,10 @@ QString Members::changePasswordRefusal(const QString& kind) {
     return hasCard(kind) ? QString() : CardKind3 + "不能进修改密码";
 }
 
-QString Members::changePassword(const QString& code, const QString& newPassword, const QDate& day) {
-    return onMember(code, [&](const QSqlRecord& m) {
+QString Members::changePassword(const References::Chosen& member, const QString& newPassword,
+                                const QDate& day) {
+    const QString& code = member.code;
+    return onMember(member, [&](const QSqlRecord& m) {
         const QString refusal = changePasswordRefusal(kindOf(m));
         if (!refusal.isEmpty()) return refusal;
         const QString password = trimmedPassword(newPassword);
@@ -282,9 +296,10 @@ QString Members::newCardRefusal(const QString& code, const QString& newCard) {
     return {};
 }
 
-QString Members::changeCard(const QString& code, const QString& newCard, const QString& newPassword,
-                            const QDate& day) {
-    return onMember(code, [&](const QSqlRecord& m) {
+QString Members::changeCard(const References::Chosen& member, const QString& newCard,
+                            const QString& newPassword, const QDate& day) {
+    const QString& code = member.code;
+    return onMember(member, [&](const QSqlRecord& m) {
         QString refusal = changeCardRefusal(kindOf(m));
         if (refusal.isEmpty()) refusal = newCardRefusal(code, newCard);
         if (!refusal.isEmpty()) return refusal;
@@ -319,9 +334,11 @@ QString Members::amountRefusal(const QString& amountText, Currency balance) {
     return {};
 }
 
-QString Members::transfer(const QString& fromCode, const QString& toCode, const QString& amountText,
-                          const QString& staffCode, const QDate& day) {
-    return onMember(fromCode, [&](const QSqlRecord& from) {
+QString Members::transfer(const References::Chosen& fromMember, const QString& toCode,
+                          const QString& amountText, const References::Chosen& staff, const QDate& day) {
+    const QString& fromCode = fromMember.code;
+    const QString& staffCode = staff.code;
+    return onMember(fromMember, {{References::Kind::Staff, staff}}, [&](const QSqlRecord& from) {
         QString refusal = transferRefusal(kindOf(from));
         const QSqlRecord to = find(toCode);
         if (refusal.isEmpty()) refusal = transferTargetRefusal(to);

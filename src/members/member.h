@@ -9,6 +9,7 @@
 
 #include "core/data/currency.h"
 #include "core/data/recordedit.h"
+#include "core/rules/references.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -30,9 +31,15 @@ namespace Members {
 QSqlRecord find(const QString& code);
 // The member holding that card number; an empty record when none does.
 QSqlRecord findByCard(const QString& cardNo);
-// Runs `work` on the member `code`, read inside one transaction that holds the
-// write lock; its refusal (or "记录已不存在") comes back and nothing is written.
-QString onMember(const QString& code, const std::function<QString(const QSqlRecord&)>& work);
+// The member of a row as a window chose it: code and name.
+References::Chosen chosen(const QSqlRecord& member);
+// Runs `work` on the member, read inside one transaction that holds the write
+// lock together with the other records the work writes (`refs`: the staff
+// member handling it). A record gone is refused by name; that refusal or the
+// work's comes back and nothing is written.
+QString onMember(const References::Chosen& member, const References::Records& refs,
+                 const std::function<QString(const QSqlRecord&)>& work);
+QString onMember(const References::Chosen& member, const std::function<QString(const QSqlRecord&)>& work);
 // The card kind of a member as the card windows treat it: a member without
 // one of the two card kinds (an import may leave the kind empty) has no card.
 QString kindOf(const QSqlRecord& member);
@@ -75,15 +82,16 @@ QString dialogTitle(CardOp op);   // the dialog's caption ("会员卡停用", "�
 bool needsPassword(CardOp op);
 // Refusal of the operation by the member's kind and present state.
 QString stateRefusal(CardOp op, const QString& kind, const QString& state);
-QString changeState(const QString& code, CardOp op, const QDate& day);
+QString changeState(const References::Chosen& member, CardOp op, const QDate& day);
 QString changePasswordRefusal(const QString& kind);
-QString changePassword(const QString& code, const QString& newPassword, const QDate& day);
+QString changePassword(const References::Chosen& member, const QString& newPassword, const QDate& day);
 
 // --- change of card ---
 QString changeCardRefusal(const QString& kind);
 // Refusal of a new card number for the member `code`.
 QString newCardRefusal(const QString& code, const QString& newCard);
-QString changeCard(const QString& code, const QString& newCard, const QString& newPassword, const QDate& day);
+QString changeCard(const References::Chosen& member, const QString& newCard, const QString& newPassword,
+                   const QDate& day);
 
 // --- transfer between stored-value cards ---
 QString transferRefusal(const QString& kind);
@@ -92,8 +100,8 @@ QString transferTargetRefusal(const QSqlRecord& target);
 // Refusal of the typed amount against a balance: not a number above 0, or
 // more than the balance.
 QString amountRefusal(const QString& amountText, Currency balance);
-QString transfer(const QString& fromCode, const QString& toCode, const QString& amountText,
-                 const QString& staffCode, const QDate& day);
+QString transfer(const References::Chosen& from, const QString& toCode, const QString& amountText,
+                 const References::Chosen& staff, const QDate& day);
 
 // --- points ---
 void clearPoints(const QString& code); // redeemable points only

@@ -48,8 +48,12 @@ void Tncount_xs_frm::FormShow() {
 }
 
 void Tncount_xs_frm::RzBitBtn1Click() {
-    CardMoney::Use u{Picker::code(hymc), xfcount->text(), djh->text(),
-                     beizhu->text(),     staffCode(),     DateTimePicker1->date()};
+    CardMoney::Use u{{Picker::code(hymc), hymc->text()},
+                     xfcount->text(),
+                     djh->text(),
+                     beizhu->text(),
+                     staff(),
+                     DateTimePicker1->date()};
     save([&u] { return CardMoney::use(u); }, "消费失败",
          {{xfcount, "消费次数", MeasureRule, 0, "请填写正常的消费次数"}});
     // A refusal found in the save: the card as it stands now.

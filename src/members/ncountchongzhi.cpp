@@ -79,8 +79,8 @@ void Tncountchongzhi_frm::RzBitBtn1Click() {
     RzEdit6->setText(floatText(plan.uses));
     save(
         [this] {
-            return CardMoney::countRecharge(MemberCode, sfmoney->text(), RzComboBox1->currentText(),
-                                            staffCode(), beizhu->text(), DateTimePicker1->date());
+            return CardMoney::countRecharge(chosenMember(), sfmoney->text(), RzComboBox1->currentText(),
+                                            staff(), beizhu->text(), DateTimePicker1->date());
         },
         "储值失败", {{sfmoney, "储值金额", PaidRule.signedToo(), 0}});
 }

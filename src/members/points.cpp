@@ -25,6 +25,12 @@ QString Points::giftPickRefusal(Quantity giftStock) {
     return giftStock > Quantity() ? QString() : "可兑换积分商品数量不足，请添加兑换商品数量";
 }
 
+std::optional<Points::Gift> Points::findGift(int id) {
+    QSqlQuery g = dm->OpenSQL("select mingcheng, shuliang, jifen from jfsp where id = ?", {id});
+    if (!g.next()) return std::nullopt;
+    return Gift{id, g.value(0).toString(), Quantity::fromDb(g.value(1)), Quantity::fromDb(g.value(2))};
+}
+
 QString Points::save(const Bill& b) {
     if (b.member.isEmpty()) return "请选择客户";
     if (b.staff.isEmpty()) return "请选择经办人";

@@ -28,6 +28,14 @@ struct Bill {
 std::optional<Quantity> parsePoints(const QString& text);
 // Why a gift with that stock cannot be picked, or empty.
 QString giftPickRefusal(Quantity giftStock);
+// A gift as it is stored now.
+struct Gift {
+    int id = 0;
+    QString name;
+    Quantity stock, points;
+};
+// The gift of that id; none when it is no longer there.
+std::optional<Gift> findGift(int id);
 // Checks and writes the bill in one transaction, reading the member's points
 // and the gift's stock and points inside it, so a second PC cannot spend them
 // meanwhile and a gift always costs its own points. Points are compared and

@@ -44,6 +44,7 @@ Sale::Line Sale::lineOf(const QSqlRecord& goods, const QString& warehouse, doubl
                         bool returnMode) {
     Line l;
     l.goods = goods.value("bianhao").toString();
+    l.goodsName = goods.value("mingcheng").toString();
     l.warehouse = warehouse;
     l.price = Currency::fromDb(goods.value("lsjia"));
     l.quantity = quantity;
@@ -87,6 +88,18 @@ QString Sale::check(const Bill& bill) {
     if (!bill.received.fits() || wrongSign(bill.received)) return typedRefusal("实收金额");
     if (abs(bill.received) < abs(bill.due)) return "实收金额小于应收金额，不能结账";
     return {};
+}
+
+References::Records Sale::references(const Bill& bill) {
+    using K = References::Kind;
+    References::Records refs{{K::Warehouse, {bill.warehouse, bill.warehouseName}},
+                             {K::Member, {bill.customer, bill.customerName}},
+                             {K::Staff, {bill.staff, bill.staffName}}};
+    for (const Line& l : bill.lines) {
+        refs.append({K::Goods, {l.goods, l.goodsName}});
+        refs.append({K::Warehouse, {l.warehouse, l.warehouseName}});
+    }
+    return refs;
 }
 
 QString Sale::storedValueRefusal(const QString& kind, const QString& state) {
@@ -150,11 +163,11 @@ QString Sale::levelFor(const QString& level, Quantity points) {
 
 QString Sale::save(const Bill& bill, QString* number) {
     Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
+    References::require(references(bill));
     if (bill.storedValuePart > Currency()) {
         // The card under the save's lock: another PC may have reported it lost,
         // stopped it or spent it since the checkout read it.
         const QSqlRecord card = Members::find(bill.customer);
-        if (card.isEmpty()) throw Refused("会员卡余额不足");
         const QString refusal =
             storedValueRefusal(card.value("shuihao").toString(), card.value("kehuly").toString());
         if (!refusal.isEmpty()) throw Refused(refusal);

@@ -10,6 +10,7 @@
 #include "core/data/db.h"
 #include "core/data/quantity.h"
 #include "core/data/recordedit.h"
+#include "core/rules/references.h"
 
 #include <QDate>
 #include <QList>
@@ -21,8 +22,10 @@ inline const QString KindSale = QStringLiteral("销售");
 inline const QString KindReturn = QStringLiteral("退货");
 
 struct Line {
-    QString goods;       // spbianhao
-    QString warehouse;   // ckbianhao: the bill's warehouse when the line was added
+    QString goods;     // spbianhao
+    QString goodsName; // as the window shows it
+    QString warehouse; // ckbianhao: the bill's warehouse when the line was added
+    QString warehouseName;
     Currency price;      // danjia
     double quantity = 0; // negative on return lines
     double discount = 1; // zhekou
@@ -44,8 +47,10 @@ struct Bill {
     QString customer;     // khinfo.bianhao
     QString customerName; // as the window shows it
     QString warehouse;    // code
-    QString staff;        // code
-    QString note;         // beizhu
+    QString warehouseName;
+    QString staff; // code
+    QString staffName;
+    QString note; // beizhu
     QDate date;
     bool returnMode = false;
     bool cardMember = false;  // a card of the first kind in use or lost: points
@@ -81,6 +86,9 @@ QString check(const Bill& bill);
 // staff, lines); empty when nothing. The point of sale names a missing
 // customer in its own words.
 QString missingRefusal(const Bill& bill, const QString& noCustomer = "请选择客户的名称");
+// What the save reads again inside its transaction: warehouse, customer,
+// staff, and the goods and warehouse of every line, with the names shown.
+References::Records references(const Bill& bill);
 // A stored-value payment refused by the member's card kind or state; empty when allowed.
 QString storedValueRefusal(const QString& kind, const QString& state);
 
@@ -99,8 +107,10 @@ QString levelFor(const QString& level, Quantity points);
 using Refused = RecordEdit::Refused;
 
 // Saves the bill in one transaction and returns its serial; a database error
-// rolls everything back and propagates as DbError. A card part above the
-// card's balance at that moment is refused ("会员卡余额不足"). Every call draws a new
+// rolls everything back and propagates as DbError. A warehouse, customer,
+// staff member or goods no longer stored is refused by name, and a card part
+// above the card's balance at that moment ("会员卡余额不足"): Refused, with
+// nothing written. Every call draws a new
 // serial and writes everything again. The visible number is the bill's unless
 // another save took it meanwhile; *number gets the one saved.
 QString save(const Bill& bill, QString* number = nullptr);

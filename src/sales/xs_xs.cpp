@@ -1,5 +1,6 @@
 #include "sales/xs_xs.h"
 
+#include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/memberaccount.h"
@@ -73,10 +74,11 @@ Tsp_jiben_frm1::CallerRule goodsRule(Txs_xs_frm* doc) {
     return rule;
 }
 
-const QStringList LineFields = {"liushuihao", "spbianhao",  "ckbianhao",   "danjia",   "shuliang",  "zhekou",
-                                "xjjine",     "ywybianhao", "khbianhao",   "avgprice", "sfpf",      "xh",
-                                "zdyms",      "tcds",       "spmingcheng", "spguige",  "spxinghao", "spyanse",
-                                "sfjkc",      "spjifen",    "sptiaoma",    "zbianhao", "spdanwei",  "xjjf"};
+const QStringList LineFields = {"liushuihao", "spbianhao", "ckbianhao",  "danjia",    "shuliang",
+                                "zhekou",     "xjjine",    "ywybianhao", "khbianhao", "avgprice",
+                                "sfpf",       "xh",        "zdyms",      "tcds",      "spmingcheng",
+                                "spguige",    "spxinghao", "spyanse",    "sfjkc",     "spjifen",
+                                "sptiaoma",   "zbianhao",  "spdanwei",   "xjjf",      "ckmingcheng"};
 
 // An amount edit: empty counts as 0; text that is no amount gives one that
 // does not fit, which the save's check refuses by the field's name.
@@ -314,7 +316,9 @@ Sale::Bill Txs_xs_frm::Bill() const {
     b.customer = Picker::code(ghshang);
     b.customerName = ghshang->text();
     b.warehouse = Picker::code(ck);
+    b.warehouseName = ck->text();
     b.staff = Picker::code(ywy);
+    b.staffName = ywy->text();
     b.note = bz->text();
     b.date = DateTimePicker1->date();
     b.returnMode = ReturnMode == 1;
@@ -326,7 +330,9 @@ Sale::Bill Txs_xs_frm::Bill() const {
     for (int r = 0; r < ADOQc->count(); ++r) {
         Sale::Line l;
         l.goods = ADOQc->value(r, "spbianhao").toString();
+        l.goodsName = ADOQc->value(r, "spmingcheng").toString();
         l.warehouse = ADOQc->value(r, "ckbianhao").toString();
+        l.warehouseName = ADOQc->value(r, "ckmingcheng").toString();
         l.price = Currency::fromDb(ADOQc->value(r, "danjia"));
         l.quantity = ADOQc->value(r, "shuliang").toDouble();
         l.discount = ADOQc->value(r, "zhekou").toDouble();
@@ -344,6 +350,9 @@ Sale::Bill Txs_xs_frm::Bill() const {
 
 int Txs_xs_frm::AppendLine(const QSqlRecord& goods, const Sale::Line& l) {
     const double points = goods.value("jifen").toDouble();
+    // Names the line's warehouse should it be gone at the save.
+    const QString warehouseName =
+        Db::sameText(l.warehouse, Picker::code(ck)) ? ck->text() : CodeNames::of("ck", l.warehouse);
     return ADOQc->append({{"liushuihao", bianhao->text()},
                           {"spbianhao", l.goods},
                           {"ckbianhao", l.warehouse},
@@ -366,7 +375,8 @@ int Txs_xs_frm::AppendLine(const QSqlRecord& goods, const Sale::Line& l) {
                           {"sptiaoma", goods.value("tiaoxingma")},
                           {"zbianhao", goods.value("zbianhao")},
                           {"spdanwei", goods.value("danwei")},
-                          {"xjjf", (Quantity::fromDouble(points) * l.quantity).toDouble()}});
+                          {"xjjf", (Quantity::fromDouble(points) * l.quantity).toDouble()},
+                          {"ckmingcheng", warehouseName}});
 }
 
 void Txs_xs_frm::SetLine(int row, Currency price, double quantity, double discount) {
@@ -534,6 +544,7 @@ bool Txs_xs_frm::Checkout(int tag) {
         Prompt::message(refusal);
         return false;
     }
+    if (ReferenceGone(bill)) return false;
     Currency stored, cash = bill.due;
     if (tag == 1) {
         // The card as it is now: another sale or a recharge may have changed it.
@@ -592,6 +603,14 @@ bool Txs_xs_frm::Checkout(int tag) {
     if (!member.isEmpty()) setCustomer(member);
     BillSaved();
     return true;
+}
+
+bool Txs_xs_frm::ReferenceGone(const Sale::Bill& bill) {
+    // Told before any payment is asked; the save reads them again.
+    QString gone;
+    if (!RunSave([&] { gone = References::firstGone(Sale::references(bill)); }, "保存失败：")) return true;
+    if (!gone.isEmpty()) Prompt::message(gone);
+    return !gone.isEmpty();
 }
 
 void Txs_xs_frm::BillSaved() {

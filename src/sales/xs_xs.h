@@ -119,6 +119,10 @@ class Txs_xs_frm : public TB_xs_frm {
     // The next bill: new number, no lines, amounts and note emptied; customer,
     // warehouse, staff and mode stay.
     void FreshBill();
+    // A record of the bill deleted meanwhile (another PC, or this one through
+    // a picker), named in a message; true when one is gone or the records
+    // could not be read (told as a failed save).
+    bool ReferenceGone(const Sale::Bill& bill);
 
   private:
     void editLine(int field);

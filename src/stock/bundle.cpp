@@ -23,36 +23,46 @@ QList<Stored> storedParts(const QString& bundle) {
 }
 
 // n bundles in (positive) or out (negative), the parts the other way.
-void assemble(const QString& bundle, const QString& warehouse, double n) {
+void assemble(const References::Chosen& bundle, const References::Chosen& warehouse, double n) {
     Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
-    const QList<Stored> parts = storedParts(bundle);
-    StockChange::apply(bundle, warehouse, n);
+    const QList<Stored> parts = storedParts(bundle.code);
+    using K = References::Kind;
+    References::Records refs{{K::Goods, bundle}, {K::Warehouse, warehouse}};
+    for (const Stored& p : parts)
+        refs.append({K::Goods, {p.goods}});
+    References::require(refs);
+    StockChange::apply(bundle.code, warehouse.code, n);
     for (const Stored& p : parts) {
-        StockChange::apply(p.goods, warehouse, -n * p.quantity);
+        StockChange::apply(p.goods, warehouse.code, -n * p.quantity);
         dm->ExecSQL("update dbsp set chushi = coalesce(chushi, 0) + ? where bianhao = ?", {n, p.id});
     }
     tx.commit();
 }
 } // namespace
 
-Currency Bundle::confirm(const QString& bundle, const QList<Part>& newParts, const QList<Part>& parts,
-                         const QString& warehouse, double n) {
+Currency Bundle::confirm(const References::Chosen& bundle, const QList<Part>& newParts,
+                         const QList<Part>& parts, const References::Chosen& warehouse, double n) {
     Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
+    using K = References::Kind;
+    References::Records refs{{K::Goods, bundle}, {K::Warehouse, warehouse}};
+    for (const Part& p : parts)
+        refs.append({K::Goods, {p.goods, p.goodsName}});
+    References::require(refs);
     for (const Part& p : newParts)
         dm->ExecSQL(
             "insert into dbsp (sp, spbianhao, spshuliang, danjia, zhekou, avgprice, kbchangku, chushi) "
             "values (?, ?, ?, ?, ?, ?, ?, ?)",
-            {bundle, p.goods, p.quantity, p.price.toDb(), p.discount, p.avgPrice.toDb(),
+            {bundle.code, p.goods, p.quantity, p.price.toDb(), p.discount, p.avgPrice.toDb(),
              Db::text(p.warehouse), p.assembled});
-    if (!warehouse.isEmpty() && n != 0)
+    if (!warehouse.code.isEmpty() && n != 0)
         for (const Part& p : parts)
-            StockChange::apply(p.goods, warehouse, -n * p.quantity);
+            StockChange::apply(p.goods, warehouse.code, -n * p.quantity);
     Currency cost;
-    QSqlQuery q = dm->OpenSQL("select avgprice, spshuliang from dbsp where sp = ?", {bundle});
+    QSqlQuery q = dm->OpenSQL("select avgprice, spshuliang from dbsp where sp = ?", {bundle.code});
     while (q.next())
         cost += Currency::fromDb(q.value(0)) * q.value(1).toDouble();
     q.finish();
-    dm->ExecSQL("update sp set avgPrice = ? where bianhao = ?", {cost.toDb(), bundle});
+    dm->ExecSQL("update sp set avgPrice = ? where bianhao = ?", {cost.toDb(), bundle.code});
     tx.commit();
     return cost;
 }
@@ -70,11 +80,11 @@ QString Bundle::shortfall(const QString& bundle, const QString& warehouse, doubl
     return text;
 }
 
-void Bundle::build(const QString& bundle, const QString& warehouse, double n) {
+void Bundle::build(const References::Chosen& bundle, const References::Chosen& warehouse, double n) {
     assemble(bundle, warehouse, n);
 }
 
-void Bundle::split(const QString& bundle, const QString& warehouse, double n) {
+void Bundle::split(const References::Chosen& bundle, const References::Chosen& warehouse, double n) {
     assemble(bundle, warehouse, -n);
 }
 

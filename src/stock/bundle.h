@@ -5,6 +5,7 @@
 // through the stock rule. `dbsp.chushi` follows the number assembled.
 
 #include "core/data/currency.h"
+#include "core/rules/references.h"
 
 #include <QList>
 #include <QString>
@@ -18,22 +19,25 @@ struct Part {
     Currency avgPrice;
     QString warehouse;    // kbchangku
     double assembled = 0; // chushi
+    QString goodsName;    // as the window shows it
 };
 
 // Writes the new parts of the bundle, takes n × quantity of each of `parts`
 // out of the warehouse (nothing without a warehouse or with n 0) and sets the
 // bundle's average cost from all its stored parts. Returns that cost; DbError
-// rolls everything back.
-Currency confirm(const QString& bundle, const QList<Part>& newParts, const QList<Part>& parts,
-                 const QString& warehouse, double n);
+// rolls everything back. The bundle, the warehouse or a part's goods no longer
+// stored is refused by name (RecordEdit::Refused), with nothing written.
+Currency confirm(const References::Chosen& bundle, const QList<Part>& newParts, const QList<Part>& parts,
+                 const References::Chosen& warehouse, double n);
 
 // The parts short of stock for building n bundles in the warehouse, each on a
 // line of its own ("\r\n" + name + "无库存" or "库存数量为" + stock + "数量不足").
 QString shortfall(const QString& bundle, const QString& warehouse, double n);
 // Builds (n bundles up, the parts down) or splits (the other way), and moves
-// `chushi` by ±n; DbError rolls everything back.
-void build(const QString& bundle, const QString& warehouse, double n);
-void split(const QString& bundle, const QString& warehouse, double n);
+// `chushi` by ±n; DbError rolls everything back, a gone bundle, warehouse or
+// part is refused by name (RecordEdit::Refused).
+void build(const References::Chosen& bundle, const References::Chosen& warehouse, double n);
+void split(const References::Chosen& bundle, const References::Chosen& warehouse, double n);
 
 // The parts of a bundle with their goods' names and properties; one bound value, the bundle.
 QString partsSql();

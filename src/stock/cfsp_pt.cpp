@@ -2,6 +2,7 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/numberkeys.h"
@@ -227,12 +228,17 @@ void Tcfsp_pt_frm::RzBitBtn1Click() {
         s.detail = r.detail;
     }
     if (!m_hasRelation) s.values = m_prepared;
+    s.warehouseName = ck->text();
+    s.sourceName = spbh->text();
+    s.detailName = qry1->count() ? qry1->value(0, "mingcheng").toString() : QString();
     const QString refusal = SplitGoods::check(s);
     if (!refusal.isEmpty()) return Prompt::message(refusal);
     // A negative quantity puts split goods back together.
     const bool recombining = s.n < 0;
     try {
         SplitGoods::save(s);
+    } catch (const RecordEdit::Refused& refused) {
+        return Prompt::message(refused.message());
     } catch (const DbError&) {
         return Prompt::message(recombining ? "重新组合失败" : "拆分失败");
     }

@@ -200,12 +200,15 @@ Transfer::Bill Tdiaoboz_frm::Bill() const {
     b.ownNumber = zbianhao->text();
     b.date = DateTimePicker1->date();
     b.staff = Picker::code(ywy);
+    b.staffName = ywy->text();
     b.note = bz->text();
     b.source = ck0->text().isEmpty() ? QString() : Picker::code(ck0);
     b.target = ck1->text().isEmpty() ? QString() : Picker::code(ck1);
+    b.sourceName = ck0->text();
+    b.targetName = ck1->text();
     for (int r = 0; r < ADOQc->count(); ++r)
         b.lines.append({ADOQc->value(r, "spbianhao").toString(), ADOQc->value(r, "ckbianhao0").toString(),
-                        ADOQc->value(r, "shuliang").toDouble()});
+                        ADOQc->value(r, "shuliang").toDouble(), ADOQc->value(r, "spmingcheng").toString()});
     return b;
 }
 
@@ -299,12 +302,8 @@ void Tdiaoboz_frm::RzBitBtn1Click() {
     const Transfer::Bill bill = Bill();
     const QString refusal = Transfer::check(bill);
     if (!refusal.isEmpty()) return Prompt::message(refusal);
-    try {
-        SerialNo = Transfer::save(bill);
-    } catch (const DbError& e) {
-        Prompt::error("保存失败：" + e.message());
-        return;
-    }
+    // A refusal (a record chosen here gone meanwhile) keeps the bill for another choice.
+    if (!RunSave([&] { SerialNo = Transfer::save(bill); }, "保存失败：")) return;
     bianhao->setText(SerialNo);
     Prompt::message("添加成功");
     if (Tprintshow_frm::ShouldPrint(PrintKey)) PrintBill(SerialNo);

@@ -225,7 +225,9 @@ Purchase::Bill Tjinhuo_xs_frm::Bill() const {
     b.supplier = Picker::code(ghshang);
     b.supplierName = ghshang->text();
     b.warehouse = Picker::code(ck);
+    b.warehouseName = ck->text();
     b.staff = Picker::code(ywy);
+    b.staffName = ywy->text();
     b.note = bz->text();
     b.discount = SupplierDoc::discountFactor(zk->text());
     b.due = Currency::parse(yfjine->text());
@@ -238,7 +240,8 @@ Purchase::Bill Tjinhuo_xs_frm::Bill() const {
         b.lines.append({ADOQc->value(r, "spbianhao").toString(), Currency::fromDb(ADOQc->value(r, price)),
                         ADOQc->value(r, "shuliang").toDouble(), ADOQc->value(r, "zhekou").toDouble(),
                         Currency::fromDb(ADOQc->value(r, "xjjine")), ADOQc->value(r, "xh").toString(),
-                        Currency::fromDb(ADOQc->value(r, "avgprice"))});
+                        Currency::fromDb(ADOQc->value(r, "avgprice")),
+                        ADOQc->value(r, "spmingcheng").toString()});
     return b;
 }
 
@@ -456,14 +459,10 @@ void Tjinhuo_xs_frm::RzBitBtn1Click() {
             return Prompt::message(again);
     }
 
-    try {
-        QString number;
-        SerialNo = SaveBill(bill, &number);
-        bianhao->setText(number);
-    } catch (const DbError& e) {
-        Prompt::error("保存失败：" + e.message());
-        return;
-    }
+    // A refusal (a record chosen here gone meanwhile) keeps the bill for another choice.
+    QString number;
+    if (!RunSave([&] { SerialNo = SaveBill(bill, &number); }, "保存失败：")) return;
+    bianhao->setText(number);
     if (m_setup.saysAdded) Prompt::message("添加成功");
     if (Tprintshow_frm::ShouldPrint(m_setup.printKey)) PrintBill(SerialNo);
 

@@ -118,13 +118,7 @@ bool Tkbcaifen_frm::readInput(const QString& missing, const QString& notBundle, 
 }
 
 void Tkbcaifen_frm::saveAndClose(const std::function<void()>& save) {
-    try {
-        save();
-    } catch (const DbError& e) {
-        Prompt::error("保存失败：" + e.message());
-        return;
-    }
-    accept();
+    if (RunSave(save, "保存失败：")) accept();
 }
 
 void Tkbcaifen_frm::RzBitBtn1Click() {
@@ -137,7 +131,7 @@ void Tkbcaifen_frm::RzBitBtn1Click() {
     if (stock < Quantity::fromDouble(n) &&
         !Prompt::confirm("仓库中只有" + stock.toString() + "件商品供拆分. 是否继续操作", "提示框"))
         return;
-    saveAndClose([&] { Bundle::split(bundle, warehouse, n); });
+    saveAndClose([&] { Bundle::split({bundle, spbh->text()}, {warehouse, ck->text()}, n); });
 }
 
 void Tkbcaifen_frm::RzBitBtn2Click() {

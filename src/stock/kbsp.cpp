@@ -209,7 +209,8 @@ QList<Bundle::Part> Tkbsp_frm::Parts() const {
         out.append({ADOQuery1->value(r, "spbianhao").toString(), ADOQuery1->value(r, "spshuliang").toDouble(),
                     Currency::fromDb(ADOQuery1->value(r, "danjia")), ADOQuery1->value(r, "zhekou").toDouble(),
                     Currency::fromDb(ADOQuery1->value(r, "avgprice")),
-                    ADOQuery1->value(r, "kbchangku").toString(), ADOQuery1->value(r, "chushi").toDouble()});
+                    ADOQuery1->value(r, "kbchangku").toString(), ADOQuery1->value(r, "chushi").toDouble(),
+                    ADOQuery1->value(r, "spmingcheng").toString()});
     return out;
 }
 
@@ -225,15 +226,15 @@ void Tkbsp_frm::RzStatusPane1DblClick() {
 
 void Tkbsp_frm::RzBitBtn1Click() {
     const QList<Bundle::Part> parts = Parts();
-    const QString warehouse = ShowParts ? QString() : Picker::code(ck);
-    try {
-        Bundle::confirm(GoodsCode, ShowParts ? QList<Bundle::Part>() : parts, parts, warehouse,
-                        numberOr(spshuliang->text(), 0));
-    } catch (const DbError& e) {
-        Prompt::error("保存失败：" + e.message());
-        return;
-    }
-    accept();
+    const References::Chosen warehouse =
+        ShowParts ? References::Chosen() : References::Chosen(Picker::code(ck), ck->text());
+    if (RunSave(
+            [&] {
+                Bundle::confirm({GoodsCode, spbh->text()}, ShowParts ? QList<Bundle::Part>() : parts, parts,
+                                warehouse, numberOr(spshuliang->text(), 0));
+            },
+            "保存失败："))
+        accept();
 }
 
 void Tkbsp_frm::RzBitBtn2Click() {

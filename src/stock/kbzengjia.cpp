@@ -5,6 +5,8 @@
 #include "core/ui/windows.h"
 #include "stock/bundle.h"
 
+#include <QLineEdit>
+
 Tkbzengjia_frm* kbzengjia_frm = nullptr;
 static Windows::Register<Tkbzengjia_frm> reg("kbzengjia_frm", kbzengjia_frm);
 
@@ -20,5 +22,5 @@ void Tkbzengjia_frm::RzBitBtn1Click() {
         return;
     const QString missing = Bundle::shortfall(bundle, warehouse, n);
     if (!missing.isEmpty() && !Prompt::confirm(missing + "是否继续添加", "提示框")) return;
-    saveAndClose([&] { Bundle::build(bundle, warehouse, n); });
+    saveAndClose([&] { Bundle::build({bundle, spbh->text()}, {warehouse, ck->text()}, n); });
 }

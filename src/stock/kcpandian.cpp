@@ -3,6 +3,7 @@
 #include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/quantity.h"
+#include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
@@ -28,6 +29,8 @@ Tkcpandian_frm::Tkcpandian_frm(QWidget* parent) : WorkWindow(parent) {
     const auto field = [list](const char* f) { return list ? list->currentValue(f) : QVariant(); };
     m_warehouse = field("ckbianhao").toString();
     m_goods = field("spbianhao").toString();
+    m_warehouseName = field("ckmingcheng").toString();
+    m_goodsName = field("spmingcheng").toString();
     // The stock as it shows, at its four decimals.
     const QVariant stored = field("kcshuliang");
     m_book = Quantity::fromDb(stored).toDouble();
@@ -35,9 +38,9 @@ Tkcpandian_frm::Tkcpandian_frm(QWidget* parent) : WorkWindow(parent) {
     const QString book = stored.isNull() ? QString() : Quantity::fromDb(stored).toString();
 
     auto* layout = new QVBoxLayout(this);
-    RzLabel1 = new QLabel("商品名称：" + field("spmingcheng").toString(), this);
+    RzLabel1 = new QLabel("商品名称：" + m_goodsName, this);
     RzLabel1->setObjectName("RzLabel1");
-    RzLabel2 = new QLabel("仓库名称：" + field("ckmingcheng").toString(), this);
+    RzLabel2 = new QLabel("仓库名称：" + m_warehouseName, this);
     RzLabel2->setObjectName("RzLabel2");
     RzLabel3 = new QLabel("库存：" + book, this);
     RzLabel3->setObjectName("RzLabel3");
@@ -59,6 +62,8 @@ Tkcpandian_frm::Tkcpandian_frm(QWidget* parent) : WorkWindow(parent) {
 
 void Tkcpandian_frm::RzBitBtn1Click() {
     Stocktaking::Count c{m_warehouse, m_goods, m_book, 0, Currency::fromDb(m_cost), DateTimePicker1->date()};
+    c.warehouseName = m_warehouseName;
+    c.goodsName = m_goodsName;
     if (!Stocktaking::parseCount(RzEdit1->text(), &c.counted)) {
         Prompt::message("请填写正确的实际库存");
         RzEdit1->setFocus();
@@ -70,7 +75,15 @@ void Tkcpandian_frm::RzBitBtn1Click() {
         // The new book figure before the stock is set: 确定 again counts against it.
         Prompt::message(changed.message());
         m_book = changed.book();
-        RzLabel3->setText("库存：" + floatText(m_book));
+        const QString book = Quantity::fromDouble(m_book).toString();
+        RzLabel3->setText("库存：" + book);
+        // A count the user did not touch was only the old book figure offered:
+        // it follows the new one, so confirming it books no difference. A
+        // count typed stays as typed.
+        if (!RzEdit1->isModified()) RzEdit1->setText(book);
+        return;
+    } catch (const RecordEdit::Refused& refused) {
+        Prompt::message(refused.message());
         return;
     } catch (const DbError& e) {
         Prompt::error("保存失败：" + e.message());

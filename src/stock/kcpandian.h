@@ -27,6 +27,7 @@ class Tkcpandian_frm : public WorkWindow {
 
   private:
     QString m_warehouse, m_goods;
+    QString m_warehouseName, m_goodsName;
     double m_book = 0;
     QVariant m_cost;
 };

@@ -24,6 +24,7 @@ Currency Purchase::extraPerUnit(Currency otherCosts, double pieces) {
 
 QString Purchase::save(const Bill& bill, QString* number) {
     Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
+    References::require(SupplierDoc::references(bill));
     const QString serial = SupplierDoc::writeHead(bill, PurchaseKind, number);
     const QString date = Clock::dateText(bill.date);
     // Each line's cost enters the average before its own stock does, after the earlier lines'.

@@ -28,7 +28,9 @@ QString check(const Bill& bill);
 Currency extraPerUnit(Currency otherCosts, double pieces);
 
 // Saves the bill in one transaction and returns its serial; a database error
-// rolls everything back and propagates as DbError. The visible number is the
+// rolls everything back and propagates as DbError. A warehouse, supplier,
+// staff member or goods no longer stored is refused by name
+// (RecordEdit::Refused), with nothing written. The visible number is the
 // bill's unless another save took it meanwhile; *number gets the one saved.
 QString save(const Bill& bill, QString* number = nullptr);
 // Deletes the purchase with the serial and reverses all its save did, in one

@@ -2,6 +2,7 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/rules/references.h"
 #include "core/rules/stockchange.h"
 #include "stock/transfer.h"
 
@@ -37,6 +38,10 @@ QString SplitGoods::check(const Split& s) {
 
 void SplitGoods::save(const Split& s) {
     Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
+    using K = References::Kind;
+    References::require({{K::Warehouse, {s.warehouse, s.warehouseName}},
+                         {K::Goods, {s.source, s.sourceName}},
+                         {K::Goods, {s.hasRelation ? s.detail : QString(), s.detailName}}});
     if (!s.hasRelation && !s.values.isEmpty()) {
         GoodsStore::insert(s.detail, s.values);
         dm->ExecSQL("update sp set cfptsp = ? where bianhao = ?", {"是", s.detail});

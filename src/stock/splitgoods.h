@@ -24,10 +24,13 @@ struct Split {
     bool hasRelation = false;
     QString detail;            // the detail goods' code (stored or prepared)
     GoodsStore::Values values; // a prepared detail goods, written with the split; empty when stored
+    QString warehouseName, sourceName, detailName; // as the window shows them
 };
 
 // The first refusal of the split in its order, or an empty text.
 QString check(const Split& split);
-// Writes the split in one transaction; DbError rolls everything back.
+// Writes the split in one transaction; DbError rolls everything back. The
+// warehouse, the source goods or a stored detail goods no longer there is
+// refused by name (RecordEdit::Refused), with nothing written.
 void save(const Split& split);
 } // namespace SplitGoods

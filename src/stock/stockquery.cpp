@@ -4,6 +4,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/data/quantity.h"
+#include "core/rules/references.h"
 #include "core/rules/stockchange.h"
 
 #include <cmath>
@@ -83,14 +84,17 @@ Stocktaking::BookChanged::BookChanged(double book)
 
 void Stocktaking::save(const Count& c) {
     Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
+    References::require({{References::Kind::Warehouse, {c.warehouse, c.warehouseName}},
+                         {References::Kind::Goods, {c.goods, c.goodsName}}});
     // The book figure as it stands under the write lock, at the quantities'
     // four decimals: a sale booked at another PC since the dialog opened is
     // neither recorded as a difference nor undone unseen.
-    const Quantity book = Quantity::fromDb(
-        dm->Scalar("select kcshuliang from kc where ckbianhao = ? and spbianhao = ?", {c.warehouse, c.goods}));
+    const Quantity book = Quantity::fromDb(dm->Scalar(
+        "select kcshuliang from kc where ckbianhao = ? and spbianhao = ?", {c.warehouse, c.goods}));
     if (book != Quantity::fromDouble(c.book)) throw BookChanged(book.toDouble());
     const Quantity counted = Quantity::fromDouble(c.counted);
-    const Currency cost = Currency::fromDb(dm->Scalar("select avgPrice from sp where bianhao = ?", {c.goods}));
+    const Currency cost =
+        Currency::fromDb(dm->Scalar("select avgPrice from sp where bianhao = ?", {c.goods}));
     dm->ExecSQL(
         "insert into kcpd (ckbianhao, spbianhao, sl1, sl2, slcha, jine, rq) values (?, ?, ?, ?, ?, ?, ?)",
         {c.warehouse, c.goods, book.toDb(), counted.toDb(), (counted - book).toDb(), cost.toDb(),

@@ -42,6 +42,7 @@ struct Count {
     double counted = 0; // the quantity found
     Currency cost;      // the average cost the dialog read; the save stores the one it reads
     QDate date;
+    QString warehouseName, goodsName; // as the dialog shows them
 };
 // What the save finds when the stock is no longer the quantity the dialog
 // showed (another PC sold or booked it meanwhile): nothing is written.
@@ -56,7 +57,8 @@ class BookChanged : public DbError {
 // The counted quantity as typed; false when empty or not a number.
 bool parseCount(const QString& text, double* value);
 // Writes the history row and sets the stock to the counted quantity, both or
-// neither (DbError on failure). The book quantity (a missing stock row is 0)
+// neither (DbError on failure). A warehouse or goods no longer stored is
+// refused by name (RecordEdit::Refused), with nothing written. The book quantity (a missing stock row is 0)
 // and the average cost are read inside the save's transaction and stored as
 // the book figure; a book quantity other than `book` throws BookChanged.
 void save(const Count& count);

@@ -49,6 +49,16 @@ QString SupplierDoc::check(const Bill& bill, const Kind& kind) {
     return {};
 }
 
+References::Records SupplierDoc::references(const Bill& bill) {
+    using K = References::Kind;
+    References::Records refs{{K::Warehouse, {bill.warehouse, bill.warehouseName}},
+                             {K::Supplier, {bill.supplier, bill.supplierName}},
+                             {K::Staff, {bill.staff, bill.staffName}}};
+    for (const Line& l : bill.lines)
+        refs.append({K::Goods, {l.goods, l.goodsName}});
+    return refs;
+}
+
 Currency SupplierDoc::total(const Bill& bill) {
     Currency z;
     for (const Line& l : bill.lines)

@@ -8,6 +8,7 @@
 
 #include "core/data/currency.h"
 #include "core/data/quantity.h"
+#include "core/rules/references.h"
 
 #include <QDate>
 #include <QList>
@@ -23,6 +24,7 @@ struct Line {
     Currency amount; // xjjine
     QString xh;
     Currency avgPrice{}; // the goods' average cost when the line was added (returns keep it)
+    QString goodsName;   // as the window shows it
 };
 
 struct Bill {
@@ -32,7 +34,9 @@ struct Bill {
     QString supplier;     // code
     QString supplierName; // the name the window shows
     QString warehouse;    // code
-    QString staff;        // code
+    QString warehouseName;
+    QString staff; // code
+    QString staffName;
     QString note;
     double discount = 1; // the bill's discount factor
     Currency due;
@@ -60,6 +64,9 @@ extern const Kind ReturnKind;
 // must be the one whose name the window shows. Then no amount, quantity or
 // factor may be negative or beyond what money holds ("请输入正确的" + the field).
 QString check(const Bill& bill, const Kind& kind);
+// What the save reads again inside its transaction: warehouse, supplier,
+// staff and the goods of every line, with the names the window shows.
+References::Records references(const Bill& bill);
 Currency total(const Bill& bill);    // sum of the line amounts
 Quantity quantity(const Bill& bill); // sum of the line quantities, at their four decimals
 // Whether the tick takes the difference as a discount: only what is still

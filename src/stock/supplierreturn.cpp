@@ -13,6 +13,7 @@ QString SupplierReturn::check(const Bill& bill) {
 
 QString SupplierReturn::save(const Bill& bill, QString* number) {
     Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
+    References::require(SupplierDoc::references(bill));
     const QString serial = SupplierDoc::writeHead(bill, ReturnKind, number);
     const QString date = Clock::dateText(bill.date);
     for (const Line& l : bill.lines) {

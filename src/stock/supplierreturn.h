@@ -18,8 +18,9 @@ using SupplierDoc::total;
 QString check(const Bill& bill);
 
 // Saves the return in one transaction and returns its serial; a database
-// error rolls everything back and propagates as DbError. *number gets the
-// visible number saved.
+// error rolls everything back and propagates as DbError. A record it refers
+// to that is no longer stored is refused by name (RecordEdit::Refused), with
+// nothing written. *number gets the visible number saved.
 QString save(const Bill& bill, QString* number = nullptr);
 // Deletes the return with the serial and reverses all its save did, in one
 // transaction. Returns false when there is no such return; DbError on failure.

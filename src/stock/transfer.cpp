@@ -30,8 +30,22 @@ Quantity Transfer::quantity(const Bill& bill) {
     return q;
 }
 
+References::Records Transfer::references(const Bill& bill) {
+    using K = References::Kind;
+    References::Records refs{{K::Warehouse, {bill.source, bill.sourceName}},
+                             {K::Warehouse, {bill.target, bill.targetName}},
+                             {K::Staff, {bill.staff, bill.staffName}}};
+    for (const Line& l : bill.lines) {
+        refs.append({K::Goods, {l.goods, l.goodsName}});
+        refs.append(
+            {K::Warehouse, {l.source, sameWarehouse(l.source, bill.source) ? bill.sourceName : QString()}});
+    }
+    return refs;
+}
+
 QString Transfer::save(const Bill& bill) {
     Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
+    References::require(references(bill));
     const QString serial = dm->NewSerialNo("liushuihao", "diaoboz", "DB");
     dm->ExecSQL("insert into diaoboz (liushuihao, zddanjuhao, riqi, jbywybianhao, zshuliang, beizhu, "
                 "ckbianhao0, ckbianhao1) values (?, ?, ?, ?, ?, ?, ?, ?)",

@@ -5,6 +5,7 @@
 // transaction; and the data of the printouts.
 
 #include "core/data/quantity.h"
+#include "core/rules/references.h"
 
 #include <QDate>
 #include <QList>
@@ -15,6 +16,7 @@ struct Line {
     QString goods;  // spbianhao
     QString source; // the source warehouse when the line was added
     double quantity = 0;
+    QString goodsName; // as the window shows it
 };
 
 struct Bill {
@@ -24,6 +26,7 @@ struct Bill {
     QString note;
     QString source, target; // warehouse codes
     QList<Line> lines;
+    QString staffName, sourceName, targetName; // as the window shows them
 };
 
 // Warehouse codes name one warehouse whatever the case of their letters A to Z,
@@ -35,8 +38,13 @@ QString targetRefusal(const QString& source, const QString& target);
 QString check(const Bill& bill);
 Quantity quantity(const Bill& bill); // sum of the line quantities, at their four decimals
 
+// What the save reads again inside its transaction: both warehouses, the
+// staff member and the goods of every line, with the names shown.
+References::Records references(const Bill& bill);
 // Saves the bill under a new serial "DB…" and returns it; a database error
-// rolls everything back and propagates as DbError.
+// rolls everything back and propagates as DbError. A warehouse, staff member
+// or goods no longer stored is refused by name (RecordEdit::Refused), with
+// nothing written.
 QString save(const Bill& bill);
 // Deletes the transfer and moves its stock back (the source up, the target
 // down, a missing row created), in one transaction. False when there is no

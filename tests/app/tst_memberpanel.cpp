@@ -209,6 +209,8 @@ class TestMemberPanel : public QObject {
     void cardWindows_data();
     void cardWindows();
     void pointsExchange();
+    void addMemberTakesTheListsRight_data();
+    void addMemberTakesTheListsRight();
     void linesPanelWidth_data();
     void linesPanelWidth();
 };
@@ -581,6 +583,30 @@ void TestMemberPanel::pointsExchange() {
     User::click(p, "RzBitBtn5");
     QCOMPARE(home.prompts.texts(), QStringList{"没有权限"});
     QVERIFY(g_opened.isEmpty());
+}
+
+void TestMemberPanel::addMemberTakesTheListsRight_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("with the member list's right") << false;
+    QTest::newRow("without") << true;
+}
+
+// 添加会员 runs the member list's own 添加, which asks the list's right.
+void TestMemberPanel::addMemberTakesTheListsRight() {
+    QFETCH(bool, refused);
+    TestHome home;
+    Counter c;
+    if (refused)
+        dm->ExecSQL("insert into logpass (logid, passid, enable) values (2, ?, 0)",
+                    {dm->RightId("kh_jiben_frm")});
+    int editors = 0;
+    home.prompts.onDialog("khcz_caozuo_frm", [&](QDialog*) {
+        ++editors;
+        return int(QDialog::Rejected);
+    });
+    User::click(c.p, "RzBitBtn2");
+    QCOMPARE(editors, refused ? 0 : 1);
+    QCOMPARE(home.prompts.texts(), refused ? QStringList{"您没有权限"} : QStringList());
 }
 
 void TestMemberPanel::linesPanelWidth_data() {

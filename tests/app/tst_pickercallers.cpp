@@ -5,6 +5,7 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
+#include "otherpc.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -16,6 +17,8 @@ class TestPickerCallers : public QObject {
   private slots:
     void callerTakesChoice_data();
     void callerTakesChoice();
+    void rowDeletedMeanwhile_data();
+    void rowDeletedMeanwhile();
 };
 
 void TestPickerCallers::callerTakesChoice_data() {
@@ -96,6 +99,77 @@ void TestPickerCallers::callerTakesChoice() {
     QVERIFY(picked);
     QCOMPARE(hint, code);
     QCOMPARE(shown, name);
+}
+
+void TestPickerCallers::rowDeletedMeanwhile_data() {
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<QString>("caller");
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("warehouse") << "ck_jiben_frm"
+                               << "jinhuo_xs_frm"
+                               << "ck"
+                               << "ck"
+                               << "ck"
+                               << "CKT";
+    QTest::newRow("staff") << "ywy_jiben_frm1"
+                           << "jinhuo_xs_frm"
+                           << "ywy"
+                           << "ywy"
+                           << "yewuyuan"
+                           << "YWYT";
+    QTest::newRow("supplier") << "ghs_jiben_frm"
+                              << "jinhuo_xs_frm"
+                              << "SpeedButton2"
+                              << "ghshang"
+                              << "gy"
+                              << "GHST";
+    QTest::newRow("goods") << "sp_jiben_frm1"
+                           << "kbcaifen_frm"
+                           << "SpeedButton1"
+                           << "spbh"
+                           << "sp"
+                           << "SPT";
+}
+
+// A row of the picker's list deleted at another PC after the list was read:
+// choosing it says so and the list stays open; the caller takes nothing.
+void TestPickerCallers::rowDeletedMeanwhile() {
+    QFETCH(QString, picker);
+    QFETCH(QString, caller);
+    QFETCH(QString, opener);
+    QFETCH(QString, edit);
+    QFETCH(QString, table);
+    QFETCH(QString, code);
+    TestHome home;
+    dm->ExecSQL("insert into ck (bianhao, mingcheng, sfmr) values ('CKT', '测试仓库', '否')");
+    dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWYT', '测试员工')");
+    dm->ExecSQL("insert into gy (bianhao, mingcheng) values ('GHST', '测试供货商')");
+    dm->ExecSQL("insert into sp (bianhao, mingcheng, sfkb, sfjkc) values ('SPT', '测试礼盒', '是', '是')");
+    bool stayedOpen = false;
+    home.prompts.onDialog(picker, [&](QDialog* d) {
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        [&] { QVERIFY(grid->locate("bianhao", code)); }();
+        OtherPc::exec("delete from " + table + " where bianhao = ?", {code});
+        QTest::keyClick(grid, Qt::Key_Return);
+        stayedOpen = d->isVisible();
+        return int(QDialog::Rejected);
+    });
+    QString shown, hint;
+    home.prompts.onDialog(caller, [&](QDialog* d) {
+        User::click(d, opener);
+        auto* e = d->findChild<QLineEdit*>(edit);
+        shown = e->text();
+        hint = Picker::code(e);
+        return int(QDialog::Rejected);
+    });
+    Windows::open(caller);
+    QVERIFY(stayedOpen);
+    QCOMPARE(home.prompts.texts(), QStringList{"记录已不存在"});
+    QCOMPARE(hint, QString());
+    QVERIFY(shown != "测试仓库" && shown != "测试员工" && shown != "测试供货商" && shown != "测试礼盒");
 }
 
 QTEST_MAIN(TestPickerCallers)

@@ -223,6 +223,7 @@ void TestGoodsEditor::savedDefaults() {
     QFETCH(QString, lsjia);
     QFETCH(QStringList, expected);
     TestHome home;
+    categories();
     GoodsStore::Values v{{"mingcheng", "杯子"}, {"leixing", "食品"},    {"spfl", "S4"},
                          {"jinjia", jinjia},    {"avgPrice", avgPrice}, {"shangxian", shangxian},
                          {"lsjia", lsjia},      {"sfkb", "否"}};
@@ -282,6 +283,7 @@ void TestGoodsEditor::editKeepsOrClearsThePicture() {
 
 void TestGoodsEditor::cacheFailureDoesNotStopTheSave() {
     TestHome home;
+    categories();
     QFile blocker(home.path("picture")); // a file where the cache folder belongs
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();

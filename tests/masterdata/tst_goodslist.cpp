@@ -76,6 +76,8 @@ class TestGoodsList : public QObject {
     void categoryDeleteReadsTheDatabase_data();
     void categoryDeleteReadsTheDatabase();
     void categoryEditKeepsAnotherPcsChange();
+    void chosenCategoryReadInsideTheSave_data();
+    void chosenCategoryReadInsideTheSave();
     void openingStock();
     void changeCategoryAndPicture();
     void exportWritesTheChosenFilter_data();
@@ -371,6 +373,79 @@ void TestGoodsList::categoryDeleteReadsTheDatabase() {
     QCOMPARE(home.prompts.shown.last().kind, Prompt::Kind::Information);
     QCOMPARE(dm->Exists("select 1 from spfl where keyid = 'S4'"), kept);
     QCOMPARE(nodeKept, kept);
+}
+
+void TestGoodsList::chosenCategoryReadInsideTheSave_data() {
+    QTest::addColumn<QString>("command"); // 新增分类 under 食品, 更改分类 of 衬衫 to 食品, 添加 under 食品
+    QTest::addColumn<QString>("meanwhile"); // at another PC while its dialog is open
+    QTest::addColumn<QString>("message");
+    const QString gone = "商品分类“食品”（S4）已不存在，请重新选择";
+    const QString deleted = "delete from spfl where keyid = 'S4'";
+    QTest::newRow("sub-category, parent deleted") << "N11" << deleted << gone;
+    QTest::newRow("sub-category, goods filed under the parent")
+        << "N11"
+        << "insert into sp (bianhao, mingcheng, spfl, leixing) values ('SP9', '果汁', 'S4', '食品')"
+        << "不能在叶子节点添加分类";
+    QTest::newRow("change of category, category deleted") << "N7" << deleted << gone;
+    QTest::newRow("change of category, goods deleted") << "N7"
+                                                       << "delete from sp where bianhao = 'SP1'"
+                                                       << "记录已不存在";
+    QTest::newRow("new goods, category deleted") << "RzToolButton1" << deleted << gone;
+}
+
+// What the user chose in a category dialog is read again when it is saved:
+// a category or goods deleted, or goods filed under the parent, at another
+// PC meanwhile is refused and nothing is written.
+void TestGoodsList::chosenCategoryReadInsideTheSave() {
+    QFETCH(QString, command);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, message);
+    TestHome home;
+    categories(); // 食品 (S4): a leaf without goods
+    GoodsFixture::goods("SP1", "衬衫", "S2", "上衣");
+    home.prompts.onDialog("spfl_frm", [&](QDialog* d) {
+        User::type(d, "RzEdit1", "饮料");
+        OtherPc::exec(meanwhile);
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    home.prompts.onDialog("h_sp_fenlei", [&](QDialog* d) {
+        auto* tv = child<TqzvDBTreeView>(d, "tv");
+        tv->setCurrentItem(tv->findKey("S4"));
+        OtherPc::exec(meanwhile);
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    bool editorStayed = false;
+    home.prompts.onDialog("spcz_caozuo_frm", [&](QDialog* d) {
+        User::type(d, "mingcheng", "果汁");
+        OtherPc::exec(meanwhile);
+        User::click(d, "RzBitBtn1");
+        editorStayed = d->isVisible();
+        return int(QDialog::Rejected);
+    });
+    int subCategories = -1;
+    inList(home, [&](QDialog* d) {
+        auto* tv = child<TqzvDBTreeView>(d, "tv");
+        if (command == "N7") {
+            grid(d)->locate("bianhao", "SP1");
+            popup(d);
+            User::trigger(d, "N7");
+        } else {
+            selectNode(d, "S4");
+            if (command == "N11") User::trigger(d, "N11");
+            if (command == "RzToolButton1") User::click(d, "RzToolButton1");
+        }
+        subCategories = tv->findKey("S4") ? tv->findKey("S4")->childCount() : 0;
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{message});
+    QCOMPARE(subCategories, 0); // none shown
+    QCOMPARE(dm->Scalar("select count(*) from spfl where parentid = 'S4' or CataName = '饮料'").toInt(), 0);
+    QCOMPARE(dm->Scalar("select count(*) from sp where mingcheng = '果汁' and bianhao <> 'SP9'").toInt(), 0);
+    if (command == "RzToolButton1") QVERIFY(editorStayed);
+    if (!meanwhile.contains("delete from sp"))
+        QCOMPARE(queryRows("select spfl, leixing from sp where bianhao = 'SP1'").value(0),
+                 (QStringList{"S2", "上衣"}));
 }
 
 void TestGoodsList::categoryEditKeepsAnotherPcsChange() {

@@ -14,6 +14,7 @@
 #include "members/cardmoneywindow.h"
 #include "members/member.h"
 #include "members/ncountxs_ck.h"
+#include "otherpc.h"
 #include "printouts.h"
 #include "testdata.h"
 #include "testhome.h"
@@ -50,6 +51,8 @@ class TestCardMoney : public QObject {
     void cardNeverBelowZero_data();
     void cardNeverBelowZero();
     void refusedInTheWindows();
+    void recordGoneMeanwhile_data();
+    void recordGoneMeanwhile();
     void cardMoneyInWholeFen_data();
     void cardMoneyInWholeFen();
     void countRefundAsPaid_data();
@@ -727,6 +730,40 @@ void TestCardMoney::refusedInTheWindows() {
     QCOMPARE(memberValue("KH1", "yucunje").toDouble(), 150.0);
     QCOMPARE(memberValue("KH1", "kehuly").toString(), QString("使用"));
     QCOMPARE(rows("hycz") + rows("gsccmx") + rows("introducemember"), 0);
+}
+
+void TestCardMoney::recordGoneMeanwhile_data() {
+    QTest::addColumn<QString>("deleted"); // at another PC while the recharge is open
+    QTest::addColumn<QString>("message");
+    QTest::newRow("staff") << "delete from yewuyuan where bianhao = 'YWY1'"
+                           << "员工“小张”（YWY1）已不存在，请重新选择";
+    QTest::newRow("member") << "delete from khinfo where bianhao = 'KH1'"
+                            << "会员“甲”（KH1）已不存在，请重新选择";
+}
+
+// The recharge of 甲, an empty card, handled by 小张: the record deleted
+// meanwhile is named, nothing is booked, and the window stays open.
+void TestCardMoney::recordGoneMeanwhile() {
+    QFETCH(QString, deleted);
+    QFETCH(QString, message);
+    TestHome home;
+    setUp();
+    dm->ExecSQL("update khinfo set yucunje = 0 where bianhao = 'KH1'");
+    pickStaff(home);
+    bool stayedOpen = false;
+    home.prompts.onDialog("hychongzhi_frm", [&](QDialog* d) {
+        User::click(d, "SpeedButton1");
+        User::type(d, "sfmoney", "100");
+        OtherPc::exec(deleted);
+        User::click(d, "RzBitBtn1");
+        stayedOpen = d->isVisible();
+        return int(QDialog::Rejected);
+    });
+    fromMemberList(home, "KH1", "RzToolButton5");
+    QVERIFY(stayedOpen);
+    QCOMPARE(home.prompts.texts(), QStringList{message});
+    QCOMPARE(rows("hycz") + rows("gsccmx") + rows("introducemember"), 0);
+    QCOMPARE(rows("khinfo", "bianhao = 'KH1' and yucunje <> 0"), 0);
 }
 
 // KH1 (level 金卡, ratio 1.2) holds `start`; KH3, a second stored-value card,

@@ -418,6 +418,10 @@ void TestMembers::transfer_data() {
     QTest::newRow("no person in charge") << "100"
                                          << ""
                                          << "请填写经办人";
+    // Deleted at another PC after it was chosen: named, nothing moves.
+    QTest::newRow("person in charge gone") << "100"
+                                           << "YWY9"
+                                           << "员工（YWY9）已不存在，请重新选择";
 }
 
 void TestMembers::transfer() {
@@ -427,6 +431,7 @@ void TestMembers::transfer() {
     TestHome home;
     addMember({"KH1", "C1", "甲", CardKind1, "使用", "", 150});
     addMember({"KH2", "C2", "乙", CardKind1, "使用", "", 20});
+    dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '张三')");
     QCOMPARE(Members::transfer("KH1", "KH2", amount, staff, QDate(2024, 6, 3)), refusal);
     const double moved = refusal.isEmpty() ? amount.toDouble() : 0;
     QCOMPARE(memberValue("KH1", "yucunje").toDouble(), 150 - moved);
@@ -451,6 +456,7 @@ void TestMembers::transferToOwnCard() {
     TestHome home;
     addMember({"KH1", "C1", "甲", CardKind1, "使用", "", 150});
     addMember({"KH2", "C2", "乙", CardKind2, "使用", "", 0, 5});
+    dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '张三')");
     QCOMPARE(Members::transfer("KH1", "KH1", "40", "YWY1", QDate(2024, 6, 3)), QString());
     QCOMPARE(memberValue("KH1", "yucunje").toDouble(), 150.0);
     QCOMPARE(rows("changehymoney"), 1);

@@ -106,6 +106,7 @@ class TestPoints : public QObject {
     void giftWithoutGoods();
     void goodsGiftMakesTheGiftWarehouseOnce();
     void giftListRemovesOnlyEmptyGifts();
+    void giftListFromTheBillKeepsItsRight();
     void pointsListOfAllOrOneMember();
 };
 
@@ -426,12 +427,43 @@ void TestPoints::giftListRemovesOnlyEmptyGifts() {
         User::click(d, "RzBitBtn1");
         QCOMPARE(gifts(d), QStringList{"毛巾|2"});
         User::click(d, "RzBitBtn2");
+        // Asked first, No the default: No keeps every gift.
+        home.prompts.answers << ScriptedPrompts::Enter;
+        User::click(d, "RzToolButton5");
+        QCOMPARE(gifts(d), (QStringList{"扇子|-1", "毛巾|2", "水杯|1", "雨伞|0"}));
+        home.prompts.answers << QMessageBox::Yes;
         User::click(d, "RzToolButton5");
         QCOMPARE(gifts(d), (QStringList{"扇子|-1", "毛巾|2", "水杯|1"}));
         User::click(d, "RzToolButton4");
     });
     QCOMPARE(conversions, 1);
     QCOMPARE(rows("jfsp"), 3);
+    const QString question = "确实要删除库存数量为0的赠品么?";
+    QCOMPARE(home.prompts.texts(), (QStringList{question, question}));
+    QCOMPARE(home.prompts.shown[0].defaultButton, QMessageBox::No);
+}
+
+// A login without the right 赠品信息 reaches the gift list through 兑换商品:
+// it may pick a gift, but 去除零库存赠品 is not offered, and every gift stays.
+void TestPoints::giftListFromTheBillKeepsItsRight() {
+    TestHome home;
+    shop();
+    dm->ExecSQL("insert into logpass (logid, passid, enable) values (?, ?, 0)",
+                {dm->LoginId, dm->RightId("jifen_sp_frm")});
+    bool offered = true;
+    home.prompts.onDialog("jifen_sp_frm", [&](QDialog* d) {
+        offered = User::reachable(User::control(d, "RzToolButton5"));
+        auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+        grid->locate("id", 2);
+        User::key(grid, Qt::Key_Return);
+        return d->result();
+    });
+    inWindow(home, "jf_xs_frm", [&](QDialog* d) {
+        User::click(d, "SpeedButton3");
+        QCOMPARE(static_cast<Tjf_xs_frm*>(d)->jfsp->text(), QString("水杯"));
+    });
+    QVERIFY(!offered);
+    QCOMPARE(rows("jfsp"), 4);
     QVERIFY(home.prompts.shown.isEmpty());
 }
 

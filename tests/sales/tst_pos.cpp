@@ -56,6 +56,8 @@ class TestPos : public QObject {
     void cardOrCashByTheCustomer();
     void checkoutNamesWhatIsMissing_data();
     void checkoutNamesWhatIsMissing();
+    void memberDeletedMeanwhile_data();
+    void memberDeletedMeanwhile();
     void lettersTypedOnlyOnEmptyBill();
     void lineKeys();
     void refusals();
@@ -584,6 +586,40 @@ void TestPos::checkoutNamesWhatIsMissing() {
     });
     QCOMPARE(home.prompts.texts(), QStringList{message});
     QCOMPARE(dm->Scalar("select count(*) from yewuzhu").toInt(), 0);
+}
+
+void TestPos::memberDeletedMeanwhile_data() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("cash") << "a";
+    QTest::newRow("from the card") << "b";
+}
+
+// 六号会员 chosen by the card, then deleted at another PC: the checkout is
+// refused naming the member before any money is asked, and nothing is booked.
+void TestPos::memberDeletedMeanwhile() {
+    QFETCH(QString, key);
+    TestHome home;
+    setUp();
+    addMember("KH6", "8006", "六号会员", CardKind1, "使用", "普通", 0, 0, 100, 0);
+    bool cashDialog = false;
+    home.prompts.onDialog("xs_postj_frm", [&](QDialog*) {
+        cashDialog = true;
+        return int(QDialog::Rejected);
+    });
+    withPos(home, [&](Txs_xspos_frm* w) {
+        swipe(w, "8006");
+        scan(w, "6901");
+        OtherPc::exec("delete from khinfo where bianhao = 'KH6'");
+        home.prompts.clear();
+        press(w, key);
+        QCOMPARE(home.prompts.texts(), QStringList{"会员“六号会员”（KH6）已不存在，请重新选择"});
+        QCOMPARE(w->ADOQc->count(), 1);
+    });
+    QVERIFY(!cashDialog);
+    QCOMPARE(rows("yewuzhu"), 0);
+    QCOMPARE(rows("yewuc"), 0);
+    QCOMPARE(rows("gsccmx"), 0);
+    QCOMPARE(stock("SP10"), 10.0);
 }
 
 void TestPos::lettersTypedOnlyOnEmptyBill() {

@@ -4,6 +4,7 @@
 // save followed by a new one.
 
 #include "members/cardrules.h"
+#include "otherpc.h"
 #include "salefixture.h"
 #include "sales/sale.h"
 #include "sales/savedsales.h"
@@ -27,6 +28,8 @@ class TestSale : public QObject {
     void cardPartInWholeFen();
     void noPointsWithoutCardOrInBjMode();
     void failedSaveLeavesNothingAndRetryDrawsNewSerial();
+    void refusesARecordGoneMeanwhile_data();
+    void refusesARecordGoneMeanwhile();
 };
 
 namespace {
@@ -43,7 +46,9 @@ Sale::Bill exampleBill() {
     b.customer = "KH5";
     b.customerName = "王五";
     b.warehouse = "CK2";
+    b.warehouseName = "二号仓库";
     b.staff = "YWY1";
+    b.staffName = "张三";
     b.date = Day;
     b.cardMember = true;
     b.lines = {Sale::lineOf(goods("SP10"), "CK2", 2, 0.9, false)};
@@ -306,6 +311,53 @@ void TestSale::failedSaveLeavesNothingAndRetryDrawsNewSerial() {
     QString second;
     Sale::save(b, &second);
     QVERIFY(second != number);
+}
+
+void TestSale::refusesARecordGoneMeanwhile_data() {
+    QTest::addColumn<QString>("deleted"); // by another PC after the window chose it
+    QTest::addColumn<bool>("byCard");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("warehouse") << "delete from ck where bianhao = 'CK2'" << false
+                               << "仓库“二号仓库”（CK2）已不存在，请重新选择";
+    QTest::newRow("member") << "delete from khinfo where bianhao = 'KH5'" << false
+                            << "会员“王五”（KH5）已不存在，请重新选择";
+    // Not told as a card short of money.
+    QTest::newRow("member paying by card")
+        << "delete from khinfo where bianhao = 'KH5'" << true << "会员“王五”（KH5）已不存在，请重新选择";
+    QTest::newRow("staff") << "delete from yewuyuan where bianhao = 'YWY1'" << false
+                           << "员工“张三”（YWY1）已不存在，请重新选择";
+    QTest::newRow("goods") << "delete from sp where bianhao = 'SP10'" << false
+                           << "商品“毛巾”（SP10）已不存在，请重新选择";
+    QTest::newRow("warehouse of a line")
+        << "delete from ck where bianhao = 'CK1'" << false << "仓库“门店”（CK1）已不存在，请重新选择";
+}
+
+void TestSale::refusesARecordGoneMeanwhile() {
+    QFETCH(QString, deleted);
+    QFETCH(bool, byCard);
+    QFETCH(QString, message);
+    TestHome home;
+    setUp();
+    Sale::Bill b = exampleBill();
+    // A line added while the bill's warehouse was 门店.
+    Sale::Line other = Sale::lineOf(goods("SP16"), "CK1", 1, 1, false);
+    other.warehouseName = "门店";
+    b.lines << other;
+    b.due = b.received = Sale::total(b);
+    b.cashPart = byCard ? Currency() : b.due;
+    b.storedValuePart = byCard ? b.due : Currency();
+    OtherPc::exec(deleted);
+    try {
+        Sale::save(b);
+        QFAIL("saved");
+    } catch (const Sale::Refused& refused) {
+        QCOMPARE(refused.message(), message);
+    }
+    for (const char* table : {"yewuzhu", "yewuc", "jfmx", "gsccmx"})
+        QCOMPARE(rows(table), 0);
+    QCOMPARE(stock("SP10"), 10.0);
+    QCOMPARE(stock("SP16", "CK1"), 3.0);
+    QCOMPARE(rows("kc", "ckbianhao not in ('CK1', 'CK2')"), 0);
 }
 
 QTEST_MAIN(TestSale)

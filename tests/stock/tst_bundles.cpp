@@ -5,6 +5,7 @@
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
 #include "core/ui/windowkinds.h"
+#include "otherpc.h"
 #include "stock/kbcaifen.h"
 #include "stock/kbsp.h"
 #include "transferfixture.h"
@@ -70,6 +71,7 @@ class TestBundles : public QObject {
     void storedPartsShown();
     void buildThenSplit();
     void refusals();
+    void bundleDeletedMeanwhile();
 };
 
 void TestBundles::partsOfANewBundle() {
@@ -236,6 +238,25 @@ void TestBundles::refusals() {
     QCOMPARE(rows("kc"), 3);
     QCOMPARE(stock("SP31", "CK1"), 10.0);
     QCOMPARE(rows("dbsp", "chushi = 0"), 2);
+}
+
+// The bundle deleted at another PC (its parts and rows going with it) while
+// the build window is open: the build is refused naming it, nothing moves.
+void TestBundles::bundleDeletedMeanwhile() {
+    TestHome home;
+    shop();
+    storedParts();
+    withAssembly(home, "kbzengjia_frm", "1", [&](Tkbcaifen_frm* w) {
+        OtherPc::exec("delete from dbsp where sp = 'SP30'");
+        OtherPc::exec("delete from sp where bianhao = 'SP30'");
+        home.prompts.clear();
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts(), QStringList{"商品“礼包”（SP30）已不存在，请重新选择"});
+        QVERIFY(w->isVisible());
+    });
+    QCOMPARE(rows("kc", "spbianhao = 'SP30'"), 0);
+    QCOMPARE(stock("SP31", "CK1"), 10.0);
+    QCOMPARE(stock("SP32", "CK1"), 2.0);
 }
 
 QTEST_MAIN(TestBundles)

@@ -19,6 +19,7 @@
 
 #include "core/report/reportpreview.h"
 #include "olddatabase.h"
+#include "otherpc.h"
 #include "testhome.h"
 #include "user.h"
 #include <QFileInfo>
@@ -212,6 +213,8 @@ class TestPurchase : public QObject {
     void firstScanIsWholeFen();
     void datedByAClickOnTheYear();
     void failedSaveSaysSoAndKeepsTheBill();
+    void refusesARecordGoneMeanwhile_data();
+    void refusesARecordGoneMeanwhile();
     void printsAfterSaveByOption();
     void figuresThatCannotBeRight_data();
     void figuresThatCannotBeRight();
@@ -656,6 +659,93 @@ void TestPurchase::failedSaveSaysSoAndKeepsTheBill() {
     QCOMPARE(money(dm->Scalar("select yucunje from gy where bianhao = 'GHS3'")), cash("50"));
     QCOMPARE(stock("SP10"), 10.0);
     QCOMPARE(average("SP10"), cash("30"));
+}
+
+void TestPurchase::refusesARecordGoneMeanwhile_data() {
+    QTest::addColumn<QString>("table"); // of the record deleted after it was chosen
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("here"); // through the bill's own picker at this PC, else at another PC
+    QTest::addColumn<QString>("message");
+    const QString warehouse = "仓库“三号仓”（CK3）已不存在，请重新选择";
+    const QString goods = "商品“牙刷”（SP11）已不存在，请重新选择";
+    QTest::newRow("warehouse, at another PC") << "ck"
+                                              << "CK3" << false << warehouse;
+    QTest::newRow("warehouse, through its picker") << "ck"
+                                                   << "CK3" << true << warehouse;
+    QTest::newRow("staff, at another PC") << "yewuyuan"
+                                          << "YWY1" << false << "员工“张三”（YWY1）已不存在，请重新选择";
+    QTest::newRow("goods, at another PC") << "sp"
+                                          << "SP11" << false << goods;
+    QTest::newRow("goods, through its picker") << "sp"
+                                               << "SP11" << true << goods;
+}
+
+// A purchase into 三号仓 of one toothbrush, handled by 张三: the record
+// deleted between the choice and 保存 stops the save, named, with nothing
+// written, and the bill stays on the screen for another choice.
+void TestPurchase::refusesARecordGoneMeanwhile() {
+    QFETCH(QString, table);
+    QFETCH(QString, code);
+    QFETCH(bool, here);
+    QFETCH(QString, message);
+    TestHome home;
+    setUp();
+    dm->ExecSQL("insert into ck (bianhao, mingcheng, sfmr) values ('CK3', '三号仓', '否')");
+    dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY2', '李四')");
+    dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 2);
+    home.prompts.onDialog("jinhuo_ts_frm", [](QDialog* d) {
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    // The lists of the bill: the row `pick` is chosen, or the row `remove` deleted with 删除.
+    QString pick, remove;
+    const auto list = [&](QDialog* d) {
+        if (remove.isEmpty()) {
+            chooseInPicker(d, pick);
+            return d->result();
+        }
+        auto* grid = child<DataGrid>(d, "DBGridEh1");
+        grid->fetchAll();
+        grid->locate("bianhao", remove);
+        User::click(d, "RzToolButton2"); // 删除, answered Yes
+        remove.clear();
+        if (d->objectName() == "sp_jiben_frm1") User::click(d, "RzBitBtn3"); // 确定
+        return int(QDialog::Rejected);
+    };
+    for (const char* form : {"ck_jiben_frm", "ywy_jiben_frm1", "sp_jiben_frm1"})
+        home.prompts.onDialog(form, list);
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        pick = "CK3";
+        User::click(w, "ckButton");
+        QCOMPARE(w->ck->text(), QString("三号仓"));
+        scan(w, "6902"); // 牙刷 at 20
+        if (here) {
+            remove = code;
+            User::click(w, table == "ck" ? "ckButton" : "RzBitBtn3"); // the warehouse list, 增加商品
+        } else {
+            OtherPc::exec("delete from " + table + " where bianhao = ?", {code});
+        }
+        QCOMPARE(rows(table, "bianhao = ?", {code}), 0);
+        home.prompts.clear();
+        User::type(w->sfjine, "20");
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts(), QStringList{message});
+        QCOMPARE(w->ADOQc->count(), 1);
+        QCOMPARE(w->ck->text(), QString("三号仓"));
+        for (const char* written : {"jh", "jhc", "gsccmx", "gyhk"})
+            QCOMPARE(rows(written), 0);
+        QCOMPARE(rows("kc", "ckbianhao = 'CK3' or spbianhao = 'SP11'"), 0);
+        QCOMPARE(money(dm->Scalar("select yucunje from gy where bianhao = 'GHS3'")), cash("50"));
+        if (table != "yewuyuan") return;
+        // Another handler chosen: the same bill saves.
+        pick = "YWY2";
+        User::click(w, "ywyButton");
+        home.prompts.clear();
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+        QCOMPARE(dm->Scalar("select jbywybianhao from jh").toString(), QString("YWY2"));
+        QCOMPARE(stock("SP11", "CK3"), 1.0);
+    });
 }
 
 void TestPurchase::printsAfterSaveByOption() {

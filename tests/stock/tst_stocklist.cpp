@@ -93,6 +93,8 @@ class TestStockList : public QObject {
     void stocktakingRefusesABadCount_data();
     void stocktakingRefusesABadCount();
     void stocktakingWritesBothOrNeither();
+    void stocktakingOfGoodsGoneMeanwhile();
+    void stocktakingAfterAnotherPcsSale_data();
     void stocktakingAfterAnotherPcsSale();
     void removeEmptyRowsAsksNothing();
     void printAndExport();
@@ -319,9 +321,44 @@ void TestStockList::stocktakingWritesBothOrNeither() {
     QCOMPARE(count("select count(*) from kcpd where sl1 = 0 and slcha = 11990"), 1);
 }
 
-// The list open at 10 while another PC sells 2: counting 8 first tells the new
-// book figure, then books no difference and leaves the stock at 8.
+// The empty row of 牙刷 on the screen while another PC cleans up the empty
+// rows and deletes the goods: the count is refused naming it, nothing written.
+void TestStockList::stocktakingOfGoodsGoneMeanwhile() {
+    TestHome home;
+    setUp();
+    inWindow(home, "kc_frm", [&](QDialog* d) {
+        selectRow(d, "CK1", "SP11");
+        OtherPc::exec("delete from kc where kcshuliang = 0");
+        OtherPc::exec("delete from sp where bianhao = 'SP11'");
+        bool closed = true;
+        countRow(home, d, "1", Day, &closed);
+        QVERIFY(!closed);
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{"商品“牙刷”（SP11）已不存在，请重新选择"});
+    QCOMPARE(count("select count(*) from kcpd"), 0);
+    QCOMPARE(count("select count(*) from kc where spbianhao = 'SP11'"), 0);
+}
+
+void TestStockList::stocktakingAfterAnotherPcsSale_data() {
+    QTest::addColumn<QString>("typed"); // the count typed; empty: confirmed as offered
+    QTest::addColumn<QString>("offeredAgain");
+    QTest::addColumn<QStringList>("history"); // sl1, sl2, slcha, jine
+    QTest::newRow("count as offered") << ""
+                                      << "8" << QStringList{"8", "8", "0", "33"};
+    QTest::newRow("count typed") << "9"
+                                 << "9" << QStringList{"8", "9", "1", "33"};
+    // Typed, though the same as the old figure: the user counted 10.
+    QTest::newRow("old figure typed") << "10"
+                                      << "10" << QStringList{"8", "10", "2", "33"};
+}
+
+// The list open at 10 while another PC sells 2: the first 确定 tells the new
+// book figure. A count the user left as offered follows it, so confirming it
+// again books no difference and leaves the stock at 8; a count typed stays.
 void TestStockList::stocktakingAfterAnotherPcsSale() {
+    QFETCH(QString, typed);
+    QFETCH(QString, offeredAgain);
+    QFETCH(QStringList, history);
     TestHome home;
     setUp();
     QStringList labels;
@@ -333,8 +370,8 @@ void TestStockList::stocktakingAfterAnotherPcsSale() {
             "update kc set kcshuliang = kcshuliang - 2 where ckbianhao = 'CK1' and spbianhao = 'SP10'");
         OtherPc::exec("update sp set avgPrice = 33 where bianhao = 'SP10'");
         home.prompts.onDialog("kcpandian_frm", [&](QDialog* p) {
-            labels << child<QLabel>(p, "RzLabel3")->text();
-            User::type(p, "RzEdit1", "8");
+            labels << child<QLabel>(p, "RzLabel3")->text() << child<QLineEdit>(p, "RzEdit1")->text();
+            if (!typed.isEmpty()) User::type(p, "RzEdit1", typed);
             User::click(p, "RzBitBtn1");
             closedFirst = !p->isVisible();
             labels << child<QLabel>(p, "RzLabel3")->text() << child<QLineEdit>(p, "RzEdit1")->text();
@@ -346,14 +383,13 @@ void TestStockList::stocktakingAfterAnotherPcsSale() {
     });
     QVERIFY(!closedFirst);
     QVERIFY(closed);
-    QCOMPARE(labels, (QStringList{"库存：10", "库存：8", "8"}));
+    QCOMPARE(labels, (QStringList{"库存：10", "10", "库存：8", offeredAgain}));
     QCOMPARE(home.prompts.texts(),
              QStringList{"库存已被其他电脑修改，现在的帐面库存为8，请核对实际库存后重新确定"});
     QCOMPARE(
         dm->Scalar("select kcshuliang from kc where ckbianhao = 'CK1' and spbianhao = 'SP10'").toDouble(),
-        8.0);
-    QCOMPARE(TestData::queryRows("select sl1, sl2, slcha, jine from kcpd"),
-             (QList<QStringList>{{"8", "8", "0", "33"}}));
+        history[1].toDouble());
+    QCOMPARE(TestData::queryRows("select sl1, sl2, slcha, jine from kcpd"), QList<QStringList>{history});
 }
 
 void TestStockList::removeEmptyRowsAsksNothing() {

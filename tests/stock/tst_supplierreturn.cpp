@@ -8,6 +8,7 @@
 #include "core/ui/printshow.h"
 #include "core/ui/radiogroup.h"
 #include "masterdata/sp_jiben1.h"
+#include "otherpc.h"
 #include "returnfixture.h"
 #include "stock/gsth_ts.h"
 #include "stock/gsth_xz.h"
@@ -115,6 +116,7 @@ class TestSupplierReturn : public QObject {
     void settling_data();
     void settling();
     void failedSaveSaysSoAndKeepsTheReturn();
+    void staffGoneMeanwhileKeepsTheReturn();
     void figuresNamedByTheirReturnCaptions();
     void barcodes();
     void firstScanIsWholeFen();
@@ -408,6 +410,26 @@ void TestSupplierReturn::failedSaveSaysSoAndKeepsTheReturn() {
     QCOMPARE(stock("SP10"), 19.0);
 }
 
+// The handler deleted at another PC after the return was begun: named, nothing
+// written, the return kept for another choice.
+void TestSupplierReturn::staffGoneMeanwhileKeepsTheReturn() {
+    TestHome home;
+    setUpShop();
+    dm->RzRegIniFile1.writeInteger("gsth_ts_pas", "ts", 2);
+    withReturn(home, [&](Tgsth_xs_frm* w) {
+        scan(w, "6901");
+        OtherPc::exec("delete from yewuyuan where bianhao = 'YWY1'");
+        home.prompts.clear();
+        User::type(w->sfjine, "10");
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts(), QStringList{"员工“张三”（YWY1）已不存在，请重新选择"});
+        QCOMPARE(linesOf(w->ADOQc), QStringList{"SP10 x1 = 32 (32)"});
+    });
+    for (const char* table : {"gsth", "gsthc", "gyhk", "gsccmx"})
+        QCOMPARE(rows(table), 0);
+    QCOMPARE(stock("SP10"), 20.0);
+}
+
 // A pasted minus is refused as keys are; a figure that is no number is refused
 // at 确定 by the return's own captions.
 void TestSupplierReturn::figuresNamedByTheirReturnCaptions() {
@@ -497,9 +519,10 @@ void TestSupplierReturn::linesReadWholeBesideALongName() {
     TestHome home;
     setUpShop();
     const QString name = QString("特级手工精选高山云雾绿茶礼盒装").repeated(3);
-    dm->ExecSQL("insert into sp (bianhao, mingcheng, jinjia, avgPrice, sfjkc, sfkb, tiaoxingma, danwei, xinghao) "
-                "values ('SP18', ?, 1224.08, 1224.08, '是', '否', '6908', '盒', 'XL-2024')",
-                {name});
+    dm->ExecSQL(
+        "insert into sp (bianhao, mingcheng, jinjia, avgPrice, sfjkc, sfkb, tiaoxingma, danwei, xinghao) "
+        "values ('SP18', ?, 1224.08, 1224.08, '是', '否', '6908', '盒', 'XL-2024')",
+        {name});
     dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP18', 10, 'CK2')");
     withReturn(home, [&](Tgsth_xs_frm* w) {
         QCOMPARE(w->size(), QSize(900, 600));
@@ -519,7 +542,8 @@ void TestSupplierReturn::linesReadWholeBesideALongName() {
                      qPrintable(field + " " + shown + " " + QString::number(grid->columnWidth(c))));
             const QString footer = grid->footerText(field);
             if (!footer.isEmpty())
-                QVERIFY2(grid->columnWidth(c) > fm.horizontalAdvance(footer), qPrintable(field + " " + footer));
+                QVERIFY2(grid->columnWidth(c) > fm.horizontalAdvance(footer),
+                         qPrintable(field + " " + footer));
         }
     });
 }

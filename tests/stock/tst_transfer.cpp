@@ -2,13 +2,14 @@
 // pickers, its refusals and questions, the quantity dialog, the same-barcode
 // choice, the list with its delete and view, and the printouts.
 
-#include "core/report/reportpreview.h"
 #include "core/data/currency.h"
 #include "core/data/db.h"
+#include "core/report/reportpreview.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
 #include "filereaders.h"
 #include "masterdata/sp_jiben1.h"
+#include "otherpc.h"
 #include "stock/diaoboz.h"
 #include "stock/diaoboz_ck.h"
 #include "stock/diaoboz_xx.h"
@@ -89,6 +90,7 @@ class TestTransfer : public QObject {
     void serviceGoodsScannedIsRefused();
     void pickerCancelAndDeleteGuard();
     void failedSaveSaysSoAndKeepsTheLines();
+    void refusesATargetGoneMeanwhile();
     void printoutsAndView();
 };
 
@@ -423,6 +425,39 @@ void TestTransfer::failedSaveSaysSoAndKeepsTheLines() {
     QCOMPARE(rows("diaoboc"), 0);
     QCOMPARE(stock("SP10", "CK1"), 10.0);
     QCOMPARE(stock("SP10", "CK2"), 4.0);
+}
+
+// The target warehouse deleted at another PC after it was chosen: named,
+// nothing moves, and the lines stay for another choice.
+void TestTransfer::refusesATargetGoneMeanwhile() {
+    TestHome home;
+    shop();
+    dm->ExecSQL("insert into ck (bianhao, mingcheng, sfmr) values ('CK3', '三号仓', '否')");
+    dm->RzRegIniFile1.writeInteger("printshow", "diaoboz_pas", 2); // no printout
+    withWindow<Tdiaoboz_frm>(home, "diaoboz_frm", [&](Tdiaoboz_frm* w) {
+        chooseHead(home, w);
+        answerPicker(home, "ck_jiben_frm", "CK3");
+        User::click(w, "SpeedButton1");
+        QCOMPARE(w->ck1->text(), QString("三号仓"));
+        scan(w, "6901");
+        OtherPc::exec("delete from ck where bianhao = 'CK3'");
+        home.prompts.clear();
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts(), QStringList{"仓库“三号仓”（CK3）已不存在，请重新选择"});
+        QCOMPARE(lines(w), QStringList{"SP10 1"});
+        QCOMPARE(rows("diaoboz"), 0);
+        QCOMPARE(rows("kc", "ckbianhao = 'CK3'"), 0);
+        QCOMPARE(stock("SP10", "CK1"), 10.0);
+        // Another target chosen: the same lines go.
+        answerPicker(home, "ck_jiben_frm", "CK2");
+        User::click(w, "SpeedButton1");
+        home.prompts.clear();
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    });
+    QCOMPARE(rows("diaoboz", "ckbianhao1 = 'CK2'"), 1);
+    QCOMPARE(stock("SP10", "CK1"), 9.0);
+    QCOMPARE(stock("SP10", "CK2"), 5.0);
 }
 
 void TestTransfer::printoutsAndView() {

@@ -228,9 +228,10 @@ bool TB_jiben_frm::Choosing() const {
 }
 
 QString TB_jiben_frm::HandNameAndCode(const Picker::TakeOrRefuse& take) const {
-    return take ? take(DBGridEh1->currentValue("mingcheng").toString(),
-                       DBGridEh1->currentValue("bianhao").toString())
-                : QString();
+    const QString code = DBGridEh1->currentValue("bianhao").toString();
+    // The list shows the rows as it read them: another PC may have deleted this one since.
+    if (const auto kind = ChoiceKind(); kind && !References::exists(*kind, code)) return RecordEdit::GoneText;
+    return take ? take(DBGridEh1->currentValue("mingcheng").toString(), code) : QString();
 }
 
 void TB_jiben_frm::DBGridEh1DblClick() {

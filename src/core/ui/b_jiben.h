@@ -7,11 +7,13 @@
 // captions and footer on DBGridEh1, and overrides the tool-button handlers.
 
 #include "core/data/recordedit.h"
+#include "core/rules/references.h"
 #include "core/ui/picker.h"
 #include "core/ui/workwindow.h"
 
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class DataGrid;
 class QAbstractButton;
@@ -90,6 +92,8 @@ class TB_jiben_frm : public WorkWindow {
         const Picker::TakeOrRefuse take = request.take;
         return OpenToChoose<W>(var, parent, request.size, [take](W* w) { return w->HandNameAndCode(take); });
     }
+    // Hands the current row's name and code to `take`; a row deleted meanwhile
+    // (its record read again, see ChoiceKind) is refused with "记录已不存在".
     QString HandNameAndCode(const Picker::TakeOrRefuse& take) const;
 
     // False when the list has no row; otherwise makes sure one row is current.
@@ -123,6 +127,9 @@ class TB_jiben_frm : public WorkWindow {
     // list's form name and "没有权限" unless the heir says otherwise.
     virtual QString ListRight() const;
     virtual QString RightRefusal() const;
+    // The kind of record a list hands its opener by name and code, read again
+    // when it is chosen; none for a list that is no such picker.
+    virtual std::optional<References::Kind> ChoiceKind() const { return std::nullopt; }
     // Connects a command that changes the list's data: it runs only while the
     // login holds the list's right, and a login without it is not offered it
     // (hidden when the list shows). 添加, 删除, 修改 and 修改显示列 are such.

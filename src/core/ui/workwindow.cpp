@@ -2,6 +2,7 @@
 
 #include "core/data/clock.h"
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
 #include "core/platform/app.h"
 #include "core/platform/shell.h"
 #include "core/ui/datagrid.h"
@@ -263,6 +264,20 @@ class SplitterKeeper : public QObject {
     bool m_moved = false;
 };
 } // namespace
+
+bool RunSave(const std::function<void()>& save, const QString& failure) {
+    try {
+        save();
+        return true;
+    } catch (const RecordEdit::Refused& refused) {
+        Prompt::message(refused.message());
+    } catch (const RecordEdit::Gone& gone) {
+        Prompt::message(gone.message());
+    } catch (const DbError& e) {
+        Prompt::error(failure + e.message());
+    }
+    return false;
+}
 
 bool OpenWithDesktop(const QString& target) {
     if (Shell::open(target)) return true;

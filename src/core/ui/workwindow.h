@@ -72,6 +72,13 @@ void EnterGoesTo(QLineEdit* edit, QPushButton* button);
 // run once per leaving even where a check in it shows a message.
 void OnExit(QWidget* control, std::function<void()> handler);
 
+// Runs a save. A refusal found inside it (RecordEdit::Refused: a record it
+// refers to gone, or booked meanwhile; RecordEdit::Gone: the record itself
+// gone) is shown as a message; another database failure as an error, with
+// `failure` before its text. True when the save ran through; otherwise the
+// window keeps what the user entered.
+bool RunSave(const std::function<void()>& save, const QString& failure = {});
+
 // Opens a file, folder or web address with the desktop's program for it; when
 // nothing opens it the user is told so, naming it. False then.
 bool OpenWithDesktop(const QString& target);

@@ -345,6 +345,8 @@ void Txs_xspos_frm::restore(const HeldBills::Bill& held) {
 void Txs_xspos_frm::Checkout(Pay mode) {
     if (const QString missing = Sale::missingRefusal(Bill(), "请选择客户名称"); !missing.isEmpty())
         return Prompt::message(missing);
+    // Before the cash dialog, which may open the drawer.
+    if (ReferenceGone(Bill())) return;
     PaymentLine.clear();
     if (mode == Pay::Card) {
         if (!Members::mayPayFromCard(ADOQhy))
