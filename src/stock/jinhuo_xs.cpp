@@ -3,6 +3,7 @@
 #include "core/data/codenames.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/rules/references.h"
 #include "core/rules/stockchange.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/ghs_frame.h"
@@ -213,7 +214,17 @@ void Tjinhuo_xs_frm::FormShow() {
 }
 
 void Tjinhuo_xs_frm::ckChange() {
-    // Every line always has the document's warehouse.
+    // Every line always has the document's warehouse. The lines of a warehouse
+    // deleted meanwhile (a save refused it) go to the one chosen instead, so
+    // the bill need not be entered again.
+    const QString before = Picker::code(ck); // the hint still names the warehouse left
+    if (ADOQc->count() > 0 && !before.isEmpty() &&
+        !References::firstGone({{References::Kind::Warehouse, before}}).isEmpty()) {
+        QMetaObject::invokeMethod(this, [this] {
+            for (int r = 0; r < ADOQc->count(); ++r) ADOQc->setValue(r, "ckbianhao", Picker::code(ck));
+        }, Qt::QueuedConnection);
+        return;
+    }
     ADOQc->clear();
 }
 

@@ -736,6 +736,19 @@ void TestPurchase::refusesARecordGoneMeanwhile() {
             QCOMPARE(rows(written), 0);
         QCOMPARE(rows("kc", "ckbianhao = 'CK3' or spbianhao = 'SP11'"), 0);
         QCOMPARE(money(dm->Scalar("select yucunje from gy where bianhao = 'GHS3'")), cash("50"));
+        if (table == "ck") {
+            // Another warehouse chosen: the lines stay on the bill and go there.
+            pick = "CK2";
+            User::click(w, "ckButton");
+            QCOMPARE(w->ck->text(), QString("二号仓库"));
+            QCOMPARE(w->ADOQc->count(), 1);
+            home.prompts.clear();
+            User::click(w, "RzBitBtn1");
+            QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+            QCOMPARE(dm->Scalar("select ckbianhao from jhc").toString(), QString("CK2"));
+            QCOMPARE(stock("SP11", "CK2"), 1.0);
+            return;
+        }
         if (table != "yewuyuan") return;
         // Another handler chosen: the same bill saves.
         pick = "YWY2";
