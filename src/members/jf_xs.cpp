@@ -124,6 +124,8 @@ void Tjf_xs_frm::RzBitBtn1Click() {
     Points::Bill b;
     b.member = Picker::code(kh);
     b.staff = Picker::code(ywybh);
+    b.memberName = kh->text();
+    b.staffName = ywybh->text();
     b.subtract = RzRadioGroup1->itemIndex() == 1;
     b.pointsText = RzEdit1->text();
     b.reason = RzEdit5->text();

@@ -5,6 +5,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/rules/memberaccount.h"
+#include "core/rules/references.h"
 #include "masterdata/warehouses.h"
 #include "members/member.h"
 
@@ -42,8 +43,13 @@ QString Points::save(const Bill& b) {
     if (points < Quantity()) return "积分不能为负数";
 
     Transaction t(dm->ADOConnection1(), Transaction::Immediate);
+    // The member and the staff member as they stand now: either may have been
+    // deleted since the window chose them.
+    if (const QString gone = References::firstGone({{References::Kind::Member, {b.member, b.memberName}},
+                                                   {References::Kind::Staff, {b.staff, b.staffName}}});
+        !gone.isEmpty())
+        return gone;
     const QSqlRecord m = Members::find(b.member);
-    if (m.isEmpty()) return "记录已不存在";
     QString giftName, giftGoods;
     if (b.gift != 0) {
         QSqlQuery g =

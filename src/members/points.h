@@ -21,6 +21,9 @@ struct Bill {
     QString note;          // 备注
     QDate day;
     int gift = 0; // jfsp.id; 0 without a gift
+    // The names the window shows, which name a member or staff member deleted
+    // meanwhile.
+    QString memberName, staffName;
 };
 
 // Typed points by the number rule (a minus told apart, so that it can be

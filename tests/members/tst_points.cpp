@@ -274,7 +274,9 @@ void TestPoints::refusals_data() {
     QTest::newRow("gift gone") << "KH1"
                                << "YWY1" << true << "3" << 9 << "赠品已不存在";
     QTest::newRow("member gone") << "KH7"
-                                 << "YWY1" << false << "3" << 0 << "记录已不存在";
+                                 << "YWY1" << false << "3" << 0 << "会员（KH7）已不存在，请重新选择";
+    QTest::newRow("staff gone") << "KH1"
+                                << "YWY7" << false << "3" << 0 << "员工（YWY7）已不存在，请重新选择";
     QTest::newRow("gift dearer than the points")
         << "KH2"
         << "YWY1" << true << "10" << 1 << "客户积分不足，不能进行减去积分操作";
