@@ -105,6 +105,7 @@ TSMSPDUproc::TSMSPDUproc(QObject* parent)
     m_startTimer->setSingleShot(true);
     connect(m_port, &QSerialPort::readyRead, this, &TSMSPDUproc::ModemReceive);
     connect(m_timer, &QTimer::timeout, this, &TSMSPDUproc::ModemTimeout);
+    connect(m_port, &QSerialPort::errorOccurred, this, &TSMSPDUproc::PortFailed);
     connect(m_startTimer, &QTimer::timeout, this, [this] {
         m_starting = false;
         if (m_port->isOpen()) InitModem();
@@ -290,6 +291,30 @@ bool TSMSPDUproc::Active() const {
 
 QString TSMSPDUproc::PortError() const {
     return "串口：" + m_commName + " 无法打开";
+}
+
+QString TSMSPDUproc::PortLostText() const {
+    return "串口：" + m_commName + " 已断开。请检查短信猫的连线和电源，再点击“准备　短信猫”。";
+}
+
+// A device that goes away fails the next read or write at once (a USB modem
+// unplugged or without power): the port is closed then, rather than each
+// command waiting out its time-out against a port that no longer answers.
+// Closed once the port has finished telling, not inside its own read or write.
+void TSMSPDUproc::PortFailed(QSerialPort::SerialPortError error) {
+    const bool gone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+                      error == QSerialPort::WriteError;
+    if (!gone || !m_port->isOpen()) return;
+    resetWork();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_port->isOpen()) return;
+            resetWork();
+            m_port->close();
+            emit OnPortLost();
+        },
+        Qt::QueuedConnection);
 }
 
 void TSMSPDUproc::applyPortSettings() {
