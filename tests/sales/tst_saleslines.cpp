@@ -23,6 +23,7 @@ class TestSalesLines : public QObject {
     void pickerCancelKeepsTheLines();
     void lineEdit_data();
     void lineEdit();
+    void lineEditBeyondMoney();
     void lineNote();
     void oneValueDialog();
     void oneValueDialogRefusesWhatIsNoNumber();
@@ -228,6 +229,31 @@ void TestSalesLines::lineEdit() {
     });
     QCOMPARE(visible, (QStringList{field, field}));
     QCOMPARE(shows, 2);
+}
+
+// A quantity whose line money cannot hold is refused from the grid's menu
+// too; the dialog stays open and the line keeps what it was.
+void TestSalesLines::lineEditBeyondMoney() {
+    TestHome home;
+    setUp();
+    bool stayed = false;
+    home.prompts.onDialog("xiaoshouxg_frm", [&](QDialog* d) {
+        User::type(d, "shuliang", "9999999999999");
+        User::click(d, "RzBitBtn1");
+        stayed = d->isVisible() && d->result() != QDialog::Accepted;
+        if (stayed) User::click(d, "RzBitBtn2");
+        return d->result();
+    });
+    withSale(home, [&](Txs_xs_frm* w) {
+        swipe(w, "8001");
+        scan(w, "6901");
+        home.prompts.clear();
+        User::trigger(w, "N5"); // 修改数量
+        QCOMPARE(home.prompts.texts(), QStringList{"请输入正确的金额"});
+        QCOMPARE(w->ADOQc->value(0, "shuliang").toDouble(), 1.0);
+        QCOMPARE(w->ADOQc->value(0, "xjjine").toDouble(), 45.0);
+    });
+    QVERIFY(stayed);
 }
 
 void TestSalesLines::lineNote() {
