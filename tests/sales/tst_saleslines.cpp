@@ -48,13 +48,14 @@ void TestSalesLines::pickerAndLineDialog() {
         // Available 10 − 2 on the bill: 9 more asks, and No keeps the dialog.
         answer(home, {QMessageBox::No});
         PurchaseFixture::chooseInPicker(d, "SP10");
-        // SP13 has no stock row in CK2: asked before the dialog.
+        // SP13 keeps no stock: its line dialog opens without a stock question.
         home.prompts.clear();
+        PurchaseFixture::chooseInPicker(d, "SP13");
+        // Every goods (Alt + Right): SP16 has no stock row in CK2, asked before the dialog.
+        QTest::keyClick(d, Qt::Key_Right, Qt::AltModifier);
         answer(home, {QMessageBox::No});
-        PurchaseFixture::chooseInPicker(d, "SP13");
+        PurchaseFixture::chooseInPicker(d, "SP16");
         asked = home.prompts.texts();
-        answer(home, {QMessageBox::Yes});
-        PurchaseFixture::chooseInPicker(d, "SP13");
         User::click(d, "RzBitBtn3");
         return d->result();
     });
@@ -113,7 +114,7 @@ void TestSalesLines::lineDialogInReturnMode() {
     dm->ExecSQL("update sp set ygtc = 1.5 where bianhao = 'SP13'");
     QStringList asked;
     home.prompts.onDialog("sp_jiben_frm1", [&](QDialog* d) {
-        PurchaseFixture::chooseInPicker(d, "SP13"); // Yes to the missing stock row
+        PurchaseFixture::chooseInPicker(d, "SP13"); // a service goods: no stock question
         User::click(d, "RzBitBtn3");
         return d->result();
     });
