@@ -21,6 +21,10 @@ TReportPreview* ReportPreview = nullptr;
 TReportPreview::TReportPreview(QWidget* parent) : QPrintPreviewDialog(parent) {
     setObjectName("ReportPreview");
     setWindowTitle("打印预览");
+    // The pages want the room, and Qt's tool bar (print at its end) is wider
+    // than the default size of its dialog: on a screen of 1024 x 768 the print
+    // button would otherwise sit in the bar's overflow menu.
+    setWindowState(windowState() | Qt::WindowMaximized);
     // Qt's preview is a main window inside the dialog: our tools go on a second
     // bar under its own full one, the outline into a dock beside the pages.
     auto* main = findChild<QMainWindow*>();
