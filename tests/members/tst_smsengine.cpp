@@ -365,7 +365,7 @@ void TestSmsEngine::closedPort() {
     e.setCommName(home.path("no-such-port"));
     e.setActive(true);
     QVERIFY(!e.Active());
-    QCOMPARE(home.prompts.lastText(), "串口：" + home.path("no-such-port") + " 无法打开");
+    QCOMPARE(home.prompts.lastText(), "串口：" + home.path("no-such-port") + " 无法打开（没有这个设备）");
     try {
         e.SendSMS("13800138000", "短信");
         QFAIL("sent into a closed port");

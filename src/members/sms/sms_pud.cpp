@@ -293,6 +293,28 @@ QString TSMSPDUproc::PortError() const {
     return "串口：" + m_commName + " 无法打开";
 }
 
+// The port that did not open, with the reason the system gave in the shop's words.
+QString TSMSPDUproc::OpenFailure() const {
+    QString why;
+    switch (m_port->error()) {
+    case QSerialPort::DeviceNotFoundError:
+        why = "没有这个设备";
+        break;
+    case QSerialPort::PermissionError:
+        why = "没有使用权限，或正被别的程序使用";
+        break;
+    case QSerialPort::OpenError:
+        why = "已经打开";
+        break;
+    case QSerialPort::NoError:
+        break;
+    default:
+        why = "系统错误：" + m_port->errorString();
+        break;
+    }
+    return why.isEmpty() ? PortError() : PortError() + "（" + why + "）";
+}
+
 QString TSMSPDUproc::PortLostText() const {
     return "串口：" + m_commName + " 已断开。请检查短信猫的连线和电源，再点击“准备　短信猫”。";
 }
@@ -347,8 +369,12 @@ void TSMSPDUproc::setActive(bool active) {
     if (!active) return;
     m_port->setPortName(m_commName);
     applyPortSettings();
-    if (m_commName.isEmpty() || !m_port->open(QIODevice::ReadWrite)) {
+    if (m_commName.isEmpty()) {
         Prompt::message(PortError());
+        return;
+    }
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        Prompt::message(OpenFailure());
         return;
     }
     applyPortSettings();
@@ -363,7 +389,7 @@ void TSMSPDUproc::reopenPort() {
     m_port->setPortName(m_commName);
     if (!m_port->open(QIODevice::ReadWrite)) {
         resetWork();
-        Prompt::message(PortError());
+        Prompt::message(OpenFailure());
         return;
     }
     applyPortSettings();

@@ -91,6 +91,8 @@ class TSMSPDUproc : public QObject {
     bool isIdle() const;
     // "串口：" + port + " 无法打开".
     QString PortError() const;
+    // The same after the port failed to open, with why ("（没有这个设备）").
+    QString OpenFailure() const;
     // What the user is told when the open port went away (OnPortLost).
     QString PortLostText() const;
 
