@@ -1,33 +1,28 @@
 #!/usr/bin/env bash
-# Shared set-up of run.sh and test.sh: installs the Debian packages the build
-# needs when they are missing, then builds (Release, all cores) and makes the
-# program folder build/shop/.
+# Shared set-up of run.sh and test.sh: installs the Debian packages that are
+# missing (run.sh those of the program, test.sh the test tools too), then
+# builds (Release, all cores) and makes the program folder build/shop/.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(
+# What the program needs to be built and to run (run.sh).
+PROGRAM_PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev qt6-serialport-dev
-    qt6-tools-dev-tools libgl-dev libqt6opengl6-dev qt6-translations-l10n
+    libgl-dev libqt6opengl6-dev qt6-translations-l10n
     libgsf-1-dev libxlsxwriter-dev libcups2-dev zlib1g-dev
-    fonts-noto-cjk poppler-utils
+    fonts-noto-cjk
+)
+# What only the tests use besides (test.sh): the text of PDF files, workbooks
+# of the old format and the files inside a new one, a display for trying the
+# program headless, a stand-in modem on a pseudo-terminal.
+TEST_PACKAGES=(
+    poppler-utils
     python3-xlwt
     unzip
     xvfb xauth
     socat python3-gammu
 )
-
-missing=()
-for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    SUDO=""
-    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-    $SUDO apt-get update
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
-fi
 
 # Options:
 #   --program   builds only what the program folder needs (run.sh); without
@@ -49,6 +44,20 @@ for arg in "$@"; do
         *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
     esac
 done
+PACKAGES=("${PROGRAM_PACKAGES[@]}")
+[ "$PROGRAM_ONLY" = 1 ] || PACKAGES+=("${TEST_PACKAGES[@]}")
+missing=()
+for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    $SUDO apt-get update
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
+fi
+
 # ccache, when installed, makes a rebuild of unchanged files cheap.
 if command -v ccache >/dev/null; then
     OPTIONS+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)

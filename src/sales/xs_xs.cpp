@@ -63,7 +63,9 @@ Tsp_jiben_frm1::CallerRule goodsRule(Txs_xs_frm* doc) {
             {StockChange::ServiceGoods, Picker::code(doc->ck)}};
     };
     rule.choose = [doc](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
-        if (!StockChange::held(goods.value("bianhao").toString(), Picker::code(doc->ck)) &&
+        // Service goods keep no stock anywhere: there is nothing to ask.
+        if (!StockChange::isService(goods.value("sfjkc").toString()) &&
+            !StockChange::held(goods.value("bianhao").toString(), Picker::code(doc->ck)) &&
             !Prompt::confirm(doc->ck->text() + "无此商品是否继续添加?", "提示框"))
             return;
         Windows::showModal<Txs_xz_frm>(xs_xz_frm, picker, [&](Txs_xz_frm* w) {

@@ -135,6 +135,7 @@ class TestDbErrors : public QObject {
     void startRefusesDatabaseWithoutCoreTables();
     void startRefusesFileThatCannotBeWritten_data();
     void startRefusesFileThatCannotBeWritten();
+    void startRefusesFolderWithoutLocks_data();
     void startRefusesFolderWithoutLocks();
     void qtTextsInChinese();
     void errorInHandlerIsShownAndProgramGoesOn_data();
@@ -209,16 +210,27 @@ void TestDbErrors::startRefusesFileThatCannotBeWritten() {
     QVERIFY(home.start()); // writable again, it starts
 }
 
+void TestDbErrors::startRefusesFolderWithoutLocks_data() {
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<QString>("reason");
+    // The message says what "No locks available" would.
+    QTest::newRow("no locks available") << int(ENOLCK) << "";
+    QTest::newRow("another refusal") << int(EINVAL)
+                                     << "（系统错误：" + QString::fromLocal8Bit(std::strerror(EINVAL)) + "）";
+}
+
 // A program folder on a share that takes no byte-range locks (an NFS share
 // without its lock service answers "no locks available"): the program says
-// so and what to do before the database would wait on every read as on
-// another PC's save, and does not start.
+// so and what to do, in Chinese, before the database would wait on every
+// read as on another PC's save, and does not start.
 void TestDbErrors::startRefusesFolderWithoutLocks() {
+    QFETCH(int, refusal);
+    QFETCH(QString, reason);
     TestHome home(false);
     int calls = 0;
-    Db::setLockCall([&calls](int, int, struct flock*) {
+    Db::setLockCall([&calls, refusal](int, int, struct flock*) {
         ++calls;
-        errno = ENOLCK;
+        errno = refusal;
         return -1;
     });
     int code = 0;
@@ -228,13 +240,13 @@ void TestDbErrors::startRefusesFolderWithoutLocks() {
     QCOMPARE(code, 1);
     QCOMPARE(calls, 1);
     QCOMPARE(home.prompts.texts(),
-             QStringList{QString("数据库所在的文件夹 %1 不支持文件锁（%2）。\n"
+             QStringList{QString("数据库所在的文件夹 %1 不支持文件锁%2。\n"
                                  "几台电脑共用一个程序文件夹时，数据库靠文件锁才不会被同时写坏，"
                                  "所以程序不能在这个文件夹里使用数据库。\n"
                                  "请把程序文件夹放在支持文件锁的共享上：开启了锁服务的 NFS 共享，"
                                  "或挂载时没有 nobrl 选项的 SMB 共享；"
                                  "不要用同步软件在几台电脑之间同步这个文件夹。")
-                             .arg(home.dir(), QString::fromLocal8Bit(std::strerror(ENOLCK)))});
+                             .arg(home.dir(), reason)});
     QCOMPARE(QDir(home.dir()).entryList({".locktest-*"}, QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(home.start()); // on a folder that takes locks it starts
 }

@@ -459,8 +459,16 @@ void TestHelpPages::manualShipped() {
          {"前台收银", "F2", "F3", "F4", "F5", "F9", "F10", "Esc", "挂单", "解挂", "关联业务员",
           "小票打印设置", "钱箱设置", "散客", "折扣设置", "打折类型", "合并支付", "退货模式", "颜色或型号"})
         QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
-    for (const char* key : {"<td>N</td>", "<td>P</td>", "<td>E</td>", "<td>D</td>", "<td>C</td>", "<td>G</td>",
-                            "<td>H</td>", "<td>A</td>", "<td>B</td>", "<td>F6</td>", "<td>F7</td>", "<td>Tab</td>"})
+    // What the PCs of one folder share, where the opening stock is entered,
+    // Esc with a bill or held bills, the walk-in customer after a hold, the first build.
+    for (const char* topic :
+         {"小票打印机", "钱箱端口", "备份路径", "表格布局", "各台电脑自己的只有", "右键点击该商品的那一行",
+          "还有挂单尚未解挂，是否放弃挂单并退出?", "此单尚未结账，是否放弃此单并退出?",
+          "挂单（G）之后，顾客都回到散客", "第一次编译"})
+        QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
+    for (const char* key :
+         {"<td>N</td>", "<td>P</td>", "<td>E</td>", "<td>D</td>", "<td>C</td>", "<td>G</td>", "<td>H</td>",
+          "<td>A</td>", "<td>B</td>", "<td>F6</td>", "<td>F7</td>", "<td>Tab</td>"})
         QVERIFY2(text.contains(QString::fromUtf8(key)), key);
     // Every button of both launcher pages is explained.
     Tshezhisp_frm goods;

@@ -146,6 +146,8 @@ class TestBackup : public QObject {
     void walBackupComesBackInOwnJournalMode();
     void restoreRefused_data();
     void restoreRefused();
+    void restoreFailureToldInChinese_data();
+    void restoreFailureToldInChinese();
     void killedRestoresLeaveNothingBehind();
     void restoreUnderWayOnAnotherPc();
     void cleanup() { Db::setBusyTimeout(10000); }
@@ -315,6 +317,31 @@ void TestBackup::restoreRefused() {
     QCOMPARE(bytes(home.path("txl.mdb.old")), QByteArray("the undo copy of an earlier restore"));
     QCOMPARE(QDir(home.dir()).entryList({"txl.mdb*"}), (QStringList{"txl.mdb", "txl.mdb.old"}));
     QVERIFY(home.start());
+    QCOMPARE(dm->Scalar("select mingcheng from sp").toString(), QString("可乐"));
+}
+
+void TestBackup::restoreFailureToldInChinese_data() {
+    QTest::addColumn<QString>("blocked"); // a folder where the restore writes a file
+    QTest::addColumn<QString>("message"); // %1: the program folder
+    QTest::newRow("work copy") << "txl.mdb.restore"
+                               << "数据恢复失败：不能写入 %1/txl.mdb.restore：这是一个文件夹";
+    QTest::newRow("undo copy") << "txl.mdb.undo"
+                               << "数据恢复失败：不能写入 %1/txl.mdb.old：文件无法打开";
+}
+
+// A file the restore cannot write is told with the system's reason in the
+// shop's words, not the engine's English; nothing changes.
+void TestBackup::restoreFailureToldInChinese() {
+    QFETCH(QString, blocked);
+    QFETCH(QString, message);
+    TestHome home(false);
+    QVERIFY(home.start());
+    QVERIFY(Db::copyDatabase(dm->ADOConnection1(), home.path("good.dat"), nullptr));
+    dm->ExecSQL("insert into sp (bianhao, mingcheng) values ('SP1', '可乐')");
+    QVERIFY(QDir(home.dir()).mkdir(blocked));
+    const QByteArray before = bytes(home.path("txl.mdb"));
+    QCOMPARE(restoreInWindow(home, home.path("good.dat")), message.arg(QDir::toNativeSeparators(home.dir())));
+    QCOMPARE(bytes(home.path("txl.mdb")), before);
     QCOMPARE(dm->Scalar("select mingcheng from sp").toString(), QString("可乐"));
 }
 

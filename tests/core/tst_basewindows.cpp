@@ -383,6 +383,16 @@ void TestBaseWindows::typedDatesKeepWhatWasTyped_data() {
                                       << "1990-05-17" << typed;
     QTest::newRow("month of one digit after Tab") << "tab"
                                                   << "1990-1-17" << QDate(1990, 1, 17);
+    // Part by part, Tab after each: the year and a month that cannot grow
+    // move on by themselves, and their Tab stays on the next part.
+    QTest::newRow("parts by Tab") << "tab"
+                                  << "2023\t7\t9" << QDate(2023, 7, 9);
+    QTest::newRow("parts by Tab, two digits each") << "tab"
+                                                   << "2023\t12\t25" << QDate(2023, 12, 25);
+    QTest::newRow("parts by Tab, a month that could grow") << "tab"
+                                                           << "2023\t1\t5" << QDate(2023, 1, 5);
+    QTest::newRow("parts by Tab, the year alone") << "tab"
+                                                  << "2023\t" << QDate(2023, 3, 5);
     QTest::newRow("pasted slashes") << "paste"
                                     << "1990/5/17" << typed;
     QTest::newRow("pasted digits") << "paste"
@@ -422,6 +432,8 @@ void TestBaseWindows::typedDatesKeepWhatWasTyped_data() {
                                                             << "1990-05-17" << typed;
     QTest::newRow("click on the year, no February 30") << "click 2"
                                                        << "1990-2-30" << unchanged;
+    QTest::newRow("click on the year, parts by Tab") << "click 2"
+                                                     << "2023\t7\t9" << QDate(2023, 7, 9);
 }
 
 // A date typed or pasted into a date field is the date typed; one that is no
@@ -467,8 +479,9 @@ void TestBaseWindows::typedDatesKeepWhatWasTyped() {
     QCOMPARE(from, taken);
     QCOMPARE(to, QDate(2024, 3, 5));
     QVERIFY(home.prompts.shown.isEmpty());
-    const bool whole = text.contains('-') || text.contains('/') || text.size() == 8;
-    if ((how.startsWith("click") || how == "press") && whole) QVERIFY(left); // Tab left the field
+    // Tab after a whole date, or after the last part, left the field.
+    const bool whole = text.contains('-') || text.contains('/') || text.size() == 8 || text.count('\t') == 2;
+    if ((how.startsWith("click") || how == "press") && whole) QVERIFY(left);
 }
 
 void TestBaseWindows::viewClosesAndFramesSaveUnderTheirName() {

@@ -49,6 +49,13 @@ class FakeModem {
     FakeModem(const FakeModem&) = delete;
     FakeModem& operator=(const FakeModem&) = delete;
 
+    // The modem unplugged: the line ends, and the program's end of it fails
+    // its next read.
+    void unplug() {
+        m_socat.kill();
+        m_socat.waitForFinished(3000);
+    }
+
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
     QString port() const { return m_port; }

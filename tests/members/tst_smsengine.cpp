@@ -31,6 +31,7 @@ class TestSmsEngine : public QObject {
     void decodesPdu_data();
     void decodesPdu();
     void closedPort();
+    void unpluggedPortClosesAtOnce();
 };
 
 namespace {
@@ -364,12 +365,45 @@ void TestSmsEngine::closedPort() {
     e.setCommName(home.path("no-such-port"));
     e.setActive(true);
     QVERIFY(!e.Active());
-    QCOMPARE(home.prompts.lastText(), "串口：" + home.path("no-such-port") + " 无法打开");
+    QCOMPARE(home.prompts.lastText(), "串口：" + home.path("no-such-port") + " 无法打开（没有这个设备）");
     try {
         e.SendSMS("13800138000", "短信");
         QFAIL("sent into a closed port");
     } catch (const SmsError& err) {
         QCOMPARE(err.message(), "串口：" + home.path("no-such-port") + " 无法打开");
+    }
+}
+
+// A modem unplugged while a message is on its way: the port is closed at
+// once, not after the time-out of a silent modem, and the engine takes no
+// more work on it.
+void TestSmsEngine::unpluggedPortClosesAtOnce() {
+    TestHome home;
+    Connected c(QJsonObject{{"replies", QJsonObject{{"pdu", QJsonArray{QJsonValue()}}}}});
+    QVERIFY2(c.start(), qPrintable(c.modem.error()));
+    c.engine.setTimerInterval(1000); // a silent modem is given up after 51 s
+    QSignalSpy lost(&c.engine, &TSMSPDUproc::OnPortLost);
+    QSignalSpy errors(&c.engine, &TSMSPDUproc::OnError);
+    QSignalSpy sent(&c.engine, &TSMSPDUproc::OnSMSSent);
+    c.engine.SendSMS("13800138000", "短信");
+    QVERIFY(c.modem.waitForMessages(1));
+    QElapsedTimer t;
+    t.start();
+    c.modem.unplug();
+    QVERIFY(QTest::qWaitFor([&] { return lost.count() == 1; }, 5000));
+    QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+    QVERIFY(!c.engine.Active());
+    QCOMPARE(c.engine.PortLostText(),
+             "串口：" + c.modem.port() + " 已断开。请检查短信猫的连线和电源，再点击“准备　短信猫”。");
+    QTest::qWait(300);
+    QCOMPARE(lost.count(), 1);
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(sent.count(), 0);
+    try {
+        c.engine.SendSMS("13800138000", "短信");
+        QFAIL("sent into a port that went away");
+    } catch (const SmsError& err) {
+        QCOMPARE(err.message(), "串口：" + c.modem.port() + " 无法打开");
     }
 }
 

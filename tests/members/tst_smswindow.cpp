@@ -15,6 +15,7 @@
 #include "user.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,6 +40,8 @@ class TestSmsWindow : public QObject {
     void errorStopsSending_data();
     void errorStopsSending();
     void sendOnClosedPort();
+    void groupStopTellsWhoGotIt_data();
+    void groupStopTellsWhoGotIt();
     void portChosenFromListReconnects();
 
   private:
@@ -137,6 +140,10 @@ void TestSmsWindow::numberLength_data() {
                             << "138-0013-8000" << false;
     QTest::newRow("blanks") << "139 0000 0001"
                             << "139 0000 0001" << false;
+    QTest::newRow("0086 prefix") << "0086 139 0000 0002"
+                                 << "0086 139 0000 0002" << false;
+    QTest::newRow("0086 and 14 digits") << "0086 139 0000 00021"
+                                        << "" << true;
     QTest::newRow("10 digits with dashes") << "138-0013-800"
                                            << "" << true;
     QTest::newRow("letters are not taken") << "138a0013b8000"
@@ -264,6 +271,9 @@ void TestSmsWindow::storedNumbersByOneRule_data() {
         << group << "+86 138 0013 8000" << QStringList{"+8613800138000"} << QStringList();
     QTest::newRow("one, dashes") << single << "138-0013-8000" << QStringList{"+8613800138000"}
                                  << QStringList();
+    // "00" is the international prefix as "+" is.
+    QTest::newRow("all, 0086 and blanks")
+        << group << "0086 139 0000 0002" << QStringList{"+8613900000002"} << QStringList();
     QTest::newRow("one, five digits")
         << single << "12345" << QStringList() << QStringList{"张三的手机号码“12345”无效"};
     // The walk-in customer, listed first, has no number.
@@ -408,6 +418,85 @@ void TestSmsWindow::sendOnClosedPort() {
     open();
     QCOMPARE(home.prompts.texts(), QStringList{"串口：" + port + " 无法打开"});
     QVERIFY(m_sounds.isEmpty());
+}
+
+void TestSmsWindow::groupStopTellsWhoGotIt_data() {
+    QTest::addColumn<bool>("unplugged");
+    QTest::newRow("modem unplugged") << true;
+    QTest::newRow("modem silent") << false;
+}
+
+// A group send that stops half-way (the modem's port gone, or no answer)
+// names who got the message and who did not; 发送 again sends only to those
+// who did not, the number in hand from the piece it did not get.
+void TestSmsWindow::groupStopTellsWhoGotIt() {
+    QFETCH(bool, unplugged);
+    TestHome home;
+    // The fourth message (王五's second piece) is never answered.
+    FakeModem modem(QJsonObject{
+        {"replies", QJsonObject{{"pdu", QJsonArray{"default", "default", "default", QJsonValue()}}}}});
+    QVERIFY2(modem.ok(), qPrintable(modem.error()));
+    std::unique_ptr<FakeModem> replugged;
+    const QString text = LongText.left(40), p1 = text.left(35), p2 = text.mid(35);
+    QString status;
+    qint64 told = -1;
+    QStringList afterStop, shownAfterStop;
+    home.prompts.onDialog("SMSForm", [&](QDialog* d) {
+        auto* w = static_cast<TSMSForm*>(d);
+        if (!prepare(w, modem)) return 0;
+        // A closed port is told at once; silence after 51 short ticks.
+        w->Engine->setTimerInterval(unplugged ? 1000 : 20);
+        User::paste(w->Memo5, text);
+        User::click(w, "Button2");
+        if (!modem.waitForMessages(4)) return 0;
+        QElapsedTimer t;
+        t.start();
+        if (unplugged) modem.unplug();
+        if (!QTest::qWaitFor([&] { return !home.prompts.shown.isEmpty(); }, 5000)) return 0;
+        told = t.elapsed();
+        QTest::qWait(200);
+        status = w->RzStatusPane1->text();
+        shownAfterStop = home.prompts.texts();
+        home.prompts.clear();
+        // Sent again, on the modem plugged in again.
+        FakeModem* now = &modem;
+        if (unplugged) {
+            replugged = std::make_unique<FakeModem>();
+            now = replugged.get();
+            if (!prepare(w, *now)) return 0;
+        }
+        const int before = int(now->messages().size());
+        User::click(w, "Button2");
+        now->waitForMessages(before + 3);
+        (void)QTest::qWaitFor([&] { return !home.prompts.shown.isEmpty(); }, 5000);
+        for (const QJsonObject& m : now->messages().mid(before))
+            afterStop << m["number"].toString() + " " + m["text"].toString();
+        return 0;
+    });
+    open([](TSMSForm* w) {
+        w->SetNumbers({true, QStringList{"13900000001", "abc", "13900000002", "13900000003"},
+                       QStringList{"张三", "李四", "王五", "赵六"}});
+    });
+    QVERIFY2(told >= 0, "the stop was not told");
+    if (unplugged) QVERIFY2(told < 2000, qPrintable(QString::number(told)));
+    QCOMPARE(numbers(modem.messages().mid(0, 4)),
+             (QStringList{"+8613900000001", "+8613900000001", "+8613900000002", "+8613900000002"}));
+    const QString reason =
+        unplugged
+            ? "串口：" + modem.port() + " 已断开。请检查短信猫的连线和电源，再点击“准备　短信猫”。"
+            : "短信猫没有应答（通讯超时）。请检查短信猫的电源、连线和所选的端口，再点击“准备　短信猫”。";
+    QCOMPARE(shownAfterStop,
+             QStringList{reason + "\n群发已停止：1个号码已发送，3个号码没有发送。\n"
+                                  "已发送：\n第1行 张三 13900000001\n"
+                                  "没有发送：\n第2行李四的号码“abc”无效\n"
+                                  "第3行 王五 13900000002（只收到前1段）\n"
+                                  "第4行 赵六 13900000003\n"
+                                  "发送内容不变时，再次点击“发送　短信”只发给没有发送的号码。"});
+    QCOMPARE(status, unplugged ? QString("串口已断开") : QString("通讯超时"));
+    // Nobody gets a piece twice.
+    QCOMPARE(afterStop,
+             (QStringList{"+8613900000002 " + p2, "+8613900000003 " + p1, "+8613900000003 " + p2}));
+    QCOMPARE(home.prompts.texts(), QStringList{"群发结束，以下1个号码没有发送：\n第2行李四的号码“abc”无效"});
 }
 
 void TestSmsWindow::portChosenFromListReconnects() {

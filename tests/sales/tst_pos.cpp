@@ -82,6 +82,8 @@ class TestPos : public QObject {
     void levelDiscountOnNewInstallation();
     void nextBillIsForTheWalkIn();
     void quantityTakesNoMinus();
+    void lineBeyondMoneyIsRefused_data();
+    void lineBeyondMoneyIsRefused();
     void combinedPaymentInWholeFen();
     void olderDatabaseUpgradedSellsToTheWalkIn();
 };
@@ -1321,6 +1323,62 @@ void TestPos::quantityTakesNoMinus() {
     QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
     QCOMPARE(dm->Scalar("select shuliang from yewuc").toDouble(), 2.0);
     QCOMPARE(stock("SP11", "CK2"), 3.0);
+}
+
+void TestPos::lineBeyondMoneyIsRefused_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    // The toothbrush at 20 once, the towel at 50 twice; the keys act on the towels.
+    QTest::newRow("quantity of 13 digits") << "n"
+                                           << "9999999999999"
+                                           << "请输入正确的数量";
+    QTest::newRow("price") << "p"
+                           << "9999999999999"
+                           << "请输入正确的价格";
+    QTest::newRow("discount") << "e"
+                              << "999999999999"
+                              << "请输入正确的折扣";
+    // 50 × 199,999,999,999.6 is an amount, but not with the toothbrush's 20 beside it.
+    QTest::newRow("the bill beyond money") << "n"
+                                           << "199999999999.6"
+                                           << "请输入正确的数量";
+}
+
+// A value whose line (or bill) amount money cannot hold is refused in its
+// dialog, which stays open; the line stays as it was and the bill is paid.
+void TestPos::lineBeyondMoneyIsRefused() {
+    QFETCH(QString, key);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    TestHome home;
+    setUp();
+    QStringList told;
+    bool stayed = false;
+    home.prompts.onDialog("xs_xspos_modify_frm", [&](QDialog* d) {
+        QWidget* edit = User::control(d, "RzEdit1");
+        User::typeKeys(edit, typed);
+        User::key(edit, Qt::Key_Return);
+        told = home.prompts.texts();
+        stayed = d->isVisible() && d->result() != QDialog::Accepted;
+        if (stayed) User::key(edit, Qt::Key_Escape);
+        return d->result();
+    });
+    payCash(home, "200");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        scan(w, "6902");
+        scan(w, "6901");
+        scan(w, "6901");
+        press(w, key);
+        QCOMPARE(lines(w), (QStringList{"SP11 1 20", "SP10 2 100"}));
+        home.prompts.clear();
+        press(w, "a");
+    });
+    QCOMPARE(told, QStringList{refusal});
+    QVERIFY(stayed);
+    QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    QCOMPARE(records("select spbianhao, shuliang, xjjine from yewuc order by spbianhao"),
+             (QStringList{"SP10|2|100", "SP11|1|20"}));
 }
 
 // A card of 5 and a bill of 20: three decimals typed as cash keep two, so the

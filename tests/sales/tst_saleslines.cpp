@@ -23,6 +23,7 @@ class TestSalesLines : public QObject {
     void pickerCancelKeepsTheLines();
     void lineEdit_data();
     void lineEdit();
+    void lineEditBeyondMoney();
     void lineNote();
     void oneValueDialog();
     void oneValueDialogRefusesWhatIsNoNumber();
@@ -47,13 +48,14 @@ void TestSalesLines::pickerAndLineDialog() {
         // Available 10 − 2 on the bill: 9 more asks, and No keeps the dialog.
         answer(home, {QMessageBox::No});
         PurchaseFixture::chooseInPicker(d, "SP10");
-        // SP13 has no stock row in CK2: asked before the dialog.
+        // SP13 keeps no stock: its line dialog opens without a stock question.
         home.prompts.clear();
+        PurchaseFixture::chooseInPicker(d, "SP13");
+        // Every goods (Alt + Right): SP16 has no stock row in CK2, asked before the dialog.
+        QTest::keyClick(d, Qt::Key_Right, Qt::AltModifier);
         answer(home, {QMessageBox::No});
-        PurchaseFixture::chooseInPicker(d, "SP13");
+        PurchaseFixture::chooseInPicker(d, "SP16");
         asked = home.prompts.texts();
-        answer(home, {QMessageBox::Yes});
-        PurchaseFixture::chooseInPicker(d, "SP13");
         User::click(d, "RzBitBtn3");
         return d->result();
     });
@@ -112,7 +114,7 @@ void TestSalesLines::lineDialogInReturnMode() {
     dm->ExecSQL("update sp set ygtc = 1.5 where bianhao = 'SP13'");
     QStringList asked;
     home.prompts.onDialog("sp_jiben_frm1", [&](QDialog* d) {
-        PurchaseFixture::chooseInPicker(d, "SP13"); // Yes to the missing stock row
+        PurchaseFixture::chooseInPicker(d, "SP13"); // a service goods: no stock question
         User::click(d, "RzBitBtn3");
         return d->result();
     });
@@ -228,6 +230,31 @@ void TestSalesLines::lineEdit() {
     });
     QCOMPARE(visible, (QStringList{field, field}));
     QCOMPARE(shows, 2);
+}
+
+// A quantity whose line money cannot hold is refused from the grid's menu
+// too; the dialog stays open and the line keeps what it was.
+void TestSalesLines::lineEditBeyondMoney() {
+    TestHome home;
+    setUp();
+    bool stayed = false;
+    home.prompts.onDialog("xiaoshouxg_frm", [&](QDialog* d) {
+        User::type(d, "shuliang", "9999999999999");
+        User::click(d, "RzBitBtn1");
+        stayed = d->isVisible() && d->result() != QDialog::Accepted;
+        if (stayed) User::click(d, "RzBitBtn2");
+        return d->result();
+    });
+    withSale(home, [&](Txs_xs_frm* w) {
+        swipe(w, "8001");
+        scan(w, "6901");
+        home.prompts.clear();
+        User::trigger(w, "N5"); // 修改数量
+        QCOMPARE(home.prompts.texts(), QStringList{"请输入正确的金额"});
+        QCOMPARE(w->ADOQc->value(0, "shuliang").toDouble(), 1.0);
+        QCOMPARE(w->ADOQc->value(0, "xjjine").toDouble(), 45.0);
+    });
+    QVERIFY(stayed);
 }
 
 void TestSalesLines::lineNote() {

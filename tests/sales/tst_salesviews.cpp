@@ -59,6 +59,7 @@ class TestSalesViews : public QObject {
     void viewOfTheWorkedSale();
     void viewOfAReturnBill();
     void viewExports();
+    void excelExportNamedAsAnOldWorkbook();
     void viewFromTheFundEnquiry();
     void customerReturnView();
     void priceHistory();
@@ -175,6 +176,24 @@ void TestSalesViews::viewExports() {
     // Only the picture's resolution was asked; no failure was told.
     QCOMPARE(home.prompts.texts().size(), 1);
     QVERIFY(home.prompts.lastText().startsWith("图片分辨率"));
+}
+
+// A workbook named as an old one is written once, as the workbook it becomes.
+void TestSalesViews::excelExportNamedAsAnOldWorkbook() {
+    TestHome home;
+    setUp();
+    home.prompts.files << home.path("xs900.xls");
+    home.prompts.onDialog("xs_ckxx_frm", [&](QDialog* d) {
+        return drive(d, [&] {
+            User::trigger(static_cast<Txs_ckxx_frm*>(d)->N2); // excel格式
+            d->reject();
+        });
+    });
+    viewFromList(home, "XS123");
+    QVERIFY(QFileInfo(home.path("xs900.xlsx")).size() > 0);
+    QVERIFY(!QFileInfo::exists(home.path("xs900.xls.xlsx")));
+    QVERIFY(!QFileInfo::exists(home.path("xs900.xls")));
+    QVERIFY(home.prompts.shown.isEmpty());
 }
 
 void TestSalesViews::viewFromTheFundEnquiry() {

@@ -211,6 +211,7 @@ class TestPurchase : public QObject {
     void differenceCases();
     void overpaidWithTickThroughTheWindow();
     void firstScanIsWholeFen();
+    void datedByAClickOnTheYear_data();
     void datedByAClickOnTheYear();
     void failedSaveSaysSoAndKeepsTheBill();
     void refusesARecordGoneMeanwhile_data();
@@ -618,25 +619,35 @@ void TestPurchase::firstScanIsWholeFen() {
     QCOMPARE(TestData::joinedRows("select mx, jine from gsccmx"), QStringList{"进货|-0.34"});
 }
 
-// A click on the year of the date, a whole date typed and Tab: the purchase,
-// its lines and its fund movement are dated as typed.
+void TestPurchase::datedByAClickOnTheYear_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("dated");
+    QTest::newRow("a whole date") << "2025-05-17\t"
+                                  << "2025-05-17";
+    QTest::newRow("part by part, Tab after each") << "2023\t7\t9"
+                                                  << "2023-07-09";
+}
+
+// A click on the year of the date, then the date from the keyboard: the
+// purchase, its lines and its fund movement are dated as typed.
 void TestPurchase::datedByAClickOnTheYear() {
+    QFETCH(QString, keys);
+    QFETCH(QString, dated);
     TestHome home;
     setUp();
     dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 2);
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
         User::clickText(w->DateTimePicker1, 2); // "20|24-03-09"
-        User::keyboard("2025-05-17");
-        User::keyboard(Qt::Key_Tab);
-        QCOMPARE(w->DateTimePicker1->date(), QDate(2025, 5, 17));
+        User::keyboard(keys);
+        QCOMPARE(w->DateTimePicker1->date().toString("yyyy-MM-dd"), dated);
         scan(w, "6901");
         User::type(w->sfjine, "32");
         User::click(w, "RzBitBtn1");
     });
     QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
-    QCOMPARE(TestData::joinedRows("select riqi from jh"), QStringList{"2025-05-17"});
-    QCOMPARE(TestData::joinedRows("select jhrq from jhc"), QStringList{"2025-05-17"});
-    QCOMPARE(TestData::joinedRows("select rq from gsccmx"), QStringList{"2025-05-17"});
+    QCOMPARE(TestData::joinedRows("select riqi from jh"), QStringList{dated});
+    QCOMPARE(TestData::joinedRows("select jhrq from jhc"), QStringList{dated});
+    QCOMPARE(TestData::joinedRows("select rq from gsccmx"), QStringList{dated});
 }
 
 void TestPurchase::failedSaveSaysSoAndKeepsTheBill() {

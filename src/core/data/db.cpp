@@ -1,5 +1,7 @@
 #include "core/data/db.h"
 
+#include "core/data/systemreason.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,7 +51,7 @@ int traceStatement(unsigned, void* context, void* statement, void* text) {
 DbError statementError(const QSqlQuery& q, const QString& sql) {
     const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return DbError(Db::OtherPcWriting);
-    return DbError(q.lastError().text() + "\n" + sql);
+    return DbError(q.lastError().text() + "\n" + sql, code, q.lastError().databaseText());
 }
 
 QSqlQuery prepared(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
@@ -117,6 +119,10 @@ auto runKept(const QSqlDatabase& db, const QString& sql, const QVariantList& par
 
 } // namespace
 
+QString DbError::reason() const {
+    return m_code != 0 ? SystemReason::ofSqlite(m_code, m_engineText) : m_message;
+}
+
 bool Db::open(const QString& connectionName, const QString& path, QString* error) {
     if (!QFileInfo(path).isFile()) {
         if (error) *error = QString("找不到数据库文件 %1").arg(path);
@@ -130,7 +136,10 @@ bool Db::open(const QString& connectionName, const QString& path, QString* error
     db.setDatabaseName(path);
     db.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeout));
     if (!db.open()) {
-        if (error) *error = QString("无法打开数据库文件 %1：%2").arg(path, db.lastError().text());
+        const QSqlError e = db.lastError();
+        if (error)
+            *error = QString("无法打开数据库文件 %1：%2")
+                         .arg(path, SystemReason::ofSqlite(e.nativeErrorCode().toInt(), e.databaseText()));
         return false;
     }
     keptStatements().insert(connectionName, {});
@@ -142,7 +151,7 @@ bool Db::open(const QString& connectionName, const QString& path, QString* error
     } catch (const DbError& e) {
         forgetStatements(connectionName);
         db.close();
-        if (error) *error = QString("无法打开数据库文件 %1：%2").arg(path, e.message());
+        if (error) *error = QString("无法打开数据库文件 %1：%2").arg(path, e.reason());
         return false;
     }
     return true;
@@ -454,7 +463,7 @@ bool Db::copyDatabase(const QSqlDatabase& db, const QString& path, QString* erro
     try {
         Db::exec(db, "VACUUM INTO ?", {path});
     } catch (const DbError& e) {
-        if (error) *error = e.message();
+        if (error) *error = e.reason();
         return false;
     }
     const QString name = "copycheck:" + path;
@@ -462,10 +471,10 @@ bool Db::copyDatabase(const QSqlDatabase& db, const QString& path, QString* erro
     if (ok) {
         try {
             ok = Db::scalar(QSqlDatabase::database(name, false), "PRAGMA quick_check").toString() == "ok";
-            if (!ok && error) *error = "database copy is damaged: " + path;
+            if (!ok && error) *error = "复制出的文件已损坏";
         } catch (const DbError& e) {
             ok = false;
-            if (error) *error = e.message();
+            if (error) *error = e.reason();
         }
     }
     Db::close(name);
@@ -476,21 +485,22 @@ bool Db::replaceContent(const QSqlDatabase& db, const QSqlDatabase& source, QStr
     sqlite3* to = handleOf(db);
     sqlite3* from = handleOf(source);
     if (!to || !from) {
-        if (error) *error = "not an open database";
+        if (error) *error = "数据库没有打开";
         return false;
     }
     // SQLite's online backup: every page is written in one transaction of the
     // target, which waits for other connections through its busy time-out.
     sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
     if (!b) {
-        if (error) *error = QString::fromUtf8(sqlite3_errmsg(to));
+        if (error)
+            *error = SystemReason::ofSqlite(sqlite3_errcode(to), QString::fromUtf8(sqlite3_errmsg(to)));
         return false;
     }
     const int step = sqlite3_backup_step(b, -1);
     const int finish = sqlite3_backup_finish(b);
     if (step == SQLITE_DONE && finish == SQLITE_OK) return true;
     const int failure = step == SQLITE_DONE ? finish : step;
-    if (error) *error = QString::fromUtf8(sqlite3_errstr(failure));
+    if (error) *error = SystemReason::ofSqlite(failure);
     if (locked) *locked = failure == SQLITE_BUSY || failure == SQLITE_LOCKED;
     return false;
 }
@@ -539,9 +549,11 @@ bool Db::locksWork(const QString& path, QString* error) {
         lock(F_UNLCK);
         return true;
     }
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    // "No locks available" is what the message says already; another refusal is told after it.
+    const int code = errno;
+    const QString reason = code == ENOLCK ? QString() : "（" + SystemReason::ofErrno(code) + "）";
     if (error)
-        *error = QString("数据库所在的文件夹 %1 不支持文件锁（%2）。\n"
+        *error = QString("数据库所在的文件夹 %1 不支持文件锁%2。\n"
                          "几台电脑共用一个程序文件夹时，数据库靠文件锁才不会被同时写坏，"
                          "所以程序不能在这个文件夹里使用数据库。\n"
                          "请把程序文件夹放在支持文件锁的共享上：开启了锁服务的 NFS 共享，"

@@ -20,10 +20,19 @@ class DbError : public std::runtime_error {
   public:
     explicit DbError(const QString& message)
         : std::runtime_error(message.toStdString()), m_message(message) {}
+    // A failure the engine gave a result code to, with its own text.
+    DbError(const QString& message, int code, const QString& engineText)
+        : std::runtime_error(message.toStdString()), m_message(message), m_code(code),
+          m_engineText(engineText) {}
     QString message() const { return m_message; }
+    // Why, in the shop's words (SystemReason::ofSqlite) when the engine gave a
+    // code; else the message.
+    QString reason() const;
 
   private:
     QString m_message;
+    int m_code = 0;
+    QString m_engineText;
 };
 
 namespace Db {

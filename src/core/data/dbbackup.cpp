@@ -3,6 +3,7 @@
 #include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/systemreason.h"
 #include "core/data/upgrade.h"
 
 #include <QDir>
@@ -134,11 +135,13 @@ class WorkCopy {
             Transaction read(source.db(), Transaction::Deferred);
             const QString problem = source.problem();
             if (!problem.isEmpty()) return problem;
-            if (!create(&error) || !Db::replaceContent(db(), source.db(), &error))
-                return QString("不能读取 %1：%2").arg(native(file), error);
+            // The work copy beside the database, where the disk may be full or not writable.
+            if (!create(&error)) return QString("不能写入 %1：%2").arg(native(m_path), error);
+            if (!Db::replaceContent(db(), source.db(), &error))
+                return QString("不能复制 %1：%2").arg(native(file), error);
             read.commit();
         } catch (const DbError& e) {
-            return QString("不能读取 %1：%2").arg(native(file), e.message());
+            return QString("不能读取 %1：%2").arg(native(file), e.reason());
         }
         try {
             Db::exec(db(), "PRAGMA journal_mode=DELETE"); // a backup in WAL mode is one no more
@@ -147,7 +150,7 @@ class WorkCopy {
             Upgrade::run(db(), [](const QString&) {});
             Db::exec(db(), QString("PRAGMA user_version=%1").arg(token));
         } catch (const DbError& e) {
-            return QString("%1 不能升级到当前版本：%2").arg(native(file), e.message());
+            return QString("%1 不能升级到当前版本：%2").arg(native(file), e.reason());
         }
         return {};
     }
@@ -155,12 +158,13 @@ class WorkCopy {
   private:
     // An empty file, opened as an empty database.
     bool create(QString* error) {
-        QFile empty(m_path);
-        if (!empty.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            *error = empty.errorString();
+        const int fd =
+            ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            *error = SystemReason::ofErrno(errno);
             return false;
         }
-        empty.close();
+        ::close(fd);
         return Db::open(Name, m_path, error);
     }
 
@@ -341,7 +345,7 @@ bool DbBackup::restore(const QString& file, QString* why) {
         while (token == now);
     } catch (const DbError& e) {
         marker.remove();
-        return refuse(QString("不能读取 %1：%2").arg(native(main), e.message()));
+        return refuse(QString("不能读取 %1：%2").arg(native(main), e.reason()));
     }
     // Whatever happens below, nothing of this restore is left but what it kept.
     bool done = false;

@@ -354,7 +354,9 @@ bool Report::exportAsked(Format format) const {
     if (file.isEmpty()) return false;
     const QString suffix = QFileInfo(file).suffix().toLower();
     const bool image = format == Format::Png || format == Format::Jpg;
-    if (image ? !imageSuffix(suffix) : suffix != QLatin1String(k.suffix))
+    if (format == Format::Xlsx)
+        file = XlsxBook::fileName(file); // as the lists name theirs
+    else if (image ? !imageSuffix(suffix) : suffix != QLatin1String(k.suffix))
         file += "." + QLatin1String(k.suffix);
 
     int dpi = 150;

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -21,6 +22,12 @@ TReportPreview* ReportPreview = nullptr;
 TReportPreview::TReportPreview(QWidget* parent) : QPrintPreviewDialog(parent) {
     setObjectName("ReportPreview");
     setWindowTitle("打印预览");
+    // The pages want the room, and Qt's tool bar (print at its end) is wider
+    // than the default size of its dialog: on a screen of 1024 x 768 the print
+    // button would otherwise sit in the bar's overflow menu. Maximized, and
+    // as large as the screen where nothing maximizes it (no window manager).
+    if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
     // Qt's preview is a main window inside the dialog: our tools go on a second
     // bar under its own full one, the outline into a dock beside the pages.
     auto* main = findChild<QMainWindow*>();

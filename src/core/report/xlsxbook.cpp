@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -198,6 +199,13 @@ bool XlsxBook::write(const QString& file, const std::function<bool(lxw_workbook*
         return false;
     }
     return true;
+}
+
+QString XlsxBook::fileName(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == "xlsx") return path;
+    if (suffix == "xls") return path + "x";
+    return path + ".xlsx";
 }
 
 QString XlsxBook::sheetName(QString title) {

@@ -16,6 +16,10 @@ namespace XlsxBook {
 // so a sheet of a million rows needs no more memory than one of ten.
 bool write(const QString& file, const std::function<bool(lxw_workbook* workbook, QString* error)>& fill,
            QString* error = nullptr, bool inRowOrder = false);
+// The name a workbook typed as `path` is written under: an .xlsx name as it
+// is; an old workbook's name (.xls) as the .xlsx it becomes, once
+// ("list.xls" is "list.xlsx", never "list.xls.xlsx"); any other with .xlsx added.
+QString fileName(const QString& path);
 // A sheet's name for a title: without the characters a sheet name refuses, at
 // most 31 long; empty when nothing is left (the sheet keeps its default name).
 QString sheetName(QString title);

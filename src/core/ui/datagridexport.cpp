@@ -157,10 +157,8 @@ bool DataGrid::exportToFile(const QString& path, QString* writtenPath, QString* 
         format = ExportFormat::Text;
     else if (suffix == "htm" || suffix == "html")
         format = ExportFormat::Html;
-    else if (suffix == "xls")
-        target = path + "x";
-    else if (suffix != "xlsx")
-        target = path + ".xlsx";
+    else
+        target = XlsxBook::fileName(path);
     if (writtenPath) *writtenPath = target;
     return exportTo(target, format, error);
 }

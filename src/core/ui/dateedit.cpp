@@ -63,17 +63,29 @@ bool DateEdit::finishTyping() {
     return true;
 }
 
-// Tab after a whole date leaves the field, wherever its parts ended (otherwise
-// it moves from part to part). A press on the text (a click that reached the
-// field rather than its edit) is the edit's, as it would be on the screen.
+// Tab after a whole date leaves the field, wherever its parts ended;
+// otherwise it moves from part to part, and the field is left from its last
+// part. A part whose last digit moved the cursor on by itself ("2023", a
+// month of "7") is already left: its Tab stays on the part the cursor is in,
+// so "2023", Tab, "7", Tab, "9" is 2023-07-09. A press on the text (a click
+// that reached the field rather than its edit) is the edit's, as it would be
+// on the screen.
 bool DateEdit::event(QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
-        if (tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && finishTyping()) {
+        if (tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             const bool forward = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
-            QWidget::focusNextPrevChild(forward);
-            return true;
+            const bool movedOn = m_movedOn;
+            m_movedOn = false;
+            if (finishTyping()) {
+                QWidget::focusNextPrevChild(forward);
+                return true;
+            }
+            if (forward && movedOn) {
+                setSelectedSection(currentSection());
+                return true;
+            }
         }
     }
     const bool mouse = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
@@ -100,6 +112,7 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* e) {
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && !isReadOnly()) {
         finishTyping();
         m_clicked = true;
+        m_movedOn = false;
     }
     return QDateEdit::eventFilter(watched, e);
 }
@@ -150,9 +163,9 @@ void DateEdit::keyPressEvent(QKeyEvent* e) {
 void DateEdit::focusOutEvent(QFocusEvent* e) {
     finishTyping();
     m_clicked = false;
+    m_movedOn = false;
     QDateEdit::focusOutEvent(e);
 }
-
 
 void DateEdit::pasteDate() {
     const QDate read = Clock::readDate(QGuiApplication::clipboard()->text());

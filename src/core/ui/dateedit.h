@@ -11,6 +11,11 @@
 // that was clicked, as the parts show. A pasted date is read the same way. A
 // blank field (a date shown by its special value text) takes typing from
 // today's date.
+//
+// Typed part by part, Tab moves from the year to the month to the day, and
+// the field is left only from the day: "2023", Tab, "7", Tab, "9" is
+// 2023-07-09, though the year's fourth digit and the 7 already moved the
+// cursor on by themselves.
 
 #include <QDate>
 #include <QDateEdit>
@@ -35,6 +40,6 @@ class DateEdit : public QDateEdit {
     bool m_typing = false;
     QDate m_before;         // the date shown before it
     QString m_blank;        // the special value text a blank field had
-    bool m_movedOn = false; // the last digit filled its part and moved to the next
+    bool m_movedOn = false; // the last digit filled its part and moved to the next (no Tab since)
     bool m_clicked = false; // a click put the cursor into a part, and no key came since
 };

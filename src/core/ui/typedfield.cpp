@@ -3,7 +3,9 @@
 #include <QLineEdit>
 
 std::optional<double> TypedField::value(const Field& f) {
-    return typedNumber(f.edit->text(), f.empty, f.rule);
+    const std::optional<double> v = typedNumber(f.edit->text(), f.empty, f.rule);
+    if (v && f.takes && !f.takes(*v)) return std::nullopt;
+    return v;
 }
 
 QString TypedField::refusal(std::initializer_list<Field> fields) {

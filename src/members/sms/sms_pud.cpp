@@ -105,6 +105,7 @@ TSMSPDUproc::TSMSPDUproc(QObject* parent)
     m_startTimer->setSingleShot(true);
     connect(m_port, &QSerialPort::readyRead, this, &TSMSPDUproc::ModemReceive);
     connect(m_timer, &QTimer::timeout, this, &TSMSPDUproc::ModemTimeout);
+    connect(m_port, &QSerialPort::errorOccurred, this, &TSMSPDUproc::PortFailed);
     connect(m_startTimer, &QTimer::timeout, this, [this] {
         m_starting = false;
         if (m_port->isOpen()) InitModem();
@@ -292,6 +293,52 @@ QString TSMSPDUproc::PortError() const {
     return "串口：" + m_commName + " 无法打开";
 }
 
+// The port that did not open, with the reason the system gave in the shop's words.
+QString TSMSPDUproc::OpenFailure() const {
+    QString why;
+    switch (m_port->error()) {
+    case QSerialPort::DeviceNotFoundError:
+        why = "没有这个设备";
+        break;
+    case QSerialPort::PermissionError:
+        why = "没有使用权限，或正被别的程序使用";
+        break;
+    case QSerialPort::OpenError:
+        why = "已经打开";
+        break;
+    case QSerialPort::NoError:
+        break;
+    default:
+        why = "系统错误：" + m_port->errorString();
+        break;
+    }
+    return why.isEmpty() ? PortError() : PortError() + "（" + why + "）";
+}
+
+QString TSMSPDUproc::PortLostText() const {
+    return "串口：" + m_commName + " 已断开。请检查短信猫的连线和电源，再点击“准备　短信猫”。";
+}
+
+// A device that goes away fails the next read or write at once (a USB modem
+// unplugged or without power): the port is closed then, rather than each
+// command waiting out its time-out against a port that no longer answers.
+// Closed once the port has finished telling, not inside its own read or write.
+void TSMSPDUproc::PortFailed(QSerialPort::SerialPortError error) {
+    const bool gone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+                      error == QSerialPort::WriteError;
+    if (!gone || !m_port->isOpen()) return;
+    resetWork();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_port->isOpen()) return;
+            resetWork();
+            m_port->close();
+            emit OnPortLost();
+        },
+        Qt::QueuedConnection);
+}
+
 void TSMSPDUproc::applyPortSettings() {
     m_port->setBaudRate(m_baud);
     m_port->setDataBits(m_dataBits);
@@ -322,8 +369,12 @@ void TSMSPDUproc::setActive(bool active) {
     if (!active) return;
     m_port->setPortName(m_commName);
     applyPortSettings();
-    if (m_commName.isEmpty() || !m_port->open(QIODevice::ReadWrite)) {
+    if (m_commName.isEmpty()) {
         Prompt::message(PortError());
+        return;
+    }
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        Prompt::message(OpenFailure());
         return;
     }
     applyPortSettings();
@@ -338,7 +389,7 @@ void TSMSPDUproc::reopenPort() {
     m_port->setPortName(m_commName);
     if (!m_port->open(QIODevice::ReadWrite)) {
         resetWork();
-        Prompt::message(PortError());
+        Prompt::message(OpenFailure());
         return;
     }
     applyPortSettings();

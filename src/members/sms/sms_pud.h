@@ -91,6 +91,10 @@ class TSMSPDUproc : public QObject {
     bool isIdle() const;
     // "串口：" + port + " 无法打开".
     QString PortError() const;
+    // The same after the port failed to open, with why ("（没有这个设备）").
+    QString OpenFailure() const;
+    // What the user is told when the open port went away (OnPortLost).
+    QString PortLostText() const;
 
     void InitModem();
     // Sends one message (its text cut to what one message holds). Starts at
@@ -119,6 +123,9 @@ class TSMSPDUproc : public QObject {
     void OnSMSSent();
     // The modem did not answer a command, nor the same command once more.
     void OnNoAnswer();
+    // The open port went away (the modem unplugged or without power): the
+    // engine has closed it and dropped the work in hand.
+    void OnPortLost();
 
   private:
     struct Outgoing {
@@ -128,6 +135,7 @@ class TSMSPDUproc : public QObject {
 
     void ModemReceive();
     void ModemTimeout();
+    void PortFailed(QSerialPort::SerialPortError error);
     void handleLine(const QString& line);
     void promptReceived();
     void succeeded();

@@ -28,6 +28,8 @@ namespace {
 const char* const Instructions = "1、设置短信猫使用的端口；2、 点击 “准备 短信猫” 进行连接 3、输入“发送内容” "
                                  " 4、“发送 短信”  进行短信发送。";
 constexpr int PieceBytes = 70;
+const char* const NoAnswerText =
+    "短信猫没有应答（通讯超时）。请检查短信猫的电源、连线和所选的端口，再点击“准备　短信猫”。";
 
 QPlainTextEdit* NamedMemo(QWidget* parent, const char* name, bool readOnly = false) {
     auto* m = new QPlainTextEdit(parent);
@@ -117,6 +119,7 @@ TSMSForm::TSMSForm(QWidget* parent) : WorkWindow(parent) {
     connect(Engine, &TSMSPDUproc::OnError, this, &TSMSForm::ErrMonitor);
     connect(Engine, &TSMSPDUproc::OnSMSSent, this, &TSMSForm::SMSSent);
     connect(Engine, &TSMSPDUproc::OnNoAnswer, this, &TSMSForm::NoAnswer);
+    connect(Engine, &TSMSPDUproc::OnPortLost, this, &TSMSForm::PortLost);
     connect(Engine, &TSMSPDUproc::OnReceiveSMS, this, &TSMSForm::RecSMS);
 }
 
@@ -243,38 +246,60 @@ void TSMSForm::Button2Click() {
     }
     showStatus(Instructions);
     m_text = text;
-    PendingText = text;
     m_sending = true;
-    NextPiece();
-    Memo1->setPlainText(CurrentPiece);
     if (!single.isEmpty()) {
         m_single = single;
+        PendingText = text;
+        NextPiece();
+        Memo1->setPlainText(CurrentPiece);
         sendPiece(single);
-    } else {
-        m_single.clear();
-        m_numbers = lines;
-        m_skipped.clear();
-        m_invalid.clear();
-        RecipientIndex = 0;
-        GroupStarted = true;
-        sendToRecipient();
+        return;
     }
+    m_single.clear();
+    if (m_stopped && m_stopped->text == text) {
+        m_earlier = m_received;
+    } else {
+        m_received.clear();
+        m_earlier.clear();
+        m_partial = {};
+    }
+    m_stopped.reset();
+    m_numbers = lines;
+    m_skipped.clear();
+    m_invalid.clear();
+    RecipientIndex = 0;
+    GroupStarted = true;
+    sendToRecipient();
 }
 
-// The current piece to the group's number at RecipientIndex; empty lines and
-// numbers that are not one mobile number are skipped and named in the status.
+// The next number of the group from RecipientIndex on, from its first piece
+// (the number a stopped send was in: from the piece it did not take). Empty
+// lines and numbers that are not one mobile number are skipped and named in
+// the status; numbers that took the message before a stop are passed over.
 void TSMSForm::sendToRecipient() {
     const int before = m_skipped.size();
-    while (RecipientIndex < m_numbers.size() && Mobile::digits(m_numbers.at(RecipientIndex)).isEmpty()) {
+    QString digits;
+    for (; RecipientIndex < m_numbers.size(); ++RecipientIndex) {
         const QString number = m_numbers.at(RecipientIndex);
-        ++RecipientIndex;
-        const QString refusal = lineRefusal(RecipientIndex, number);
+        digits = Mobile::digits(number);
+        if (!digits.isEmpty() && !m_earlier.contains(digits)) break;
+        if (!digits.isEmpty()) continue;
+        const QString refusal = lineRefusal(RecipientIndex + 1, number);
         if (!number.trimmed().isEmpty()) m_invalid << refusal;
         m_skipped << refusal;
     }
     if (m_skipped.size() > before) showStatus(m_skipped.join("，") + "，已跳过");
     if (RecipientIndex >= m_numbers.size()) return groupDone();
-    sendPiece(Mobile::digits(m_numbers.at(RecipientIndex)));
+    PendingText = m_text;
+    m_piecesTaken = 0;
+    if (!m_partial.digits.isEmpty() && digits == m_partial.digits) {
+        PendingText = m_partial.rest;
+        m_piecesTaken = m_partial.pieces;
+        m_partial = {};
+    }
+    NextPiece();
+    Memo1->setPlainText(CurrentPiece);
+    sendPiece(digits);
 }
 
 // The end of a group send: every number not sent to is named, one a line,
@@ -300,41 +325,91 @@ void TSMSForm::sendPiece(const QString& number) {
 
 void TSMSForm::SMSSent() {
     if (!m_sending) return;
-    if (!m_single.isEmpty()) {
-        if (PendingText.isEmpty()) {
-            m_sending = false;
-            return;
-        }
-        NextPiece();
-        Memo1->setPlainText(CurrentPiece);
-        sendPiece(m_single);
-        return;
-    }
+    ++m_piecesTaken;
+    const QString number = m_single.isEmpty() ? Mobile::digits(m_numbers.at(RecipientIndex)) : m_single;
     if (!PendingText.isEmpty()) {
         NextPiece();
         Memo1->setPlainText(CurrentPiece);
-        sendPiece(Mobile::digits(m_numbers.at(RecipientIndex)));
+        sendPiece(number);
         return;
     }
-    // The first piece to the next number.
-    PendingText = m_text;
-    NextPiece();
+    if (!m_single.isEmpty()) {
+        m_sending = false;
+        return;
+    }
+    m_received << number;
     ++RecipientIndex;
-    Memo1->setPlainText(CurrentPiece);
     sendToRecipient();
 }
 
 // The commands sent are not shown; a time-out is told by NoAnswer.
 void TSMSForm::SndMonitor(const QString&) {}
 
-void TSMSForm::NoAnswer() {
-    stopSending("通讯超时");
-    Prompt::message(
-        "短信猫没有应答（通讯超时）。请检查短信猫的电源、连线和所选的端口，再点击“准备　短信猫”。");
+// A group send that the modem's failure stops keeps who got the message and
+// the pieces the number in hand did not take; true when one was stopped.
+bool TSMSForm::stopGroup(const QString& reason) {
+    if (!m_sending || !GroupStarted) return false;
+    m_partial = {};
+    if (m_piecesTaken > 0)
+        m_partial = {Mobile::digits(m_numbers.at(RecipientIndex)), CurrentPiece + PendingText, m_piecesTaken};
+    m_stopped = Stopped{m_text, reason};
+    return true;
 }
 
+void TSMSForm::tellGroupStopped() {
+    if (!m_stopped || m_stopped->told) return;
+    m_stopped->told = true;
+    Prompt::message(m_stopped->reason + "\n" + groupTally());
+}
+
+// Who got the message and who did not, line by line of the group's list.
+QString TSMSForm::groupTally() const {
+    QStringList got, missed;
+    for (int i = 0; i < m_numbers.size(); ++i) {
+        const QString number = m_numbers.at(i);
+        const QString digits = Mobile::digits(number);
+        if (digits.isEmpty()) {
+            if (!number.trimmed().isEmpty()) missed << lineRefusal(i + 1, number);
+        } else if (m_received.contains(digits)) {
+            got << lineNamed(i + 1, number);
+        } else if (digits == m_partial.digits) {
+            missed << lineNamed(i + 1, number) + QString("（只收到前%1段）").arg(m_partial.pieces);
+        } else {
+            missed << lineNamed(i + 1, number);
+        }
+    }
+    QString out =
+        QString("群发已停止：%1个号码已发送，%2个号码没有发送。").arg(got.size()).arg(missed.size());
+    if (!got.isEmpty()) out += "\n已发送：\n" + got.join('\n');
+    if (!missed.isEmpty()) out += "\n没有发送：\n" + missed.join('\n');
+    return out + "\n发送内容不变时，再次点击“发送　短信”只发给没有发送的号码。";
+}
+
+// After the engine's error label a time-out follows at once (NoAnswer): a
+// stopped group is told once both have come.
 void TSMSForm::ErrMonitor(const QString& label) {
+    if (stopGroup(label)) QMetaObject::invokeMethod(this, &TSMSForm::tellGroupStopped, Qt::QueuedConnection);
     stopSending(label);
+}
+
+void TSMSForm::NoAnswer() {
+    const bool stopped = m_stopped && !m_stopped->told;
+    if (stopped) m_stopped->reason = NoAnswerText;
+    const bool group = !stopped && stopGroup(NoAnswerText);
+    stopSending("通讯超时");
+    if (group)
+        tellGroupStopped();
+    else if (!stopped)
+        Prompt::message(NoAnswerText);
+}
+
+void TSMSForm::PortLost() {
+    const bool group = stopGroup(Engine->PortLostText());
+    stopSending("串口已断开");
+    if (group)
+        tellGroupStopped();
+    else
+        Prompt::message(Engine->PortLostText());
 }
 
 void TSMSForm::RecSMS(const QString& smsc, const QString& phone, const QString& info, const QDateTime& time) {
@@ -370,15 +445,25 @@ QString TSMSForm::numberRefusal(const QString& number) const {
     return "请检查手机号码长度!";
 }
 
-// A group's line (from 1) not sent to; the name of the list's row when the
+// Whose the group's line (from 1) is: the name of the list's row when the
 // line still holds its number.
+QString TSMSForm::lineOwner(int line, const QString& number) const {
+    return m_phoneList.value(line - 1).trimmed() == number.trimmed() ? m_nameList.value(line - 1) : QString();
+}
+
+// A group's line (from 1) not sent to.
 QString TSMSForm::lineRefusal(int line, const QString& number) const {
     const QString shown = number.trimmed();
-    const QString name =
-        m_phoneList.value(line - 1).trimmed() == shown ? m_nameList.value(line - 1) : QString();
+    const QString name = lineOwner(line, number);
     const QString whose = name.isEmpty() ? QString("号码") : name + "的号码";
     if (shown.isEmpty()) return QString("第%1行%2为空").arg(line).arg(whose);
     return QString("第%1行%2“%3”无效").arg(line).arg(whose, shown);
+}
+
+// A group's line (from 1) as the tally names it: "第2行 张三 13900000002".
+QString TSMSForm::lineNamed(int line, const QString& number) const {
+    const QString name = lineOwner(line, number);
+    return QString("第%1行 ").arg(line) + (name.isEmpty() ? QString() : name + " ") + number.trimmed();
 }
 
 // Leaving the number: empty (group sending) or a mobile number.

@@ -9,7 +9,9 @@
 #include "core/ui/smswindow.h"
 #include "core/ui/workwindow.h"
 
+#include <QSet>
 #include <QStringList>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -69,6 +71,7 @@ class TSMSForm : public WorkWindow {
     void ErrMonitor(const QString& label);
     void SMSSent();
     void NoAnswer();
+    void PortLost();
     void RecSMS(const QString& smsc, const QString& phone, const QString& info, const QDateTime& time);
     void Memo4Click(int line);
     void Edit4Exit();
@@ -81,9 +84,14 @@ class TSMSForm : public WorkWindow {
     void sendToRecipient();
     void groupDone();
     void stopSending(const QString& status);
+    bool stopGroup(const QString& status);
+    void tellGroupStopped();
+    QString groupTally() const;
     void showStatus(const QString& text);
     QString numberRefusal(const QString& number) const;
+    QString lineOwner(int line, const QString& number) const;
     QString lineRefusal(int line, const QString& number) const;
+    QString lineNamed(int line, const QString& number) const;
 
     bool m_groupMode = false;
     QString m_phone;
@@ -96,6 +104,24 @@ class TSMSForm : public WorkWindow {
     QStringList m_numbers; // the group's lines
     QStringList m_skipped; // the group's lines not sent to, as told in the status
     QStringList m_invalid; // those of them that hold something, told at the end
+    // A group send that stopped before its end (the modem silent, its port
+    // gone, a message refused) is told with who got the message; 发送 with
+    // the same text then passes over the numbers that took it, and the number
+    // in hand gets the pieces it did not take.
+    QSet<QString> m_received; // the numbers that took every piece of m_text
+    QSet<QString> m_earlier;  // those of them passed over by this run
+    int m_piecesTaken = 0;    // pieces the modem took for the number in hand
+    struct Partial {
+        QString digits; // the number in hand at the stop
+        QString rest;   // the text it did not get
+        int pieces = 0; // the pieces it got
+    } m_partial;
+    struct Stopped {
+        QString text;
+        QString reason;
+        bool told = false;
+    };
+    std::optional<Stopped> m_stopped;
     bool m_checkingEdit4 = false;
 };
 extern TSMSForm* SMSForm;

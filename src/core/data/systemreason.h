@@ -1,0 +1,15 @@
+#pragma once
+// Why the system or the database engine says something failed, in the shop's
+// words for the Chinese messages that tell it. The system's own (English)
+// text follows only where ours would say less: "没有权限", "磁盘已满", but
+// "系统错误：Invalid argument".
+
+#include <QString>
+
+namespace SystemReason {
+// The reason of a failed system call (its errno).
+QString ofErrno(int code);
+// The reason of a failed SQLite call (its result code, extended or not);
+// `text` is the engine's own message, told when we have no words for the code.
+QString ofSqlite(int code, const QString& text = {});
+} // namespace SystemReason
