@@ -402,7 +402,7 @@ void TMainFormhy_frm::runClearing(const std::function<void()>& clear) {
         clear();
     } catch (const DbError& e) {
         showOperator();
-        Prompt::error("清除失败：" + e.message());
+        Prompt::error("清除失败：" + e.reason());
         return;
     }
     showOperator();

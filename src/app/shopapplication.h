@@ -30,7 +30,7 @@ class ShopApplication : public QApplication {
         } catch (const RecordEdit::Refused& e) {
             showRefusal(e.message()); // found under the write lock: a refusal, not a failure
         } catch (const DbError& e) {
-            showError(e.message());
+            showError(e.reason());
         } catch (const std::exception& e) {
             showError(QString::fromLocal8Bit(e.what()));
         }

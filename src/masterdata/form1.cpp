@@ -44,7 +44,7 @@ void TForm1::RzBitBtn1Click() {
     try {
         BundlePrice::write(goods, Price);
     } catch (const DbError& e) {
-        Prompt::error(e.message());
+        Prompt::error(e.reason());
         return;
     }
     accept();

@@ -69,7 +69,7 @@ void Tsp_chushikc_frm::RzBitBtn1Click() {
     try {
         OpeningStock::write(GoodsCode, WarehouseEntries::values(Entries));
     } catch (const DbError& e) {
-        Prompt::error(e.message());
+        Prompt::error(e.reason());
         return;
     }
     accept();

@@ -104,7 +104,7 @@ void CardRulePage::save(int id) {
         reload();
         return;
     } catch (const DbError& e) {
-        Prompt::error(e.message());
+        Prompt::error(e.reason());
         return;
     }
     reload();
@@ -133,7 +133,7 @@ void CardRulePage::N1Click() {
     try {
         removeRow(id.toInt());
     } catch (const DbError& e) {
-        Prompt::error(e.message());
+        Prompt::error(e.reason());
         return;
     }
     reload();
@@ -147,7 +147,7 @@ void CardRulePage::N2Click() {
     try {
         r = RecordEdit::read(m_table, "id", id);
     } catch (const DbError& e) {
-        Prompt::error(e.message());
+        Prompt::error(e.reason());
         return;
     }
     if (r.isEmpty()) {

@@ -164,7 +164,7 @@ void Thytixing_frm::RzBitBtn5Click() {
     try {
         Reminders::remove(id);
     } catch (const DbError& e) {
-        Prompt::error(e.message());
+        Prompt::error(e.reason());
         return;
     }
     const int row = DBGridEh2->currentSourceRow();

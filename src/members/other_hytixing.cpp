@@ -143,7 +143,7 @@ void Tother_hytixing_frm::RzBitBtn1Click() {
     try {
         Reminders::add(r);
     } catch (const DbError& e) {
-        Prompt::error(e.message());
+        Prompt::error(e.reason());
         return;
     }
     accept();

@@ -252,7 +252,7 @@ bool Tpos_set_frm::SaveLayout() {
         LoadLayout();
         return false;
     } catch (const DbError& e) {
-        Prompt::error("保存失败：" + e.message());
+        Prompt::error("保存失败：" + e.reason());
         return false;
     }
     return true;

@@ -595,7 +595,7 @@ bool Txs_xs_frm::Checkout(int tag) {
         return false;
     } catch (const DbError& e) {
         StoredValuePart = CashPart = Currency();
-        Prompt::error("保存失败：" + e.message());
+        Prompt::error("保存失败：" + e.reason());
         return false;
     }
     StoredValuePart = CashPart = Currency();

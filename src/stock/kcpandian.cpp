@@ -86,7 +86,7 @@ void Tkcpandian_frm::RzBitBtn1Click() {
         Prompt::message(refused.message());
         return;
     } catch (const DbError& e) {
-        Prompt::error("保存失败：" + e.message());
+        Prompt::error("保存失败：" + e.reason());
         return;
     }
     if (kc_frm) kc_frm->showRow(m_warehouse, m_goods);

@@ -1,5 +1,6 @@
 #include "core/platform/rawprinter.h"
 
+#include "core/data/systemreason.h"
 #include "core/platform/printerport.h"
 
 #include <QFile>
@@ -314,7 +315,7 @@ QString RawPrintJob::deviceFailure(int error) const {
     case ETIMEDOUT:
         return device + "没有响应";
     default:
-        return device + "无法使用（" + QString::fromLocal8Bit(strerror(error)) + "）";
+        return device + "无法使用（" + SystemReason::ofErrno(error) + "）";
     }
 }
 

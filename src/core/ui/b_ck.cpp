@@ -124,7 +124,7 @@ bool TB_ck_frm::DeleteDocument(const std::function<bool()>& remove) {
         DBGridEh1->refresh();
         return false;
     } catch (const DbError& e) {
-        Prompt::error("删除失败：" + e.message());
+        Prompt::error("删除失败：" + e.reason());
         DBGridEh1->refresh();
         return false;
     }

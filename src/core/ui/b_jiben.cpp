@@ -211,7 +211,7 @@ bool TB_jiben_frm::DeleteCurrent(const RecordEdit::Deletion& deletion) {
     } catch (const RecordEdit::Gone& gone) {
         Prompt::message(gone.message());
     } catch (const DbError& e) {
-        Prompt::error(e.message());
+        Prompt::error(e.reason());
     }
     Reload({});
     DBGridEh1->selectViewRow(row);

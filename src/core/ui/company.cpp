@@ -47,7 +47,7 @@ TCompany_frm::TCompany_frm(QWidget* parent) : QDialog(parent) {
     try {
         Show(Company::row());
     } catch (const DbError& e) {
-        Prompt::error(e.message());
+        Prompt::error(e.reason());
     }
 }
 
@@ -75,7 +75,7 @@ void TCompany_frm::btnOKClick() {
         Show(changed.current());
         return;
     } catch (const DbError& e) {
-        Prompt::error(e.message());
+        Prompt::error(e.reason());
         return;
     }
     accept();

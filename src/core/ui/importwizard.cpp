@@ -354,7 +354,7 @@ bool ImportWizard::import() {
         Prompt::message(QString("第%1行：").arg(sheetRow + 1) + e.reason() + "，没有导入任何数据");
         return false;
     } catch (const DbError& e) {
-        Prompt::error("导入失败：" + e.message() + "，没有导入任何数据");
+        Prompt::error("导入失败：" + e.reason() + "，没有导入任何数据");
         return false;
     }
     // The rows written, as the page's grid shows them.

@@ -76,7 +76,7 @@ bool checked(const QString& name, const QString& password, Login::Outcome* out) 
     try {
         *out = Login::check(name, password);
     } catch (const DbError& e) {
-        Prompt::error(e.message());
+        Prompt::error(e.reason());
         return false;
     }
     if (out->result == Login::Result::Ok) return true;
@@ -149,7 +149,7 @@ void TForm5::FormShow() {
     try {
         RzComboBox1->addItems(Login::names());
     } catch (const DbError& e) {
-        Prompt::error(e.message());
+        Prompt::error(e.reason());
     }
     if (RzComboBox1->count() > 0) RzComboBox1->setCurrentIndex(0);
     RzEdit1->setFocus();

@@ -25,7 +25,7 @@ template <class F> bool guarded(F step) {
         step();
         return true;
     } catch (const DbError& e) {
-        Prompt::error(e.message());
+        Prompt::error(e.reason());
         return false;
     }
 }

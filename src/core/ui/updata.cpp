@@ -85,7 +85,7 @@ void Tupdata_frm::Button1Click() {
         Upgrade::run([this](const QString& line) { mmLog->appendPlainText(line); });
     } catch (const DbError& e) {
         dm->RefreshLookups();
-        Prompt::error(e.message());
+        Prompt::error(e.reason());
         return;
     }
     dm->RefreshLookups(); // the company row may have gained columns

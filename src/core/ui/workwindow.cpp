@@ -274,7 +274,7 @@ bool RunSave(const std::function<void()>& save, const QString& failure) {
     } catch (const RecordEdit::Gone& gone) {
         Prompt::message(gone.message());
     } catch (const DbError& e) {
-        Prompt::error(failure + e.message());
+        Prompt::error(failure + e.reason());
     }
     return false;
 }

@@ -308,7 +308,7 @@ void Tywy_tcck_frm::loadPage() {
         QString error;
         if (!grid(page)->setQuery(s.sql, s.params, &error)) Prompt::error(error);
     } catch (const DbError& e) {
-        Prompt::error(e.message());
+        Prompt::error(e.reason());
     }
 }
 

@@ -81,7 +81,7 @@ Txs_xspos_frm::Txs_xspos_frm(QWidget* parent) : Txs_xs_frm(parent) {
     try {
         HeldBills::clear();
     } catch (const DbError& e) {
-        Prompt::error("挂单数据无法清除：" + e.message());
+        Prompt::error("挂单数据无法清除：" + e.reason());
     }
 }
 
@@ -309,7 +309,7 @@ void Txs_xspos_frm::Hold() {
     try {
         HeldBills::hold(held);
     } catch (const DbError& e) {
-        return Prompt::error("挂单失败：" + e.message());
+        return Prompt::error("挂单失败：" + e.reason());
     }
     NextBill();
 }
