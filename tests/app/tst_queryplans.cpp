@@ -13,7 +13,7 @@
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/radiogroup.h"
-#include "core/ui/sqlpagemodel.h"
+#include "core/data/steppedread.h"
 #include "core/ui/windows.h"
 #include "finance/othermoney.h"
 #include "finance/suppliersettlement.h"
@@ -209,7 +209,7 @@ class TestQueryPlans : public QObject {
   private slots:
     // The plans of the statements themselves: each read at once, however
     // busy the machine, rather than in steps over copies of its tables.
-    void initTestCase() { SqlPageModel::setStepMs(60000); }
+    void initTestCase() { SteppedRead::setStepMs(60000); }
     void documentSavesAndDeletes();
     void masterDeletesAndMovements();
     void memberLookups();

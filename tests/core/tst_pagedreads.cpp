@@ -7,6 +7,7 @@
 #include "core/data/db.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/quickfilter.h"
+#include "core/data/steppedread.h"
 #include "core/ui/sqlpagemodel.h"
 #include "filereaders.h"
 #include "otherpc.h"
@@ -32,8 +33,8 @@ void addSuppliers(int n) {
 
 // Reads short enough that every footer and whole read goes in steps.
 struct ShortSteps {
-    ShortSteps() { SqlPageModel::setStepMs(0); }
-    ~ShortSteps() { SqlPageModel::setStepMs(100); }
+    ShortSteps() { SteppedRead::setStepMs(0); }
+    ~ShortSteps() { SteppedRead::setStepMs(100); }
 };
 
 // Runs `write` as another PC at the start of the reads of the main connection

@@ -2,6 +2,7 @@
 // controls over fixtures of the journal and of the document lines.
 
 #include "core/report/reportpreview.h"
+#include "core/data/steppedread.h"
 #include "core/ui/sqlpagemodel.h"
 #include "finance/reports/tj_cwtj.h"
 #include "finance/reports/tj_yybb.h"
@@ -425,7 +426,7 @@ void TestFinanceReports::businessReportOfOneMoment() {
                         {i % 3 ? "SP1" : "SP2", double(i % 7), i % 5 ? "销售" : "退货"});
         tx.commit();
     }
-    SqlPageModel::setStepMs(0);
+    SteppedRead::setStepMs(0);
     withWindow<Ttj_yybb_frm>(home, "tj_yybb_frm", [&](Ttj_yybb_frm* w) {
         User::type(w, "DateTimePicker1", "2024-03-01");
         bool written = false;
@@ -460,7 +461,7 @@ void TestFinanceReports::businessReportOfOneMoment() {
         QCOMPARE(expected.last(), QString("SP3 0.00 0.00 0.00 0.00 4.00 88.00 2.00 30.00"));
         QVERIFY(!grid->footerChangedWhileRead());
     });
-    SqlPageModel::setStepMs(100);
+    SteppedRead::setStepMs(100);
     QCOMPARE(home.prompts.texts(), QStringList());
 }
 

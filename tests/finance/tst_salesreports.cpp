@@ -6,7 +6,7 @@
 #include "core/report/reportpreview.h"
 #include "core/ui/dbtree.h"
 #include "core/ui/radiogroup.h"
-#include "core/ui/sqlpagemodel.h"
+#include "core/data/steppedread.h"
 #include "core/ui/windows.h"
 #include "filereaders.h"
 #include "finance/reports/lineanalysis.h"
@@ -452,7 +452,7 @@ void TestSalesReports::analysisFiguresOfOneMoment() {
             sale("KH2", "SP2", 1, 3, 1.0, "销售", "YWY2", QVariant(), "2024-03-20");
         t.commit();
     }
-    SqlPageModel::setStepMs(0);
+    SteppedRead::setStepMs(0);
     int seen = 0;
     Db::setStatementLog(dm->ADOConnection1(), [&](const QString& sql) {
         if (!sql.contains("SUM(") || !sql.contains("OFFSET")) return;
@@ -488,7 +488,7 @@ void TestSalesReports::analysisFiguresOfOneMoment() {
         QCOMPARE(grid->value(3006, "liushuihao").toString(), QString("XS9"));
     });
     Db::setStatementLog(dm->ADOConnection1(), {});
-    SqlPageModel::setStepMs(100);
+    SteppedRead::setStepMs(100);
     QCOMPARE(home.prompts.texts(), QStringList());
 }
 
@@ -505,7 +505,7 @@ void TestSalesReports::memberTreeOfOneMoment() {
                         {QString("M%1").arg(i, 5, 10, QChar('0')), QString("会员%1").arg(i)});
         t.commit();
     }
-    SqlPageModel::setStepMs(0);
+    SteppedRead::setStepMs(0);
     bool written = false;
     QTimer::singleShot(0, [&] { // at the first step
         OtherPc::exec("insert into khinfo (bianhao, mingcheng) values ('M99999', '新会员')");
@@ -522,7 +522,7 @@ void TestSalesReports::memberTreeOfOneMoment() {
         QCOMPARE(codes.size(), root->childCount());
         QVERIFY(codes.contains("M99999"));
     });
-    SqlPageModel::setStepMs(100);
+    SteppedRead::setStepMs(100);
     QCOMPARE(home.prompts.texts(), QStringList());
 }
 

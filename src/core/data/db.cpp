@@ -225,35 +225,6 @@ bool Db::worksOutAllRows(const QSqlDatabase& db, const QString& sql, const QVari
     return false;
 }
 
-int Db::keepRows(const QSqlDatabase& db, const QString& table, int columns, const QString& sql,
-                 const QVariantList& params) {
-    QStringList names;
-    for (int c = 0; c < columns; ++c)
-        names << QString("c%1").arg(c);
-    dropKeptRows(db, table);
-    exec(db, QString("CREATE TEMP TABLE %1 (%2)").arg(table, names.join(", ")));
-    try {
-        QSqlQuery q =
-            prepared(db, QString("INSERT INTO temp.%1 SELECT * FROM (%2) AS t").arg(table, sql), params);
-        return q.numRowsAffected();
-    } catch (const DbError&) {
-        dropKeptRows(db, table);
-        throw;
-    }
-}
-
-QString Db::keptRowsSql(const QString& table) {
-    return QString("SELECT * FROM temp.%1 WHERE rowid > ? ORDER BY rowid LIMIT ?").arg(table);
-}
-
-QString Db::keptRowsSource(const QString& table) {
-    return "temp." + table;
-}
-
-void Db::dropKeptRows(const QSqlDatabase& db, const QString& table) {
-    exec(db, QString("DROP TABLE IF EXISTS temp.%1").arg(table));
-}
-
 qint64 Db::changeCounter(const QSqlDatabase& db) {
     return scalar(db, "PRAGMA data_version").toLongLong();
 }
