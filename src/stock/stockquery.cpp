@@ -86,11 +86,12 @@ void Stocktaking::save(const Count& c) {
     // The book figure as it stands under the write lock, at the quantities'
     // four decimals: a sale booked at another PC since the dialog opened is
     // neither recorded as a difference nor undone unseen.
-    const Quantity book = Quantity::fromDb(
-        dm->Scalar("select kcshuliang from kc where ckbianhao = ? and spbianhao = ?", {c.warehouse, c.goods}));
+    const Quantity book = Quantity::fromDb(dm->Scalar(
+        "select kcshuliang from kc where ckbianhao = ? and spbianhao = ?", {c.warehouse, c.goods}));
     if (book != Quantity::fromDouble(c.book)) throw BookChanged(book.toDouble());
     const Quantity counted = Quantity::fromDouble(c.counted);
-    const Currency cost = Currency::fromDb(dm->Scalar("select avgPrice from sp where bianhao = ?", {c.goods}));
+    const Currency cost =
+        Currency::fromDb(dm->Scalar("select avgPrice from sp where bianhao = ?", {c.goods}));
     dm->ExecSQL(
         "insert into kcpd (ckbianhao, spbianhao, sl1, sl2, slcha, jine, rq) values (?, ?, ?, ?, ?, ?, ?)",
         {c.warehouse, c.goods, book.toDb(), counted.toDb(), (counted - book).toDb(), cost.toDb(),
@@ -146,8 +147,9 @@ void StockAlarm::refill() {
     // rows are never doubled.
     Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
     dm->ExecSQL("delete from warning");
+    // Summed at the quantity's four decimals: 0.7 + 0.1 in two warehouses is 0.8.
     dm->ExecSQL("insert into warning (\"库存数量\", \"商品编号\") "
-                "select sum(kcshuliang), spbianhao from kc group by spbianhao");
+                "select sum(round(kcshuliang * 10000)) / 10000.0, spbianhao from kc group by spbianhao");
     // A missing stock row means 0: sold-out goods still alarm under their lower limit.
     dm->ExecSQL("insert into warning (\"库存数量\", \"商品编号\") select 0, bianhao from sp "
                 "where coalesce(sfjkc, '') <> ? and not exists (select 1 from kc where kc.spbianhao = "
@@ -157,8 +159,9 @@ void StockAlarm::refill() {
 }
 
 QString StockAlarm::statement(Limits limits) {
-    const QString above = "(w.\"库存数量\" > sp.shangxian)";
-    const QString below = "(w.\"库存数量\" < sp.xianxian)";
+    // Compared at the quantity's four decimals, as the stock and the limits show.
+    const QString above = "(round(w.\"库存数量\" * 10000) > round(sp.shangxian * 10000))";
+    const QString below = "(round(w.\"库存数量\" * 10000) < round(sp.xianxian * 10000))";
     const QString condition = limits == Limits::Upper   ? above
                               : limits == Limits::Lower ? below
                                                         : "(" + above + " or " + below + ")";
