@@ -46,7 +46,8 @@ StockQuery StockList::statement(const QStringList& categories, const QString& wa
         conditions << QString("sp.%1 = ?").arg(attributeColumn);
         q.params << attributeValue;
     }
-    q.sql += whereClause(conditions);
+    // By goods, then warehouse: the key of a stock row.
+    q.sql += whereClause(conditions) + " order by kc.spbianhao, kc.ckbianhao";
     return q;
 }
 
@@ -136,7 +137,7 @@ StockQuery StockView::statement(const QStringList& categories, const QString& wa
     }
     q.sql =
         "select t.*, t.kcsl + t.zpkc as zkc, (t.kcsl + t.zpkc) * coalesce(t.avgprice, 0) as kcjine from (" +
-        rows + ") t";
+        rows + ") t order by t.spbianhao";
     return q;
 }
 
@@ -171,5 +172,5 @@ QString StockAlarm::statement(Limits limits) {
            "(select gy.mingcheng from jhc left join gy on gy.bianhao = jhc.khbianhao "
            "where jhc.spbianhao = sp.bianhao order by jhc.jhrq desc, jhc.id desc limit 1) as gysmingcheng "
            "from warning w join sp on w.\"商品编号\" = sp.bianhao where " +
-           condition;
+           condition + " order by w.\"商品编号\"";
 }

@@ -5,6 +5,7 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/listorder.h"
 #include "core/data/listtotals.h"
 #include "core/data/pagecache.h"
 #include "core/data/steppedread.h"
@@ -82,6 +83,8 @@ class TestListReads : public QObject {
     void oneReadHeldShort();
     void totalsInOneReadOrInSteps();
     void workTableFromCopiesHoldsNoLock();
+    void listOrder_data();
+    void listOrder();
 };
 
 // A window of 64 pages: the page used longest ago is forgotten first, a page
@@ -230,6 +233,49 @@ void TestListReads::workTableFromCopiesHoldsNoLock() {
     const QString reader = table.connectionName();
     table.drop();
     QVERIFY(!QSqlDatabase::contains(reader));
+}
+
+void TestListReads::listOrder_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("unordered");
+    QTest::addColumn<QString>("overRows"); // over the fields a, b, id
+    QTest::newRow("columns of the rows")
+        << "select a, b, id from x where (select 1 from y order by z) order by l.a desc, \"b\", id"
+        << "select a, b, id from x where (select 1 from y order by z)"
+        << "\"a\" desc, \"b\", \"id\"";
+    QTest::newRow("a union ordered whole")
+        << "select a, b, id from x union all select a, b, id from y order by a collate nocase, id"
+        << "select a, b, id from x union all select a, b, id from y"
+        << "\"a\" collate nocase, \"id\"";
+    QTest::newRow("no order") << "select a, b, id from x"
+                              << "select a, b, id from x"
+                              << "";
+    QTest::newRow("only inside brackets, or quoted")
+        << "select a, 'order by b' as b, id from (select * from x order by a)"
+        << "select a, 'order by b' as b, id from (select * from x order by a)"
+        << "";
+    QTest::newRow("a limit: kept whole") << "select a, b, id from x order by a limit 10"
+                                         << "select a, b, id from x order by a limit 10"
+                                         << "\"a\"";
+    QTest::newRow("a term that is no column") << "select a, b, id from x order by sum(a), id"
+                                              << "select a, b, id from x"
+                                              << "";
+    QTest::newRow("a column not in the rows") << "select a, b, id from x order by c"
+                                              << "select a, b, id from x"
+                                              << "";
+}
+
+// What a list's order is, and how a search, a sort, a count and a sum read it.
+void TestListReads::listOrder() {
+    QFETCH(QString, sql);
+    QFETCH(QString, unordered);
+    QFETCH(QString, overRows);
+    QCOMPARE(ListOrder::unordered(sql), unordered);
+    QCOMPARE(ListOrder::overRows(sql, {"a", "b", "id"}), overRows);
+    const QString sorted = ListOrder::over(sql, "t.b = 1", "\"b\" DESC", {"a", "b", "id"});
+    QCOMPARE(sorted, QString("SELECT * FROM (%1) AS t WHERE t.b = 1 ORDER BY \"b\" DESC%2")
+                         .arg(overRows.isEmpty() ? sql : unordered,
+                              overRows.isEmpty() ? QString() : ", " + overRows));
 }
 
 QTEST_MAIN(TestListReads)

@@ -3,10 +3,11 @@
 
 #include "core/data/captions.h"
 #include "core/data/db.h"
+#include "core/data/steppedread.h"
 #include "core/report/reportpreview.h"
 #include "core/ui/dbtree.h"
 #include "core/ui/radiogroup.h"
-#include "core/data/steppedread.h"
+#include "core/ui/sqlpagemodel.h"
 #include "core/ui/windows.h"
 #include "filereaders.h"
 #include "finance/reports/lineanalysis.h"
@@ -22,9 +23,10 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QSet>
+#include <QSplitter>
 #include <QSqlQuery>
 #include <QTimer>
 
@@ -69,6 +71,7 @@ class TestSalesReports : public QObject {
     void analysisByAttributeCountsOldReturns();
     void analysisFiguresOfOneMoment();
     void memberTreeOfOneMoment();
+    void analysisInOneOrder();
 };
 
 void TestSalesReports::statisticsByMember() {
@@ -524,6 +527,55 @@ void TestSalesReports::memberTreeOfOneMoment() {
     });
     SteppedRead::setStepMs(100);
     QCOMPARE(home.prompts.texts(), QStringList());
+}
+
+// The lines come by date, then document, then line, read by position or
+// worked out; a sort by amount keeps that order among equal amounts.
+void TestSalesReports::analysisInOneOrder() {
+    TestHome home;
+    Clock::setFixed(QDateTime(Today, QTime(10, 0)));
+    masterData();
+    // Saved out of their order: (serial, date, amount).
+    const char* lines[][3] = {{"XS9", "2024-03-10", "20"},
+                              {"XS2", "2024-03-10", "20"},
+                              {"XS5", "2024-03-09", "30"},
+                              {"XS2", "2024-03-10", "20"},
+                              {"XS1", "2024-03-11", "30"}};
+    for (const auto& l : lines)
+        dm->ExecSQL("insert into yewuc (liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, "
+                    "khbianhao, sfpf, xsrq) values (?, 'SP1', 'CK1', ?, 1, 1, ?, 'KH1', '销售', ?)",
+                    {l[0], QString(l[2]).toDouble(), QString(l[2]).toDouble(), l[1]});
+    const auto order = [](DataGrid* g) {
+        QStringList out;
+        for (const QStringList& r : rows(g, {"liushuihao", "id"}))
+            out << r.join('/');
+        return out;
+    };
+    drive(home, "tj_mx_frm", [&](QDialog* d) {
+        auto* w = static_cast<LineAnalysisWindow*>(d);
+        User::type(d, "DateTimePicker1", "2024-03-01");
+        User::type(d, "DateTimePicker2", "2024-03-31");
+        User::click(d, "RzBitBtn1");
+        DataGrid* g = w->DBGridEh1;
+        const QStringList byDate{"XS5/3", "XS2/2", "XS2/4", "XS9/1", "XS1/5"};
+        QCOMPARE(order(g), byDate);
+        const QStringList byAmount{"XS2/2", "XS2/4", "XS9/1", "XS5/3", "XS1/5"};
+        QHeaderView* h = g->horizontalHeader();
+        const int col = g->viewColumn("xjjine");
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
+        QCOMPARE(g->sortField(), QString("xjjine"));
+        QCOMPARE(order(g), byAmount);
+        // Worked out from copies in short steps: the same order.
+        SteppedRead::setStepMs(0);
+        User::click(d, "RzBitBtn1");
+        QCOMPARE(order(g), byDate);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
+        QVERIFY(qobject_cast<const SqlPageModel*>(g->sourceModel())->keepsRowsInTable());
+        QCOMPARE(order(g), byAmount);
+        SteppedRead::setStepMs(100);
+    });
 }
 
 QTEST_MAIN(TestSalesReports)

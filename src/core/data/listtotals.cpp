@@ -1,6 +1,7 @@
 #include "core/data/listtotals.h"
 
 #include "core/data/db.h"
+#include "core/data/listorder.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -43,13 +44,14 @@ ListTotals::Result ListTotals::read(const QSqlDatabase& db, const QString& sql, 
                                     const QStringList& columns, qint64 rows, bool unlimited,
                                     const std::function<bool(qint64, qint64)>& goOn, Figures* figures,
                                     QString* error) {
+    // Summed whole, the rows need no order; summed by position, they keep it.
+    const QString all = QString("(%1) AS t").arg(ListOrder::unordered(sql));
     const QString source = QString("(%1) AS t").arg(sql);
     QList<qint64> total(columns.size() + 1, 0);
     try {
         qint64 counter = -1;
         if (SteppedRead::inOneRead(
-                db, [&] { add(Db::query(db, sumsSql(columns, source), params), total); }, &counter,
-                unlimited)) {
+                db, [&] { add(Db::query(db, sumsSql(columns, all), params), total); }, &counter, unlimited)) {
             *figures = figuresOf(total);
             figures->moment.counter = counter;
             return Result::Read;

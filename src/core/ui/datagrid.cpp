@@ -1,6 +1,7 @@
 #include "core/ui/datagrid.h"
 
 #include "core/data/dm.h"
+#include "core/data/listorder.h"
 #include "core/ui/datagridfilterrow.h"
 #include "core/ui/datagridfooter.h"
 #include "core/ui/datagridproxy.h"
@@ -181,8 +182,8 @@ bool DataGrid::runQuery(QString* error, bool sizeColumns) {
                 // The fields of the rows shown, when they are of this statement: a
                 // grouping is not worked out again for them. Else the statement is
                 // read first as any list is, and the search then reads its rows.
-                const bool known = rerun && m_readSql == m_sql && m_readParams == m_params &&
-                                   m_sqlModel->rowCount() > 0;
+                const bool known =
+                    rerun && m_readSql == m_sql && m_readParams == m_params && m_sqlModel->rowCount() > 0;
                 if (!known && !m_sqlModel->setQuery(m_sql, m_params, m_connection, error)) {
                     m_readSql.clear();
                     break;
@@ -193,11 +194,13 @@ bool DataGrid::runQuery(QString* error, bool sizeColumns) {
                 m_shownParams = search.params;
                 if (columns.isEmpty()) m_shownSql = QString("select * from (%1) as t where 0 = 1").arg(m_sql);
             }
+            // A sort keeps the statement's own order as its second key.
             QString sql = m_shownSql;
             if (!m_sortField.isEmpty())
-                sql = QString("SELECT * FROM (%1) AS t ORDER BY \"%2\" %3")
-                          .arg(m_shownSql, QString(m_sortField).remove('"'),
-                               m_sortOrder == Qt::AscendingOrder ? "ASC" : "DESC");
+                sql = ListOrder::over(m_shownSql, {},
+                                      QString("\"%1\" %2")
+                                          .arg(QString(m_sortField).remove('"'),
+                                               m_sortOrder == Qt::AscendingOrder ? "ASC" : "DESC"));
             ok = m_sqlModel->setQuery(sql, m_shownParams, m_connection, error);
             m_readSql = ok ? m_sql : QString();
             m_readParams = m_params;

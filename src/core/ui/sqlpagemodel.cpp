@@ -2,6 +2,7 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/listorder.h"
 #include "core/data/listtotals.h"
 #include "core/data/steppedread.h"
 #include "core/ui/prompt.h"
@@ -47,6 +48,10 @@ void typesFromRow(QSqlRecord& record, const PageCache::Row& row) {
 } // namespace
 
 SqlPageModel::~SqlPageModel() = default;
+
+QString SqlPageModel::countSql() const {
+    return QString("SELECT COUNT(*) FROM (%1) AS t").arg(ListOrder::unordered(m_sql));
+}
 
 QSqlDatabase SqlPageModel::db() const {
     return m_connection.isEmpty() ? dm->ADOConnection1() : QSqlDatabase::database(m_connection);
@@ -101,11 +106,8 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
         try {
             m_counter = Db::readMoment(database, [&] {
                 rows = pageRows(0, &m_record);
-                m_total =
-                    rows.size() < FirstPage
-                        ? int(rows.size())
-                        : Db::scalar(database, QString("SELECT COUNT(*) FROM (%1) AS t").arg(m_sql), m_params)
-                              .toInt();
+                m_total = rows.size() < FirstPage ? int(rows.size())
+                                                  : Db::scalar(database, countSql(), m_params).toInt();
             });
         } catch (const DbError& e) {
             ok = false;
@@ -149,10 +151,20 @@ bool SqlPageModel::keepAllRows(int* rows, QString* error) {
 // A search or a sort of worked-out rows reads their work table: the grouping
 // is not worked out again.
 void SqlPageModel::keepAsBase(QString* sql, QVariantList* params, QString* connection) {
-    // Where `*sql` reads statement `of` with its values first, else -1.
+    // Where `*sql` reads statement `of` (with its order or without, as a
+    // search or a sort reads it) with its values first, else -1; *length
+    // is the length of what it reads.
+    qsizetype length = 0;
     const auto readsAt = [&](const QString& of, const QVariantList& values) {
-        const qsizetype at = of.isEmpty() ? -1 : sql->indexOf("(" + of + ")");
-        return at >= 0 && !sql->left(at).contains('?') && params->mid(0, values.size()) == values ? at : -1;
+        if (of.isEmpty() || params->mid(0, values.size()) != values) return qsizetype(-1);
+        for (const QString& form : {of, ListOrder::unordered(of)}) {
+            const qsizetype at = sql->indexOf("(" + form + ")");
+            if (at >= 0 && !sql->left(at).contains('?')) {
+                length = form.size() + 2;
+                return at;
+            }
+        }
+        return qsizetype(-1);
     };
     if (std::exchange(m_afresh, false)) {
         dropBase();
@@ -174,8 +186,10 @@ void SqlPageModel::keepAsBase(QString* sql, QVariantList* params, QString* conne
             m_table.connectionName() == db().connectionName() ? m_connection : m_table.connectionName();
         m_base.table = std::move(m_table); // kept by the base from now on
     }
-    sql->replace(at, m_base.sql.size() + 2,
-                 QString("(SELECT %1 FROM %2)").arg(m_base.fields.join(", "), m_base.table.source()));
+    // The worked-out rows, in the statement's order.
+    sql->replace(
+        at, length,
+        QString("(SELECT %1 FROM %2 ORDER BY rowid)").arg(m_base.fields.join(", "), m_base.table.source()));
     *params = params->mid(m_base.params.size());
     *connection = m_base.connection;
 }
@@ -230,9 +244,7 @@ void SqlPageModel::countAgain() {
     if (!m_table.isEmpty() || m_sql.isEmpty()) return;
     int total = 0;
     try {
-        m_counter = Db::readMoment(db(), [&] {
-            total = Db::scalar(db(), QString("SELECT COUNT(*) FROM (%1) AS t").arg(m_sql), m_params).toInt();
-        });
+        m_counter = Db::readMoment(db(), [&] { total = Db::scalar(db(), countSql(), m_params).toInt(); });
     } catch (const DbError& e) {
         qWarning() << "rows not counted:" << e.message();
         return;

@@ -84,6 +84,7 @@ class SqlPageModel : public QAbstractTableModel {
   private:
     using Rows = PageCache::Rows;
     QSqlDatabase db() const;
+    QString countSql() const; // counts the rows of the statement
     // The rows of page `page`, read by position or from the work table; the
     // fields of the statement into an empty `record`.
     bool readPage(int page, Rows* rows, QString* error, QSqlRecord* record = nullptr) const;

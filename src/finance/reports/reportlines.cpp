@@ -55,12 +55,14 @@ struct Names {
     QList<std::pair<QString, QString>> columns; // column of the table, name in the result
 };
 
-QString withNames(const QString& lines, const QList<Names>& names) {
+// The lines with their names, by date, document and line (`dateColumn`,
+// liushuihao and id of the lines).
+QString withNames(const QString& lines, const QList<Names>& names, const QString& dateColumn) {
     QString select = "select l.*";
     for (const Names& n : names)
         for (const auto& [column, as] : n.columns)
             select += ", " + CodeNames::name(n.table, column, "l." + n.key) + " as " + as;
-    return select + " from (" + lines + ") l";
+    return select + " from (" + lines + ") l order by l." + dateColumn + ", l.liushuihao, l.id";
 }
 
 Names goodsNames(const QString& name, const QString& guige, const QString& xinghao, const QString& yanse,
@@ -109,7 +111,7 @@ Builder purchaseSource(const Grouping& g, bool lessReturns, const QDate& from, c
     return b;
 }
 
-Statement groups(const Grouping& g, const Builder& source, bool profit, const QString& tail) {
+Statement groups(const Grouping& g, const Builder& source, bool profit, const QString& order) {
     QString sums = "select gk, sum(shuliang) as 数量, sum(xjjine) as 金额";
     if (profit) sums += ", sum(xjjine) - coalesce(sum(cost), 0) as 毛利";
     sums += " from (" + source.sql + ") s group by gk";
@@ -121,11 +123,12 @@ Statement groups(const Grouping& g, const Builder& source, bool profit, const QS
             names += QString(", %1 as %2").arg(CodeNames::name("sp", column, "g.gk"), column);
     const QString sql = QString("select g.gk as %1, %2, g.数量, g.金额%3 from (%4) g")
                             .arg(g.column, names, profit ? ", g.毛利" : "", sums);
-    return {sql + tail, source.params};
+    return {sql + " order by " + order, source.params};
 }
 
-QString chartOrder(Measure m) {
-    return QString(" order by g.%1 desc, g.gk limit 10").arg(measureField(m));
+// The ten largest groups, largest first; equal ones by their key.
+QString chartOrder(const Grouping& g, Measure m) {
+    return QString("\"%1\" desc, %2 limit 10").arg(measureField(m), g.column);
 }
 } // namespace
 
@@ -164,19 +167,19 @@ QString measureField(Measure m) {
 }
 
 Statement salesGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to) {
-    return groups(g, salesSource(g, lessReturns, from, to), true, " order by g.gk");
+    return groups(g, salesSource(g, lessReturns, from, to), true, g.column);
 }
 
 Statement purchaseGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to) {
-    return groups(g, purchaseSource(g, lessReturns, from, to), false, " order by g.gk");
+    return groups(g, purchaseSource(g, lessReturns, from, to), false, g.column);
 }
 
 Statement salesChart(const Grouping& g, bool lessReturns, Measure m, const QDate& from, const QDate& to) {
-    return groups(g, salesSource(g, lessReturns, from, to), true, chartOrder(m));
+    return groups(g, salesSource(g, lessReturns, from, to), true, chartOrder(g, m));
 }
 
 Statement purchaseChart(const Grouping& g, bool lessReturns, Measure m, const QDate& from, const QDate& to) {
-    return groups(g, purchaseSource(g, lessReturns, from, to), false, chartOrder(m));
+    return groups(g, purchaseSource(g, lessReturns, from, to), false, chartOrder(g, m));
 }
 
 // ---- line lists ----
@@ -187,7 +190,7 @@ Statement salesLines(Kind kind, bool withOldReturns, const Condition& c, const Q
     b.add(
         "select sfpf, tcds, liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, ywybianhao, "
         "khbianhao, avgprice, xsrq, (xjjine - avgprice * shuliang) as mltj, zdyms, "
-        "coalesce(abs(tcds), 0) * shuliang as khjf from yewuc where xsrq between ? and ?",
+        "coalesce(abs(tcds), 0) * shuliang as khjf, id from yewuc where xsrq between ? and ?",
         range);
     // The sales document stores returns as lines of kind 退货 with negative
     // quantities (and negative tcds), gifts as lines of their own kind.
@@ -199,12 +202,12 @@ Statement salesLines(Kind kind, bool withOldReturns, const Condition& c, const Q
             " union all select '退货' as sfpf, tcds, liushuihao, spbianhao, ckbianhao, danjia, "
             "0 - shuliang as shuliang, zhekou, 0 - xjjine as xjjine, ywybianhao, khbianhao, avgprice, xsrq, "
             "0 - (xjjine - avgprice * shuliang) as mltj, zdyms, 0 - coalesce(abs(tcds), 0) * shuliang as "
-            "khjf "
+            "khjf, id "
             "from thc where xsrq between ? and ?",
             range);
         b.add(also(c), c.params);
     }
-    return {withNames(b.sql, detailNames("khinfo")), b.params};
+    return {withNames(b.sql, detailNames("khinfo"), "xsrq"), b.params};
 }
 
 namespace {
@@ -215,16 +218,16 @@ Builder purchaseSource(Kind kind, const Condition& c, const QDate& from, const Q
     Builder b;
     if (kind != Kind::Returns) {
         b.add("select liushuihao, spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, ywybianhao, "
-              "khbianhao, "
-              "jhrq from jhc where jhrq between ? and ?",
+              "khbianhao, jhrq, id from jhc where jhrq between ? and ?",
               range);
         b.add(also(c), c.params);
     }
     if (kind == Kind::Net) b.add(" union all ");
     if (kind != Kind::Plain) {
-        b.add("select liushuihao, spbianhao, ckbianhao, danjia as jinjia, 0 - shuliang as shuliang, zhekou, "
-              "0 - xjjine as xjjine, ywybianhao, khbianhao, rq as jhrq from gsthc where rq between ? and ?",
-              range);
+        b.add(
+            "select liushuihao, spbianhao, ckbianhao, danjia as jinjia, 0 - shuliang as shuliang, zhekou, "
+            "0 - xjjine as xjjine, ywybianhao, khbianhao, rq as jhrq, id from gsthc where rq between ? and ?",
+            range);
         b.add(also(c), c.params);
     }
     return b;
@@ -233,15 +236,17 @@ Builder purchaseSource(Kind kind, const Condition& c, const QDate& from, const Q
 
 Statement purchaseLines(Kind kind, const Condition& c, const QDate& from, const QDate& to) {
     const Builder b = purchaseSource(kind, c, from, to);
-    return {withNames(b.sql, detailNames("gy")), b.params};
+    return {withNames(b.sql, detailNames("gy"), "jhrq"), b.params};
 }
 
 Statement purchaseReport(const QDate& from, const QDate& to) {
     const Builder b = purchaseSource(Kind::Net, {}, from, to);
-    return {withNames(b.sql, {{"ck", "ckbianhao", {{"mingcheng", "ckmingcheng"}}},
-                              goodsNames("spmingcheng", "spguige", "spxinghao", "spyanse", "spdanwei"),
-                              {"gy", "khbianhao", {{"mingcheng", "khmingcheng"}}},
-                              {"yewuyuan", "ywybianhao", {{"mingcheng", "ywymingcheng"}}}}),
+    return {withNames(b.sql,
+                      {{"ck", "ckbianhao", {{"mingcheng", "ckmingcheng"}}},
+                       goodsNames("spmingcheng", "spguige", "spxinghao", "spyanse", "spdanwei"),
+                       {"gy", "khbianhao", {{"mingcheng", "khmingcheng"}}},
+                       {"yewuyuan", "ywybianhao", {{"mingcheng", "ywymingcheng"}}}},
+                      "jhrq"),
             b.params};
 }
 

@@ -65,11 +65,11 @@ enum class Kind { Plain, Returns, Net };
 
 // Sales lines with `mltj` (empty without a cost), `khjf` (|tcds| × quantity)
 // and the names czywymc, czspmc, czspguige, czspxh, czspyanse, spdanwei,
-// czkhmc, czckmc. `withOldReturns` adds the negated lines of the old customer
+// czkhmc, czckmc, by date, document and line. `withOldReturns` adds the negated lines of the old customer
 // returns (`thc`) to 退货 and 实际销售.
 Statement salesLines(Kind kind, bool withOldReturns, const Condition& c, const QDate& from, const QDate& to);
 // Purchase lines, returns to suppliers negated, with the same names (the
-// supplier as czkhmc).
+// supplier as czkhmc), by date, document and line.
 Statement purchaseLines(Kind kind, const Condition& c, const QDate& from, const QDate& to);
 // The purchase report: purchase and negated return lines with ckmingcheng,
 // spmingcheng, spguige, spxinghao, spyanse, spdanwei, khmingcheng, ywymingcheng.
