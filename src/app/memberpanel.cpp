@@ -81,13 +81,16 @@ MemberPanelData::Query MemberPanelData::byCard(const QString& card) {
 }
 
 MemberPanelData::Query MemberPanelData::heads(const QString& memberCode, const QDate& from, const QDate& to) {
-    if (memberCode.isEmpty()) return {HeadsSql + " where 1 = 2 order by z.riqi, z.id", {}};
-    return {HeadsSql + " where z.khbianhao = ? and z.riqi between ? and ? order by z.riqi, z.id",
+    // By date, then by the document's serial, its key.
+    if (memberCode.isEmpty()) return {HeadsSql + " where 1 = 2 order by z.riqi, z.liushuihao", {}};
+    return {HeadsSql + " where z.khbianhao = ? and z.riqi between ? and ? order by z.riqi, z.liushuihao",
             {memberCode, Clock::dateText(from), Clock::dateText(to)}};
 }
 
 MemberPanelData::Query MemberPanelData::lines(const QString& serial) {
-    if (serial.isEmpty()) return {LinesSql + " where 1 = 2 order by c.id", {}};
+    // None (at start, before a database of an older version is brought up
+    // to date): ordered by a column every version of the table has.
+    if (serial.isEmpty()) return {LinesSql + " where 1 = 2 order by c.liushuihao", {}};
     return {LinesSql + " where c.liushuihao = ? order by c.id", {serial}};
 }
 

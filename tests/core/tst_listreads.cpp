@@ -81,6 +81,7 @@ class TestListReads : public QObject {
     void stepsStartAgainWhenAnotherPcSaves();
     void stepsToldWhenTheDataKeepsChanging();
     void oneReadHeldShort();
+    void ownSavesMoveTheCounter();
     void totalsInOneReadOrInSteps();
     void workTableFromCopiesHoldsNoLock();
     void listOrder_data();
@@ -140,6 +141,43 @@ void TestListReads::stepsToldWhenTheDataKeepsChanging() {
         &outcome, &tries);
     QCOMPARE(tries, SteppedRead::Tries);
     QVERIFY(outcome.changed);
+}
+
+// This PC's own saves move the change counter as another PC's do; its work
+// tables, a save rolled back and a read do not.
+void TestListReads::ownSavesMoveTheCounter() {
+    DataHome home;
+    addSuppliers(600);
+    const QSqlDatabase db = dm->ADOConnection1();
+    const auto counter = [&] {
+        return Db::readMoment(db, [&] { Db::scalar(db, "select count(*) from gy"); });
+    };
+    const qint64 before = counter();
+    QCOMPARE(counter(), before);
+    Db::exec(db, "create temp table scratch (a)");
+    Db::exec(db, "insert into temp.scratch values (1)");
+    {
+        Transaction t(db);
+        Db::exec(db, "insert into gy (bianhao) values ('G99')");
+    } // rolled back
+    QCOMPARE(counter(), before);
+    dm->ExecSQL("update gy set qiankuanje = 1 where bianhao = 'G00001'");
+    const qint64 saved = counter();
+    QVERIFY(saved != before);
+    OtherPc::exec("update gy set qiankuanje = 2 where bianhao = 'G00001'");
+    QVERIFY(counter() != saved);
+
+    // A read in steps starts again after this PC's own save between two steps.
+    ShortSteps steps;
+    SteppedRead::Outcome outcome;
+    int tries = 0;
+    const QStringList codes = readInSteps(
+        [](int step) {
+            if (step == 1) dm->ExecSQL("insert into gy (bianhao, mingcheng) values ('G00000', '新供货商')");
+        },
+        &outcome, &tries);
+    QCOMPARE(tries, 2);
+    QCOMPARE(codes, codesInTheDatabase());
 }
 
 // A read that finishes within the time a read may take counts; one that does
@@ -212,7 +250,8 @@ void TestListReads::workTableFromCopiesHoldsNoLock() {
     QVERIFY2(WorkTable::workOut(
                  dm->ADOConnection1(),
                  "select bianhao, qiankuanje from gy where qiankuanje > ? order by qiankuanje desc", {299.5},
-                 2, false, [](qint64, qint64) { return true; }, &table, &made, &error),
+                 2, false, WorkTable::Steps::FromCopies, [](qint64, qint64) { return true; }, &table, &made,
+                 &error),
              qPrintable(error));
     QCOMPARE(made.rows, 5);
     QVERIFY(table.connectionName() != dm->ADOConnection1().connectionName());

@@ -5,9 +5,9 @@
 
 #include "core/data/currency.h"
 #include "core/data/db.h"
+#include "core/data/steppedread.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/quickfilter.h"
-#include "core/data/steppedread.h"
 #include "core/ui/sqlpagemodel.h"
 #include "filereaders.h"
 #include "otherpc.h"
@@ -137,20 +137,26 @@ void TestPagedReads::listAtItsEndFollowsNewRows() {
 void TestPagedReads::anotherPcsChangeIsReadAgain_data() {
     QTest::addColumn<QString>("change");
     QTest::addColumn<int>("rows");
-    QTest::newRow("rows deleted before the page") << "delete from gy where bianhao <= 'G00100'" << 2900;
+    QTest::addColumn<bool>("thisPc"); // saved by this PC itself, on the list's connection
+    QTest::newRow("rows deleted before the page")
+        << "delete from gy where bianhao <= 'G00100'" << 2900 << false;
     QTest::newRow("rows added before the page")
         << "insert into gy (bianhao, mingcheng) select 'A' || bianhao, mingcheng from gy where bianhao <= "
            "'G00300'"
-        << 3300;
-    QTest::newRow("figures changed") << "update gy set qiankuanje = qiankuanje + 1" << 3000;
+        << 3300 << false;
+    QTest::newRow("figures changed") << "update gy set qiankuanje = qiankuanje + 1" << 3000 << false;
+    QTest::newRow("this PC adds a row before the page")
+        << "insert into gy (bianhao, mingcheng) values ('A00001', '新供货商')" << 3001 << true;
+    QTest::newRow("this PC deletes rows") << "delete from gy where bianhao <= 'G00010'" << 2990 << true;
 }
 
-// A change of another PC between two pages: the rows are counted and read
-// again, so the list and its footer show one moment, without a blank or a
-// doubled row.
+// A change of another PC, or of this PC without reading the list again,
+// between two pages: the rows are counted and read again, so the list and its
+// footer show one moment, without a blank or a doubled row.
 void TestPagedReads::anotherPcsChangeIsReadAgain() {
     QFETCH(QString, change);
     QFETCH(int, rows);
+    QFETCH(bool, thisPc);
     TestHome home;
     addSuppliers(3000);
     DataGrid grid;
@@ -162,7 +168,10 @@ void TestPagedReads::anotherPcsChangeIsReadAgain() {
     QCOMPARE(grid.footerCount(), 3000);
     QCOMPARE(grid.value(0, "bianhao").toString(), QString("G00001"));
 
-    OtherPc::exec(change);
+    if (thisPc)
+        dm->ExecSQL(change);
+    else
+        OtherPc::exec(change);
     QScrollBar* bar = grid.verticalScrollBar();
     bar->setValue(bar->maximum());
     QCoreApplication::processEvents();
@@ -320,8 +329,9 @@ void TestPagedReads::searchReadsTheWorkedOutRows() {
     TestHome home;
     ShortSteps steps;
     addSuppliers(3000);
-    const QString grouping = "select substr(bianhao, 1, 5) as k, count(*) as n, sum(qiankuanje) as qiankuanje "
-                             "from gy where qiankuanje > ? group by substr(bianhao, 1, 5)";
+    const QString grouping =
+        "select substr(bianhao, 1, 5) as k, count(*) as n, sum(qiankuanje) as qiankuanje "
+        "from gy where qiankuanje > ? group by substr(bianhao, 1, 5)";
     DataGrid grid;
     QVERIFY(grid.setQuery(grouping, {0}));
     grid.setFooter("n", DataGrid::FooterKind::Sum);

@@ -77,7 +77,9 @@ QStringList queryPlan(const QSqlDatabase& db, const QString& sql);
 // page would do that work again each time.
 bool worksOutAllRows(const QSqlDatabase& db, const QString& sql, const QVariantList& params);
 // The file's change counter: it moves whenever another connection (another
-// PC) commits a change, so two reads that see the same counter saw the same data.
+// PC) commits a change, and, for a connection opened by `open`, whenever that
+// connection commits one itself (this PC's own saves); so two reads that see
+// the same counter saw the same data.
 qint64 changeCounter(const QSqlDatabase& db);
 // Runs `read` in one read transaction (`Transaction::Deferred`), so that its
 // statements see the file at one moment, and returns the change counter of

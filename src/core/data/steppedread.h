@@ -23,6 +23,9 @@ constexpr int Tries = 3;
 constexpr int FirstRows = 256;
 // What a read stopped by the user says.
 inline const QString Stopped = "已停止读取数据。";
+// What an export or a printout says below rows that could not be read at one
+// moment, since other PCs kept changing the data meanwhile.
+inline const QString ChangedNote = "读取期间另一台电脑更改了数据，数字可能与列表不符，请再次查询。";
 
 // Runs `read` in one read of one moment, held to the time a read may take
 // (not held when `unlimited`: rows worked out on a connection of the grid's

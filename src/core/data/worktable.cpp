@@ -1,6 +1,7 @@
 #include "core/data/worktable.h"
 
 #include "core/data/db.h"
+#include "core/data/listorder.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -16,16 +17,21 @@ void dropRows(const QSqlDatabase& db, const QString& table) {
     Db::exec(db, QString("DROP TABLE IF EXISTS temp.%1").arg(table));
 }
 
-// Runs the statement once into `table` of this connection alone (replacing
-// one of that name): untyped columns c0, c1, ... keep each value as the
-// statement gave it, rows numbered from 1 in the statement's order.
-int keepRows(const QSqlDatabase& db, const QString& table, int columns, const QString& sql,
-             const QVariantList& params) {
+// Makes `table` of this connection alone (replacing one of that name):
+// untyped columns c0, c1, ... keep each value as the statement gives it, rows
+// numbered from 1 in the statement's order.
+void makeTable(const QSqlDatabase& db, const QString& table, int columns) {
     QStringList names;
     for (int c = 0; c < columns; ++c)
         names << QString("c%1").arg(c);
     dropRows(db, table);
     Db::exec(db, QString("CREATE TEMP TABLE %1 (%2)").arg(table, names.join(", ")));
+}
+
+// Runs the statement once into a new `table`; returns the number of rows.
+int keepRows(const QSqlDatabase& db, const QString& table, int columns, const QString& sql,
+             const QVariantList& params) {
+    makeTable(db, table, columns);
     try {
         QSqlQuery q =
             Db::query(db, QString("INSERT INTO temp.%1 SELECT * FROM (%2) AS t").arg(table, sql), params);
@@ -89,8 +95,8 @@ void WorkTable::drop() {
 }
 
 bool WorkTable::workOut(const QSqlDatabase& db, const QString& sql, const QVariantList& params, int columns,
-                        bool unlimited, const std::function<bool(qint64, qint64)>& goOn, WorkTable* table,
-                        Made* made, QString* error) {
+                        bool unlimited, Steps steps, const std::function<bool(qint64, qint64)>& goOn,
+                        WorkTable* table, Made* made, QString* error) {
     const QString name = newTableName();
     try {
         qint64 counter = -1;
@@ -106,7 +112,40 @@ bool WorkTable::workOut(const QSqlDatabase& db, const QString& sql, const QVaria
         if (error) *error = SteppedRead::firstLine(e.message());
         return false;
     }
-    return fromCopies(db, sql, params, columns, goOn, table, made, error);
+    return steps == Steps::ByPosition ? byPosition(db, sql, params, columns, goOn, table, made, error)
+                                      : fromCopies(db, sql, params, columns, goOn, table, made, error);
+}
+
+bool WorkTable::byPosition(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
+                           int columns, const std::function<bool(qint64, qint64)>& goOn, WorkTable* table,
+                           Made* made, QString* error) {
+    WorkTable rows(newTableName(), db.connectionName(), false);
+    qint64 total = 0;
+    try {
+        makeTable(db, rows.m_table, columns);
+        total =
+            Db::scalar(db, QString("SELECT COUNT(*) FROM (%1) AS t").arg(ListOrder::unordered(sql)), params)
+                .toLongLong();
+    } catch (const DbError& e) {
+        if (error) *error = SteppedRead::firstLine(e.message());
+        return false;
+    }
+    // Each step copies the next rows of the statement, in its order.
+    const QString copy =
+        QString("INSERT INTO temp.%1 SELECT * FROM (%2) AS t LIMIT ? OFFSET ?").arg(rows.m_table, sql);
+    SteppedRead::Outcome moment;
+    const bool ok = SteppedRead::run(db,
+                                     {[&](qint64 offset, int n) {
+                                          return Db::exec(db, copy, params + QVariantList{n, offset});
+                                      },
+                                      [&] { Db::exec(db, QString("DELETE FROM temp.%1").arg(rows.m_table)); },
+                                      [&](qint64 done) { return goOn(done, total); }},
+                                     &moment, error);
+    if (!ok) return false;
+    made->rows = int(Db::scalar(db, QString("SELECT COUNT(*) FROM temp.%1").arg(rows.m_table)).toLongLong());
+    made->moment = moment;
+    *table = std::move(rows);
+    return true;
 }
 
 bool WorkTable::fromCopies(const QSqlDatabase& db, const QString& sql, const QVariantList& params,

@@ -6,10 +6,12 @@
 // again, and reading it holds no lock of the shared file.
 //
 // A statement that is worked out within the time a read may take is worked
-// out at once, into a temporary table of its connection. A longer one is
-// worked out on a connection of its own: the tables it reads are copied there
-// in short reads of one moment (see SteppedRead), where the copies hide the
-// tables, and the statement then runs over the copies without holding the file.
+// out at once, into a temporary table of its connection. A longer list is
+// copied there by position in short reads of one moment (see SteppedRead). A
+// longer grouping or sort is worked out on a connection of its own: the
+// tables it reads are copied there in short reads of one moment, where the
+// copies hide the tables, and the statement then runs over the copies without
+// holding the file.
 
 #include "core/data/steppedread.h"
 
@@ -31,14 +33,19 @@ class WorkTable {
         int rows = 0;                // rows worked out
         SteppedRead::Outcome moment; // of the rows read
     };
+    enum class Steps {
+        ByPosition, // a list read by position: its rows copied in steps
+        FromCopies, // a grouping or sort: worked out over copies of its tables
+    };
     // Works the `columns` columns of `sql` out on `db` (a table of that
-    // connection alone) or, when that takes longer than a read may, from copies
-    // on a connection of its own; `unlimited`: the statement reads only rows
-    // worked out earlier, so the read need not be short. False when it failed
-    // or the user stopped it (*error: `SteppedRead::Stopped`).
+    // connection alone) or, when that takes longer than a read may, in
+    // `steps`; `unlimited`: the statement reads only rows worked out earlier,
+    // so the read need not be short. False when it failed or the user stopped
+    // it (*error: `SteppedRead::Stopped`).
     static bool workOut(const QSqlDatabase& db, const QString& sql, const QVariantList& params, int columns,
-                        bool unlimited, const std::function<bool(qint64 done, qint64 total)>& goOn,
-                        WorkTable* table, Made* made, QString* error);
+                        bool unlimited, Steps steps,
+                        const std::function<bool(qint64 done, qint64 total)>& goOn, WorkTable* table,
+                        Made* made, QString* error);
 
     bool isEmpty() const { return m_table.isEmpty(); }
     // The connection that holds the table.
@@ -53,6 +60,9 @@ class WorkTable {
 
   private:
     WorkTable(const QString& table, const QString& connection, bool ownConnection);
+    static bool byPosition(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
+                           int columns, const std::function<bool(qint64, qint64)>& goOn, WorkTable* table,
+                           Made* made, QString* error);
     static bool fromCopies(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
                            int columns, const std::function<bool(qint64, qint64)>& goOn, WorkTable* table,
                            Made* made, QString* error);

@@ -403,8 +403,12 @@ bool DataGrid::isEmpty() const {
     return m_proxy->rowCount() == 0 && !m_proxy->canFetchMore({});
 }
 
+bool DataGrid::rowsChangedWhileRead() const {
+    return searchesSql() && m_sqlModel->changedWhileRead();
+}
+
 void DataGrid::fetchAll() {
-    if (searchesSql()) m_sqlModel->fetchAll(); // one statement for the rest
+    if (searchesSql()) m_sqlModel->fetchAll(); // every row of one moment
     while (m_proxy->canFetchMore({}))
         m_proxy->fetchMore({});
 }

@@ -95,7 +95,12 @@ class DataGrid : public QTableView {
     QVariant value(int viewRow, const QString& field) const;
     QVariant currentValue(const QString& field) const;
     bool isEmpty() const; // no row at all, counting unfetched ones
-    void fetchAll();      // reads every row not read yet
+    // Makes every row readable, all of one moment (an export, a printout,
+    // the filter row; see SqlPageModel::fetchAll).
+    void fetchAll();
+    // Whether other PCs kept changing the data while every row was read, so
+    // that the rows are not of one moment.
+    bool rowsChangedWhileRead() const;
     // Makes the first row whose field holds `value` current, fetching as far as
     // needed; false when no row holds it.
     bool locate(const QString& field, const QVariant& value);

@@ -1,5 +1,6 @@
 #include "core/ui/sqlpagemodel.h"
 
+#include "core/data/currency.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/data/listorder.h"
@@ -64,6 +65,8 @@ void SqlPageModel::reset() {
     m_total = 0;
     m_counter = -1;
     m_countAgain = false;
+    m_whole = false;
+    m_copied = false;
     m_changedWhileRead = false;
 }
 
@@ -100,7 +103,8 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
         else if (error)
             *error = q.lastError().text();
         q.finish();
-        ok = ok && keepAllRows(&m_total, error) && readPage(0, &rows, error, &m_record);
+        ok = ok && keepAllRows(WorkTable::Steps::FromCopies, &m_total, error) &&
+             readPage(0, &rows, error, &m_record);
     } else {
         // The count and the first page of one moment.
         try {
@@ -134,12 +138,12 @@ void SqlPageModel::clear() {
     endResetModel();
 }
 
-bool SqlPageModel::keepAllRows(int* rows, QString* error) {
-    StepProgress progress("正在统计数据……");
+bool SqlPageModel::keepAllRows(WorkTable::Steps steps, int* rows, QString* error) {
+    StepProgress progress(steps == WorkTable::Steps::FromCopies ? "正在统计数据……" : "正在读取数据……");
     WorkTable::Made made;
     // Rows worked out earlier are read without holding the file.
     if (!WorkTable::workOut(
-            db(), m_sql, m_params, m_record.count(), !m_base.table.isEmpty(),
+            db(), m_sql, m_params, m_record.count(), !m_base.table.isEmpty(), steps,
             [&](qint64 done, qint64 total) { return progress.step(done, total); }, &m_table, &made, error))
         return false;
     *rows = made.rows;
@@ -219,6 +223,7 @@ bool SqlPageModel::readPage(int page, Rows* rows, QString* error, QSqlRecord* re
             *rows = pageRows(page, record);
             return true;
         }
+        m_whole = false; // a page read on its own is of a moment of its own
         const qint64 counter = Db::readMoment(db(), [&] { *rows = pageRows(page, record); });
         if (counter != m_counter) countAgainLater();
     } catch (const DbError& e) {
@@ -242,6 +247,12 @@ void SqlPageModel::countAgain() {
     }
     m_countAgain = false;
     if (!m_table.isEmpty() || m_sql.isEmpty()) return;
+    // Every row held stays so: read whole again, when it still fits one read.
+    if (m_whole && readWhole()) {
+        emitReadAgain();
+        return;
+    }
+    m_whole = false;
     int total = 0;
     try {
         m_counter = Db::readMoment(db(), [&] { total = Db::scalar(db(), countSql(), m_params).toInt(); });
@@ -251,8 +262,42 @@ void SqlPageModel::countAgain() {
     }
     m_pages.clear();
     resize(total);
+    emitReadAgain();
+}
+
+void SqlPageModel::emitReadAgain() {
     if (m_total > 0) emit dataChanged(index(0, 0), index(m_total - 1, qMax(0, int(m_record.count()) - 1)));
     emit readAgain();
+}
+
+bool SqlPageModel::readWhole() {
+    Rows rows;
+    qint64 counter = -1;
+    try {
+        const int most = PageCache::KeptPages * FirstPage;
+        if (!SteppedRead::inOneRead(
+                db(),
+                [&] {
+                    QSqlQuery q = Db::query(db(), QString("SELECT * FROM (%1) AS t LIMIT ?").arg(m_sql),
+                                            m_params + QVariantList{most + 1});
+                    rows = readAll(q, m_record);
+                },
+                &counter, !m_base.table.isEmpty()) ||
+            rows.size() > most)
+            return false;
+    } catch (const DbError& e) {
+        qWarning() << "rows not read:" << e.message();
+        return false;
+    }
+    m_pages.clear();
+    for (int page = 0; page * FirstPage < rows.size(); ++page)
+        m_pages.keep(page, rows.mid(page * FirstPage, FirstPage));
+    m_counter = counter;
+    m_whole = true;
+    m_changedWhileRead = false;
+    m_countAgain = false;
+    resize(int(rows.size()));
+    return true;
 }
 
 void SqlPageModel::resize(int rows) {
@@ -273,6 +318,19 @@ bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* 
     const QScopedValueRollback summing(m_summing, true);
     if (fields.isEmpty() && m_counter >= 0 && !m_countAgain) {
         *count = m_total;
+        return true;
+    }
+    if (m_whole) {
+        // Every row is held: the figures are theirs, of their moment.
+        QList<Currency> total(fields.size());
+        for (int page = 0; page * FirstPage < m_total; ++page)
+            if (const Rows* rows = m_pages.find(page))
+                for (const PageCache::Row& row : *rows)
+                    for (int i = 0; i < fields.size(); ++i)
+                        total[i] += Currency::fromDb(row.value(m_record.indexOf(fields[i])));
+        *count = m_total;
+        for (const Currency& c : total)
+            sums->append(c.raw());
         return true;
     }
     QStringList columns;
@@ -332,24 +390,47 @@ bool SqlPageModel::rowsOf(const QString& sql, QList<QVariantList>* rows, QString
     return true;
 }
 
+// Every row of one moment: held in memory when they are read in one short
+// read, else copied in short steps of one moment into a work table.
 void SqlPageModel::fetchAll() {
-    if (m_busy || !m_table.isEmpty() || m_sql.isEmpty() || m_total <= PageCache::KeptPages * FirstPage)
-        return;
-    QScopedValueRollback busy(m_busy, true);
-    int rows = 0;
-    QString error;
-    if (!keepAllRows(&rows, &error)) {
+    if (m_busy || m_sql.isEmpty()) return;
+    // Worked-out rows keep the moment they were worked out at.
+    if (!m_table.isEmpty() && !m_copied) return;
+    // Rows held are read again once the data changed.
+    if ((m_whole || m_copied) && !fileChanged()) return;
+    m_busy = true;
+    if (m_copied) {
         m_table.drop();
-        if (error != SteppedRead::Stopped) Prompt::error(error);
-        return;
+        m_copied = false;
     }
-    m_countAgain = false;
-    m_pages.clear();
+    bool read = readWhole();
+    if (!read) {
+        int rows = 0;
+        QString error;
+        read = keepAllRows(WorkTable::Steps::ByPosition, &rows, &error);
+        if (read) {
+            m_copied = true;
+            m_countAgain = false;
+            m_pages.clear();
+            m_busy = false;
+            resize(rows);
+        } else {
+            m_table.drop();
+            if (error != SteppedRead::Stopped) Prompt::error(error);
+        }
+    }
     m_busy = false;
-    busy.commit();
-    resize(rows);
-    if (m_total > 0) emit dataChanged(index(0, 0), index(m_total - 1, qMax(0, int(m_record.count()) - 1)));
-    emit readAgain();
+    if (read) emitReadAgain();
+}
+
+bool SqlPageModel::fileChanged() const {
+    try {
+        // A read of the file, so that the counter is that of the file now.
+        return Db::readMoment(db(), [&] { Db::scalar(db(), "SELECT COUNT(*) FROM sqlite_master"); }) !=
+               m_counter;
+    } catch (const DbError&) {
+        return true;
+    }
 }
 
 QStringList SqlPageModel::textFields() const {

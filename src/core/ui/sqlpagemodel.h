@@ -44,8 +44,11 @@ class SqlPageModel : public QAbstractTableModel {
     // The next statement is worked out from the file again, even when it
     // reads the rows worked out for this one (a list read again after a change).
     void forgetWorkedOutRows() { m_afresh = true; }
-    // Makes every row readable in one pass (an export, a search in memory): a
-    // long statement is worked out into the work table, of one moment.
+    // Makes every row readable, of one moment (an export, a printout, the
+    // filter row): held in memory when they are read in one short read, else
+    // copied in short steps into a work table; read again when the data
+    // changed since. The rows of a grouping or a sort worked out whole keep
+    // the moment they were worked out at.
     void fetchAll();
     // Every row of `sql` (no parameters), read as a grid reads a long list: in
     // short reads of one moment, never holding the file while the caller
@@ -91,7 +94,13 @@ class SqlPageModel : public QAbstractTableModel {
     Rows pageRows(int page, QSqlRecord* record) const; // throws DbError
     // Works the statement out into the work table (*rows of it); false when
     // it fails or the user stopped it.
-    bool keepAllRows(int* rows, QString* error);
+    bool keepAllRows(WorkTable::Steps steps, int* rows, QString* error);
+    // Reads every row in one short read of one moment into the pages kept;
+    // false when they take longer or are more than the pages kept hold.
+    bool readWhole();
+    void emitReadAgain();
+    // Whether the file changed since the rows were read.
+    bool fileChanged() const;
     // Makes the rows worked out for the statement the base of `*sql` when
     // `*sql` reads them: `*sql`, `*params` and `*connection` then read the table.
     void keepAsBase(QString* sql, QVariantList* params, QString* connection);
@@ -122,6 +131,8 @@ class SqlPageModel : public QAbstractTableModel {
     int m_total = 0;                   // all rows of the statement
     qint64 m_counter = -1;             // the file's change counter when they were counted
     mutable bool m_countAgain = false; // asked for, not done yet
+    mutable bool m_whole = false;      // every row held in the pages, of one moment
+    bool m_copied = false;             // every row of a list copied into the work table, of one moment
     bool m_busy = false;               // working out the rows in steps
     mutable bool m_summing = false;    // reading the totals in steps
     mutable bool m_changedWhileRead = false;

@@ -53,27 +53,21 @@ bool FinanceAnalysis::isSupplierCode(const QString& code) {
 }
 
 namespace {
-// "全部", then a node per row of each statement (name, then code when it has
+// "全部", then a node per row of the statement (name, then code when it has
 // one), read in short reads of one moment so the file is not held meanwhile.
-void fillTree(QTreeWidget* tree, const QStringList& statements, bool markSuppliers = false) {
+void fillTree(QTreeWidget* tree, const QString& sql, bool markSuppliers = false) {
     tree->setUpdatesEnabled(false);
     tree->clear();
     auto* root = new QTreeWidgetItem(tree, {QStringLiteral("全部")});
     root->setData(0, Qt::UserRole, QString());
-    for (const QString& sql : statements) {
-        QList<QVariantList> rows;
-        QString error;
-        if (!SqlPageModel::rowsOf(sql, &rows, &error)) {
-            Prompt::error(error);
-            continue;
-        }
-        for (const QVariantList& row : rows) {
-            auto* node = new QTreeWidgetItem(root, {row.value(0).toString()});
-            const QString code = row.value(row.size() > 1 ? 1 : 0).toString();
-            node->setData(0, Qt::UserRole, code);
-            if (markSuppliers && FinanceAnalysis::isSupplierCode(code))
-                node->setForeground(0, QColor(Qt::red));
-        }
+    QList<QVariantList> rows;
+    QString error;
+    if (!SqlPageModel::rowsOf(sql, &rows, &error)) Prompt::error(error);
+    for (const QVariantList& row : rows) {
+        auto* node = new QTreeWidgetItem(root, {row.value(0).toString()});
+        const QString code = row.value(row.size() > 1 ? 1 : 0).toString();
+        node->setData(0, Qt::UserRole, code);
+        if (markSuppliers && FinanceAnalysis::isSupplierCode(code)) node->setForeground(0, QColor(Qt::red));
     }
     tree->expandAll();
     tree->setUpdatesEnabled(true);
@@ -127,12 +121,13 @@ Ttj_cwtj_frm::Ttj_cwtj_frm(QWidget* parent) : WorkWindow(parent) {
     connect(RzBitBtn1, &QPushButton::clicked, this, &Ttj_cwtj_frm::RzBitBtn1Click);
     connect(N1, &QAction::triggered, this, &Ttj_cwtj_frm::N1Click);
 
-    fillTree(RzTreeView1, {"select distinct mx from gsccmx order by mx"});
+    fillTree(RzTreeView1, "select distinct mx from gsccmx order by mx");
+    // The members, then the suppliers, read at one moment.
     fillTree(RzTreeView2,
-             {"select mingcheng, bianhao, id from khinfo order by id",
-              "select mingcheng, bianhao, id from gy order by id"},
+             "select mingcheng, bianhao, 0 as part, id from khinfo union all "
+             "select mingcheng, bianhao, 1, id from gy order by part, id",
              true);
-    fillTree(RzTreeView3, {"select mingcheng, bianhao, id from yewuyuan order by id"});
+    fillTree(RzTreeView3, "select mingcheng, bianhao, id from yewuyuan order by id");
     RzPageControl1->setCurrentWidget(TabSheet2);
 
     const QDate today = Clock::today();

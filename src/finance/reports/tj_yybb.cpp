@@ -6,6 +6,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/gridreport.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 
@@ -162,11 +163,10 @@ void Ttj_yybb_frm::RzBitBtn1Click() {
 
 // What the grid shows prints; "公司名称" names the warehouse, not the company.
 Report Ttj_yybb_frm::printout() {
-    DBGridEh1->fetchAll();
     Report report("report/公司时段报表");
     report.setVariable("公司名称", "仓库：" + RzComboBox1->currentText());
     report.setDateRange(DateTimePicker1->date(), DateTimePicker2->date());
-    report.setDataset("frxDBDataset1", ReportDataset::fromModel(DBGridEh1->sourceModel()));
+    report.setDataset("frxDBDataset1", GridReport::allRows(DBGridEh1));
     return report;
 }
 
