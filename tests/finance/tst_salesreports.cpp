@@ -72,6 +72,8 @@ class TestSalesReports : public QObject {
     void analysisFiguresOfOneMoment();
     void memberTreeOfOneMoment();
     void analysisInOneOrder();
+    void analysisOpensWithColumnsMeasured_data();
+    void analysisOpensWithColumnsMeasured();
 };
 
 void TestSalesReports::statisticsByMember() {
@@ -575,6 +577,42 @@ void TestSalesReports::analysisInOneOrder() {
         QVERIFY(qobject_cast<const SqlPageModel*>(g->sourceModel())->keepsRowsInTable());
         QCOMPARE(order(g), byAmount);
         SteppedRead::setStepMs(100);
+    });
+}
+
+void TestSalesReports::analysisOpensWithColumnsMeasured_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("会员消费分析") << "tj_mx_frm"
+                                  << "xsrq";
+    QTest::newRow("进货明细") << "tj_jhmx_frm"
+                              << "jhrq";
+}
+
+// Opened on today's lines, the analyses show their names and dates whole:
+// the columns are measured on the first rows read, under their captions.
+void TestSalesReports::analysisOpensWithColumnsMeasured() {
+    QFETCH(QString, form);
+    QFETCH(QString, date);
+    TestHome home;
+    Clock::setFixed(QDateTime(Today, QTime(10, 0)));
+    masterData();
+    const QString name = "山泉矿泉水天然饮用水五百毫升装";
+    dm->ExecSQL("update sp set mingcheng = ? where bianhao = 'SP1'", {name});
+    sale("KH1", "SP1", 2, 6, 2.0, "销售", "YWY1", QVariant(), "2024-03-31");
+    dm->ExecSQL("insert into jhc (liushuihao, spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, "
+                "ywybianhao, khbianhao, jhrq) values ('JH1', 'SP1', 'CK1', 2, 3, 1, 6, 'YWY1', 'GHS1', "
+                "'2024-03-31')");
+    drive(home, form, [&](QDialog* d) {
+        DataGrid* g = static_cast<LineAnalysisWindow*>(d)->DBGridEh1;
+        QCOMPARE(g->value(0, "czspmc").toString(), name);
+        // The width a cell needs for its text, as the grid measures it.
+        const auto fits = [&](const QString& field, const QString& text) {
+            const int c = g->viewColumn(field);
+            return g->columnWidth(c) >= g->fontMetrics().horizontalAdvance(text) + 6;
+        };
+        QVERIFY(fits("czspmc", name));
+        QVERIFY(fits(date, "2024-03-31"));
     });
 }
 
