@@ -74,6 +74,9 @@ class TestSalesReports : public QObject {
     void analysisInOneOrder();
     void analysisOpensWithColumnsMeasured_data();
     void analysisOpensWithColumnsMeasured();
+    void statisticsSummedInSteps_data();
+    void statisticsSummedInSteps();
+    void statisticsMarkedWhenAnotherPcSaves();
 };
 
 void TestSalesReports::statisticsByMember() {
@@ -257,9 +260,9 @@ void TestSalesReports::groupingsWithoutWindow() {
     QFETCH(QList<QStringList>, expected);
     TestHome home;
     setUp(home);
-    const ReportLines::Statement s = ReportLines::salesGroups(
-        ReportLines::salesGroupings()[grouping], lessReturns, QDate(2024, 3, 1), QDate(2024, 3, 31));
-    QSqlQuery q = dm->OpenSQL(s.sql, s.params);
+    const GroupedQuery g = ReportLines::salesGroups(ReportLines::salesGroupings()[grouping], lessReturns,
+                                                    QDate(2024, 3, 1), QDate(2024, 3, 31));
+    QSqlQuery q = dm->OpenSQL(g.sql(), g.params());
     QList<QStringList> got;
     while (q.next())
         got << QStringList{q.value("mingcheng").toString(), QString::number(q.value("数量").toDouble()),
@@ -613,6 +616,114 @@ void TestSalesReports::analysisOpensWithColumnsMeasured() {
         };
         QVERIFY(fits("czspmc", name));
         QVERIFY(fits(date, "2024-03-31"));
+    });
+}
+
+namespace {
+// 600 more March lines, two a day a member, of goods SP1 to SP3 in turn.
+void manyLines() {
+    Transaction t(dm->ADOConnection1());
+    for (int i = 0; i < 600; ++i)
+        sale(i % 2 ? "KH1" : "KH2", QString("SP%1").arg(1 + i % 3).toUtf8().constData(), 1, 2 + i % 5,
+             i % 4 ? QVariant(1.0) : QVariant(), "销售", "YWY1", QVariant(),
+             QString("2024-03-%1").arg(1 + i % 30, 2, 10, QChar('0')).toUtf8().constData());
+    t.commit();
+}
+
+// Runs `at` at the start of each step of a grouping summed in parts of its
+// range of dates (before the step reads anything).
+struct AtSummingSteps {
+    explicit AtSummingSteps(std::function<void()> at) {
+        Db::setStatementLog(dm->ADOConnection1(), [=, this](const QString& sql) {
+            if (!sql.startsWith("select xsrq from yewuc where xsrq >=")) return;
+            ++steps;
+            at();
+        });
+    }
+    ~AtSummingSteps() { Db::setStatementLog(dm->ADOConnection1(), {}); }
+    int steps = 0;
+};
+} // namespace
+
+void TestSalesReports::statisticsSummedInSteps_data() {
+    QTest::addColumn<int>("grouping");
+    QTest::newRow("按客户") << 0;
+    QTest::newRow("按商品") << 2;
+    QTest::newRow("按日期") << 4;
+}
+
+// A grouping longer than a read is summed in steps over parts of its range
+// of dates: its rows, footer and chart are those of the one statement. While
+// it works the grid shows no rows and the chart no bars, never new columns
+// over old rows.
+void TestSalesReports::statisticsSummedInSteps() {
+    QFETCH(int, grouping);
+    TestHome home;
+    setUp(home);
+    manyLines();
+    drive(home, "tj_fl_frm", [&](QDialog* d) {
+        auto* w = static_cast<StatsWindow*>(d);
+        DataGrid* grid = w->DBGridEh1;
+        w->RzRadioGroup1->setItemIndex(grouping);
+        const GroupedQuery q =
+            ReportLines::salesGroups(ReportLines::salesGroupings()[grouping], true,
+                                     w->DateTimePicker1->date(), w->DateTimePicker2->date());
+        QList<QStringList> expected;
+        QSqlQuery one = dm->OpenSQL(q.sql(), q.params());
+        while (one.next())
+            expected << QStringList{
+                one.value("mingcheng").toString(), floatText(one.value("数量").toDouble()),
+                floatText(one.value("金额").toDouble()), floatText(one.value("毛利").toDouble())};
+        one.finish();
+        QStringList meanwhile;
+        {
+            SteppedRead::setStepMs(0);
+            AtSummingSteps at([&] {
+                meanwhile << QString("%1 rows, %2 columns, %3 bars")
+                                 .arg(grid->model()->rowCount())
+                                 .arg(grid->model()->columnCount())
+                                 .arg(w->Series1->count());
+            });
+            User::click(d, "RzBitBtn2");
+            SteppedRead::setStepMs(100);
+            QVERIFY2(at.steps > 2, qPrintable(QString::number(at.steps)));
+        }
+        QCOMPARE(QSet<QString>(meanwhile.begin(), meanwhile.end()),
+                 QSet<QString>{"0 rows, 0 columns, 0 bars"});
+        QCOMPARE(rows(grid, SumFields), expected);
+        QVERIFY(!grid->footerChangedWhileRead());
+        QCOMPARE(grid->footerSum("金额"), money(270 + 120 * (2 + 3 + 4 + 5 + 6)));
+        // The chart's bars: the largest of those rows.
+        std::sort(expected.begin(), expected.end(), [](const QStringList& a, const QStringList& b) {
+            return a[2].toDouble() > b[2].toDouble();
+        });
+        QCOMPARE(bars(w).first().section('=', 1), expected.first()[2]);
+    });
+    QCOMPARE(home.prompts.texts(), QStringList());
+}
+
+// Another PC saving while a grouping is summed in steps: one pass, its
+// figures shown and marked as read while the data changed.
+void TestSalesReports::statisticsMarkedWhenAnotherPcSaves() {
+    TestHome home;
+    setUp(home);
+    manyLines();
+    drive(home, "tj_fl_frm", [&](QDialog* d) {
+        auto* w = static_cast<StatsWindow*>(d);
+        SteppedRead::setStepMs(0);
+        int n = 0;
+        AtSummingSteps at([&] {
+            OtherPc::exec(
+                "insert into yewuc (liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, "
+                "khbianhao, sfpf, xsrq) values (?, 'SP1', 'CK1', 1, 1, 1, 1, 'KH1', '销售', '2024-03-15')",
+                {QString("N%1").arg(++n)});
+        });
+        User::click(d, "RzBitBtn2");
+        SteppedRead::setStepMs(100);
+        QCOMPARE(n, at.steps); // one pass, not tried again
+        QVERIFY(w->DBGridEh1->footerChangedWhileRead());
+        QCOMPARE(w->DBGridEh1->findChild<QWidget*>("DataGridFooter")->toolTip(), DataGrid::ChangedWhileRead);
+        QVERIFY(!bars(w).isEmpty());
     });
 }
 

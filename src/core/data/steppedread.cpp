@@ -37,7 +37,8 @@ bool SteppedRead::inOneRead(const QSqlDatabase& db, const std::function<void()>&
     return true;
 }
 
-bool SteppedRead::run(const QSqlDatabase& db, const Steps& steps, Outcome* outcome, QString* error) {
+bool SteppedRead::run(const QSqlDatabase& db, const Steps& steps, Outcome* outcome, QString* error,
+                      int tries) {
     for (int attempt = 1;; ++attempt) {
         steps.restart();
         qint64 first = -1;
@@ -57,7 +58,7 @@ bool SteppedRead::run(const QSqlDatabase& db, const Steps& steps, Outcome* outco
             if (first < 0) first = at;
             if (at != first) {
                 moved = true;
-                if (attempt < Tries) break;
+                if (attempt < tries) break;
             }
             offset += got;
             if (got < rows) break;
@@ -71,7 +72,7 @@ bool SteppedRead::run(const QSqlDatabase& db, const Steps& steps, Outcome* outco
                 return false;
             }
         }
-        if (!moved || attempt >= Tries) {
+        if (!moved || attempt >= tries) {
             outcome->changed = moved;
             outcome->counter = first;
             return true;

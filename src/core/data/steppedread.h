@@ -47,9 +47,10 @@ struct Outcome {
     qint64 counter = -1;  // the change counter the kept try started at
     bool changed = false; // the kept try saw the data change
 };
-// Runs the steps to the end of the rows. False when a read failed or the
-// user stopped (*error says which: `Stopped` for the user).
-bool run(const QSqlDatabase& db, const Steps& steps, Outcome* outcome, QString* error);
+// Runs the steps to the end of the rows, in at most `tries` tries. False
+// when a read failed or the user stopped (*error says which: `Stopped` for
+// the user).
+bool run(const QSqlDatabase& db, const Steps& steps, Outcome* outcome, QString* error, int tries = Tries);
 
 // The first line of a database error: its words, not the statement.
 QString firstLine(const QString& message);

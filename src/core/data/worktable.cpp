@@ -94,20 +94,26 @@ void WorkTable::drop() {
     }
 }
 
+bool WorkTable::inOneRead(const QSqlDatabase& db, const QString& sql, const QVariantList& params, int columns,
+                          bool unlimited, WorkTable* table, Made* made) {
+    const QString name = newTableName();
+    qint64 counter = -1;
+    int rows = 0;
+    if (SteppedRead::inOneRead(
+            db, [&] { rows = keepRows(db, name, columns, sql, params); }, &counter, unlimited)) {
+        *table = WorkTable(name, db.connectionName(), false);
+        *made = {rows, {counter, false}};
+        return true;
+    }
+    dropRows(db, name);
+    return false;
+}
+
 bool WorkTable::workOut(const QSqlDatabase& db, const QString& sql, const QVariantList& params, int columns,
                         bool unlimited, Steps steps, const std::function<bool(qint64, qint64)>& goOn,
                         WorkTable* table, Made* made, QString* error) {
-    const QString name = newTableName();
     try {
-        qint64 counter = -1;
-        int rows = 0;
-        if (SteppedRead::inOneRead(
-                db, [&] { rows = keepRows(db, name, columns, sql, params); }, &counter, unlimited)) {
-            *table = WorkTable(name, db.connectionName(), false);
-            *made = {rows, {counter, false}};
-            return true;
-        }
-        dropRows(db, name);
+        if (inOneRead(db, sql, params, columns, unlimited, table, made)) return true;
     } catch (const DbError& e) {
         if (error) *error = SteppedRead::firstLine(e.message());
         return false;

@@ -46,6 +46,10 @@ class WorkTable {
                         bool unlimited, Steps steps,
                         const std::function<bool(qint64 done, qint64 total)>& goOn, WorkTable* table,
                         Made* made, QString* error);
+    // The same in one read alone: false when it takes longer than a read may
+    // (nothing kept then); throws DbError when the statement fails.
+    static bool inOneRead(const QSqlDatabase& db, const QString& sql, const QVariantList& params, int columns,
+                          bool unlimited, WorkTable* table, Made* made);
 
     bool isEmpty() const { return m_table.isEmpty(); }
     // The connection that holds the table.

@@ -1,6 +1,7 @@
 #include "core/ui/datagrid.h"
 
 #include "core/data/dm.h"
+#include "core/data/groupedsums.h"
 #include "core/data/listorder.h"
 #include "core/ui/datagridfilterrow.h"
 #include "core/ui/datagridfooter.h"
@@ -129,6 +130,16 @@ void DataGrid::attach(QAbstractItemModel* source) {
 
 bool DataGrid::setQuery(const QString& sql, const QVariantList& params, QString* error,
                         const QString& connection) {
+    return setStatement(sql, params, error, connection, nullptr);
+}
+
+bool DataGrid::setGroupedQuery(const GroupedQuery& grouping, QString* error) {
+    return setStatement(grouping.sql(), grouping.params(), error, {}, &grouping);
+}
+
+bool DataGrid::setStatement(const QString& sql, const QVariantList& params, QString* error,
+                            const QString& connection, const GroupedQuery* grouping) {
+    m_grouped = grouping ? std::make_shared<GroupedQuery>(*grouping) : nullptr;
     m_sql = sql.trimmed();
     while (m_sql.endsWith(';'))
         m_sql.chop(1);
@@ -184,7 +195,7 @@ bool DataGrid::runQuery(QString* error, bool sizeColumns) {
                 // read first as any list is, and the search then reads its rows.
                 const bool known =
                     rerun && m_readSql == m_sql && m_readParams == m_params && m_sqlModel->rowCount() > 0;
-                if (!known && !m_sqlModel->setQuery(m_sql, m_params, m_connection, error)) {
+                if (!known && !m_sqlModel->setQuery(m_sql, m_params, m_connection, error, m_grouped.get())) {
                     m_readSql.clear();
                     break;
                 }
@@ -201,7 +212,8 @@ bool DataGrid::runQuery(QString* error, bool sizeColumns) {
                                       QString("\"%1\" %2")
                                           .arg(QString(m_sortField).remove('"'),
                                                m_sortOrder == Qt::AscendingOrder ? "ASC" : "DESC"));
-            ok = m_sqlModel->setQuery(sql, m_shownParams, m_connection, error);
+            ok = m_sqlModel->setQuery(sql, m_shownParams, m_connection, error,
+                                      sql == m_sql ? m_grouped.get() : nullptr);
             m_readSql = ok ? m_sql : QString();
             m_readParams = m_params;
             if (ok && !text.isEmpty() && m_sqlModel->rowCount() == 0) {
@@ -234,6 +246,7 @@ void DataGrid::setEditable(bool editable) {
 }
 
 void DataGrid::setSourceModel(QAbstractItemModel* model) {
+    m_grouped.reset();
     m_sql.clear();
     m_params.clear();
     m_sortField.clear();

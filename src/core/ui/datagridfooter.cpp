@@ -39,6 +39,8 @@ void DataGrid::invalidateFooter() {
 
 void DataGrid::computeFooter() const {
     if (!m_footerDirty) return;
+    // Figures asked for while the rows are being read wait for them.
+    if (m_sqlModel && m_sqlModel->isReading()) return;
     m_footerDirty = false;
     m_footerFiltered = m_proxy->filtersInMemory();
     m_count = 0;

@@ -67,13 +67,15 @@ void SqlPageModel::reset() {
     m_countAgain = false;
     m_whole = false;
     m_copied = false;
+    m_sortedByPosition = false;
     m_changedWhileRead = false;
 }
 
 bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, const QString& connection,
-                            QString* error) {
+                            QString* error, const GroupedQuery* grouped) {
+    // While the new rows are read the list shows none: never new columns over
+    // old rows, nor a half-read list.
     beginResetModel();
-    m_busy = true;
     QString over = sql, on = connection;
     QVariantList values = params;
     keepAsBase(&over, &values, &on);
@@ -81,52 +83,74 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
     m_sql = over;
     m_params = values;
     m_connection = on;
+    m_grouped.reset();
+    if (grouped && over == sql) m_grouped = *grouped;
+    endResetModel();
+
+    m_busy = true;
     const QSqlDatabase database = db();
-    bool whole = false;
+    bool whole = m_grouped.has_value();
     try {
-        whole = Db::worksOutAllRows(database, m_sql, m_params);
+        whole = whole || Db::worksOutAllRows(database, m_sql, m_params);
     } catch (const DbError&) {
         // read by position, which tells what is wrong
     }
-    bool ok = true;
+    QSqlRecord record;
+    int total = 0;
     Rows rows;
-    if (whole) {
-        // The fields, without working out a single row, then every row once.
-        QSqlQuery q(database);
-        q.setForwardOnly(true);
-        ok = q.prepare(QString("SELECT * FROM (%1) AS t LIMIT 0").arg(m_sql));
-        for (const QVariant& p : m_params)
-            q.addBindValue(p);
-        ok = ok && q.exec();
-        if (ok)
-            m_record = q.record();
-        else if (error)
-            *error = q.lastError().text();
-        q.finish();
-        ok = ok && keepAllRows(WorkTable::Steps::FromCopies, &m_total, error) &&
-             readPage(0, &rows, error, &m_record);
-    } else {
-        // The count and the first page of one moment.
-        try {
-            m_counter = Db::readMoment(database, [&] {
-                rows = pageRows(0, &m_record);
-                m_total = rows.size() < FirstPage ? int(rows.size())
-                                                  : Db::scalar(database, countSql(), m_params).toInt();
-            });
-        } catch (const DbError& e) {
-            ok = false;
-            if (error) *error = firstLine(e.message());
+    // The count and the first page of one moment.
+    const auto countAndFirstPage = [&] {
+        rows = pageRows(0, &record);
+        total =
+            rows.size() < FirstPage ? int(rows.size()) : Db::scalar(database, countSql(), m_params).toInt();
+    };
+    bool ok = true;
+    try {
+        if (!whole) {
+            m_counter = Db::readMoment(database, countAndFirstPage);
+        } else {
+            // A statement that works out all its rows first: its fields,
+            // without working out a single row.
+            QSqlQuery q =
+                Db::query(database, QString("SELECT * FROM (%1) AS t LIMIT 0").arg(m_sql), m_params);
+            record = q.record();
+            q.finish();
+            WorkTable::Made made;
+            const bool unlimited = !m_base.table.isEmpty();
+            if (!m_grouped &&
+                WorkTable::inOneRead(database, m_sql, m_params, record.count(), unlimited, &m_table, &made)) {
+                // Worked out as it is, within a read.
+                m_counter = made.moment.counter;
+                total = made.rows;
+            } else if (!m_grouped &&
+                       SteppedRead::inOneRead(database, countAndFirstPage, &m_counter, unlimited)) {
+                // A sort whose first page comes within a read: read by position, as a list is.
+                m_sortedByPosition = true;
+            } else {
+                rows.clear();
+                ok = keepAllRows(WorkTable::Steps::FromCopies, record.count(), &total, error);
+            }
+            if (ok && !m_table.isEmpty()) {
+                ok = readPage(0, &rows, error, &record);
+                total = qMax(total, int(rows.size()));
+            }
         }
+    } catch (const DbError& e) {
+        ok = false;
+        if (error) *error = firstLine(e.message());
     }
-    if (ok) {
-        if (!rows.isEmpty()) typesFromRow(m_record, rows[0]);
-        if (whole) m_total = qMax(m_total, int(rows.size()));
-        m_pages.keep(0, std::move(rows));
+    m_busy = false;
+    if (!ok) {
+        m_table.drop();
+        return false;
     }
-    if (!ok) reset();
-    m_busy = false; // the views read the rows again at the reset's end
+    if (!rows.isEmpty()) typesFromRow(record, rows[0]);
+    beginResetModel();
+    m_record = record;
+    m_total = total;
+    m_pages.keep(0, std::move(rows));
     endResetModel();
-    return ok;
+    return true;
 }
 
 void SqlPageModel::clear() {
@@ -138,13 +162,14 @@ void SqlPageModel::clear() {
     endResetModel();
 }
 
-bool SqlPageModel::keepAllRows(WorkTable::Steps steps, int* rows, QString* error) {
+bool SqlPageModel::keepAllRows(WorkTable::Steps steps, int columns, int* rows, QString* error) {
     StepProgress progress(steps == WorkTable::Steps::FromCopies ? "正在统计数据……" : "正在读取数据……");
+    const auto goOn = [&](qint64 done, qint64 total) { return progress.step(done, total); };
     WorkTable::Made made;
-    // Rows worked out earlier are read without holding the file.
-    if (!WorkTable::workOut(
-            db(), m_sql, m_params, m_record.count(), !m_base.table.isEmpty(), steps,
-            [&](qint64 done, qint64 total) { return progress.step(done, total); }, &m_table, &made, error))
+    // A grouping is summed in steps; rows worked out earlier are read without holding the file.
+    if (m_grouped ? !GroupedSums::workOut(db(), *m_grouped, columns, goOn, &m_table, &made, error)
+                  : !WorkTable::workOut(db(), m_sql, m_params, columns, !m_base.table.isEmpty(), steps, goOn,
+                                        &m_table, &made, error))
         return false;
     *rows = made.rows;
     m_counter = made.moment.counter;
@@ -407,7 +432,9 @@ void SqlPageModel::fetchAll() {
     if (!read) {
         int rows = 0;
         QString error;
-        read = keepAllRows(WorkTable::Steps::ByPosition, &rows, &error);
+        // A sort read by position would sort again for each step: worked out from copies.
+        read = keepAllRows(m_sortedByPosition ? WorkTable::Steps::FromCopies : WorkTable::Steps::ByPosition,
+                           m_record.count(), &rows, &error);
         if (read) {
             m_copied = true;
             m_countAgain = false;

@@ -20,6 +20,7 @@
 // that table. A statement over such a statement (a search or a sort of its
 // rows) is read from the table, not worked out again.
 
+#include "core/data/groupedsums.h"
 #include "core/data/pagecache.h"
 #include "core/data/worktable.h"
 
@@ -28,6 +29,7 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QVariantList>
+#include <optional>
 
 class SqlPageModel : public QAbstractTableModel {
     Q_OBJECT
@@ -37,9 +39,11 @@ class SqlPageModel : public QAbstractTableModel {
 
     // Runs `sql` with bound `params` on the connection (the main database when
     // empty), counts its rows and reads its first page. False, with no rows and
-    // no columns, when the statement fails or the user stopped it (*error says why).
+    // no columns, when the statement fails or the user stopped it (*error says
+    // why). `grouped`: `sql` is that grouping, worked out by its partial sums
+    // when it takes longer than a read may.
     bool setQuery(const QString& sql, const QVariantList& params, const QString& connection = {},
-                  QString* error = nullptr);
+                  QString* error = nullptr, const GroupedQuery* grouped = nullptr);
     void clear();
     // The next statement is worked out from the file again, even when it
     // reads the rows worked out for this one (a list read again after a change).
@@ -70,6 +74,9 @@ class SqlPageModel : public QAbstractTableModel {
     // Rows held in memory now, and whether the rows come from a work table.
     int rowsKept() const { return m_pages.rowsKept(); }
     bool keepsRowsInTable() const { return !m_table.isEmpty(); }
+    // Whether it is reading its rows or their figures now (a long read lets
+    // the windows answer meanwhile): its figures are of no moment yet.
+    bool isReading() const { return m_busy || m_summing; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -94,7 +101,7 @@ class SqlPageModel : public QAbstractTableModel {
     Rows pageRows(int page, QSqlRecord* record) const; // throws DbError
     // Works the statement out into the work table (*rows of it); false when
     // it fails or the user stopped it.
-    bool keepAllRows(WorkTable::Steps steps, int* rows, QString* error);
+    bool keepAllRows(WorkTable::Steps steps, int columns, int* rows, QString* error);
     // Reads every row in one short read of one moment into the pages kept;
     // false when they take longer or are more than the pages kept hold.
     bool readWhole();
@@ -116,6 +123,7 @@ class SqlPageModel : public QAbstractTableModel {
     QString m_sql;
     QVariantList m_params;
     QString m_connection;
+    std::optional<GroupedQuery> m_grouped; // the statement is this grouping
     QSqlRecord m_record;
     WorkTable m_table; // the rows worked out, empty while read from the statement
     // Rows worked out earlier that the statement reads: the statement they
@@ -133,6 +141,7 @@ class SqlPageModel : public QAbstractTableModel {
     mutable bool m_countAgain = false; // asked for, not done yet
     mutable bool m_whole = false;      // every row held in the pages, of one moment
     bool m_copied = false;             // every row of a list copied into the work table, of one moment
+    bool m_sortedByPosition = false;   // a sort read by position, its first page within a read
     bool m_busy = false;               // working out the rows in steps
     mutable bool m_summing = false;    // reading the totals in steps
     mutable bool m_changedWhileRead = false;

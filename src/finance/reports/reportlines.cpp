@@ -85,50 +85,29 @@ QList<Names> detailNames(const QString& counterpartTable) {
 
 const QString Sales = "销售";
 
-// The lines of the range with the group key `gk`, quantity, amount and, for sales, cost.
-Builder salesSource(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to) {
-    Builder b;
-    b.add(QString("select coalesce(%1, '') as gk, shuliang, xjjine, avgprice * shuliang as cost from yewuc "
-                  "where xsrq between ? and ?")
-              .arg(g.column),
-          {dayText(from), dayText(to)});
-    if (!lessReturns) b.add(" and sfpf = ?", {Sales});
-    return b;
-}
-
-Builder purchaseSource(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to) {
-    // The purchase lines keep their date as jhrq, the returns as rq.
-    const QString purchaseColumn = g.column == "rq" ? "jhrq" : g.column;
-    Builder b;
-    b.add(QString("select coalesce(%1, '') as gk, shuliang, xjjine from jhc where jhrq between ? and ?")
-              .arg(purchaseColumn),
-          {dayText(from), dayText(to)});
-    if (lessReturns)
-        b.add(QString(" union all select coalesce(%1, '') as gk, 0 - shuliang, 0 - xjjine from gsthc "
-                      "where rq between ? and ?")
-                  .arg(g.column),
-              {dayText(from), dayText(to)});
-    return b;
-}
-
-Statement groups(const Grouping& g, const Builder& source, bool profit, const QString& order) {
-    QString sums = "select gk, sum(shuliang) as 数量, sum(xjjine) as 金额";
-    if (profit) sums += ", sum(xjjine) - coalesce(sum(cost), 0) as 毛利";
-    sums += " from (" + source.sql + ") s group by gk";
+// The groups' rows over the sums `%1` of the key gk, 数量, 金额 and, for
+// sales, 成本: names, figures and 毛利 (a line without cost counting cost 0),
+// ordered by the key.
+QString groupRows(const Grouping& g, bool profit) {
     // The names of the groups shown, each found by its code's index.
     QString names = g.names.isEmpty() ? "g.gk" : CodeNames::name(g.names, "mingcheng", "g.gk");
     names += " as mingcheng";
     if (g.names == "sp")
         for (const char* column : {"xinghao", "yanse"})
             names += QString(", %1 as %2").arg(CodeNames::name("sp", column, "g.gk"), column);
-    const QString sql = QString("select g.gk as %1, %2, g.数量, g.金额%3 from (%4) g")
-                            .arg(g.column, names, profit ? ", g.毛利" : "", sums);
-    return {sql + " order by " + order, source.params};
+    return QString("select g.gk as %1, %2, g.数量, g.金额%3 from %4 g order by %1")
+        .arg(g.column, names, profit ? ", g.金额 - coalesce(g.成本, 0) as 毛利" : "", "%1");
 }
 
-// The ten largest groups, largest first; equal ones by their key.
-QString chartOrder(const Grouping& g, Measure m) {
-    return QString("\"%1\" desc, %2 limit 10").arg(measureField(m), g.column);
+GroupedQuery grouped(const Grouping& g, bool profit, const QDate& from, const QDate& to,
+                     const QList<GroupedQuery::Part>& parts) {
+    GroupedQuery q;
+    q.rows = groupRows(g, profit);
+    q.figures = profit ? QStringList{"数量", "金额", "成本"} : QStringList{"数量", "金额"};
+    q.parts = parts;
+    q.from = dayText(from);
+    q.to = dayText(to);
+    return q;
 }
 } // namespace
 
@@ -166,20 +145,38 @@ QString measureField(Measure m) {
     return "金额";
 }
 
-Statement salesGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to) {
-    return groups(g, salesSource(g, lessReturns, from, to), true, g.column);
+GroupedQuery salesGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to) {
+    GroupedQuery::Part lines{
+        "yewuc",
+        "xsrq",
+        QString("select coalesce(%1, '') as gk, shuliang as 数量, xjjine as 金额, avgprice * "
+                "shuliang as 成本 from yewuc where %2")
+            .arg(g.column, "%1"),
+        {}};
+    if (!lessReturns) {
+        lines.lines += " and sfpf = ?";
+        lines.params << Sales;
+    }
+    return grouped(g, true, from, to, {lines});
 }
 
-Statement purchaseGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to) {
-    return groups(g, purchaseSource(g, lessReturns, from, to), false, g.column);
-}
-
-Statement salesChart(const Grouping& g, bool lessReturns, Measure m, const QDate& from, const QDate& to) {
-    return groups(g, salesSource(g, lessReturns, from, to), true, chartOrder(g, m));
-}
-
-Statement purchaseChart(const Grouping& g, bool lessReturns, Measure m, const QDate& from, const QDate& to) {
-    return groups(g, purchaseSource(g, lessReturns, from, to), false, chartOrder(g, m));
+GroupedQuery purchaseGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to) {
+    // The purchase lines keep their date as jhrq, the returns as rq.
+    QList<GroupedQuery::Part> parts{
+        {"jhc",
+         "jhrq",
+         QString("select coalesce(%1, '') as gk, shuliang as 数量, xjjine as 金额 from jhc where %2")
+             .arg(g.column == "rq" ? "jhrq" : g.column, "%1"),
+         {}}};
+    if (lessReturns)
+        parts << GroupedQuery::Part{
+            "gsthc",
+            "rq",
+            QString(
+                "select coalesce(%1, '') as gk, 0 - shuliang as 数量, 0 - xjjine as 金额 from gsthc where %2")
+                .arg(g.column, "%1"),
+            {}};
+    return grouped(g, false, from, to, parts);
 }
 
 // ---- line lists ----

@@ -4,6 +4,8 @@
 // sales analysis, the purchase detail and the purchase report. Returns to
 // suppliers count as negated purchase lines. Every value is bound.
 
+#include "core/data/groupedsums.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -52,11 +54,8 @@ QString measureField(Measure m); // "金额", "数量", "毛利"
 // column. Lines without a code form one group with an empty name.
 // With `lessReturns` every line counts, returns negative; else only sales
 // lines (kind 销售), or only purchase lines.
-Statement salesGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to);
-Statement purchaseGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to);
-// The ten largest groups by the measure, largest first.
-Statement salesChart(const Grouping& g, bool lessReturns, Measure m, const QDate& from, const QDate& to);
-Statement purchaseChart(const Grouping& g, bool lessReturns, Measure m, const QDate& from, const QDate& to);
+GroupedQuery salesGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to);
+GroupedQuery purchaseGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to);
 
 // ---- line lists ----
 
