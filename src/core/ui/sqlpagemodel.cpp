@@ -67,7 +67,6 @@ void SqlPageModel::reset() {
     m_countAgain = false;
     m_whole = false;
     m_copied = false;
-    m_sortedByPosition = false;
     m_changedWhileRead = false;
 }
 
@@ -122,11 +121,10 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
                 // Worked out as it is, within a read.
                 m_counter = made.moment.counter;
                 total = made.rows;
-            } else if (!m_grouped &&
-                       SteppedRead::inOneRead(database, countAndFirstPage, &m_counter, unlimited)) {
-                // A sort whose first page comes within a read: read by position, as a list is.
-                m_sortedByPosition = true;
-            } else {
+            } else if (m_grouped ||
+                       !SteppedRead::inOneRead(database, countAndFirstPage, &m_counter, unlimited)) {
+                // Else a sort whose first page comes within a read is read by
+                // position, as a list is; else worked out in steps.
                 rows.clear();
                 ok = keepAllRows(WorkTable::Steps::FromCopies, record.count(), &total, error);
             }
@@ -432,9 +430,9 @@ void SqlPageModel::fetchAll() {
     if (!read) {
         int rows = 0;
         QString error;
-        // A sort read by position would sort again for each step: worked out from copies.
-        read = keepAllRows(m_sortedByPosition ? WorkTable::Steps::FromCopies : WorkTable::Steps::ByPosition,
-                           m_record.count(), &rows, &error);
+        // From copies of its tables made in steps: read by position, each
+        // step would read past all the rows before it again.
+        read = keepAllRows(WorkTable::Steps::FromCopies, m_record.count(), &rows, &error);
         if (read) {
             m_copied = true;
             m_countAgain = false;

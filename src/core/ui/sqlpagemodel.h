@@ -50,8 +50,8 @@ class SqlPageModel : public QAbstractTableModel {
     void forgetWorkedOutRows() { m_afresh = true; }
     // Makes every row readable, of one moment (an export, a printout, the
     // filter row): held in memory when they are read in one short read, else
-    // copied in short steps into a work table; read again when the data
-    // changed since. The rows of a grouping or a sort worked out whole keep
+    // worked out into a work table from copies of the tables made in short
+    // steps; read again when the data changed since. The rows of a grouping or a sort worked out whole keep
     // the moment they were worked out at.
     void fetchAll();
     // Every row of `sql` (no parameters), read as a grid reads a long list: in
@@ -141,7 +141,6 @@ class SqlPageModel : public QAbstractTableModel {
     mutable bool m_countAgain = false; // asked for, not done yet
     mutable bool m_whole = false;      // every row held in the pages, of one moment
     bool m_copied = false;             // every row of a list copied into the work table, of one moment
-    bool m_sortedByPosition = false;   // a sort read by position, its first page within a read
     bool m_busy = false;               // working out the rows in steps
     mutable bool m_summing = false;    // reading the totals in steps
     mutable bool m_changedWhileRead = false;
