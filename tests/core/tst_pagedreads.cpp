@@ -91,6 +91,7 @@ class TestPagedReads : public QObject {
     void groupingWorkedOutInSteps_data();
     void groupingWorkedOutInSteps();
     void searchReadsTheWorkedOutRows();
+    void sortedFirstPageInSteps();
 };
 
 // The scroll bar has the list's full length before the first drag: one drag
@@ -367,6 +368,50 @@ void TestPagedReads::searchReadsTheWorkedOutRows() {
     QVERIFY(grid.refresh());
     QCOMPARE(grid.value(0, "k").toString(), QString("G0010"));
     QCOMPARE(grid.value(0, "n").toInt(), 12);
+}
+
+// A sort of a list longer than a read shows its first page without sorting
+// every row at once: the best rows of each range of keys, the page sorted
+// from them, of one moment (read again after another PC's save between two
+// steps); the rest is worked out once a row past the first page is wanted.
+void TestPagedReads::sortedFirstPageInSteps() {
+    TestHome home;
+    ShortSteps steps;
+    addSuppliers(3000);
+    dm->ExecSQL("update gy set qiankuanje = (id * 7919) % 1000");
+    DataGrid grid;
+    grid.resize(600, 300);
+    QVERIFY(grid.setQuery("select bianhao, qiankuanje, id from gy order by id"));
+    bool written = false;
+    QTimer::singleShot(0, [&] { // at the first step
+        OtherPc::exec("update gy set qiankuanje = 5000 where bianhao = 'G02999'");
+        written = true;
+    });
+    grid.sortByField("qiankuanje", Qt::DescendingOrder);
+    QVERIFY(written);
+    const auto* rows = qobject_cast<const SqlPageModel*>(grid.sourceModel());
+    QVERIFY(!rows->keepsRowsInTable());
+    const auto expected = [](int offset) {
+        QStringList out;
+        QSqlQuery q =
+            dm->OpenSQL("select bianhao from gy order by qiankuanje desc, id limit 256 offset ?", {offset});
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    const auto shown = [&](int from) {
+        QStringList out;
+        for (int r = from; r < from + 256; ++r)
+            out << grid.value(r, "bianhao").toString();
+        return out;
+    };
+    QCOMPARE(shown(0), expected(0));
+    QCOMPARE(shown(0).first(), QString("G02999"));
+    QCOMPARE(grid.rowCountShown(), 3000);
+    (void)grid.value(1000, "bianhao"); // scrolled on
+    QCoreApplication::processEvents();
+    QVERIFY(rows->keepsRowsInTable());
+    QCOMPARE(shown(256), expected(256));
 }
 
 QTEST_MAIN(TestPagedReads)

@@ -44,9 +44,10 @@ ListTotals::Result ListTotals::read(const QSqlDatabase& db, const QString& sql, 
                                     const QStringList& columns, qint64 rows, bool unlimited,
                                     const std::function<bool(qint64, qint64)>& goOn, Figures* figures,
                                     QString* error) {
-    // Summed whole, the rows need no order; summed by position, they keep it.
+    // Sums need no order: summed by position, the steps take the rows as the
+    // engine reads them, which at one moment is one way.
     const QString all = QString("(%1) AS t").arg(ListOrder::unordered(sql));
-    const QString source = QString("(%1) AS t").arg(sql);
+    const QString& source = all;
     QList<qint64> total(columns.size() + 1, 0);
     try {
         qint64 counter = -1;

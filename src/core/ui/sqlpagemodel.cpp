@@ -5,6 +5,7 @@
 #include "core/data/dm.h"
 #include "core/data/listorder.h"
 #include "core/data/listtotals.h"
+#include "core/data/sortedpage.h"
 #include "core/data/steppedread.h"
 #include "core/ui/prompt.h"
 #include "core/ui/stepprogress.h"
@@ -67,6 +68,8 @@ void SqlPageModel::reset() {
     m_countAgain = false;
     m_whole = false;
     m_copied = false;
+    m_firstPageOnly = false;
+    m_restAsked = false;
     m_changedWhileRead = false;
 }
 
@@ -124,9 +127,19 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
             } else if (m_grouped ||
                        !SteppedRead::inOneRead(database, countAndFirstPage, &m_counter, unlimited)) {
                 // Else a sort whose first page comes within a read is read by
-                // position, as a list is; else worked out in steps.
+                // position, as a list is; else a sort of a list's rows has its
+                // first page read in steps, the rest worked out when needed;
+                // else it is worked out in steps.
                 rows.clear();
-                ok = keepAllRows(WorkTable::Steps::FromCopies, record.count(), &total, error);
+                QString why;
+                m_firstPageOnly = !m_grouped && !unlimited && SortedPage::readable(m_sql) &&
+                                  readSortedFirstPage(&record, &rows, &total, &why);
+                if (why == SteppedRead::Stopped) {
+                    ok = false;
+                    if (error) *error = why;
+                } else if (!m_firstPageOnly) {
+                    ok = keepAllRows(WorkTable::Steps::FromCopies, record.count(), &total, error);
+                }
             }
             if (ok && !m_table.isEmpty()) {
                 ok = readPage(0, &rows, error, &record);
@@ -246,6 +259,15 @@ bool SqlPageModel::readPage(int page, Rows* rows, QString* error, QSqlRecord* re
             *rows = pageRows(page, record);
             return true;
         }
+        if (m_firstPageOnly) {
+            // The rest of a sort whose first page alone was read: worked out
+            // once the events at hand are done, shown when it is.
+            if (page > 0 && !m_restAsked) {
+                m_restAsked = true;
+                QTimer::singleShot(0, const_cast<SqlPageModel*>(this), &SqlPageModel::workOutRest);
+            }
+            if (page > 0) return true;
+        }
         m_whole = false; // a page read on its own is of a moment of its own
         const qint64 counter = Db::readMoment(db(), [&] { *rows = pageRows(page, record); });
         if (counter != m_counter) countAgainLater();
@@ -270,6 +292,22 @@ void SqlPageModel::countAgain() {
     }
     m_countAgain = false;
     if (!m_table.isEmpty() || m_sql.isEmpty()) return;
+    if (m_firstPageOnly) {
+        // The first page of the sort, in steps again.
+        Rows rows;
+        int total = 0;
+        QString error;
+        QSqlRecord record = m_record;
+        m_busy = true;
+        const bool read = readSortedFirstPage(&record, &rows, &total, &error);
+        m_busy = false;
+        if (!read) return;
+        m_pages.clear();
+        m_pages.keep(0, std::move(rows));
+        resize(total);
+        emitReadAgain();
+        return;
+    }
     // Every row held stays so: read whole again, when it still fits one read.
     if (m_whole && readWhole()) {
         emitReadAgain();
@@ -417,6 +455,10 @@ bool SqlPageModel::rowsOf(const QString& sql, QList<QVariantList>* rows, QString
 // read, else copied in short steps of one moment into a work table.
 void SqlPageModel::fetchAll() {
     if (m_busy || m_sql.isEmpty()) return;
+    if (m_firstPageOnly) {
+        workOutRest();
+        return;
+    }
     // Worked-out rows keep the moment they were worked out at.
     if (!m_table.isEmpty() && !m_copied) return;
     // Rows held are read again once the data changed.
@@ -446,6 +488,38 @@ void SqlPageModel::fetchAll() {
     }
     m_busy = false;
     if (read) emitReadAgain();
+}
+
+bool SqlPageModel::readSortedFirstPage(QSqlRecord* record, Rows* rows, int* total, QString* error) {
+    StepProgress progress("正在排序……");
+    SteppedRead::Outcome moment;
+    if (!SortedPage::read(
+            db(), m_sql, m_params, FirstPage, [&](QSqlQuery& q) { *rows = readAll(q, *record); },
+            [&] { *total = Db::scalar(db(), countSql(), m_params).toInt(); },
+            [&](qint64 done, qint64 all) { return progress.step(done, all); }, &moment, error))
+        return false;
+    m_counter = moment.counter;
+    m_changedWhileRead = moment.changed;
+    return true;
+}
+
+void SqlPageModel::workOutRest() {
+    if (!m_firstPageOnly || m_busy) return;
+    m_busy = true;
+    int rows = 0;
+    QString error;
+    const bool ok = keepAllRows(WorkTable::Steps::FromCopies, m_record.count(), &rows, &error);
+    m_busy = false;
+    m_firstPageOnly = false;
+    m_restAsked = false;
+    if (!ok) {
+        m_table.drop();
+        if (error != SteppedRead::Stopped) Prompt::error(error);
+        return;
+    }
+    m_pages.clear();
+    resize(rows);
+    emitReadAgain();
 }
 
 bool SqlPageModel::fileChanged() const {

@@ -108,6 +108,11 @@ class SqlPageModel : public QAbstractTableModel {
     void emitReadAgain();
     // Whether the file changed since the rows were read.
     bool fileChanged() const;
+    // The first page of a sort of a long list, read in steps (SortedPage);
+    // false when a read failed or the user stopped it.
+    bool readSortedFirstPage(QSqlRecord* record, Rows* rows, int* total, QString* error);
+    // Works out the rest of a sort of which the first page alone was read.
+    void workOutRest();
     // Makes the rows worked out for the statement the base of `*sql` when
     // `*sql` reads them: `*sql`, `*params` and `*connection` then read the table.
     void keepAsBase(QString* sql, QVariantList* params, QString* connection);
@@ -141,6 +146,8 @@ class SqlPageModel : public QAbstractTableModel {
     mutable bool m_countAgain = false; // asked for, not done yet
     mutable bool m_whole = false;      // every row held in the pages, of one moment
     bool m_copied = false;             // every row of a list copied into the work table, of one moment
+    bool m_firstPageOnly = false;      // a sort of which the first page alone was read, in steps
+    mutable bool m_restAsked = false;  // its rest asked for by a view
     bool m_busy = false;               // working out the rows in steps
     mutable bool m_summing = false;    // reading the totals in steps
     mutable bool m_changedWhileRead = false;
