@@ -191,9 +191,11 @@ void statistics(QApplication& app, const QDate& from, const QDate& to, const QSt
         app.processEvents();
         const double ms = msSince(t);
         const GroupedQuery q = ReportLines::salesGroups(groupings[g], true, from, to);
-        const double bare = bareRead(q.sql(), q.params()) +
-                            bareRead(ListOrder::unordered(q.sql()) + " order by 金额 desc limit 10", q.params());
+        const double groups = bareRead(q.sql(), q.params());
+        const double bare =
+            groups + bareRead(ListOrder::unordered(q.sql()) + " order by 金额 desc limit 10", q.params());
         target(what + " " + groupings[g].item, ms, bare, maxMs, maxRatio);
+        std::printf("  (the grouping alone bare: %.1f ms, ratio %.2f)\n", groups, ms / groups);
         if (toTheEnd) BenchData::readToEndTargets(what + " " + groupings[g].item, w.DBGridEh1, ms, bare);
     }
 }

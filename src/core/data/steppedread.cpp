@@ -62,10 +62,11 @@ bool SteppedRead::run(const QSqlDatabase& db, const Steps& steps, Outcome* outco
             }
             offset += got;
             if (got < rows) break;
-            // Steps sized to fill most of the time a read may take, at most
-            // four times the last: a quick step may have found its pages cached.
+            // Steps sized to half the time a read may take, at most twice the
+            // last: a quick step may have found its pages cached, and a step
+            // that overshoots makes another PC's save wait.
             const qint64 us = qMax<qint64>(1, t.nsecsElapsed() / 1000);
-            rows = int(qBound(qint64(FirstRows), qMin(qint64(rows) * g_stepMs * 700 / us, qint64(rows) * 4),
+            rows = int(qBound(qint64(FirstRows), qMin(qint64(rows) * g_stepMs * 500 / us, qint64(rows) * 2),
                               qint64(1) << 20));
             if (!steps.goOn(offset)) {
                 if (error) *error = Stopped;
