@@ -5,6 +5,7 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/keyranges.h"
 #include "core/data/listorder.h"
 #include "core/data/listtotals.h"
 #include "core/data/pagecache.h"
@@ -86,6 +87,8 @@ class TestListReads : public QObject {
     void workTableFromCopiesHoldsNoLock();
     void listOrder_data();
     void listOrder();
+    void steppedByKeys_data();
+    void steppedByKeys();
 };
 
 // A window of 64 pages: the page used longest ago is forgotten first, a page
@@ -315,6 +318,25 @@ void TestListReads::listOrder() {
     QCOMPARE(sorted, QString("SELECT * FROM (%1) AS t WHERE t.b = 1 ORDER BY \"b\" DESC%2")
                          .arg(overRows.isEmpty() ? sql : unordered,
                               overRows.isEmpty() ? QString() : ", " + overRows));
+}
+
+void TestListReads::steppedByKeys_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("byKeys");
+    QTest::newRow("lines by date, document and line")
+        << "select l.* from l order by l.xsrq, l.liushuihao, l.id" << true;
+    QTest::newRow("by id alone") << "select * from gy order by \"id\"" << true;
+    QTest::newRow("by id, then more") << "select * from gy order by id, bianhao" << false;
+    QTest::newRow("by id downwards") << "select * from gy order by id desc" << false;
+    QTest::newRow("by another key") << "select * from kc order by spbianhao, ckbianhao" << false;
+    QTest::newRow("no order") << "select * from gy" << false;
+}
+
+// Which lists are read in steps by ranges of their keys, rather than by position.
+void TestListReads::steppedByKeys() {
+    QFETCH(QString, sql);
+    QFETCH(bool, byKeys);
+    QCOMPARE(KeyRanges::usable(sql), byKeys);
 }
 
 QTEST_MAIN(TestListReads)

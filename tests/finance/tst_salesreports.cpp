@@ -448,9 +448,10 @@ void TestSalesReports::analysisByAttributeCountsOldReturns() {
     });
 }
 
-// 实际销售 of a long month: the footer's sums are read in short reads, and a
-// sale saved at another PC between two of them makes them read again: they
-// agree with one statement over the lines, and the list with them.
+// 实际销售 of a long month: the footer's sums are read in short reads by
+// ranges of the lines' keys, and a sale saved at another PC between two of
+// them makes them read again: they agree with one statement over the lines,
+// and the list with them.
 void TestSalesReports::analysisFiguresOfOneMoment() {
     TestHome home;
     setUp(home);
@@ -463,7 +464,7 @@ void TestSalesReports::analysisFiguresOfOneMoment() {
     SteppedRead::setStepMs(0);
     int seen = 0;
     Db::setStatementLog(dm->ADOConnection1(), [&](const QString& sql) {
-        if (!sql.contains("SUM(") || !sql.contains("OFFSET")) return;
+        if (!sql.contains("SUM(") || !sql.contains("s.\"id\" >")) return;
         if (++seen == 2)
             OtherPc::exec(
                 "insert into yewuc (liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, "

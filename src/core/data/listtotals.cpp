@@ -1,6 +1,7 @@
 #include "core/data/listtotals.h"
 
 #include "core/data/db.h"
+#include "core/data/keyranges.h"
 #include "core/data/listorder.h"
 
 #include <QElapsedTimer>
@@ -63,26 +64,38 @@ ListTotals::Result ListTotals::read(const QSqlDatabase& db, const QString& sql, 
     }
     // Only the summed fields of each row: the others (names looked up by
     // code) are not worked out for the sums.
+    const QString fields = columns.isEmpty() ? QString("1") : columns.join(", ");
+    // A list is summed by ranges of its rows' keys, the steps taking as long
+    // wherever they are; any other statement by position.
+    const bool byKeys = KeyRanges::usable(sql);
+    qint64 lastKey = 0;
     const QString chunk =
-        sumsSql(columns, QString("(SELECT %1 FROM %2 LIMIT ? OFFSET ?) AS c")
-                             .arg(columns.isEmpty() ? QString("1") : columns.join(", "), source));
+        byKeys ? sumsSql(columns,
+                         QString("(SELECT %1 FROM (%2) AS s) AS c").arg(fields, KeyRanges::inRange(sql)))
+               : sumsSql(columns, QString("(SELECT %1 FROM %2 LIMIT ? OFFSET ?) AS c").arg(fields, source));
     QElapsedTimer spent;
     spent.start();
     bool slow = false;
     SteppedRead::Outcome moment;
-    const bool done =
-        SteppedRead::run(db,
-                         {[&](qint64 offset, int n) {
-                              // A statement that works its rows out to pass them by (a merge)
-                              // is slow by position: worked out whole instead.
-                              if (spent.elapsed() > WholeAfterMs) {
-                                  slow = true;
-                                  throw DbError("interrupted");
-                              }
-                              return add(Db::query(db, chunk, params + QVariantList{n, offset}), total);
-                          },
-                          [&] { total.fill(0); }, [&](qint64 done) { return goOn(done, rows); }},
-                         &moment, error);
+    const bool done = SteppedRead::run(
+        db,
+        {[&](qint64 offset, int n) {
+             if (byKeys) {
+                 // The keys run up to the highest of the first step's moment.
+                 if (offset == 0) lastKey = KeyRanges::last(db, sql);
+                 add(Db::query(db, chunk, params + QVariantList{offset, offset + n}), total);
+                 return offset + n < lastKey ? n : 0;
+             }
+             // A statement that works its rows out to pass them by (a merge)
+             // is slow by position: worked out whole instead.
+             if (spent.elapsed() > WholeAfterMs) {
+                 slow = true;
+                 throw DbError("interrupted");
+             }
+             return add(Db::query(db, chunk, params + QVariantList{n, offset}), total);
+         },
+         [&] { total.fill(0); }, [&](qint64 done) { return goOn(done, byKeys ? lastKey : rows); }},
+        &moment, error);
     if (slow) return Result::SlowByPosition;
     if (!done) return error && *error == SteppedRead::Stopped ? Result::Stopped : Result::Failed;
     *figures = figuresOf(total);

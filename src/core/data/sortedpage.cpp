@@ -1,16 +1,10 @@
 #include "core/data/sortedpage.h"
 
 #include "core/data/db.h"
+#include "core/data/keyranges.h"
 #include "core/data/listorder.h"
 
-#include <QRegularExpression>
 #include <QSet>
-
-bool SortedPage::readable(const QString& sql) {
-    static const QRegularExpression lastIsId(R"re((^|,)\s*"?id"?\s*(asc)?\s*$)re",
-                                             QRegularExpression::CaseInsensitiveOption);
-    return lastIsId.match(ListOrder::terms(sql)).hasMatch();
-}
 
 bool SortedPage::read(const QSqlDatabase& db, const QString& sql, const QVariantList& params, int rows,
                       const std::function<void(QSqlQuery&)>& page, const std::function<void()>& count,
@@ -18,26 +12,15 @@ bool SortedPage::read(const QSqlDatabase& db, const QString& sql, const QVariant
                       QString* error) {
     const QString order = ListOrder::terms(sql);
     const QString rowsOf = QString("(%1) AS s").arg(ListOrder::unordered(sql));
-    // The keys run within the row numbers of the tables read.
-    qint64 first = 0, last = 0;
-    try {
-        Db::readMoment(db, [&] {
-            for (const QString& t : Db::tablesRead(db, sql)) {
-                const QVariant max = Db::scalar(db, QString("SELECT MAX(rowid) FROM main.\"%1\"").arg(t));
-                last = qMax(last, max.toLongLong());
-            }
-        });
-    } catch (const DbError& e) {
-        if (error) *error = SteppedRead::firstLine(e.message());
-        return false;
-    }
+    qint64 last = 0;
     // The best rows of each range of keys, by the sort's own order.
     const QString best =
-        QString("SELECT s.\"id\" FROM %1 WHERE s.\"id\" > ? AND s.\"id\" <= ? ORDER BY %2 LIMIT ?")
-            .arg(rowsOf, order);
+        QString("SELECT s.\"id\" FROM (%1) AS s ORDER BY %2 LIMIT ?").arg(KeyRanges::inRange(sql), order);
     QSet<qint64> candidates;
     const auto step = [&](qint64 offset, int span) {
-        const qint64 low = first + offset;
+        // The keys run up to the highest of the first step's moment.
+        if (offset == 0) last = KeyRanges::last(db, sql);
+        const qint64 low = offset;
         QSqlQuery q = Db::query(db, best, params + QVariantList{low, low + span, rows});
         while (q.next())
             candidates << q.value(0).toLongLong();

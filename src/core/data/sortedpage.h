@@ -14,10 +14,8 @@
 #include <functional>
 
 namespace SortedPage {
-// Whether `sql` is a sort that can be read so: its order ends with the
-// column "id".
-bool readable(const QString& sql);
-// Reads the first `rows` rows of the sort `sql`: `page` reads them from the
+// Reads the first `rows` rows of the sort `sql` (of a list whose order ends
+// with its key, KeyRanges::usable): `page` reads them from the
 // query handed to it, `count` counts every row, both at the moment of the
 // steps. False when a read failed or the user stopped (*error).
 bool read(const QSqlDatabase& db, const QString& sql, const QVariantList& params, int rows,

@@ -3,6 +3,7 @@
 #include "core/data/currency.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/keyranges.h"
 #include "core/data/listorder.h"
 #include "core/data/listtotals.h"
 #include "core/data/sortedpage.h"
@@ -132,7 +133,7 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
                 // else it is worked out in steps.
                 rows.clear();
                 QString why;
-                m_firstPageOnly = !m_grouped && !unlimited && SortedPage::readable(m_sql) &&
+                m_firstPageOnly = !m_grouped && !unlimited && KeyRanges::usable(m_sql) &&
                                   readSortedFirstPage(&record, &rows, &total, &why);
                 if (why == SteppedRead::Stopped) {
                     ok = false;
@@ -468,6 +469,7 @@ void SqlPageModel::fetchAll() {
         m_table.drop();
         m_copied = false;
     }
+    m_whole = false; // the rows held are of a moment gone
     bool read = readWhole();
     if (!read) {
         int rows = 0;
