@@ -233,12 +233,19 @@ void salesAnalysis(QApplication& app) {
     (void)opened;
 }
 
+// 营业报表 over every line, beside its grouping run bare.
 void businessReport(QApplication& app) {
     Ttj_yybb_frm w;
     w.DateTimePicker1->setDate(QDate(2016, 1, 1));
     w.DateTimePicker2->setDate(QDate(2025, 12, 31));
-    timeClick(
-        app, "营业报表 over every line", w.DBGridEh1, [&] { w.RzBitBtn1Click(); }, "销售金额", 0, 1.5);
+    QElapsedTimer t;
+    t.start();
+    w.RzBitBtn1Click();
+    (void)w.DBGridEh1->footerText("销售金额");
+    app.processEvents();
+    const double ms = msSince(t);
+    const GroupedQuery q = BusinessReport::grouping(QDate(2016, 1, 1), QDate(2025, 12, 31));
+    target("营业报表 over every line", ms, bareRead(q.sql(), q.params()), 0, 1.5);
 }
 } // namespace
 

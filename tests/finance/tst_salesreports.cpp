@@ -9,6 +9,7 @@
 #include "core/ui/radiogroup.h"
 #include "core/ui/sqlpagemodel.h"
 #include "core/ui/windows.h"
+#include "core/ui/workwindow.h"
 #include "filereaders.h"
 #include "finance/reports/lineanalysis.h"
 #include "finance/reports/reportlines.h"
@@ -601,7 +602,8 @@ void TestSalesReports::analysisOpensWithColumnsMeasured() {
     TestHome home;
     Clock::setFixed(QDateTime(Today, QTime(10, 0)));
     masterData();
-    const QString name = "山泉矿泉水天然饮用水五百毫升装";
+    WorkArea::setSource([] { return QRect(0, 0, 1366, 728); });
+    const QString name = "山泉矿泉水天然饮用水五百毫升装（整箱十二瓶，春节礼品装）";
     dm->ExecSQL("update sp set mingcheng = ? where bianhao = 'SP1'", {name});
     sale("KH1", "SP1", 2, 6, 2.0, "销售", "YWY1", QVariant(), "2024-03-31");
     dm->ExecSQL("insert into jhc (liushuihao, spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, "
@@ -618,6 +620,7 @@ void TestSalesReports::analysisOpensWithColumnsMeasured() {
         QVERIFY(fits("czspmc", name));
         QVERIFY(fits(date, "2024-03-31"));
     });
+    WorkArea::setSource({});
 }
 
 namespace {
