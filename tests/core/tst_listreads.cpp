@@ -330,6 +330,8 @@ void TestListReads::steppedByKeys_data() {
     QTest::newRow("by id downwards") << "select * from gy order by id desc" << false;
     QTest::newRow("by another key") << "select * from kc order by spbianhao, ckbianhao" << false;
     QTest::newRow("no order") << "select * from gy" << false;
+    QTest::newRow("a union")
+        << "select l.* from (select id from a union all select id from b) l order by l.id" << false;
 }
 
 // Which lists are read in steps by ranges of their keys, rather than by position.

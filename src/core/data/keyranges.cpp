@@ -8,7 +8,9 @@
 bool KeyRanges::usable(const QString& sql) {
     static const QRegularExpression lastIsId(R"re((^|,)\s*(\w+\.)?"?id"?\s*(asc)?\s*$)re",
                                              QRegularExpression::CaseInsensitiveOption);
-    return lastIsId.match(ListOrder::terms(sql)).hasMatch();
+    // The halves of a union would each be read whole for every range.
+    static const QRegularExpression union_(R"(\bunion\b)", QRegularExpression::CaseInsensitiveOption);
+    return lastIsId.match(ListOrder::terms(sql)).hasMatch() && !union_.match(sql).hasMatch();
 }
 
 qint64 KeyRanges::last(const QSqlDatabase& db, const QString& sql) {

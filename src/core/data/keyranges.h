@@ -8,7 +8,8 @@
 #include <QString>
 
 namespace KeyRanges {
-// Whether the list `sql` can be stepped so: its order ends with the column "id".
+// Whether the list `sql` can be stepped so: its order ends with the column
+// "id", and it is no union (whose halves the ranges would not reach).
 bool usable(const QString& sql);
 // Above every key of its rows: the highest row number of the tables it reads.
 // Throws DbError when the statement is wrong.
