@@ -299,10 +299,10 @@ int main(int argc, char** argv) {
         for (int i = 0; i < times.size(); ++i) {
             double groupsMs = 0, chartMs = 0;
             bare(statements[i].first, statements[i].second, &groupsMs);
-            bare(ListOrder::unordered(statements[i].first) + " order by 金额 desc limit 10", statements[i].second,
-                 &chartMs);
-            target("会员消费统计 " + s.groupings()[i].item + ", another PC saving", times[i], groupsMs + chartMs, 0,
-                   2);
+            bare(ListOrder::unordered(statements[i].first) + " order by 金额 desc limit 10",
+                 statements[i].second, &chartMs);
+            target("会员消费统计 " + s.groupings()[i].item + ", another PC saving", times[i],
+                   groupsMs + chartMs, 0, 2);
             std::printf("  (the grouping alone bare: %.1f ms, ratio %.2f)\n", groupsMs, times[i] / groupsMs);
         }
         saves("statistics", other);

@@ -155,24 +155,6 @@ std::pair<double, double> timeClick(QApplication& app, const QString& what, Data
     return {ms, bare};
 }
 
-// Runs a statement bare, reading every value of every row; returns the time in ms.
-double bareRead(const QString& sql, const QVariantList& params) {
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery q(dm->ADOConnection1());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    if (!q.exec()) qFatal("bare statement failed");
-    double sink = 0;
-    while (q.next())
-        for (int c = 0; c < q.record().count(); ++c)
-            sink += q.value(c).toDouble();
-    if (sink == 0.5) std::printf(" ");
-    return msSince(t);
-}
-
 // 会员消费统计 over a range, every grouping: the grid's rows, sums and chart,
 // beside the grouping's statement and its chart's top ten run bare; with
 // `toTheEnd` each grouping also read to its last row.
@@ -191,9 +173,10 @@ void statistics(QApplication& app, const QDate& from, const QDate& to, const QSt
         app.processEvents();
         const double ms = msSince(t);
         const GroupedQuery q = ReportLines::salesGroups(groupings[g], true, from, to);
-        const double groups = bareRead(q.sql(), q.params());
+        const double groups = BenchData::readBare(q.sql(), q.params());
         const double bare =
-            groups + bareRead(ListOrder::unordered(q.sql()) + " order by 金额 desc limit 10", q.params());
+            groups +
+            BenchData::readBare(ListOrder::unordered(q.sql()) + " order by 金额 desc limit 10", q.params());
         target(what + " " + groupings[g].item, ms, bare, maxMs, maxRatio);
         std::printf("  (the grouping alone bare: %.1f ms, ratio %.2f)\n", groups, ms / groups);
         if (toTheEnd) BenchData::readToEndTargets(what + " " + groupings[g].item, w.DBGridEh1, ms, bare);
@@ -223,7 +206,7 @@ void salesAnalysis(QApplication& app) {
     app.processEvents();
     const double sorted = msSince(t);
     target("会员消费分析 every line sorted by 金额: first page", sorted,
-           bareRead(ListOrder::over(sql, {}, "\"xjjine\" DESC") + " LIMIT 256", params), 1000);
+           BenchData::readBare(ListOrder::over(sql, {}, "\"xjjine\" DESC") + " LIMIT 256", params), 1000);
     w.RzBitBtn1Click();
     t.restart();
     w.RzBitBtn1Click();
@@ -245,7 +228,7 @@ void businessReport(QApplication& app) {
     app.processEvents();
     const double ms = msSince(t);
     const GroupedQuery q = BusinessReport::grouping(QDate(2016, 1, 1), QDate(2025, 12, 31));
-    target("营业报表 over every line", ms, bareRead(q.sql(), q.params()), 0, 1.5);
+    target("营业报表 over every line", ms, BenchData::readBare(q.sql(), q.params()), 0, 1.5);
 }
 } // namespace
 
