@@ -10,6 +10,7 @@
 #include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/listorder.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/radiogroup.h"
 #include "core/ui/workwindow.h"
@@ -195,9 +196,11 @@ int main(int argc, char** argv) {
     const QString sql = g->sql();
     const QVariantList params = g->params();
     double countMs, firstMs, sumsMs, lastMs;
-    const int count = bare("select count(*) from (" + sql + ") t", params, &countMs).toInt();
+    // A count and sums need no order.
+    const QString rows = ListOrder::unordered(sql);
+    const int count = bare("select count(*) from (" + rows + ") t", params, &countMs).toInt();
     bare("select * from (" + sql + ") t limit 256", params, &firstMs);
-    bare("select count(*), sum(xjjine), sum(shuliang), sum(mltj) from (" + sql + ") t", params, &sumsMs);
+    bare("select count(*), sum(xjjine), sum(shuliang), sum(mltj) from (" + rows + ") t", params, &sumsMs);
     const QVariant lastSerial =
         bare("select liushuihao from (" + sql + ") t limit 256 offset " + QString::number(count - 256),
              params, &lastMs);
@@ -292,10 +295,15 @@ int main(int argc, char** argv) {
             statements << qMakePair(s.DBGridEh1->sql(), s.DBGridEh1->params());
         }
         other.stop();
+        // Beside the grouping and its chart's top ten, run bare.
         for (int i = 0; i < times.size(); ++i) {
-            double bareMs = 0;
-            bare(statements[i].first, statements[i].second, &bareMs);
-            target("会员消费统计 " + s.groupings()[i].item + ", another PC saving", times[i], bareMs, 0, 0);
+            double groupsMs = 0, chartMs = 0;
+            bare(statements[i].first, statements[i].second, &groupsMs);
+            bare(ListOrder::unordered(statements[i].first) + " order by 金额 desc limit 10",
+                 statements[i].second, &chartMs);
+            target("会员消费统计 " + s.groupings()[i].item + ", another PC saving", times[i],
+                   groupsMs + chartMs, 0, 2);
+            std::printf("  (the grouping alone bare: %.1f ms, ratio %.2f)\n", groupsMs, times[i] / groupsMs);
         }
         saves("statistics", other);
     }

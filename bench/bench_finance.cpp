@@ -111,8 +111,8 @@ int main(int argc, char** argv) {
         w.DBGridEh1->footerSum("销售金额");
         const qint64 window = t.elapsed();
         int rows = 0;
-        const qint64 b =
-            bare(BusinessReport::sums(false), BusinessReport::params(Start, QDate(2024, 12, 31)), &rows);
+        const GroupedQuery q = BusinessReport::grouping(Start, QDate(2024, 12, 31));
+        const qint64 b = bare(q.sql(), q.params(), &rows);
         report("business report, a year, all", window, b, rows);
         if (w.DBGridEh1->footerCount() != rows || !home.prompts.shown.isEmpty())
             std::printf("the window showed %d rows: %s\n", w.DBGridEh1->footerCount(),

@@ -9,6 +9,7 @@
 #include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/listorder.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/radiogroup.h"
 #include "finance/reports/reportlines.h"
@@ -226,6 +227,13 @@ int main(int argc, char** argv) {
         });
         line("会员消费分析 实际销售", window,
              bare({{"select * from yewuc where xsrq between ? and ?", range}}));
+        // Beside what the first rows and the footer need bare: the count and
+        // the sums of the lines, and their first page.
+        const QString sql = w->DBGridEh1->sql();
+        const QString rows = ListOrder::unordered(sql);
+        line("  beside count, sums, first page", window,
+             bare({{"select count(*), sum(xjjine), sum(shuliang), sum(mltj) from (" + rows + ") t", range},
+                   {"select * from (" + sql + ") t limit 256", range}}));
         BenchData::readToEndTargets("会员消费分析 实际销售", w->DBGridEh1, window);
         delete w;
     }

@@ -18,6 +18,7 @@
 #include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/listorder.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/radiogroup.h"
 #include "core/ui/windows.h"
@@ -35,6 +36,7 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
 
@@ -153,8 +155,9 @@ std::pair<double, double> timeClick(QApplication& app, const QString& what, Data
     return {ms, bare};
 }
 
-// 会员消费统计 over a range, every grouping: the grid's rows, sums and chart;
-// with `toTheEnd` each grouping also read to its last row.
+// 会员消费统计 over a range, every grouping: the grid's rows, sums and chart,
+// beside the grouping's statement and its chart's top ten run bare; with
+// `toTheEnd` each grouping also read to its last row.
 void statistics(QApplication& app, const QDate& from, const QDate& to, const QString& what, double maxMs,
                 double maxRatio, bool toTheEnd) {
     Ttj_fl_frm w;
@@ -163,14 +166,25 @@ void statistics(QApplication& app, const QDate& from, const QDate& to, const QSt
     const QList<ReportLines::Grouping>& groupings = w.groupings();
     for (int g = 0; g < groupings.size(); ++g) {
         w.RzRadioGroup1->setItemIndex(g);
-        const auto [ms, bare] = timeClick(
-            app, what + " " + groupings[g].item, w.DBGridEh1, [&] { w.RzBitBtn2Click(); }, "金额", maxMs,
-            maxRatio);
+        QElapsedTimer t;
+        t.start();
+        w.RzBitBtn2Click();
+        (void)w.DBGridEh1->footerText("金额");
+        app.processEvents();
+        const double ms = msSince(t);
+        const GroupedQuery q = ReportLines::salesGroups(groupings[g], true, from, to);
+        const double groups = BenchData::readBare(q.sql(), q.params());
+        const double bare =
+            groups +
+            BenchData::readBare(ListOrder::unordered(q.sql()) + " order by 金额 desc limit 10", q.params());
+        target(what + " " + groupings[g].item, ms, bare, maxMs, maxRatio);
+        std::printf("  (the grouping alone bare: %.1f ms, ratio %.2f)\n", groups, ms / groups);
         if (toTheEnd) BenchData::readToEndTargets(what + " " + groupings[g].item, w.DBGridEh1, ms, bare);
     }
 }
 
-// 会员消费分析, 实际销售 of every line: the first page and the sums.
+// 会员消费分析, 实际销售 of every line: the first page and the sums, then
+// sorted by 小计金额 (a title clicked): its first page.
 void salesAnalysis(QApplication& app) {
     Ttj_mx_frm w;
     w.DateTimePicker1->setDate(QDate(2016, 1, 1));
@@ -183,15 +197,38 @@ void salesAnalysis(QApplication& app) {
     w.RzBitBtn1Click();
     (void)w.DBGridEh1->footerText("xjjine");
     app.processEvents();
+    const double opened = msSince(t);
+    const QString sql = w.DBGridEh1->sql();
+    const QVariantList params = w.DBGridEh1->params();
+    t.restart();
+    w.DBGridEh1->sortByField("xjjine", Qt::DescendingOrder);
+    (void)w.DBGridEh1->value(0, "xjjine");
+    app.processEvents();
+    const double sorted = msSince(t);
+    target("会员消费分析 every line sorted by 金额: first page", sorted,
+           BenchData::readBare(ListOrder::over(sql, {}, "\"xjjine\" DESC") + " LIMIT 256", params), 1000);
+    w.RzBitBtn1Click();
+    t.restart();
+    w.RzBitBtn1Click();
+    (void)w.DBGridEh1->footerText("xjjine");
+    app.processEvents();
     BenchData::readToEndTargets("会员消费分析 实际销售, every line", w.DBGridEh1, msSince(t));
+    (void)opened;
 }
 
+// 营业报表 over every line, beside its grouping run bare.
 void businessReport(QApplication& app) {
     Ttj_yybb_frm w;
     w.DateTimePicker1->setDate(QDate(2016, 1, 1));
     w.DateTimePicker2->setDate(QDate(2025, 12, 31));
-    timeClick(
-        app, "营业报表 over every line", w.DBGridEh1, [&] { w.RzBitBtn1Click(); }, "销售金额", 0, 1.5);
+    QElapsedTimer t;
+    t.start();
+    w.RzBitBtn1Click();
+    (void)w.DBGridEh1->footerText("销售金额");
+    app.processEvents();
+    const double ms = msSince(t);
+    const GroupedQuery q = BusinessReport::grouping(QDate(2016, 1, 1), QDate(2025, 12, 31));
+    target("营业报表 over every line", ms, BenchData::readBare(q.sql(), q.params()), 0, 1.5);
 }
 } // namespace
 

@@ -65,8 +65,9 @@ QString numberText(const QVariant& v) {
 // --- statements ----------------------------------------------------------------
 
 namespace {
-const char* const MembersSql =
-    "select bianhao,zbianhao,mingcheng,pinyin,zhengjianlx,shuihao,kehuly from khinfo";
+const QString MemberRows =
+    "select bianhao,zbianhao,mingcheng,pinyin,zhengjianlx,shuihao,kehuly,id from khinfo";
+const QString MembersSql = MemberRows + " order by id";
 } // namespace
 
 MemberPanelData::Query MemberPanelData::search(const QString& text) {
@@ -76,18 +77,21 @@ MemberPanelData::Query MemberPanelData::search(const QString& text) {
 }
 
 MemberPanelData::Query MemberPanelData::byCard(const QString& card) {
-    return {QString(MembersSql) + " where zbianhao = ?", {card}};
+    return {MemberRows + " where zbianhao = ? order by id", {card}};
 }
 
 MemberPanelData::Query MemberPanelData::heads(const QString& memberCode, const QDate& from, const QDate& to) {
-    if (memberCode.isEmpty()) return {HeadsSql + " where 1 = 2", {}};
-    return {HeadsSql + " where z.khbianhao = ? and z.riqi between ? and ?",
+    // By date, then by the document's serial, its key.
+    if (memberCode.isEmpty()) return {HeadsSql + " where 1 = 2 order by z.riqi, z.liushuihao", {}};
+    return {HeadsSql + " where z.khbianhao = ? and z.riqi between ? and ? order by z.riqi, z.liushuihao",
             {memberCode, Clock::dateText(from), Clock::dateText(to)}};
 }
 
 MemberPanelData::Query MemberPanelData::lines(const QString& serial) {
-    if (serial.isEmpty()) return {LinesSql + " where 1 = 2", {}};
-    return {LinesSql + " where c.liushuihao = ?", {serial}};
+    // None (at start, before a database of an older version is brought up
+    // to date): ordered by a column every version of the table has.
+    if (serial.isEmpty()) return {LinesSql + " where 1 = 2 order by c.liushuihao", {}};
+    return {LinesSql + " where c.liushuihao = ? order by c.id", {serial}};
 }
 
 // --- the panel -------------------------------------------------------------------

@@ -134,7 +134,7 @@ Tghswldk_frm::Tghswldk_frm(QWidget* parent) : WorkWindow(parent) {
     body->addLayout(side, 2);
     layout->addLayout(body, 1);
 
-    DBGridEh1->setQuery("select bianhao, mingcheng, yucunje, qiankuanje from gy");
+    DBGridEh1->setQuery("select bianhao, mingcheng, yucunje, qiankuanje, id from gy order by id");
     DBGridEh1->setColumns({"mingcheng", "yucunje", "qiankuanje"});
     DBGridEh1->setCaption("mingcheng", "供货商姓名");
     DBGridEh1->setCaption("yucunje", "应付金额");

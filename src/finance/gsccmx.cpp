@@ -85,7 +85,7 @@ void Tgsccmx_frm::runQuery(const QString& where, const QVariantList& params) {
     // The staff name comes with each row; a subquery, so that a staff code
     // kept twice never doubles a movement.
     const QString sql = "select m.*, " + CodeNames::name("yewuyuan", "mingcheng", "m.ywybianhao") +
-                        " as czywy from gsccmx m" + where;
+                        " as czywy from gsccmx m" + where + " order by m.rq, m.\"编号\"";
     QString error;
     if (!DBGridEh1->setQuery(sql, params, &error)) Prompt::error(error);
 }

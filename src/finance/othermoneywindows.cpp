@@ -5,6 +5,7 @@
 #include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/fill.h"
+#include "core/ui/gridreport.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
@@ -163,9 +164,8 @@ void TOtherMoneyList::RzButton1Click() {
 
 // What the grid shows is what prints.
 Report TOtherMoneyList::listPrintout() {
-    DBGridEh1->fetchAll();
-    return OtherMoney::listPrintout(side, ReportDataset::fromModel(DBGridEh1->sourceModel()),
-                                    DateTimePicker1->date(), DateTimePicker2->date());
+    return OtherMoney::listPrintout(side, GridReport::allRows(DBGridEh1), DateTimePicker1->date(),
+                                    DateTimePicker2->date());
 }
 
 void TOtherMoneyList::RzButton2Click() {

@@ -18,7 +18,7 @@ Tck_jiben_frm::Tck_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     setObjectName("ck_jiben_frm");
     setWindowTitle("仓库信息");
     RzPageControl1->hide(); // no tree
-    DBGridEh1->setQuery("select * from ck where coalesce(mingcheng, '') <> ?", {GiftWarehouse});
+    DBGridEh1->setQuery("select * from ck where coalesce(mingcheng, '') <> ? order by id", {GiftWarehouse});
     DBGridEh1->setColumns(
         {"bianhao", "zbianhao", "mingcheng", "pinyin", "lianxiren", "dianhua", "shouji", "dizhi", "sfmr"});
     for (const QString& f : DBGridEh1->fields())

@@ -35,7 +35,7 @@ Tghs_jiben_frm::Tghs_jiben_frm(QWidget* parent) : TB_jiben_frm(parent) {
     // looked up row by row, so that a search over many suppliers stays quick.
     DBGridEh1->setQuery("select gy.*, y.mingcheng as ywyxm from gy left join "
                         "(select bianhao, min(mingcheng) as mingcheng from yewuyuan group by bianhao) y "
-                        "on y.bianhao = gy.jbywyxm");
+                        "on y.bianhao = gy.jbywyxm order by gy.id");
     DBGridEh1->setColumns({"bianhao", "zbianhao", "mingcheng", "pinyin", "xingbie", "nianling", "dianhua",
                            "shouji", "qiankuanje", "yucunje", "jiesuanje", "dizhi", "qq", "Email", "ywyxm",
                            "jbywyxm", "sfmr", "jdrq"});

@@ -150,7 +150,7 @@ void Tsp_jiben_frm::tvClick() {
         return;
     }
     const QStringList keys = GetCategoryKeyList(tv, node);
-    RefreshGoods(QString("select * from sp where spfl in (%1)").arg(InPlaceholders(keys.size())),
+    RefreshGoods(QString("select * from sp where spfl in (%1) order by id").arg(InPlaceholders(keys.size())),
                  QVariantList(keys.begin(), keys.end()));
 }
 
@@ -174,7 +174,8 @@ void Tsp_jiben_frm::RzBitBtn2Click() {
 void Tsp_jiben_frm::RzBitBtn5Click() {
     RzEdit1->clear();
     // not exists rather than not in: a stock row without goods code must not hide every goods
-    RefreshGoods("select * from sp where not exists (select 1 from kc where kc.spbianhao = sp.bianhao)");
+    RefreshGoods(
+        "select * from sp where not exists (select 1 from kc where kc.spbianhao = sp.bianhao) order by id");
 }
 
 void Tsp_jiben_frm::openEditor(int editMode, int copyMode) {

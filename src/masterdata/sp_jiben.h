@@ -35,7 +35,7 @@ class Tsp_jiben_frm : public TB_jiben_frm {
     QSqlQuery adoq_tv;
 
     // Shows the goods of that statement (a search then searches within them).
-    void RefreshGoods(const QString& sql = "select * from sp", const QVariantList& params = {});
+    void RefreshGoods(const QString& sql = "select * from sp order by id", const QVariantList& params = {});
     // After the editor saved: the list again, standing on that goods.
     void showSaved(const QString& goods);
     QString currentCode() const;

@@ -104,7 +104,7 @@ void Tsp_jiben_frm1::SetUpCaller() {
 
 void Tsp_jiben_frm1::ShowCallerGoods() {
     const QPair<QString, QVariantList> sql =
-        m_rule.listSql ? m_rule.listSql() : QPair<QString, QVariantList>{"select * from sp", {}};
+        m_rule.listSql ? m_rule.listSql() : QPair<QString, QVariantList>{"select * from sp order by id", {}};
     RefreshGoods(sql.first, sql.second);
 }
 

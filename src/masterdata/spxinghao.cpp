@@ -42,7 +42,7 @@ TspValues_frm::TspValues_frm(const Texts& texts, QWidget* parent) : WorkWindow(p
 
     auto* middle = new QHBoxLayout;
     DBGridEh1 = new DataGrid(this);
-    DBGridEh1->setQuery(QString("select * from %1").arg(texts.table));
+    DBGridEh1->setQuery(QString("select * from %1 order by id").arg(texts.table));
     DBGridEh1->setColumns({"id", texts.column});
     DBGridEh1->setCaption("id", "编号");
     DBGridEh1->setCaption(texts.column, "名称");

@@ -17,7 +17,7 @@ Tywy_jiben_frm* ywy_jiben_frm = nullptr;
 static Windows::Register<Tywy_jiben_frm> reg("ywy_jiben_frm", ywy_jiben_frm);
 
 namespace {
-const char* const AllStaff = "select * from yewuyuan";
+const char* const AllStaff = "select * from yewuyuan order by id";
 // Null and "" are the same department.
 const char* const Department = "coalesce(yiewufw, '')";
 } // namespace
@@ -61,7 +61,8 @@ void Tywy_jiben_frm::BuildGroupTree() {
 void Tywy_jiben_frm::RzTreeView1Click(QTreeWidgetItem* item) {
     if (!item) return;
     if (item->parent())
-        DBGridEh1->setQuery(QString("select * from yewuyuan where %1 = ?").arg(Department), {item->text(0)});
+        DBGridEh1->setQuery(QString("select * from yewuyuan where %1 = ? order by id").arg(Department),
+                            {item->text(0)});
     else
         DBGridEh1->setQuery(AllStaff);
 }

@@ -30,15 +30,16 @@ Tdhkc_ck_frm::Tdhkc_ck_frm(QWidget* parent) : TB_ck_frm(parent) {
 }
 
 void Tdhkc_ck_frm::RzButton1Click() {
-    ShowDocuments("select dhkc.spbianhao, dhkc.sl, dhkc.riqi, 0 - dhkc.ywy as ml, sp.mingcheng, sp.danwei, "
-                  "sp.xinghao, sp.guige, sp.yanse from dhkc left join sp on dhkc.spbianhao = sp.bianhao "
-                  "where dhkc.riqi between ? and ? order by dhkc.riqi, dhkc.id",
-                  {FromDate(), ToDate()},
-                  {{"mingcheng", "商品名称"},
-                   {"danwei", "单位"},
-                   {"guige", "规格"},
-                   {"xinghao", "型号"},
-                   {"yanse", "颜色"},
-                   {"sl", "数量"},
-                   {"riqi", "日期"}});
+    ShowDocuments(
+        "select dhkc.spbianhao, dhkc.sl, dhkc.riqi, 0 - dhkc.ywy as ml, sp.mingcheng, sp.danwei, "
+        "sp.xinghao, sp.guige, sp.yanse, dhkc.id from dhkc left join sp on dhkc.spbianhao = sp.bianhao "
+        "where dhkc.riqi between ? and ? order by dhkc.riqi, dhkc.id",
+        {FromDate(), ToDate()},
+        {{"mingcheng", "商品名称"},
+         {"danwei", "单位"},
+         {"guige", "规格"},
+         {"xinghao", "型号"},
+         {"yanse", "颜色"},
+         {"sl", "数量"},
+         {"riqi", "日期"}});
 }

@@ -101,6 +101,7 @@ Thytixing_frm::Thytixing_frm(QWidget* parent) : WorkWindow(parent) {
     RzBitBtn1Click();
     for (const QString& f : DBGridEh1->fields())
         DBGridEh1->setCaptionFromIni(f, "sjk");
+    DBGridEh1->setHiddenByDefault("id");
     RzBitBtn4Click();
     DBGridEh2->setColumns({"id", "hymc", "hycard", "content", "addfs", "qtriqi", "fs"});
     DBGridEh2->setCaption("id", "编号");

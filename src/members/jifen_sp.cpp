@@ -25,7 +25,7 @@ Tjifen_sp_frm::Tjifen_sp_frm(QWidget* parent) : TB_jiben_frm(parent) {
     for (QAction* a : {N1, N2, N4})
         a->setVisible(false);
 
-    DBGridEh1->setQuery("select * from jfsp");
+    DBGridEh1->setQuery("select * from jfsp order by id");
     DBGridEh1->setColumns({"id", "mingcheng", "danwei", "guige", "shuliang", "jifen"});
     const QList<QPair<QString, QString>> captions = {{"id", "编号"},       {"mingcheng", "名称"},
                                                      {"danwei", "单位"},   {"guige", "规格"},

@@ -36,10 +36,10 @@ Tkh_jiben_frm* kh_jiben_frm = nullptr;
 static Windows::Register<Tkh_jiben_frm> reg("kh_jiben_frm", kh_jiben_frm);
 
 namespace {
-// The members with the adviser's name.
+// The members with the adviser's name, in the order they were added.
 QString membersSql(const QString& where = {}) {
     return "select khinfo.*, " + CodeNames::name("yewuyuan", "mingcheng", "khinfo.jbywyxm") +
-           " as ywyxm from khinfo" + where;
+           " as ywyxm from khinfo" + where + " order by khinfo.id";
 }
 const int ColumnRole = Qt::UserRole;
 // Null and "" are the same group.

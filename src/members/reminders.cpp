@@ -36,8 +36,9 @@ Reminders::Query Reminders::birthdays(const QDate& today, int days) {
     const QString from = Clock::dateText(today), to = Clock::dateText(last);
     // A member without a whole date (none, or empty text) has no birthday to be reminded of.
     const QString sql =
-        QString("SELECT bianhao, zbianhao, mingcheng, pinyin, dianhua, shouji, kehulx, dizhi, jdrq "
-                "FROM khinfo WHERE length(jdrq) >= 10 AND (%1 BETWEEN ? AND ? OR %1 BETWEEN ? AND ?)")
+        QString(
+            "SELECT bianhao, zbianhao, mingcheng, pinyin, dianhua, shouji, kehulx, dizhi, jdrq, id "
+            "FROM khinfo WHERE length(jdrq) >= 10 AND (%1 BETWEEN ? AND ? OR %1 BETWEEN ? AND ?) ORDER BY id")
             .arg(BirthdayIn);
     auto year = [](const QDate& d) {
         return QVariantList{QString::number(d.year()), QDate::isLeapYear(d.year()) ? 1 : 0};
@@ -48,13 +49,13 @@ Reminders::Query Reminders::birthdays(const QDate& today, int days) {
 Reminders::Query Reminders::due(const QDate& today) {
     return {reminderSelect("提醒") +
                 " where (fs = 0 and substr(riqi, 1, 10) = ?) or (fs = 1 and qtriqi like ?) "
-                "or (fs = 2 and qtriqi = ?)",
+                "or (fs = 2 and qtriqi = ?) order by id",
             {Clock::dateText(today), "%" + QString::number(today.dayOfWeek()) + "%",
              QString::number(today.day())}};
 }
 
 Reminders::Query Reminders::all() {
-    return {reminderSelect("号提醒"), {}};
+    return {reminderSelect("号提醒") + " order by id", {}};
 }
 
 void Reminders::remove(int id) {

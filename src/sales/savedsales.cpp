@@ -24,7 +24,7 @@ QString SavedSales::listSql(const QString& where) {
     return "select yewuzhu.*, " + nameOf("khinfo", "mingcheng", "yewuzhu.khbianhao", "czkh") + ", " +
            nameOf("ck", "mingcheng", "yewuzhu.ckbianhao", "czck") + ", " +
            nameOf("yewuyuan", "mingcheng", "yewuzhu.jbywybianhao", "czywy") + " from (select * from yewuzhu" +
-           where + " order by yewuzhu.riqi, yewuzhu.id) yewuzhu";
+           where + ") yewuzhu order by yewuzhu.riqi, yewuzhu.id";
 }
 
 QString SavedSales::headSql(const Tables& t) {

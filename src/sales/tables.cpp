@@ -67,7 +67,8 @@ const SchemaDecl salesTables{
     TableDecl{DbFile::Main,
               "yewuc",
               lineColumns,
-              {"CREATE INDEX yewuc_xsrq ON yewuc (xsrq)",
+              // By date, then document: the order of the line lists, read by position.
+              {"CREATE INDEX yewuc_xsrq_liushuihao ON yewuc (xsrq, liushuihao)",
                "CREATE INDEX yewuc_liushuihao ON yewuc (liushuihao)",
                "CREATE INDEX yewuc_spbianhao_khbianhao ON yewuc (spbianhao, khbianhao)",
                "CREATE INDEX yewuc_ckbianhao ON yewuc (ckbianhao)",

@@ -59,7 +59,7 @@ Tsp_jiben_frm1::CallerRule goodsRule(Txs_xs_frm* doc) {
         // Service goods, and goods in stock in the sale's warehouse.
         return QPair<QString, QVariantList>{
             "select * from sp where sfjkc = ? or bianhao in (select spbianhao from kc where ckbianhao = ? "
-            "and kcshuliang > 0)",
+            "and kcshuliang > 0) order by id",
             {StockChange::ServiceGoods, Picker::code(doc->ck)}};
     };
     rule.choose = [doc](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {

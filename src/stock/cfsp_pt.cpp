@@ -54,7 +54,7 @@ Tsp_jiben_frm1::CallerRule goodsRule(Tcfsp_pt_frm* doc) {
         const QString warehouse = Picker::code(doc->ck);
         return QPair<QString, QVariantList>{
             "select * from sp where sfkb = ? and coalesce(cfptsp, '') <> ? and bianhao in (select spbianhao "
-            "from kc where ckbianhao = ? and kcshuliang > 0)",
+            "from kc where ckbianhao = ? and kcshuliang > 0) order by id",
             {"否", "是", warehouse}};
     };
     rule.choose = [doc](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {

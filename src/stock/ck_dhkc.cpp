@@ -27,7 +27,8 @@ Tck_dhkc_frm* ck_dhkc_frm = nullptr;
 static Windows::Register<Tck_dhkc_frm> reg("ck_dhkc_frm", ck_dhkc_frm);
 
 namespace {
-const char* const GiftsSql = "select id, mingcheng, guige, danwei, shuliang, jifen, spbianhao from jfsp";
+const char* const GiftsSql =
+    "select id, mingcheng, guige, danwei, shuliang, jifen, spbianhao from jfsp order by id";
 
 void setCaptions(DataGrid* grid, const QList<QPair<QString, QString>>& columns) {
     QStringList fields;

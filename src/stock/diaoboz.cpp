@@ -52,7 +52,8 @@ Tsp_jiben_frm1::CallerRule goodsRule(Tdiaoboz_frm* doc) {
     rule.listSql = [doc] {
         const QString source = Picker::code(doc->ck0);
         return QPair<QString, QVariantList>{
-            "select * from sp where bianhao in (select spbianhao from kc where ckbianhao = ?)", {source}};
+            "select * from sp where bianhao in (select spbianhao from kc where ckbianhao = ?) order by id",
+            {source}};
     };
     rule.choose = [doc](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
         if (StockChange::isService(goods)) return Prompt::message(ServiceRefused);

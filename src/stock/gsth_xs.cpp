@@ -33,7 +33,7 @@ Tsp_jiben_frm1::CallerRule returnGoodsRule(Tgsth_xs_frm* doc) {
     // Goods with a stock row in the warehouse, whatever its quantity.
     rule.listSql = [doc] {
         return QPair<QString, QVariantList>{
-            "select * from sp where bianhao in (select spbianhao from kc where ckbianhao = ?)",
+            "select * from sp where bianhao in (select spbianhao from kc where ckbianhao = ?) order by id",
             {Picker::code(doc->ck)}};
     };
     rule.choose = [doc](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {

@@ -24,13 +24,13 @@ static Windows::Register<Tjinhuo_ck_frm> reg("jinhuo_ck_frm", jinhuo_ck_frm);
 
 namespace {
 // The heads that `where` keeps, in date order, with the names of supplier,
-// warehouse and handler; the names stand outside the ordered heads, so that
-// the list's sums never look them up.
+// warehouse and handler; the list's count and sums read the heads without
+// their order, and so never look the names up.
 QString listSql(const QString& head, const QString& where) {
     return "select " + head + ".*, " + CodeNames::name("gy", "mingcheng", head + ".khbianhao") +
            " as czkh, " + CodeNames::name("ck", "mingcheng", head + ".ckbianhao") + " as czck, " +
            CodeNames::name("yewuyuan", "mingcheng", head + ".jbywybianhao") +
-           QString(" as czywy from (select * from %1%2 order by %1.riqi, %1.id) %1").arg(head, where);
+           QString(" as czywy from (select * from %1%2) %1 order by %1.riqi, %1.id").arg(head, where);
 }
 
 const QList<QPair<QString, QString>> Columns = {

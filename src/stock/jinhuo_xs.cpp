@@ -52,7 +52,9 @@ Tsp_jiben_frm1::CallerRule purchaseGoodsRule(Tjinhuo_xs_frm* doc) {
         grid->setColumns({"spmingcheng", "spguige", "spxinghao", "spyanse", "jinjia", "zhekou", "shuliang",
                           "xjjine", "xh"});
     };
-    rule.listSql = [] { return QPair<QString, QVariantList>{"select * from sp where sfkb = ?", {"否"}}; };
+    rule.listSql = [] {
+        return QPair<QString, QVariantList>{"select * from sp where sfkb = ? order by id", {"否"}};
+    };
     rule.choose = [doc](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
         if (goods.value("sfkb").toString() == "是") return Prompt::message("不能选择是捆绑商品的类型");
         if (StockChange::isService(goods)) return Prompt::message("不能选择服务类型的商品");
@@ -378,7 +380,8 @@ void Tjinhuo_xs_frm::sfjineExit() {
 
 void Tjinhuo_xs_frm::showSupplierFrame() {
     if (Frame11->isVisible()) return;
-    Frame11->DBGridEh1->setQuery("select bianhao, mingcheng, pinyin from gy");
+    Frame11->DBGridEh1->setQuery("select bianhao, mingcheng, pinyin, id from gy order by id");
+    Frame11->DBGridEh1->setColumns({"bianhao", "mingcheng", "pinyin"});
     Frame11->RestoreLayout();
     for (const QString& f : {QString("bianhao"), QString("mingcheng"), QString("pinyin")})
         Frame11->DBGridEh1->setCaptionFromIni(f, "ghshang", Frame11->DBGridEh1->caption(f));

@@ -33,7 +33,9 @@ namespace {
 Tsp_jiben_frm1::CallerRule goodsRule(Tkbcaifen_frm* doc) {
     Tsp_jiben_frm1::CallerRule rule;
     rule.hidesLines = true;
-    rule.listSql = [] { return QPair<QString, QVariantList>{"select * from sp where sfkb = ?", {"是"}}; };
+    rule.listSql = [] {
+        return QPair<QString, QVariantList>{"select * from sp where sfkb = ? order by id", {"是"}};
+    };
     rule.choose = [doc](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {
         Picker::setChoice(doc->spbh, goods.value("mingcheng").toString(), goods.value("bianhao").toString());
         picker->accept();

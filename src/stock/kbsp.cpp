@@ -38,7 +38,7 @@ Tsp_jiben_frm1::CallerRule goodsRule(Tkbsp_frm* doc) {
     rule.listSql = [doc] {
         return QPair<QString, QVariantList>{
             "select * from sp where bianhao in (select spbianhao from kc where "
-            "ckbianhao = ?) and coalesce(sfjkc, '') <> ?",
+            "ckbianhao = ?) and coalesce(sfjkc, '') <> ? order by id",
             {Picker::code(doc->ck), "捆绑商品"}};
     };
     rule.choose = [doc](Tsp_jiben_frm1* picker, const QSqlRecord& goods) {

@@ -47,7 +47,8 @@ StockQuery StockList::statement(const QStringList& categories, const QString& wa
         conditions << QString("sp.%1 = ?").arg(attributeColumn);
         q.params << attributeValue;
     }
-    q.sql += whereClause(conditions);
+    // By goods, then warehouse: the key of a stock row.
+    q.sql += whereClause(conditions) + " order by kc.spbianhao, kc.ckbianhao";
     return q;
 }
 
@@ -139,7 +140,7 @@ StockQuery StockView::statement(const QStringList& categories, const QString& wa
     }
     q.sql =
         "select t.*, t.kcsl + t.zpkc as zkc, (t.kcsl + t.zpkc) * coalesce(t.avgprice, 0) as kcjine from (" +
-        rows + ") t";
+        rows + ") t order by t.spbianhao";
     return q;
 }
 
@@ -150,8 +151,9 @@ void StockAlarm::refill() {
     // rows are never doubled.
     Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
     dm->ExecSQL("delete from warning");
+    // Summed at the quantity's four decimals: 0.7 + 0.1 in two warehouses is 0.8.
     dm->ExecSQL("insert into warning (\"库存数量\", \"商品编号\") "
-                "select sum(kcshuliang), spbianhao from kc group by spbianhao");
+                "select sum(round(kcshuliang * 10000)) / 10000.0, spbianhao from kc group by spbianhao");
     // A missing stock row means 0: sold-out goods still alarm under their lower limit.
     dm->ExecSQL("insert into warning (\"库存数量\", \"商品编号\") select 0, bianhao from sp "
                 "where coalesce(sfjkc, '') <> ? and not exists (select 1 from kc where kc.spbianhao = "
@@ -161,8 +163,9 @@ void StockAlarm::refill() {
 }
 
 QString StockAlarm::statement(Limits limits) {
-    const QString above = "(w.\"库存数量\" > sp.shangxian)";
-    const QString below = "(w.\"库存数量\" < sp.xianxian)";
+    // Compared at the quantity's four decimals, as the stock and the limits show.
+    const QString above = "(round(w.\"库存数量\" * 10000) > round(sp.shangxian * 10000))";
+    const QString below = "(round(w.\"库存数量\" * 10000) < round(sp.xianxian * 10000))";
     const QString condition = limits == Limits::Upper   ? above
                               : limits == Limits::Lower ? below
                                                         : "(" + above + " or " + below + ")";
@@ -172,5 +175,5 @@ QString StockAlarm::statement(Limits limits) {
            "(select gy.mingcheng from jhc left join gy on gy.bianhao = jhc.khbianhao "
            "where jhc.spbianhao = sp.bianhao order by jhc.jhrq desc, jhc.id desc limit 1) as gysmingcheng "
            "from warning w join sp on w.\"商品编号\" = sp.bianhao where " +
-           condition;
+           condition + " order by w.\"商品编号\"";
 }

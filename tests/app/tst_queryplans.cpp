@@ -3,7 +3,7 @@
 // the statistics is caught by the database layer's statement log and read
 // with EXPLAIN QUERY PLAN. None may read a table that grows with the business
 // whole, except the table a list's 全部 asks for whole; and a dropped index
-// shows as such a scan.
+// shows as such a scan. Every list read by position states its order.
 
 #include "app/mainformhy.h"
 #include "app/memberpanel.h"
@@ -11,9 +11,10 @@
 #include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/listorder.h"
+#include "core/data/steppedread.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/radiogroup.h"
-#include "core/ui/sqlpagemodel.h"
 #include "core/ui/windows.h"
 #include "finance/othermoney.h"
 #include "finance/suppliersettlement.h"
@@ -99,6 +100,22 @@ QStringList wholeReads(const QString& sql, const QSet<QString>& whole) {
     return out;
 }
 
+// A statement a list reads by position whose ORDER BY is missing or names
+// no column of its rows (so a search or sort could not keep it); else empty.
+QString pageReadWithoutOrder(const QString& sql) {
+    static const QRegularExpression page(R"(^SELECT \* FROM \((.*)\) AS t LIMIT \d+ OFFSET \d+$)",
+                                         QRegularExpression::DotMatchesEverythingOption);
+    const auto m = page.match(sql);
+    if (!m.hasMatch()) return {};
+    const QString list = m.captured(1);
+    QSqlQuery q = Db::query(dm->ADOConnection1(), "SELECT * FROM (" + list + ") AS t LIMIT 0");
+    QStringList fields;
+    for (int c = 0; c < q.record().count(); ++c)
+        fields << q.record().fieldName(c);
+    q.finish();
+    return ListOrder::overRows(list, fields).isEmpty() ? list : QString();
+}
+
 // Catches the statements of the main connection while it lives.
 class StatementCatcher {
   public:
@@ -144,6 +161,8 @@ void checkPlans(const char* what, const std::function<void()>& work, const QSet<
         if (sql.contains(QRegularExpression(R"(\b1\s*=\s*2\b)"))) continue; // reads no row
         const QStringList bad = wholeReads(sql, whole);
         if (!bad.isEmpty()) faults << bad.join(", ") + "\n    in: " + sql.left(600);
+        if (const QString unordered = pageReadWithoutOrder(sql); !unordered.isEmpty())
+            faults << "read by position without an order over its rows\n    in: " + unordered.left(600);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(QString(what) + ":\n" + faults.join("\n")));
 }
@@ -209,7 +228,7 @@ class TestQueryPlans : public QObject {
   private slots:
     // The plans of the statements themselves: each read at once, however
     // busy the machine, rather than in steps over copies of its tables.
-    void initTestCase() { SqlPageModel::setStepMs(60000); }
+    void initTestCase() { SteppedRead::setStepMs(60000); }
     void documentSavesAndDeletes();
     void masterDeletesAndMovements();
     void memberLookups();

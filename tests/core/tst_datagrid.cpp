@@ -30,6 +30,7 @@ class TestDataGrid : public QObject {
     void requeryKeepsLayoutAndSearch();
     void quickSearchInTheDatabase_data();
     void quickSearchInTheDatabase();
+    void searchAndSortKeepTheListOrder();
     void filterRowOverOwnModel();
     void columnsSizedToContents();
     void ownModelColumnsWidenAsLinesCome();
@@ -222,6 +223,30 @@ void TestDataGrid::quickSearchInTheDatabase() {
         QVERIFY(!grid.filterModel()->isFiltering());
         QCOMPARE(grid.footerCount(), 601 - rows - (text == "o'neil" || text == "a_b" ? 0 : 1));
     }
+}
+
+// A search keeps the rows in the list's own order; a sort keeps it as its
+// second key.
+void TestDataGrid::searchAndSortKeepTheListOrder() {
+    TestHome home;
+    addSuppliers(30);
+    dm->ExecSQL("update gy set mingcheng = '大' || mingcheng where bianhao in ('G0013', 'G0023', 'G0003')");
+    dm->ExecSQL("update gy set yucunje = 5 where bianhao in ('G0023', 'G0013')");
+    DataGrid grid;
+    grid.setQuery("select bianhao, mingcheng, yucunje, qiankuanje, id from gy order by qiankuanje desc, id");
+    const auto codes = [&] {
+        QStringList out;
+        for (int r = 0; r < grid.rowCountShown(); ++r)
+            out << grid.value(r, "bianhao").toString();
+        return out;
+    };
+    ApplyQuickFilter(grid.filterModel(), "大");
+    QCOMPARE(codes(), (QStringList{"G0023", "G0013", "G0003"}));
+    grid.sortByField("yucunje", Qt::AscendingOrder);
+    QCOMPARE(codes(), (QStringList{"G0003", "G0023", "G0013"}));
+    ApplyQuickFilter(grid.filterModel(), "");
+    grid.sortByField("yucunje", Qt::DescendingOrder);
+    QCOMPARE(codes().mid(0, 4), (QStringList{"G0023", "G0013", "G0030", "G0029"}));
 }
 
 // The filter row over a window's own model: shown texts, every condition and

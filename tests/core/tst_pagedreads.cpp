@@ -5,6 +5,7 @@
 
 #include "core/data/currency.h"
 #include "core/data/db.h"
+#include "core/data/steppedread.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/quickfilter.h"
 #include "core/ui/sqlpagemodel.h"
@@ -32,8 +33,8 @@ void addSuppliers(int n) {
 
 // Reads short enough that every footer and whole read goes in steps.
 struct ShortSteps {
-    ShortSteps() { SqlPageModel::setStepMs(0); }
-    ~ShortSteps() { SqlPageModel::setStepMs(100); }
+    ShortSteps() { SteppedRead::setStepMs(0); }
+    ~ShortSteps() { SteppedRead::setStepMs(100); }
 };
 
 // Runs `write` as another PC at the start of the reads of the main connection
@@ -90,6 +91,7 @@ class TestPagedReads : public QObject {
     void groupingWorkedOutInSteps_data();
     void groupingWorkedOutInSteps();
     void searchReadsTheWorkedOutRows();
+    void sortedFirstPageInSteps();
 };
 
 // The scroll bar has the list's full length before the first drag: one drag
@@ -136,20 +138,26 @@ void TestPagedReads::listAtItsEndFollowsNewRows() {
 void TestPagedReads::anotherPcsChangeIsReadAgain_data() {
     QTest::addColumn<QString>("change");
     QTest::addColumn<int>("rows");
-    QTest::newRow("rows deleted before the page") << "delete from gy where bianhao <= 'G00100'" << 2900;
+    QTest::addColumn<bool>("thisPc"); // saved by this PC itself, on the list's connection
+    QTest::newRow("rows deleted before the page")
+        << "delete from gy where bianhao <= 'G00100'" << 2900 << false;
     QTest::newRow("rows added before the page")
         << "insert into gy (bianhao, mingcheng) select 'A' || bianhao, mingcheng from gy where bianhao <= "
            "'G00300'"
-        << 3300;
-    QTest::newRow("figures changed") << "update gy set qiankuanje = qiankuanje + 1" << 3000;
+        << 3300 << false;
+    QTest::newRow("figures changed") << "update gy set qiankuanje = qiankuanje + 1" << 3000 << false;
+    QTest::newRow("this PC adds a row before the page")
+        << "insert into gy (bianhao, mingcheng) values ('A00001', '新供货商')" << 3001 << true;
+    QTest::newRow("this PC deletes rows") << "delete from gy where bianhao <= 'G00010'" << 2990 << true;
 }
 
-// A change of another PC between two pages: the rows are counted and read
-// again, so the list and its footer show one moment, without a blank or a
-// doubled row.
+// A change of another PC, or of this PC without reading the list again,
+// between two pages: the rows are counted and read again, so the list and its
+// footer show one moment, without a blank or a doubled row.
 void TestPagedReads::anotherPcsChangeIsReadAgain() {
     QFETCH(QString, change);
     QFETCH(int, rows);
+    QFETCH(bool, thisPc);
     TestHome home;
     addSuppliers(3000);
     DataGrid grid;
@@ -161,7 +169,10 @@ void TestPagedReads::anotherPcsChangeIsReadAgain() {
     QCOMPARE(grid.footerCount(), 3000);
     QCOMPARE(grid.value(0, "bianhao").toString(), QString("G00001"));
 
-    OtherPc::exec(change);
+    if (thisPc)
+        dm->ExecSQL(change);
+    else
+        OtherPc::exec(change);
     QScrollBar* bar = grid.verticalScrollBar();
     bar->setValue(bar->maximum());
     QCoreApplication::processEvents();
@@ -319,8 +330,9 @@ void TestPagedReads::searchReadsTheWorkedOutRows() {
     TestHome home;
     ShortSteps steps;
     addSuppliers(3000);
-    const QString grouping = "select substr(bianhao, 1, 5) as k, count(*) as n, sum(qiankuanje) as qiankuanje "
-                             "from gy where qiankuanje > ? group by substr(bianhao, 1, 5)";
+    const QString grouping =
+        "select substr(bianhao, 1, 5) as k, count(*) as n, sum(qiankuanje) as qiankuanje "
+        "from gy where qiankuanje > ? group by substr(bianhao, 1, 5)";
     DataGrid grid;
     QVERIFY(grid.setQuery(grouping, {0}));
     grid.setFooter("n", DataGrid::FooterKind::Sum);
@@ -356,6 +368,50 @@ void TestPagedReads::searchReadsTheWorkedOutRows() {
     QVERIFY(grid.refresh());
     QCOMPARE(grid.value(0, "k").toString(), QString("G0010"));
     QCOMPARE(grid.value(0, "n").toInt(), 12);
+}
+
+// A sort of a list longer than a read shows its first page without sorting
+// every row at once: the best rows of each range of keys, the page sorted
+// from them, of one moment (read again after another PC's save between two
+// steps); the rest is worked out once a row past the first page is wanted.
+void TestPagedReads::sortedFirstPageInSteps() {
+    TestHome home;
+    ShortSteps steps;
+    addSuppliers(3000);
+    dm->ExecSQL("update gy set qiankuanje = (id * 7919) % 1000");
+    DataGrid grid;
+    grid.resize(600, 300);
+    QVERIFY(grid.setQuery("select bianhao, qiankuanje, id from gy order by id"));
+    bool written = false;
+    QTimer::singleShot(0, [&] { // at the first step
+        OtherPc::exec("update gy set qiankuanje = 5000 where bianhao = 'G02999'");
+        written = true;
+    });
+    grid.sortByField("qiankuanje", Qt::DescendingOrder);
+    QVERIFY(written);
+    const auto* rows = qobject_cast<const SqlPageModel*>(grid.sourceModel());
+    QVERIFY(!rows->keepsRowsInTable());
+    const auto expected = [](int offset) {
+        QStringList out;
+        QSqlQuery q =
+            dm->OpenSQL("select bianhao from gy order by qiankuanje desc, id limit 256 offset ?", {offset});
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    const auto shown = [&](int from) {
+        QStringList out;
+        for (int r = from; r < from + 256; ++r)
+            out << grid.value(r, "bianhao").toString();
+        return out;
+    };
+    QCOMPARE(shown(0), expected(0));
+    QCOMPARE(shown(0).first(), QString("G02999"));
+    QCOMPARE(grid.rowCountShown(), 3000);
+    (void)grid.value(1000, "bianhao"); // scrolled on
+    QCoreApplication::processEvents();
+    QVERIFY(rows->keepsRowsInTable());
+    QCOMPARE(shown(256), expected(256));
 }
 
 QTEST_MAIN(TestPagedReads)

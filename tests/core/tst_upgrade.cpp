@@ -154,6 +154,7 @@ class TestUpgrade : public QObject {
     void tablesWithoutKeyAreRebuiltWhole();
     void missingDeclaredPartsAreMadeAndLogged();
     void lookupIndexesAreAdded();
+    void lineDateIndexReplaced();
     void rightsAndReceiptLayout();
     void failingStatementStopsTheRun();
     void walkInCustomerComesFirst_data();
@@ -322,6 +323,18 @@ void TestUpgrade::lookupIndexesAreAdded() {
     }
     QCOMPARE(schemaOf(dm->ADOConnection1()), schemaOfNewDatabase(home));
     QCOMPARE(column("select mingcheng from khinfo where zbianhao = '8001'"), QStringList{"张三"});
+}
+
+// A database whose sale lines have the date index of older versions gets the
+// index that orders them by date and document instead.
+void TestUpgrade::lineDateIndexReplaced() {
+    TestHome home(false);
+    startOn(home, {}, {});
+    dm->ExecSQL("drop index yewuc_xsrq_liushuihao");
+    dm->ExecSQL("create index yewuc_xsrq on yewuc (xsrq)");
+    const QStringList log = runUpgrade();
+    QVERIFY(log.contains(line("yewuc,yewuc_xsrq_liushuihao")));
+    QCOMPARE(schemaOf(dm->ADOConnection1()), schemaOfNewDatabase(home));
 }
 
 void TestUpgrade::rightsAndReceiptLayout() {

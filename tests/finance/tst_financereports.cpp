@@ -2,6 +2,7 @@
 // controls over fixtures of the journal and of the document lines.
 
 #include "core/report/reportpreview.h"
+#include "core/data/steppedread.h"
 #include "core/ui/sqlpagemodel.h"
 #include "finance/reports/tj_cwtj.h"
 #include "finance/reports/tj_yybb.h"
@@ -411,9 +412,10 @@ void TestFinanceReports::businessReportRerunOverUnreadRows() {
     });
 }
 
-// Over many lines the sums are worked out from copies made in short reads;
-// a sale saved at another PC between two of them makes them read again, so
-// the report agrees with one statement over the lines.
+// Over many lines the sums are worked out in short reads, by parts of the
+// range of dates; a sale saved at another PC between two of them, of a date
+// not summed yet, is counted, and the figures are marked as read while the
+// data changed: one pass, never tried again and again.
 void TestFinanceReports::businessReportOfOneMoment() {
     TestHome home;
     businessFixture();
@@ -425,7 +427,7 @@ void TestFinanceReports::businessReportOfOneMoment() {
                         {i % 3 ? "SP1" : "SP2", double(i % 7), i % 5 ? "销售" : "退货"});
         tx.commit();
     }
-    SqlPageModel::setStepMs(0);
+    SteppedRead::setStepMs(0);
     withWindow<Ttj_yybb_frm>(home, "tj_yybb_frm", [&](Ttj_yybb_frm* w) {
         User::type(w, "DateTimePicker1", "2024-03-01");
         bool written = false;
@@ -437,7 +439,6 @@ void TestFinanceReports::businessReportOfOneMoment() {
         User::click(w, "RzBitBtn1");
         QVERIFY(written);
         DataGrid* grid = w->DBGridEh1;
-        QVERIFY(qobject_cast<const SqlPageModel*>(grid->sourceModel())->keepsRowsInTable());
         const char* figures[] = {"进货", "进货金额", "公司退货", "退货金额",
                                  "销售", "销售金额", "客户退货", "客户退货金额"};
         grid->fetchAll();
@@ -448,19 +449,19 @@ void TestFinanceReports::businessReportOfOneMoment() {
                 row << Currency::fromDb(grid->value(r, f)).toString();
             shown << row.join(' ');
         }
-        QSqlQuery one = dm->OpenSQL(BusinessReport::sums(false),
-                                    BusinessReport::params(QDate(2024, 3, 1), QDate(2024, 3, 31)));
+        const GroupedQuery q = BusinessReport::grouping(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        QSqlQuery one = dm->OpenSQL(q.sql(), q.params());
         while (one.next()) {
-            QStringList row{one.value(0).toString()};
-            for (int c = 1; c <= 8; ++c)
-                row << Currency::fromDb(one.value(c)).toString();
+            QStringList row{one.value("cpbh").toString()};
+            for (const char* f : figures)
+                row << Currency::fromDb(one.value(f)).toString();
             expected << row.join(' ');
         }
         QCOMPARE(shown, expected);
         QCOMPARE(expected.last(), QString("SP3 0.00 0.00 0.00 0.00 4.00 88.00 2.00 30.00"));
-        QVERIFY(!grid->footerChangedWhileRead());
+        QVERIFY(grid->footerChangedWhileRead());
     });
-    SqlPageModel::setStepMs(100);
+    SteppedRead::setStepMs(100);
     QCOMPARE(home.prompts.texts(), QStringList());
 }
 

@@ -171,9 +171,9 @@ void TestPurchaseReports::statisticsWithoutWindow() {
     QFETCH(QList<QStringList>, expected);
     TestHome home;
     setUp();
-    const ReportLines::Statement s = ReportLines::purchaseGroups(ReportLines::purchaseGroupings()[grouping],
-                                                                 true, QDate(2024, 3, 1), QDate(2024, 3, 31));
-    QSqlQuery q = dm->OpenSQL(s.sql, s.params);
+    const GroupedQuery g = ReportLines::purchaseGroups(ReportLines::purchaseGroupings()[grouping], true,
+                                                       QDate(2024, 3, 1), QDate(2024, 3, 31));
+    QSqlQuery q = dm->OpenSQL(g.sql(), g.params());
     QList<QStringList> got;
     while (q.next())
         got << QStringList{q.value("mingcheng").toString(), QString::number(q.value("数量").toDouble()),

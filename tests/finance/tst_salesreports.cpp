@@ -3,11 +3,13 @@
 
 #include "core/data/captions.h"
 #include "core/data/db.h"
+#include "core/data/steppedread.h"
 #include "core/report/reportpreview.h"
 #include "core/ui/dbtree.h"
 #include "core/ui/radiogroup.h"
 #include "core/ui/sqlpagemodel.h"
 #include "core/ui/windows.h"
+#include "core/ui/workwindow.h"
 #include "filereaders.h"
 #include "finance/reports/lineanalysis.h"
 #include "finance/reports/reportlines.h"
@@ -22,9 +24,10 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QSet>
+#include <QSplitter>
 #include <QSqlQuery>
 #include <QTimer>
 
@@ -69,6 +72,12 @@ class TestSalesReports : public QObject {
     void analysisByAttributeCountsOldReturns();
     void analysisFiguresOfOneMoment();
     void memberTreeOfOneMoment();
+    void analysisInOneOrder();
+    void analysisOpensWithColumnsMeasured_data();
+    void analysisOpensWithColumnsMeasured();
+    void statisticsSummedInSteps_data();
+    void statisticsSummedInSteps();
+    void statisticsMarkedWhenAnotherPcSaves();
 };
 
 void TestSalesReports::statisticsByMember() {
@@ -252,9 +261,9 @@ void TestSalesReports::groupingsWithoutWindow() {
     QFETCH(QList<QStringList>, expected);
     TestHome home;
     setUp(home);
-    const ReportLines::Statement s = ReportLines::salesGroups(
-        ReportLines::salesGroupings()[grouping], lessReturns, QDate(2024, 3, 1), QDate(2024, 3, 31));
-    QSqlQuery q = dm->OpenSQL(s.sql, s.params);
+    const GroupedQuery g = ReportLines::salesGroups(ReportLines::salesGroupings()[grouping], lessReturns,
+                                                    QDate(2024, 3, 1), QDate(2024, 3, 31));
+    QSqlQuery q = dm->OpenSQL(g.sql(), g.params());
     QList<QStringList> got;
     while (q.next())
         got << QStringList{q.value("mingcheng").toString(), QString::number(q.value("数量").toDouble()),
@@ -440,9 +449,10 @@ void TestSalesReports::analysisByAttributeCountsOldReturns() {
     });
 }
 
-// 实际销售 of a long month: the footer's sums are read in short reads, and a
-// sale saved at another PC between two of them makes them read again: they
-// agree with one statement over the lines, and the list with them.
+// 实际销售 of a long month: the footer's sums are read in short reads by
+// ranges of the lines' keys, and a sale saved at another PC between two of
+// them makes them read again: they agree with one statement over the lines,
+// and the list with them.
 void TestSalesReports::analysisFiguresOfOneMoment() {
     TestHome home;
     setUp(home);
@@ -452,10 +462,10 @@ void TestSalesReports::analysisFiguresOfOneMoment() {
             sale("KH2", "SP2", 1, 3, 1.0, "销售", "YWY2", QVariant(), "2024-03-20");
         t.commit();
     }
-    SqlPageModel::setStepMs(0);
+    SteppedRead::setStepMs(0);
     int seen = 0;
     Db::setStatementLog(dm->ADOConnection1(), [&](const QString& sql) {
-        if (!sql.contains("SUM(") || !sql.contains("OFFSET")) return;
+        if (!sql.contains("SUM(") || !sql.contains("s.\"id\" >")) return;
         if (++seen == 2)
             OtherPc::exec(
                 "insert into yewuc (liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, "
@@ -488,7 +498,7 @@ void TestSalesReports::analysisFiguresOfOneMoment() {
         QCOMPARE(grid->value(3006, "liushuihao").toString(), QString("XS9"));
     });
     Db::setStatementLog(dm->ADOConnection1(), {});
-    SqlPageModel::setStepMs(100);
+    SteppedRead::setStepMs(100);
     QCOMPARE(home.prompts.texts(), QStringList());
 }
 
@@ -505,7 +515,7 @@ void TestSalesReports::memberTreeOfOneMoment() {
                         {QString("M%1").arg(i, 5, 10, QChar('0')), QString("会员%1").arg(i)});
         t.commit();
     }
-    SqlPageModel::setStepMs(0);
+    SteppedRead::setStepMs(0);
     bool written = false;
     QTimer::singleShot(0, [&] { // at the first step
         OtherPc::exec("insert into khinfo (bianhao, mingcheng) values ('M99999', '新会员')");
@@ -522,8 +532,203 @@ void TestSalesReports::memberTreeOfOneMoment() {
         QCOMPARE(codes.size(), root->childCount());
         QVERIFY(codes.contains("M99999"));
     });
-    SqlPageModel::setStepMs(100);
+    SteppedRead::setStepMs(100);
     QCOMPARE(home.prompts.texts(), QStringList());
+}
+
+// The lines come by date, then document, then line, read by position or
+// worked out; a sort by amount keeps that order among equal amounts.
+void TestSalesReports::analysisInOneOrder() {
+    TestHome home;
+    Clock::setFixed(QDateTime(Today, QTime(10, 0)));
+    masterData();
+    // Saved out of their order: (serial, date, amount).
+    const char* lines[][3] = {{"XS9", "2024-03-10", "20"},
+                              {"XS2", "2024-03-10", "20"},
+                              {"XS5", "2024-03-09", "30"},
+                              {"XS2", "2024-03-10", "20"},
+                              {"XS1", "2024-03-11", "30"}};
+    for (const auto& l : lines)
+        dm->ExecSQL("insert into yewuc (liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, "
+                    "khbianhao, sfpf, xsrq) values (?, 'SP1', 'CK1', ?, 1, 1, ?, 'KH1', '销售', ?)",
+                    {l[0], QString(l[2]).toDouble(), QString(l[2]).toDouble(), l[1]});
+    const auto order = [](DataGrid* g) {
+        QStringList out;
+        for (const QStringList& r : rows(g, {"liushuihao", "id"}))
+            out << r.join('/');
+        return out;
+    };
+    drive(home, "tj_mx_frm", [&](QDialog* d) {
+        auto* w = static_cast<LineAnalysisWindow*>(d);
+        User::type(d, "DateTimePicker1", "2024-03-01");
+        User::type(d, "DateTimePicker2", "2024-03-31");
+        User::click(d, "RzBitBtn1");
+        DataGrid* g = w->DBGridEh1;
+        const QStringList byDate{"XS5/3", "XS2/2", "XS2/4", "XS9/1", "XS1/5"};
+        QCOMPARE(order(g), byDate);
+        const QStringList byAmount{"XS2/2", "XS2/4", "XS9/1", "XS5/3", "XS1/5"};
+        QHeaderView* h = g->horizontalHeader();
+        const int col = g->viewColumn("xjjine");
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
+        QCOMPARE(g->sortField(), QString("xjjine"));
+        QCOMPARE(order(g), byAmount);
+        // Worked out from copies in short steps: the same order.
+        SteppedRead::setStepMs(0);
+        User::click(d, "RzBitBtn1");
+        QCOMPARE(order(g), byDate);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
+        QVERIFY(qobject_cast<const SqlPageModel*>(g->sourceModel())->keepsRowsInTable());
+        QCOMPARE(order(g), byAmount);
+        SteppedRead::setStepMs(100);
+    });
+}
+
+void TestSalesReports::analysisOpensWithColumnsMeasured_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("会员消费分析") << "tj_mx_frm"
+                                  << "xsrq";
+    QTest::newRow("进货明细") << "tj_jhmx_frm"
+                              << "jhrq";
+}
+
+// Opened on today's lines, the analyses show their names and dates whole:
+// the columns are measured on the first rows read, under their captions.
+void TestSalesReports::analysisOpensWithColumnsMeasured() {
+    QFETCH(QString, form);
+    QFETCH(QString, date);
+    TestHome home;
+    Clock::setFixed(QDateTime(Today, QTime(10, 0)));
+    masterData();
+    WorkArea::setSource([] { return QRect(0, 0, 1366, 728); });
+    const QString name = "山泉矿泉水天然饮用水五百毫升装（整箱十二瓶，春节礼品装）";
+    dm->ExecSQL("update sp set mingcheng = ? where bianhao = 'SP1'", {name});
+    sale("KH1", "SP1", 2, 6, 2.0, "销售", "YWY1", QVariant(), "2024-03-31");
+    dm->ExecSQL("insert into jhc (liushuihao, spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, "
+                "ywybianhao, khbianhao, jhrq) values ('JH1', 'SP1', 'CK1', 2, 3, 1, 6, 'YWY1', 'GHS1', "
+                "'2024-03-31')");
+    drive(home, form, [&](QDialog* d) {
+        DataGrid* g = static_cast<LineAnalysisWindow*>(d)->DBGridEh1;
+        QCOMPARE(g->value(0, "czspmc").toString(), name);
+        // The width a cell needs for its text, as the grid measures it.
+        const auto fits = [&](const QString& field, const QString& text) {
+            const int c = g->viewColumn(field);
+            return g->columnWidth(c) >= g->fontMetrics().horizontalAdvance(text) + 6;
+        };
+        QVERIFY(fits("czspmc", name));
+        QVERIFY(fits(date, "2024-03-31"));
+    });
+    WorkArea::setSource({});
+}
+
+namespace {
+// 600 more March lines, two a day a member, of goods SP1 to SP3 in turn.
+void manyLines() {
+    Transaction t(dm->ADOConnection1());
+    for (int i = 0; i < 600; ++i)
+        sale(i % 2 ? "KH1" : "KH2", QString("SP%1").arg(1 + i % 3).toUtf8().constData(), 1, 2 + i % 5,
+             i % 4 ? QVariant(1.0) : QVariant(), "销售", "YWY1", QVariant(),
+             QString("2024-03-%1").arg(1 + i % 30, 2, 10, QChar('0')).toUtf8().constData());
+    t.commit();
+}
+
+// Runs `at` at the start of each step of a grouping summed in parts of its
+// range of dates (before the step reads anything).
+struct AtSummingSteps {
+    explicit AtSummingSteps(std::function<void()> at) {
+        Db::setStatementLog(dm->ADOConnection1(), [=, this](const QString& sql) {
+            if (!sql.startsWith("select xsrq from yewuc where xsrq >=")) return;
+            ++steps;
+            at();
+        });
+    }
+    ~AtSummingSteps() { Db::setStatementLog(dm->ADOConnection1(), {}); }
+    int steps = 0;
+};
+} // namespace
+
+void TestSalesReports::statisticsSummedInSteps_data() {
+    QTest::addColumn<int>("grouping");
+    QTest::newRow("按客户") << 0;
+    QTest::newRow("按商品") << 2;
+    QTest::newRow("按日期") << 4;
+}
+
+// A grouping longer than a read is summed in steps over parts of its range
+// of dates: its rows, footer and chart are those of the one statement. While
+// it works the grid shows no rows and the chart no bars, never new columns
+// over old rows.
+void TestSalesReports::statisticsSummedInSteps() {
+    QFETCH(int, grouping);
+    TestHome home;
+    setUp(home);
+    manyLines();
+    drive(home, "tj_fl_frm", [&](QDialog* d) {
+        auto* w = static_cast<StatsWindow*>(d);
+        DataGrid* grid = w->DBGridEh1;
+        w->RzRadioGroup1->setItemIndex(grouping);
+        const GroupedQuery q =
+            ReportLines::salesGroups(ReportLines::salesGroupings()[grouping], true,
+                                     w->DateTimePicker1->date(), w->DateTimePicker2->date());
+        QList<QStringList> expected;
+        QSqlQuery one = dm->OpenSQL(q.sql(), q.params());
+        while (one.next())
+            expected << QStringList{
+                one.value("mingcheng").toString(), floatText(one.value("数量").toDouble()),
+                floatText(one.value("金额").toDouble()), floatText(one.value("毛利").toDouble())};
+        one.finish();
+        QStringList meanwhile;
+        {
+            SteppedRead::setStepMs(0);
+            AtSummingSteps at([&] {
+                meanwhile << QString("%1 rows, %2 columns, %3 bars")
+                                 .arg(grid->model()->rowCount())
+                                 .arg(grid->model()->columnCount())
+                                 .arg(w->Series1->count());
+            });
+            User::click(d, "RzBitBtn2");
+            SteppedRead::setStepMs(100);
+            QVERIFY2(at.steps > 2, qPrintable(QString::number(at.steps)));
+        }
+        QCOMPARE(QSet<QString>(meanwhile.begin(), meanwhile.end()),
+                 QSet<QString>{"0 rows, 0 columns, 0 bars"});
+        QCOMPARE(rows(grid, SumFields), expected);
+        QVERIFY(!grid->footerChangedWhileRead());
+        QCOMPARE(grid->footerSum("金额"), money(270 + 120 * (2 + 3 + 4 + 5 + 6)));
+        // The chart's bars: the largest of those rows.
+        std::sort(expected.begin(), expected.end(), [](const QStringList& a, const QStringList& b) {
+            return a[2].toDouble() > b[2].toDouble();
+        });
+        QCOMPARE(bars(w).first().section('=', 1), expected.first()[2]);
+    });
+    QCOMPARE(home.prompts.texts(), QStringList());
+}
+
+// Another PC saving while a grouping is summed in steps: one pass, its
+// figures shown and marked as read while the data changed.
+void TestSalesReports::statisticsMarkedWhenAnotherPcSaves() {
+    TestHome home;
+    setUp(home);
+    manyLines();
+    drive(home, "tj_fl_frm", [&](QDialog* d) {
+        auto* w = static_cast<StatsWindow*>(d);
+        SteppedRead::setStepMs(0);
+        int n = 0;
+        AtSummingSteps at([&] {
+            OtherPc::exec(
+                "insert into yewuc (liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, "
+                "khbianhao, sfpf, xsrq) values (?, 'SP1', 'CK1', 1, 1, 1, 1, 'KH1', '销售', '2024-03-15')",
+                {QString("N%1").arg(++n)});
+        });
+        User::click(d, "RzBitBtn2");
+        SteppedRead::setStepMs(100);
+        QCOMPARE(n, at.steps); // one pass, not tried again
+        QVERIFY(w->DBGridEh1->footerChangedWhileRead());
+        QCOMPARE(w->DBGridEh1->findChild<QWidget*>("DataGridFooter")->toolTip(), DataGrid::ChangedWhileRead);
+        QVERIFY(!bars(w).isEmpty());
+    });
 }
 
 QTEST_MAIN(TestSalesReports)

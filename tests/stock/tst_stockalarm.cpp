@@ -44,6 +44,8 @@ class TestStockAlarm : public QObject {
     void refillIsWholeAndNeverDoubled();
     void printAndExport();
     void variantsPrintApart();
+    void fractionsAtFourDecimals_data();
+    void fractionsAtFourDecimals();
 };
 
 void TestStockAlarm::limitsAndColours() {
@@ -152,6 +154,45 @@ void TestStockAlarm::variantsPrintApart() {
              (QStringList{"SP7 T恤 XL 红 棉 1 100 5", "SP8 T恤 XL 蓝 棉 2 100 5"}));
     QCOMPARE(FileReaders::sheetRowsWith(grid, "T恤"),
              (QStringList{"SP7 T恤 XL 红 棉 1 100 5", "SP8 T恤 XL 蓝 棉 2 100 5"}));
+}
+
+void TestStockAlarm::fractionsAtFourDecimals_data() {
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("second");
+    QTest::addColumn<QVariant>("lower");
+    QTest::addColumn<QVariant>("upper");
+    QTest::addColumn<QStringList>("listed");
+    const QVariant none;
+    QTest::newRow("0.7 + 0.1 at a lower limit of 0.8")
+        << 0.7 << 0.1 << QVariant(0.8) << none << QStringList();
+    QTest::newRow("0.1 + 0.2 at an upper limit of 0.3")
+        << 0.1 << 0.2 << none << QVariant(0.3) << QStringList();
+    QTest::newRow("0.7 + 0.1 under 0.8001")
+        << 0.7 << 0.1 << QVariant(0.8001) << none << QStringList{"SP7|0.8|blue"};
+    QTest::newRow("0.1 + 0.2 over 0.2999")
+        << 0.1 << 0.2 << none << QVariant(0.2999) << QStringList{"SP7|0.3|red"};
+}
+
+// Stock in two warehouses is summed and compared with the limits at the
+// quantity's four decimals, as it shows.
+void TestStockAlarm::fractionsAtFourDecimals() {
+    QFETCH(double, first);
+    QFETCH(double, second);
+    QFETCH(QVariant, lower);
+    QFETCH(QVariant, upper);
+    QFETCH(QStringList, listed);
+    TestHome home;
+    dm->ExecSQL("insert into ck (bianhao, mingcheng) values ('CK1', '一号仓'), ('CK2', '二号仓')");
+    dm->ExecSQL("insert into sp (bianhao, mingcheng, xianxian, shangxian) values ('SP7', '散装米', ?, ?)",
+                {lower, upper});
+    dm->ExecSQL(
+        "insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP7', ?, 'CK1'), ('SP7', ?, 'CK2')",
+        {first, second});
+    inWindow(home, "warning_frm", [&](QDialog* d) {
+        QCOMPARE(alarmRows(d), listed);
+        User::click(d, upper.isNull() ? "RzBitBtn2" : "RzBitBtn1"); // 仅下限 / 仅上限
+        QCOMPARE(alarmRows(d), listed);
+    });
 }
 
 QTEST_MAIN(TestStockAlarm)

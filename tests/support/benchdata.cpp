@@ -482,13 +482,13 @@ double BenchData::readToEnd(DataGrid* grid, double* slowestPageMs) {
     return all.nsecsElapsed() / 1e6;
 }
 
-double BenchData::readOnce(const DataGrid* grid) {
+double BenchData::readBare(const QString& sql, const QVariantList& params) {
     QElapsedTimer t;
     t.start();
     QSqlQuery q(mainConnection());
     q.setForwardOnly(true);
-    q.prepare(grid->sql());
-    for (const QVariant& p : grid->params())
+    q.prepare(sql);
+    for (const QVariant& p : params)
         q.addBindValue(p);
     if (!q.exec()) qFatal("bare statement failed");
     const int cols = q.record().count();
@@ -498,6 +498,10 @@ double BenchData::readOnce(const DataGrid* grid) {
             sink += q.value(c).toDouble();
     if (sink == 0.5) std::printf(" ");
     return t.nsecsElapsed() / 1e6;
+}
+
+double BenchData::readOnce(const DataGrid* grid) {
+    return readBare(grid->sql(), grid->params());
 }
 
 void BenchData::readToEndTargets(const QString& what, DataGrid* grid, double openMs, double bareMs) {

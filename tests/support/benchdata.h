@@ -101,6 +101,8 @@ void target(const QString& what, double programMs, double bareMs, double maxMs, 
 // of every row, a page of rows at a time. Returns the time in ms; *slowestPageMs is the slowest page
 // after the first.
 double readToEnd(DataGrid* grid, double* slowestPageMs);
+// A statement run once bare, every value of every row read, in ms.
+double readBare(const QString& sql, const QVariantList& params);
 // The grid's statement run once bare, every value of every row read, in ms.
 double readOnce(const DataGrid* grid);
 // The grid just opened in `openMs`, read to its end: as target lines, the

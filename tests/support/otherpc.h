@@ -3,7 +3,7 @@
 // database file, as a second copy of the program would use while a window is
 // open here. `OtherPc::exec` writes at once (its own transaction);
 // `OtherPcSaving` holds the write lock for a while (a save under way) on a
-// thread of its own, then commits.
+// thread of its own, then commits; `OtherPcSavingEvery` saves again and again.
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QThread>
+#include <atomic>
+#include <functional>
 #include <thread>
 
 namespace OtherPc {
@@ -70,4 +72,55 @@ class OtherPcSaving {
     QSemaphore m_locked;
     bool m_held = false;
     qint64 m_heldMs = 0;
+};
+
+// Another PC saving again and again, on a thread and connection of its own:
+// `sql` with the values `values(n)` of its n-th save (n = 1, 2, ...), one save
+// every `everyMs`, each waiting for the lock as a save does, until stop() or
+// the end of its life.
+class OtherPcSavingEvery {
+  public:
+    OtherPcSavingEvery(const QString& path, int everyMs, const QString& sql,
+                       std::function<QVariantList(int n)> values) {
+        m_thread = std::thread([this, path, everyMs, sql, values] {
+            const QString name = "otherpcsavingevery";
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+                db.setDatabaseName(path);
+                db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+                if (db.open())
+                    while (!m_stop) {
+                        QSqlQuery q(db);
+                        q.prepare(sql);
+                        for (const QVariant& v : values(m_saves + 1))
+                            q.addBindValue(v);
+                        if (q.exec())
+                            ++m_saves;
+                        else
+                            ++m_failed;
+                        q.finish();
+                        QThread::msleep(everyMs);
+                    }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+    }
+    ~OtherPcSavingEvery() { stop(); }
+    OtherPcSavingEvery(const OtherPcSavingEvery&) = delete;
+    OtherPcSavingEvery& operator=(const OtherPcSavingEvery&) = delete;
+
+    void stop() {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+    }
+    // Saves made so far, and those that failed.
+    int saves() const { return m_saves; }
+    int failed() const { return m_failed; }
+
+  private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_saves{0};
+    std::atomic<int> m_failed{0};
 };

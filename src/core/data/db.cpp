@@ -30,6 +30,40 @@ sqlite3* handleOf(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
+// The commits of this program's own connections that wrote to the file, by
+// connection handle: the file's change counter moves only for the commits of
+// other connections, and a list must see this PC's own saves as well.
+struct OwnCommits {
+    sqlite3* handle;
+    qint64 count = 0;
+};
+QHash<sqlite3*, std::shared_ptr<OwnCommits>>& ownCommits() {
+    static QHash<sqlite3*, std::shared_ptr<OwnCommits>> commits;
+    return commits;
+}
+
+int countCommit(void* data) {
+    auto* own = static_cast<OwnCommits*>(data);
+    // A work table of the connection alone is no change of the file.
+    if (sqlite3_txn_state(own->handle, "main") == SQLITE_TXN_WRITE) ++own->count;
+    return 0; // the commit goes on
+}
+
+void countOwnCommits(const QSqlDatabase& db) {
+    sqlite3* handle = handleOf(db);
+    if (!handle) return;
+    auto own = std::make_shared<OwnCommits>(OwnCommits{handle});
+    sqlite3_commit_hook(handle, countCommit, own.get());
+    ownCommits().insert(handle, own);
+}
+
+void forgetOwnCommits(const QSqlDatabase& db) {
+    if (sqlite3* handle = handleOf(db)) {
+        sqlite3_commit_hook(handle, nullptr, nullptr);
+        ownCommits().remove(handle);
+    }
+}
+
 // The logs in force, by connection handle; each lives until replaced.
 QHash<sqlite3*, std::shared_ptr<Db::StatementLog>>& statementLogs() {
     static QHash<sqlite3*, std::shared_ptr<Db::StatementLog>> logs;
@@ -132,6 +166,7 @@ bool Db::open(const QString& connectionName, const QString& path, QString* error
     QSqlDatabase db = QSqlDatabase::contains(connectionName)
                           ? QSqlDatabase::database(connectionName, false)
                           : QSqlDatabase::addDatabase("QSQLITE", connectionName);
+    forgetOwnCommits(db);
     db.close();
     db.setDatabaseName(path);
     db.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeout));
@@ -154,6 +189,7 @@ bool Db::open(const QString& connectionName, const QString& path, QString* error
         if (error) *error = QString("无法打开数据库文件 %1：%2").arg(path, e.reason());
         return false;
     }
+    countOwnCommits(db);
     return true;
 }
 
@@ -170,6 +206,7 @@ void Db::close(const QString& connectionName) {
     if (!QSqlDatabase::contains(connectionName)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        forgetOwnCommits(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
@@ -234,37 +271,11 @@ bool Db::worksOutAllRows(const QSqlDatabase& db, const QString& sql, const QVari
     return false;
 }
 
-int Db::keepRows(const QSqlDatabase& db, const QString& table, int columns, const QString& sql,
-                 const QVariantList& params) {
-    QStringList names;
-    for (int c = 0; c < columns; ++c)
-        names << QString("c%1").arg(c);
-    dropKeptRows(db, table);
-    exec(db, QString("CREATE TEMP TABLE %1 (%2)").arg(table, names.join(", ")));
-    try {
-        QSqlQuery q =
-            prepared(db, QString("INSERT INTO temp.%1 SELECT * FROM (%2) AS t").arg(table, sql), params);
-        return q.numRowsAffected();
-    } catch (const DbError&) {
-        dropKeptRows(db, table);
-        throw;
-    }
-}
-
-QString Db::keptRowsSql(const QString& table) {
-    return QString("SELECT * FROM temp.%1 WHERE rowid > ? ORDER BY rowid LIMIT ?").arg(table);
-}
-
-QString Db::keptRowsSource(const QString& table) {
-    return "temp." + table;
-}
-
-void Db::dropKeptRows(const QSqlDatabase& db, const QString& table) {
-    exec(db, QString("DROP TABLE IF EXISTS temp.%1").arg(table));
-}
-
 qint64 Db::changeCounter(const QSqlDatabase& db) {
-    return scalar(db, "PRAGMA data_version").toLongLong();
+    // Both only grow: their sum moves whenever either does.
+    const auto own = ownCommits().constFind(handleOf(db));
+    return scalar(db, "PRAGMA data_version").toLongLong() +
+           (own == ownCommits().constEnd() ? 0 : (*own)->count);
 }
 
 qint64 Db::readMoment(const QSqlDatabase& db, const std::function<void()>& read) {

@@ -85,20 +85,10 @@ QStringList queryPlan(const QSqlDatabase& db, const QString& sql);
 // (it groups, sorts or merges them whole), so that reading it again for each
 // page would do that work again each time.
 bool worksOutAllRows(const QSqlDatabase& db, const QString& sql, const QVariantList& params);
-// Runs the statement once into the work table `table` of this connection
-// alone (replacing one of that name): untyped columns c0, c1, ... keep each
-// value as the statement gave it, rows numbered from 1 in the statement's
-// order. Returns the number of rows.
-int keepRows(const QSqlDatabase& db, const QString& table, int columns, const QString& sql,
-             const QVariantList& params);
-// Reads rows of such a table by number: bind the number of the row before the
-// first wanted, then how many.
-QString keptRowsSql(const QString& table);
-// The work table as a FROM clause, for sums over it.
-QString keptRowsSource(const QString& table);
-void dropKeptRows(const QSqlDatabase& db, const QString& table);
 // The file's change counter: it moves whenever another connection (another
-// PC) commits a change, so two reads that see the same counter saw the same data.
+// PC) commits a change, and, for a connection opened by `open`, whenever that
+// connection commits one itself (this PC's own saves); so two reads that see
+// the same counter saw the same data.
 qint64 changeCounter(const QSqlDatabase& db);
 // Runs `read` in one read transaction (`Transaction::Deferred`), so that its
 // statements see the file at one moment, and returns the change counter of

@@ -203,6 +203,10 @@ void fillNulls(const QString& table, const QString& column, const QVariant& valu
     exec(QString("update %1 set %2=? where %2 is null").arg(table, column), {value});
 }
 
+// Indexes of older versions that a declared one took the place of: the sale
+// lines' date index, which now orders them by document too.
+const QStringList ReplacedIndexes{"yewuc_xsrq"};
+
 // After the listed steps: whatever the declarations hold and the database
 // still lacks, so the upgrade reaches the schema the program needs.
 void completeSchema(const Upgrade::Log& log) {
@@ -237,6 +241,8 @@ void completeSchema(const Upgrade::Log& log) {
             log(line(t.name + "," + name));
         }
     }
+    for (const QString& name : ReplacedIndexes)
+        exec(QString("DROP INDEX IF EXISTS %1").arg(name));
 }
 
 // An older database has no walk-in customer, so its first member took every

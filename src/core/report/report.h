@@ -49,9 +49,14 @@ class ReportDataset {
     // Adds (or replaces) a field computed from each row.
     void setComputedField(const QString& name,
                           const std::function<QVariant(const ReportDataset&, int row)>& f);
+    // Whether the rows could not be read at one moment because other PCs kept
+    // changing the data: the printout then says so below them.
+    void setChangedWhileRead(bool changed) { m_changedWhileRead = changed; }
+    bool changedWhileRead() const { return m_changedWhileRead; }
 
   private:
     void index();
+    bool m_changedWhileRead = false;
     QStringList m_fields;
     QHash<QString, int> m_index;
     QVector<QVector<QVariant>> m_rows;

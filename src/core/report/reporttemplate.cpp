@@ -1,5 +1,6 @@
 #include "core/report/reporttemplate.h"
 
+#include "core/data/steppedread.h"
 #include "core/platform/app.h"
 
 #include <QDir>
@@ -241,6 +242,15 @@ Parsed parse(const QString& source, const Report& report) {
         p.segments << seg;
     }
     html(text.mid(pos));
+    // Rows that could not be read at one moment say so right below them.
+    for (int i = 0; i < p.segments.size(); ++i) {
+        if (p.segments[i].kind != Segment::Table) continue;
+        const ReportDataset* rows = report.dataset(p.segments[i].band.dataset);
+        if (!rows || !rows->changedWhileRead()) continue;
+        Segment note;
+        note.html = "<p>" + SteppedRead::ChangedNote.toHtmlEscaped() + "</p>";
+        p.segments.insert(++i, note);
+    }
     return p;
 }
 

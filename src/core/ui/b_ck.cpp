@@ -4,6 +4,7 @@
 #include "core/data/db.h"
 #include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/gridreport.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -96,9 +97,8 @@ QList<QWidget*> TB_ck_frm::ChoiceFilter(const QString& caption, const char* edit
 }
 
 Report TB_ck_frm::ListPrintout(const QString& templateName, bool allDates) {
-    DBGridEh1->fetchAll();
-    return Report::listing(templateName, ReportDataset::fromModel(DBGridEh1->sourceModel()), allDates,
-                           DateTimePicker1->date(), DateTimePicker2->date());
+    return Report::listing(templateName, GridReport::allRows(DBGridEh1), allDates, DateTimePicker1->date(),
+                           DateTimePicker2->date());
 }
 
 void TB_ck_frm::AddFilters(const QList<QWidget*>& controls) {

@@ -1,6 +1,8 @@
 #include "core/ui/datagrid.h"
 
 #include "core/data/dm.h"
+#include "core/data/groupedsums.h"
+#include "core/data/listorder.h"
 #include "core/ui/datagridfilterrow.h"
 #include "core/ui/datagridfooter.h"
 #include "core/ui/datagridproxy.h"
@@ -128,6 +130,16 @@ void DataGrid::attach(QAbstractItemModel* source) {
 
 bool DataGrid::setQuery(const QString& sql, const QVariantList& params, QString* error,
                         const QString& connection) {
+    return setStatement(sql, params, error, connection, nullptr);
+}
+
+bool DataGrid::setGroupedQuery(const GroupedQuery& grouping, QString* error) {
+    return setStatement(grouping.sql(), grouping.params(), error, {}, &grouping);
+}
+
+bool DataGrid::setStatement(const QString& sql, const QVariantList& params, QString* error,
+                            const QString& connection, const GroupedQuery* grouping) {
+    m_grouped = grouping ? std::make_shared<GroupedQuery>(*grouping) : nullptr;
     m_sql = sql.trimmed();
     while (m_sql.endsWith(';'))
         m_sql.chop(1);
@@ -181,9 +193,9 @@ bool DataGrid::runQuery(QString* error, bool sizeColumns) {
                 // The fields of the rows shown, when they are of this statement: a
                 // grouping is not worked out again for them. Else the statement is
                 // read first as any list is, and the search then reads its rows.
-                const bool known = rerun && m_readSql == m_sql && m_readParams == m_params &&
-                                   m_sqlModel->rowCount() > 0;
-                if (!known && !m_sqlModel->setQuery(m_sql, m_params, m_connection, error)) {
+                const bool known =
+                    rerun && m_readSql == m_sql && m_readParams == m_params && m_sqlModel->rowCount() > 0;
+                if (!known && !m_sqlModel->setQuery(m_sql, m_params, m_connection, error, m_grouped.get())) {
                     m_readSql.clear();
                     break;
                 }
@@ -193,12 +205,15 @@ bool DataGrid::runQuery(QString* error, bool sizeColumns) {
                 m_shownParams = search.params;
                 if (columns.isEmpty()) m_shownSql = QString("select * from (%1) as t where 0 = 1").arg(m_sql);
             }
+            // A sort keeps the statement's own order as its second key.
             QString sql = m_shownSql;
             if (!m_sortField.isEmpty())
-                sql = QString("SELECT * FROM (%1) AS t ORDER BY \"%2\" %3")
-                          .arg(m_shownSql, QString(m_sortField).remove('"'),
-                               m_sortOrder == Qt::AscendingOrder ? "ASC" : "DESC");
-            ok = m_sqlModel->setQuery(sql, m_shownParams, m_connection, error);
+                sql = ListOrder::over(m_shownSql, {},
+                                      QString("\"%1\" %2")
+                                          .arg(QString(m_sortField).remove('"'),
+                                               m_sortOrder == Qt::AscendingOrder ? "ASC" : "DESC"));
+            ok = m_sqlModel->setQuery(sql, m_shownParams, m_connection, error,
+                                      sql == m_sql ? m_grouped.get() : nullptr);
             m_readSql = ok ? m_sql : QString();
             m_readParams = m_params;
             if (ok && !text.isEmpty() && m_sqlModel->rowCount() == 0) {
@@ -231,6 +246,7 @@ void DataGrid::setEditable(bool editable) {
 }
 
 void DataGrid::setSourceModel(QAbstractItemModel* model) {
+    m_grouped.reset();
     m_sql.clear();
     m_params.clear();
     m_sortField.clear();
@@ -400,8 +416,12 @@ bool DataGrid::isEmpty() const {
     return m_proxy->rowCount() == 0 && !m_proxy->canFetchMore({});
 }
 
+bool DataGrid::rowsChangedWhileRead() const {
+    return searchesSql() && m_sqlModel->changedWhileRead();
+}
+
 void DataGrid::fetchAll() {
-    if (searchesSql()) m_sqlModel->fetchAll(); // one statement for the rest
+    if (searchesSql()) m_sqlModel->fetchAll(); // every row of one moment
     while (m_proxy->canFetchMore({}))
         m_proxy->fetchMore({});
 }

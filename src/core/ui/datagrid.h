@@ -17,8 +17,10 @@
 #include <QStringList>
 #include <QTableView>
 #include <QVariantList>
+#include <memory>
 
 class Currency;
+struct GroupedQuery;
 class IniFile;
 class QLineEdit;
 class QMenu;
@@ -48,6 +50,9 @@ class DataGrid : public QTableView {
     // leaves the grid empty when the statement fails (*error says why).
     bool setQuery(const QString& sql, const QVariantList& params = {}, QString* error = nullptr,
                   const QString& connection = {});
+    // Shows the rows of a grouping (see GroupedQuery), worked out in short
+    // steps of partial sums when it takes longer than a read may.
+    bool setGroupedQuery(const GroupedQuery& grouping, QString* error = nullptr);
     // Runs the current statement again (after a change), keeping the sort and search.
     bool refresh();
     QString sql() const { return m_sql; }
@@ -95,7 +100,12 @@ class DataGrid : public QTableView {
     QVariant value(int viewRow, const QString& field) const;
     QVariant currentValue(const QString& field) const;
     bool isEmpty() const; // no row at all, counting unfetched ones
-    void fetchAll();      // reads every row not read yet
+    // Makes every row readable, all of one moment (an export, a printout,
+    // the filter row; see SqlPageModel::fetchAll).
+    void fetchAll();
+    // Whether other PCs kept changing the data while every row was read, so
+    // that the rows are not of one moment.
+    bool rowsChangedWhileRead() const;
     // Makes the first row whose field holds `value` current, fetching as far as
     // needed; false when no row holds it.
     bool locate(const QString& field, const QVariant& value);
@@ -178,6 +188,8 @@ class DataGrid : public QTableView {
     LayoutState captureLayout() const;
     void applyLayout(const LayoutState& state);
     void attach(QAbstractItemModel* source);
+    bool setStatement(const QString& sql, const QVariantList& params, QString* error,
+                      const QString& connection, const GroupedQuery* grouping);
     bool runQuery(QString* error, bool sizeColumns = false);
     bool searchesSql() const; // the quick search goes to the database
     void applyColumns();
@@ -207,8 +219,9 @@ class DataGrid : public QTableView {
     DataGridFilterRow* m_filterRow = nullptr;
     QString m_sql;
     QVariantList m_params;
-    QString m_shownSql; // the statement with the search in force (no order)
-    QString m_readSql;  // the statement (without search) of the rows the model holds
+    std::shared_ptr<GroupedQuery> m_grouped; // m_sql is this grouping
+    QString m_shownSql;                      // the statement with the search in force (no order)
+    QString m_readSql;                       // the statement (without search) of the rows the model holds
     QVariantList m_readParams;
     QVariantList m_shownParams;
     bool m_layoutSaved = false;              // a saved layout is in force

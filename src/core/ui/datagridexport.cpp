@@ -1,6 +1,7 @@
 #include "core/ui/datagrid.h"
 
 #include "core/data/db.h"
+#include "core/data/steppedread.h"
 #include "core/report/xlsxbook.h"
 #include "core/ui/datagridproxy.h"
 #include "core/ui/datagridvalues.h"
@@ -33,6 +34,8 @@ QStringList DataGrid::exportRow(int viewRow, const QStringList& cols, const QLis
 
 bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error) {
     fetchAll(); // first, so that the footer is of the moment of the rows written
+    // Rows that could not be read at one moment say so below them.
+    const QString note = rowsChangedWhileRead() ? SteppedRead::ChangedNote : QString();
     const QStringList cols = exportFields();
     QStringList titles;
     QStringList footer;
@@ -99,6 +102,7 @@ bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error
                         else
                             worksheet_write_string(ws, n + 1, c, footer[c].toUtf8().constData(), nullptr);
                     }
+                if (!note.isEmpty()) worksheet_write_string(ws, n + 2, 0, note.toUtf8().constData(), nullptr);
                 return true;
             },
             error, true);
@@ -126,6 +130,7 @@ bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error
         for (int r = 0; r < n; ++r)
             line(exportRow(r, cols, sc));
         if (withFooter) line(footer);
+        if (!note.isEmpty()) line({note});
     } else {
         auto row = [&out](const QStringList& cells, const char* tag) {
             out << "<tr>";
@@ -138,7 +143,9 @@ bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error
         for (int r = 0; r < n; ++r)
             row(exportRow(r, cols, sc), "td");
         if (withFooter) row(footer, "td");
-        out << "</table>\n</body></html>\n";
+        out << "</table>\n";
+        if (!note.isEmpty()) out << "<p>" << note.toHtmlEscaped() << "</p>\n";
+        out << "</body></html>\n";
     }
     out.flush();
     file.close();

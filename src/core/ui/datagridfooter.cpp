@@ -39,6 +39,8 @@ void DataGrid::invalidateFooter() {
 
 void DataGrid::computeFooter() const {
     if (!m_footerDirty) return;
+    // Figures asked for while the rows are being read wait for them.
+    if (m_sqlModel && m_sqlModel->isReading()) return;
     m_footerDirty = false;
     m_footerFiltered = m_proxy->filtersInMemory();
     m_count = 0;
@@ -66,12 +68,13 @@ void DataGrid::computeFooter() const {
         m_footer->setToolTip(m_changedWhileRead ? ChangedWhileRead : QString());
         return;
     }
-    m_footer->setToolTip({});
     // A window's own model or a search in force: the rows the proxy keeps.
     auto* self = const_cast<DataGrid*>(this);
     const QSignalBlocker block(self); // fetching must not mark the footer stale again
     self->fetchAll();
     m_footerDirty = false;
+    m_changedWhileRead = rowsChangedWhileRead();
+    m_footer->setToolTip(m_changedWhileRead ? ChangedWhileRead : QString());
     m_count = m_proxy->rowCount();
     for (const QString& f : sumFields) {
         const int c = sourceColumn(f);

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <algorithm>
 
 using namespace DataGridValues;
@@ -32,9 +33,11 @@ const char* RowHeightKey = "@rowheight";
 
 void DataGrid::applyDefaultLayout() {
     m_layoutSaved = false;
-    m_sizePending = false;
     applyColumns();
-    sizeColumnsToContents(true);
+    m_sizedByHand.clear();
+    // Measured on the rows shown: a grid not shown yet (a window being made)
+    // is measured when it shows, at its size and with its rows.
+    autoSizeColumns();
 }
 
 // The width a column needs for `contents` (its widest cell), its title and its
@@ -87,7 +90,8 @@ void DataGrid::fillWidth() {
             return h->sectionSize(a) < h->sectionSize(b);
         });
         const int least = qMax(100, h->sectionSizeHint(widest));
-        if (h->sectionSize(widest) > least) h->resizeSection(widest, qMax(least, h->sectionSize(widest) + spare));
+        if (h->sectionSize(widest) > least)
+            h->resizeSection(widest, qMax(least, h->sectionSize(widest) + spare));
         return;
     }
     if (spare == 0) return;
@@ -151,9 +155,14 @@ void DataGrid::autoSizeColumns() {
     sizeColumnsToContents(false);
 }
 
+// Sized once the window is shown at its size: the window is shown after its
+// grids, and sizes itself when it is.
 void DataGrid::showEvent(QShowEvent* e) {
     QTableView::showEvent(e);
-    if (m_sizePending) autoSizeColumns();
+    if (m_sizePending)
+        QTimer::singleShot(0, this, [this] {
+            if (m_sizePending) autoSizeColumns();
+        });
 }
 
 DataGrid::LayoutState DataGrid::captureLayout() const {

@@ -9,6 +9,7 @@ ReportDataset GridReport::rows(DataGrid* grid, const QStringList& leaveOut) {
 ReportDataset GridReport::fieldRows(DataGrid* grid, const QStringList& fields, const QStringList& leaveOut) {
     grid->fetchAll();
     ReportDataset out(fields);
+    out.setChangedWhileRead(grid->rowsChangedWhileRead());
     for (int r = 0; r < grid->rowCountShown(); ++r) {
         QVector<QVariant> row;
         row.reserve(fields.size());
@@ -17,6 +18,14 @@ ReportDataset GridReport::fieldRows(DataGrid* grid, const QStringList& fields, c
         out.appendRow(row);
     }
     return out;
+}
+
+ReportDataset GridReport::allRows(DataGrid* grid) {
+    QStringList fields;
+    if (const QAbstractItemModel* m = grid->sourceModel())
+        for (int c = 0; c < m->columnCount(); ++c)
+            fields << grid->fieldAt(c);
+    return fieldRows(grid, fields);
 }
 
 Report GridReport::listReport(const QString& templateName, DataGrid* grid, const QStringList& leaveOut) {

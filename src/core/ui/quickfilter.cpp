@@ -1,5 +1,7 @@
 #include "core/ui/quickfilter.h"
 
+#include "core/data/listorder.h"
+
 #include <QSqlField>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -55,7 +57,8 @@ QuickSearch QuickSearchSql(const QString& sql, const QVariantList& params, const
                           : QString("instr(t.\"%1\", ?) > 0").arg(column));
         all << pattern;
     }
-    return {QString("select * from (%1) as t where %2").arg(sql, tests.join(" or ")), all};
+    // The rows keep the statement's order.
+    return {ListOrder::over(sql, tests.join(" or "), {}), all};
 }
 
 void ApplyQuickFilter(QuickFilterModel* model, const QString& text) {

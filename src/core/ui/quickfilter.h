@@ -41,7 +41,7 @@ void ApplyQuickFilter(QuickFilterModel* model, const QString& text);
 
 // The quick search done by the database, for lists too long to search in
 // memory: the rows of `sql` in which any of `columns` contains `text` (as the
-// engine's LIKE compares; % and _ are only text).
+// engine's LIKE compares; % and _ are only text), in the order of `sql`.
 struct QuickSearch {
     QString sql;
     QVariantList params;

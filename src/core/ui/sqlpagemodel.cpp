@@ -1,11 +1,16 @@
 #include "core/ui/sqlpagemodel.h"
 
+#include "core/data/currency.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/keyranges.h"
+#include "core/data/listorder.h"
+#include "core/data/listtotals.h"
+#include "core/data/sortedpage.h"
+#include "core/data/steppedread.h"
 #include "core/ui/prompt.h"
 #include "core/ui/stepprogress.h"
 
-#include <QElapsedTimer>
 #include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlField>
@@ -14,23 +19,14 @@
 #include <QtDebug>
 
 namespace {
-int g_stepMs = 100;
-
-// Another PC may change the data during a read in steps; after this many
-// tries the figures of the last are shown, and said to have changed.
-constexpr int Tries = 3;
-
-const QString Stopped = "已停止读取数据。";
-
-// Sums read by position for longer than this are worked out whole instead.
-constexpr int WholeAfterMs = 3000;
+using SteppedRead::firstLine;
 
 // Reads the rows of a statement run on `q`; the query ends with this read.
-QVector<QVector<QVariant>> readAll(QSqlQuery& q, const QSqlRecord& fields) {
-    QVector<QVector<QVariant>> rows;
+PageCache::Rows readAll(QSqlQuery& q, const QSqlRecord& fields) {
+    PageCache::Rows rows;
     const int cols = fields.count();
     while (q.next()) {
-        QVector<QVariant> row(cols);
+        PageCache::Row row(cols);
         for (int c = 0; c < cols; ++c) {
             row[c] = q.value(c);
             // An untyped column of a work table gives its nulls no type.
@@ -44,7 +40,7 @@ QVector<QVector<QVariant>> readAll(QSqlQuery& q, const QSqlRecord& fields) {
 }
 
 // The first row of a statement fills in types the declaration left open.
-void typesFromRow(QSqlRecord& record, const QVector<QVariant>& row) {
+void typesFromRow(QSqlRecord& record, const PageCache::Row& row) {
     for (int c = 0; c < record.count() && c < row.size(); ++c)
         if (!record.field(c).metaType().isValid() && !row[c].isNull()) {
             QSqlField f = record.field(c);
@@ -52,31 +48,12 @@ void typesFromRow(QSqlRecord& record, const QVector<QVariant>& row) {
             record.replace(c, f);
         }
 }
-
-QString newTableName() {
-    static int made = 0;
-    return QString("grid_rows_%1").arg(++made);
-}
-
-QString sumsSql(const QStringList& columns, const QString& source) {
-    QString sql = "SELECT COUNT(*)";
-    for (const QString& c : columns)
-        sql += QString(", SUM(ROUND(%1 * 10000))").arg(c);
-    return sql + " FROM " + source;
-}
 } // namespace
 
-void SqlPageModel::setStepMs(int ms) {
-    g_stepMs = ms;
-}
+SqlPageModel::~SqlPageModel() = default;
 
-int SqlPageModel::stepMs() {
-    return g_stepMs;
-}
-
-SqlPageModel::~SqlPageModel() {
-    dropTable();
-    dropBase();
+QString SqlPageModel::countSql() const {
+    return QString("SELECT COUNT(*) FROM (%1) AS t").arg(ListOrder::unordered(m_sql));
 }
 
 QSqlDatabase SqlPageModel::db() const {
@@ -84,20 +61,24 @@ QSqlDatabase SqlPageModel::db() const {
 }
 
 void SqlPageModel::reset() {
-    dropTable();
+    m_table.drop();
     m_record.clear();
     m_pages.clear();
-    m_recent.clear();
     m_total = 0;
     m_counter = -1;
     m_countAgain = false;
+    m_whole = false;
+    m_copied = false;
+    m_firstPageOnly = false;
+    m_restAsked = false;
     m_changedWhileRead = false;
 }
 
 bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, const QString& connection,
-                            QString* error) {
+                            QString* error, const GroupedQuery* grouped) {
+    // While the new rows are read the list shows none: never new columns over
+    // old rows, nor a half-read list.
     beginResetModel();
-    m_busy = true;
     QString over = sql, on = connection;
     QVariantList values = params;
     keepAsBase(&over, &values, &on);
@@ -105,55 +86,83 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
     m_sql = over;
     m_params = values;
     m_connection = on;
+    m_grouped.reset();
+    if (grouped && over == sql) m_grouped = *grouped;
+    endResetModel();
+
+    m_busy = true;
     const QSqlDatabase database = db();
-    m_connectionName = database.connectionName();
-    bool whole = false;
+    bool whole = m_grouped.has_value();
     try {
-        whole = Db::worksOutAllRows(database, m_sql, m_params);
+        whole = whole || Db::worksOutAllRows(database, m_sql, m_params);
     } catch (const DbError&) {
         // read by position, which tells what is wrong
     }
-    bool ok = true;
+    QSqlRecord record;
+    int total = 0;
     Rows rows;
-    if (whole) {
-        // The fields, without working out a single row, then every row once.
-        QSqlQuery q(database);
-        q.setForwardOnly(true);
-        ok = q.prepare(QString("SELECT * FROM (%1) AS t LIMIT 0").arg(m_sql));
-        for (const QVariant& p : m_params)
-            q.addBindValue(p);
-        ok = ok && q.exec();
-        if (ok)
-            m_record = q.record();
-        else if (error)
-            *error = q.lastError().text();
-        q.finish();
-        ok = ok && keepAllRows(&m_total, error) && readPage(0, &rows, error, &m_record);
-    } else {
-        // The count and the first page of one moment.
-        try {
-            m_counter = Db::readMoment(database, [&] {
-                rows = pageRows(0, &m_record);
-                m_total =
-                    rows.size() < FirstPage
-                        ? int(rows.size())
-                        : Db::scalar(database, QString("SELECT COUNT(*) FROM (%1) AS t").arg(m_sql), m_params)
-                              .toInt();
-            });
-        } catch (const DbError& e) {
-            ok = false;
-            if (error) *error = e.message().section('\n', 0, 0); // the database's words, not the statement
+    // The count and the first page of one moment.
+    const auto countAndFirstPage = [&] {
+        rows = pageRows(0, &record);
+        total =
+            rows.size() < FirstPage ? int(rows.size()) : Db::scalar(database, countSql(), m_params).toInt();
+    };
+    bool ok = true;
+    try {
+        if (!whole) {
+            m_counter = Db::readMoment(database, countAndFirstPage);
+        } else {
+            // A statement that works out all its rows first: its fields,
+            // without working out a single row.
+            QSqlQuery q =
+                Db::query(database, QString("SELECT * FROM (%1) AS t LIMIT 0").arg(m_sql), m_params);
+            record = q.record();
+            q.finish();
+            WorkTable::Made made;
+            const bool unlimited = !m_base.table.isEmpty();
+            if (!m_grouped &&
+                WorkTable::inOneRead(database, m_sql, m_params, record.count(), unlimited, &m_table, &made)) {
+                // Worked out as it is, within a read.
+                m_counter = made.moment.counter;
+                total = made.rows;
+            } else if (m_grouped ||
+                       !SteppedRead::inOneRead(database, countAndFirstPage, &m_counter, unlimited)) {
+                // Else a sort whose first page comes within a read is read by
+                // position, as a list is; else a sort of a list's rows has its
+                // first page read in steps, the rest worked out when needed;
+                // else it is worked out in steps.
+                rows.clear();
+                QString why;
+                m_firstPageOnly = !m_grouped && !unlimited && KeyRanges::usable(m_sql) &&
+                                  readSortedFirstPage(&record, &rows, &total, &why);
+                if (why == SteppedRead::Stopped) {
+                    ok = false;
+                    if (error) *error = why;
+                } else if (!m_firstPageOnly) {
+                    ok = keepAllRows(WorkTable::Steps::FromCopies, record.count(), &total, error);
+                }
+            }
+            if (ok && !m_table.isEmpty()) {
+                ok = readPage(0, &rows, error, &record);
+                total = qMax(total, int(rows.size()));
+            }
         }
+    } catch (const DbError& e) {
+        ok = false;
+        if (error) *error = firstLine(e.message());
     }
-    if (ok) {
-        if (!rows.isEmpty()) typesFromRow(m_record, rows[0]);
-        if (whole) m_total = qMax(m_total, int(rows.size()));
-        keep(0, std::move(rows));
+    m_busy = false;
+    if (!ok) {
+        m_table.drop();
+        return false;
     }
-    if (!ok) reset();
-    m_busy = false; // the views read the rows again at the reset's end
+    if (!rows.isEmpty()) typesFromRow(record, rows[0]);
+    beginResetModel();
+    m_record = record;
+    m_total = total;
+    m_pages.keep(0, std::move(rows));
     endResetModel();
-    return ok;
+    return true;
 }
 
 void SqlPageModel::clear() {
@@ -165,144 +174,38 @@ void SqlPageModel::clear() {
     endResetModel();
 }
 
-// Worked out at once when that is short; otherwise the tables the statement
-// reads are copied in short reads of one moment into a connection of the
-// grid's own, where the copies hide the tables, and the statement is worked
-// out there over the copies without holding the file.
-bool SqlPageModel::keepAllRows(int* rows, QString* error) {
-    const QString table = newTableName();
-    bool stopped = false;
-    try {
-        QElapsedTimer t;
-        t.start();
-        m_counter = Db::readMoment(db(), [&] {
-            // Rows worked out earlier are read without holding the file.
-            const Db::Progress limit(db(), [&] { return !m_base.table.isEmpty() || t.elapsed() < g_stepMs; });
-            *rows = Db::keepRows(db(), table, m_record.count(), m_sql, m_params);
-            if (limit.stopped()) throw DbError("interrupted");
-        });
-        m_table = table;
-        return true;
-    } catch (const DbError& e) {
-        if (!Db::stopped(e)) {
-            if (error) *error = e.message().section('\n', 0, 0); // the database's words, not the statement
-            return false;
-        }
-        stopped = true;
-    }
-    try {
-        Db::dropKeptRows(db(), table);
-    } catch (const DbError&) {
-    }
-    return stopped && workOutFromCopies(table, rows, error);
+bool SqlPageModel::keepAllRows(WorkTable::Steps steps, int columns, int* rows, QString* error) {
+    StepProgress progress(steps == WorkTable::Steps::FromCopies ? "正在统计数据……" : "正在读取数据……");
+    const auto goOn = [&](qint64 done, qint64 total) { return progress.step(done, total); };
+    WorkTable::Made made;
+    // A grouping is summed in steps; rows worked out earlier are read without holding the file.
+    if (m_grouped ? !GroupedSums::workOut(db(), *m_grouped, columns, goOn, &m_table, &made, error)
+                  : !WorkTable::workOut(db(), m_sql, m_params, columns, !m_base.table.isEmpty(), steps, goOn,
+                                        &m_table, &made, error))
+        return false;
+    *rows = made.rows;
+    m_counter = made.moment.counter;
+    m_changedWhileRead = made.moment.changed;
+    return true;
 }
 
-bool SqlPageModel::workOutFromCopies(const QString& table, int* kept, QString* error) {
-    static int opened = 0;
-    m_reader = QString("grid_reader_%1").arg(++opened);
-    QString openError;
-    if (!Db::open(m_reader, db().databaseName(), &openError)) {
-        if (error) *error = openError;
-        m_reader.clear();
-        return false;
-    }
-    const QSqlDatabase reader = QSqlDatabase::database(m_reader);
-    QStringList tables;
-    qint64 rows = 0;
-    try {
-        tables = Db::tablesRead(db(), m_sql);
-        for (const QString& t : tables)
-            rows += Db::scalar(db(), QString("SELECT COALESCE(MAX(rowid), 0) FROM main.\"%1\"").arg(t))
-                        .toLongLong();
-    } catch (const DbError& e) {
-        if (error) *error = e.message().section('\n', 0, 0);
-        return false;
-    }
-    StepProgress progress("正在统计数据……");
-    const auto dropCopies = [&] {
-        for (const QString& t : tables)
-            Db::exec(reader, QString("DROP TABLE IF EXISTS temp.\"%1\"").arg(t));
-    };
-    // Copies the tables one after the other, each by its row numbers.
-    int at = 0;
-    qint64 after = 0;
-    const auto copy = [&](int, int n) {
-        while (at < tables.size()) {
-            const QString t = tables[at];
-            if (after == 0) // the copy's table, without its indexes yet
-                Db::exec(reader, Db::tempCopyDdl(reader, t).value(0));
-            const QVariant last = Db::scalar(
-                reader,
-                QString(
-                    "SELECT MAX(r) FROM (SELECT rowid AS r FROM main.\"%1\" WHERE rowid > ? ORDER BY rowid "
-                    "LIMIT ?)")
-                    .arg(t),
-                {after, n});
-            if (last.isNull()) {
-                ++at;
-                after = 0;
-                continue;
-            }
-            const int got = Db::exec(
-                reader,
-                QString("INSERT INTO temp.\"%1\" SELECT * FROM main.\"%1\" WHERE rowid > ? AND rowid <= ?")
-                    .arg(t),
-                {after, last});
-            after = last.toLongLong();
-            return qMax(got, 1) < n ? n : got; // a table's end is not the end of the work
-        }
-        return 0;
-    };
-    qint64 counter = -1;
-    bool ok = false;
-    try {
-        ok = inSteps(
-            reader, progress, rows, copy,
-            [&] {
-                dropCopies();
-                at = 0;
-                after = 0;
-            },
-            &counter, error);
-        if (ok) {
-            // The indexes of the smaller tables, where codes are looked up;
-            // a large table is read through once, and indexing it would take
-            // longer than that.
-            for (const QString& t : tables)
-                if (Db::scalar(reader, QString("SELECT COUNT(*) FROM temp.\"%1\"").arg(t)).toLongLong() <=
-                    250000)
-                    for (const QString& ddl : Db::tempCopyDdl(reader, t).mid(1))
-                        Db::exec(reader, ddl);
-            // Worked out over the copies alone: the window answers meanwhile.
-            QElapsedTimer shown;
-            shown.start();
-            const Db::Progress steps(reader, [&] {
-                if (shown.elapsed() < 50) return true;
-                shown.restart();
-                return progress.step(0, 0);
-            });
-            *kept = Db::keepRows(reader, table, m_record.count(), m_sql, m_params);
-            m_table = table;
-            m_counter = counter;
-        }
-    } catch (const DbError& e) {
-        ok = false;
-        if (error) *error = Db::stopped(e) ? Stopped : e.message().section('\n', 0, 0);
-    }
-    try {
-        dropCopies();
-    } catch (const DbError&) {
-    }
-    return ok;
-}
-
-// A search or a sort of rows worked out from copies reads the work table:
-// the grouping is not worked out again, and the file is not read at all.
+// A search or a sort of worked-out rows reads their work table: the grouping
+// is not worked out again.
 void SqlPageModel::keepAsBase(QString* sql, QVariantList* params, QString* connection) {
-    // Where `*sql` reads statement `of` with its values first, else -1.
+    // Where `*sql` reads statement `of` (with its order or without, as a
+    // search or a sort reads it) with its values first, else -1; *length
+    // is the length of what it reads.
+    qsizetype length = 0;
     const auto readsAt = [&](const QString& of, const QVariantList& values) {
-        const qsizetype at = of.isEmpty() ? -1 : sql->indexOf("(" + of + ")");
-        return at >= 0 && !sql->left(at).contains('?') && params->mid(0, values.size()) == values ? at : -1;
+        if (of.isEmpty() || params->mid(0, values.size()) != values) return qsizetype(-1);
+        for (const QString& form : {of, ListOrder::unordered(of)}) {
+            const qsizetype at = sql->indexOf("(" + form + ")");
+            if (at >= 0 && !sql->left(at).contains('?')) {
+                length = form.size() + 2;
+                return at;
+            }
+        }
+        return qsizetype(-1);
     };
     if (std::exchange(m_afresh, false)) {
         dropBase();
@@ -317,61 +220,34 @@ void SqlPageModel::keepAsBase(QString* sql, QVariantList* params, QString* conne
         QStringList fields;
         for (int c = 0; c < m_record.count(); ++c)
             fields << QString("c%1 COLLATE NOCASE AS \"%2\"").arg(c).arg(m_record.fieldName(c).remove('"'));
-        m_base = {m_sql, m_table, m_reader.isEmpty() ? m_connection : m_reader, m_params, fields,
-                  !m_reader.isEmpty()};
-        m_table.clear(); // kept by the base from now on
-        m_reader.clear();
+        m_base.sql = m_sql;
+        m_base.params = m_params;
+        m_base.fields = fields;
+        m_base.connection =
+            m_table.connectionName() == db().connectionName() ? m_connection : m_table.connectionName();
+        m_base.table = std::move(m_table); // kept by the base from now on
     }
-    sql->replace(at, m_base.sql.size() + 2,
-                 QString("(SELECT %1 FROM %2)").arg(m_base.fields.join(", "), Db::keptRowsSource(m_base.table)));
+    // The worked-out rows, in the statement's order.
+    sql->replace(
+        at, length,
+        QString("(SELECT %1 FROM %2 ORDER BY rowid)").arg(m_base.fields.join(", "), m_base.table.source()));
     *params = params->mid(m_base.params.size());
     *connection = m_base.connection;
 }
 
 void SqlPageModel::dropBase() {
-    const Base base = std::exchange(m_base, {});
-    if (base.table.isEmpty()) return;
-    if (base.ownConnection) {
-        Db::close(base.connection); // its work table with it
-        return;
-    }
-    const QSqlDatabase database = base.connection.isEmpty() ? dm->ADOConnection1()
-                                                            : QSqlDatabase::database(base.connection, false);
-    if (!database.isOpen()) return;
-    try {
-        Db::dropKeptRows(database, base.table);
-    } catch (const DbError&) {
-        // Gone with its connection at the latest.
-    }
-}
-
-QSqlDatabase SqlPageModel::tableDb() const {
-    return m_reader.isEmpty() ? db() : QSqlDatabase::database(m_reader);
-}
-
-void SqlPageModel::dropTable() {
-    const QString table = m_table;
-    m_table.clear();
-    if (!m_reader.isEmpty()) {
-        Db::close(m_reader); // its work table with it
-        m_reader.clear();
-        return;
-    }
-    if (table.isEmpty() || !QSqlDatabase::contains(m_connectionName)) return;
-    const QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
-    if (!database.isOpen()) return;
-    try {
-        Db::dropKeptRows(database, table);
-    } catch (const DbError&) {
-        // Gone with its connection at the latest.
-    }
+    m_base.table.drop();
+    m_base.sql.clear();
+    m_base.params.clear();
+    m_base.connection.clear();
+    m_base.fields.clear();
 }
 
 SqlPageModel::Rows SqlPageModel::pageRows(int page, QSqlRecord* record) const {
     QSqlQuery q = m_table.isEmpty()
                       ? Db::query(db(), QString("SELECT * FROM (%1) AS t LIMIT ? OFFSET ?").arg(m_sql),
                                   m_params + QVariantList{int(FirstPage), page * FirstPage})
-                      : Db::query(tableDb(), Db::keptRowsSql(m_table), {page * FirstPage, int(FirstPage)});
+                      : Db::query(m_table.db(), m_table.rowsSql(), {page * FirstPage, int(FirstPage)});
     if (record && record->isEmpty()) *record = q.record();
     return readAll(q, record ? *record : m_record);
 }
@@ -384,16 +260,29 @@ bool SqlPageModel::readPage(int page, Rows* rows, QString* error, QSqlRecord* re
             *rows = pageRows(page, record);
             return true;
         }
-        const qint64 counter = Db::readMoment(db(), [&] { *rows = pageRows(page, record); });
-        if (counter != m_counter && !m_countAgain) {
-            m_countAgain = true;
-            QTimer::singleShot(0, const_cast<SqlPageModel*>(this), &SqlPageModel::countAgain);
+        if (m_firstPageOnly) {
+            // The rest of a sort whose first page alone was read: worked out
+            // once the events at hand are done, shown when it is.
+            if (page > 0 && !m_restAsked) {
+                m_restAsked = true;
+                QTimer::singleShot(0, const_cast<SqlPageModel*>(this), &SqlPageModel::workOutRest);
+            }
+            if (page > 0) return true;
         }
+        m_whole = false; // a page read on its own is of a moment of its own
+        const qint64 counter = Db::readMoment(db(), [&] { *rows = pageRows(page, record); });
+        if (counter != m_counter) countAgainLater();
     } catch (const DbError& e) {
-        if (error) *error = e.message().section('\n', 0, 0);
+        if (error) *error = firstLine(e.message());
         return false;
     }
     return true;
+}
+
+void SqlPageModel::countAgainLater() const {
+    if (m_countAgain) return;
+    m_countAgain = true;
+    QTimer::singleShot(0, const_cast<SqlPageModel*>(this), &SqlPageModel::countAgain);
 }
 
 void SqlPageModel::countAgain() {
@@ -404,20 +293,73 @@ void SqlPageModel::countAgain() {
     }
     m_countAgain = false;
     if (!m_table.isEmpty() || m_sql.isEmpty()) return;
+    if (m_firstPageOnly) {
+        // The first page of the sort, in steps again.
+        Rows rows;
+        int total = 0;
+        QString error;
+        QSqlRecord record = m_record;
+        m_busy = true;
+        const bool read = readSortedFirstPage(&record, &rows, &total, &error);
+        m_busy = false;
+        if (!read) return;
+        m_pages.clear();
+        m_pages.keep(0, std::move(rows));
+        resize(total);
+        emitReadAgain();
+        return;
+    }
+    // Every row held stays so: read whole again, when it still fits one read.
+    if (m_whole && readWhole()) {
+        emitReadAgain();
+        return;
+    }
+    m_whole = false;
     int total = 0;
     try {
-        m_counter = Db::readMoment(db(), [&] {
-            total = Db::scalar(db(), QString("SELECT COUNT(*) FROM (%1) AS t").arg(m_sql), m_params).toInt();
-        });
+        m_counter = Db::readMoment(db(), [&] { total = Db::scalar(db(), countSql(), m_params).toInt(); });
     } catch (const DbError& e) {
         qWarning() << "rows not counted:" << e.message();
         return;
     }
     m_pages.clear();
-    m_recent.clear();
     resize(total);
+    emitReadAgain();
+}
+
+void SqlPageModel::emitReadAgain() {
     if (m_total > 0) emit dataChanged(index(0, 0), index(m_total - 1, qMax(0, int(m_record.count()) - 1)));
     emit readAgain();
+}
+
+bool SqlPageModel::readWhole() {
+    Rows rows;
+    qint64 counter = -1;
+    try {
+        const int most = PageCache::KeptPages * FirstPage;
+        if (!SteppedRead::inOneRead(
+                db(),
+                [&] {
+                    QSqlQuery q = Db::query(db(), QString("SELECT * FROM (%1) AS t LIMIT ?").arg(m_sql),
+                                            m_params + QVariantList{most + 1});
+                    rows = readAll(q, m_record);
+                },
+                &counter, !m_base.table.isEmpty()) ||
+            rows.size() > most)
+            return false;
+    } catch (const DbError& e) {
+        qWarning() << "rows not read:" << e.message();
+        return false;
+    }
+    m_pages.clear();
+    for (int page = 0; page * FirstPage < rows.size(); ++page)
+        m_pages.keep(page, rows.mid(page * FirstPage, FirstPage));
+    m_counter = counter;
+    m_whole = true;
+    m_changedWhileRead = false;
+    m_countAgain = false;
+    resize(int(rows.size()));
+    return true;
 }
 
 void SqlPageModel::resize(int rows) {
@@ -432,85 +374,6 @@ void SqlPageModel::resize(int rows) {
     }
 }
 
-void SqlPageModel::keep(int page, Rows rows) const {
-    m_pages.insert(page, std::move(rows));
-    m_recent.removeOne(page);
-    m_recent.append(page);
-    while (m_recent.size() > KeptPages)
-        m_pages.remove(m_recent.takeFirst());
-}
-
-const SqlPageModel::Rows* SqlPageModel::page(int page) const {
-    auto it = m_pages.constFind(page);
-    if (it != m_pages.constEnd()) {
-        if (m_recent.last() != page) {
-            m_recent.removeOne(page);
-            m_recent.append(page);
-        }
-        return &it.value();
-    }
-    // Read while a view paints: a failure shows empty cells rather than a message.
-    Rows rows;
-    QString error;
-    if (!readPage(page, &rows, &error)) {
-        qWarning() << "rows not read:" << error;
-        return nullptr;
-    }
-    keep(page, std::move(rows));
-    return &m_pages[page];
-}
-
-int SqlPageModel::rowsKept() const {
-    int n = 0;
-    for (const Rows& rows : m_pages)
-        n += rows.size();
-    return n;
-}
-
-bool SqlPageModel::inSteps(const QSqlDatabase& on, StepProgress& progress, qint64 total,
-                           const std::function<int(int, int)>& chunk, const std::function<void()>& restart,
-                           qint64* counter, QString* error) const {
-    for (int attempt = 1;; ++attempt) {
-        restart();
-        qint64 first = -1;
-        bool moved = false;
-        int rows = FirstPage;
-        for (int offset = 0;;) {
-            QElapsedTimer t;
-            t.start();
-            int got = 0;
-            qint64 at;
-            try {
-                at = Db::readMoment(on, [&] { got = chunk(offset, rows); });
-            } catch (const DbError& e) {
-                if (error) *error = e.message().section('\n', 0, 0);
-                return false;
-            }
-            if (first < 0) first = at;
-            if (at != first) {
-                moved = true;
-                if (attempt < Tries) break;
-            }
-            offset += got;
-            if (got < rows) break;
-            // Steps sized to fill most of the time a read may take.
-            const qint64 us = qMax<qint64>(1, t.nsecsElapsed() / 1000);
-            // At most four times the last: a quick step may have found its pages cached.
-            rows = int(qBound(qint64(FirstPage), qMin(qint64(rows) * g_stepMs * 700 / us, qint64(rows) * 4),
-                              qint64(1) << 20));
-            if (!progress.step(offset, total)) {
-                if (error) *error = Stopped;
-                return false;
-            }
-        }
-        if (!moved || attempt >= Tries) {
-            m_changedWhileRead = moved;
-            *counter = first;
-            return true;
-        }
-    }
-}
-
 bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* sums) const {
     sums->clear();
     if (m_busy || m_summing) return false;
@@ -519,87 +382,56 @@ bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* 
         *count = m_total;
         return true;
     }
+    if (m_whole) {
+        // Every row is held: the figures are theirs, of their moment.
+        QList<Currency> total(fields.size());
+        for (int page = 0; page * FirstPage < m_total; ++page)
+            if (const Rows* rows = m_pages.find(page))
+                for (const PageCache::Row& row : *rows)
+                    for (int i = 0; i < fields.size(); ++i)
+                        total[i] += Currency::fromDb(row.value(m_record.indexOf(fields[i])));
+        *count = m_total;
+        for (const Currency& c : total)
+            sums->append(c.raw());
+        return true;
+    }
     QStringList columns;
     for (const QString& f : fields)
         columns << (m_table.isEmpty() ? QString("\"%1\"").arg(QString(f).remove('"'))
                                       : QString("c%1").arg(m_record.indexOf(f)));
-    QList<qint64> total(fields.size() + 1, 0);
-    // Adds one read's count and sums.
-    const auto add = [&](QSqlQuery q) {
-        if (!q.next()) return 0;
-        for (int i = 0; i < total.size(); ++i)
-            total[i] += qRound64(q.value(i).toDouble());
-        return q.value(0).toInt();
-    };
+    ListTotals::Figures figures;
     try {
         if (!m_table.isEmpty()) {
-            add(Db::query(tableDb(), sumsSql(columns, Db::keptRowsSource(m_table))));
+            figures = ListTotals::ofTable(m_table.db(), m_table.source(), columns);
         } else {
             // In one read when that is short, else in steps of one moment.
-            const QString source = QString("(%1) AS t").arg(m_sql);
-            qint64 counter = -1;
-            bool stopped = false;
-            try {
-                QElapsedTimer t;
-                t.start();
-                counter = Db::readMoment(db(), [&] {
-                    const Db::Progress limit(
-                        db(), [&] { return !m_base.table.isEmpty() || t.elapsed() < g_stepMs; });
-                    add(Db::query(db(), sumsSql(columns, source), m_params));
-                    if (limit.stopped()) throw DbError("interrupted");
-                });
-                m_changedWhileRead = false;
-            } catch (const DbError& e) {
-                if (!Db::stopped(e)) throw;
-                stopped = true;
+            QString error;
+            ListTotals::Result result;
+            {
+                StepProgress progress("正在计算合计……");
+                result = ListTotals::read(
+                    db(), m_sql, m_params, columns, m_total, !m_base.table.isEmpty(),
+                    [&](qint64 done, qint64 total) { return progress.step(done, total); }, &figures, &error);
             }
-            if (stopped) {
-                // Only the summed fields of each row: the others (names looked
-                // up by code) are not worked out for the sums.
-                const QString chunk =
-                    sumsSql(columns, QString("(SELECT %1 FROM %2 LIMIT ? OFFSET ?) AS c")
-                                         .arg(columns.isEmpty() ? QString("1") : columns.join(", "), source));
-                QString error;
-                QElapsedTimer spent;
-                spent.start();
-                bool whole = false;
-                {
-                    StepProgress progress("正在计算合计……");
-                    const bool read = inSteps(
-                        db(), progress, m_total,
-                        [&](int offset, int rows) {
-                            // A statement that works its rows out to pass them by (a
-                            // merge) is slow by position: worked out whole instead.
-                            if (spent.elapsed() > WholeAfterMs) {
-                                whole = true;
-                                throw DbError("interrupted");
-                            }
-                            return add(Db::query(db(), chunk, m_params + QVariantList{rows, offset}));
-                        },
-                        [&] { total.fill(0); }, &counter, &error);
-                    if (!read && !whole) {
-                        if (error != Stopped) qWarning() << "totals not read:" << error;
-                        return false;
-                    }
-                }
-                if (whole) {
-                    m_summing = false;
-                    const_cast<SqlPageModel*>(this)->fetchAll();
-                    return !m_table.isEmpty() && totals(fields, count, sums);
-                }
+            if (result == ListTotals::Result::SlowByPosition) {
+                m_summing = false;
+                const_cast<SqlPageModel*>(this)->fetchAll();
+                return !m_table.isEmpty() && totals(fields, count, sums);
             }
+            if (result != ListTotals::Result::Read) {
+                if (result == ListTotals::Result::Failed) qWarning() << "totals not read:" << error;
+                return false;
+            }
+            m_changedWhileRead = figures.moment.changed;
             // Rows counted at another moment are counted and read again.
-            if (counter != m_counter && !m_countAgain) {
-                m_countAgain = true;
-                QTimer::singleShot(0, const_cast<SqlPageModel*>(this), &SqlPageModel::countAgain);
-            }
+            if (figures.moment.counter != m_counter) countAgainLater();
         }
     } catch (const DbError& e) {
         qWarning() << "totals not read:" << e.message();
         return false;
     }
-    *count = int(total[0]);
-    sums->append(total.mid(1));
+    *count = int(figures.count);
+    sums->append(figures.sums);
     return true;
 }
 
@@ -620,24 +452,86 @@ bool SqlPageModel::rowsOf(const QString& sql, QList<QVariantList>* rows, QString
     return true;
 }
 
+// Every row of one moment: held in memory when they are read in one short
+// read, else copied in short steps of one moment into a work table.
 void SqlPageModel::fetchAll() {
-    if (m_busy || !m_table.isEmpty() || m_sql.isEmpty() || m_total <= KeptPages * FirstPage) return;
-    QScopedValueRollback busy(m_busy, true);
-    int rows = 0;
-    QString error;
-    if (!keepAllRows(&rows, &error)) {
-        dropTable();
-        if (error != Stopped) Prompt::error(error);
+    if (m_busy || m_sql.isEmpty()) return;
+    if (m_firstPageOnly) {
+        workOutRest();
         return;
     }
-    m_countAgain = false;
-    m_pages.clear();
-    m_recent.clear();
+    // Worked-out rows keep the moment they were worked out at.
+    if (!m_table.isEmpty() && !m_copied) return;
+    // Rows held are read again once the data changed.
+    if ((m_whole || m_copied) && !fileChanged()) return;
+    m_busy = true;
+    if (m_copied) {
+        m_table.drop();
+        m_copied = false;
+    }
+    m_whole = false; // the rows held are of a moment gone
+    bool read = readWhole();
+    if (!read) {
+        int rows = 0;
+        QString error;
+        // From copies of its tables made in steps: read by position, each
+        // step would read past all the rows before it again.
+        read = keepAllRows(WorkTable::Steps::FromCopies, m_record.count(), &rows, &error);
+        if (read) {
+            m_copied = true;
+            m_countAgain = false;
+            m_pages.clear();
+            m_busy = false;
+            resize(rows);
+        } else {
+            m_table.drop();
+            if (error != SteppedRead::Stopped) Prompt::error(error);
+        }
+    }
     m_busy = false;
-    busy.commit();
+    if (read) emitReadAgain();
+}
+
+bool SqlPageModel::readSortedFirstPage(QSqlRecord* record, Rows* rows, int* total, QString* error) {
+    StepProgress progress("正在排序……");
+    SteppedRead::Outcome moment;
+    if (!SortedPage::read(
+            db(), m_sql, m_params, FirstPage, [&](QSqlQuery& q) { *rows = readAll(q, *record); },
+            [&] { *total = Db::scalar(db(), countSql(), m_params).toInt(); },
+            [&](qint64 done, qint64 all) { return progress.step(done, all); }, &moment, error))
+        return false;
+    m_counter = moment.counter;
+    m_changedWhileRead = moment.changed;
+    return true;
+}
+
+void SqlPageModel::workOutRest() {
+    if (!m_firstPageOnly || m_busy) return;
+    m_busy = true;
+    int rows = 0;
+    QString error;
+    const bool ok = keepAllRows(WorkTable::Steps::FromCopies, m_record.count(), &rows, &error);
+    m_busy = false;
+    m_firstPageOnly = false;
+    m_restAsked = false;
+    if (!ok) {
+        m_table.drop();
+        if (error != SteppedRead::Stopped) Prompt::error(error);
+        return;
+    }
+    m_pages.clear();
     resize(rows);
-    if (m_total > 0) emit dataChanged(index(0, 0), index(m_total - 1, qMax(0, int(m_record.count()) - 1)));
-    emit readAgain();
+    emitReadAgain();
+}
+
+bool SqlPageModel::fileChanged() const {
+    try {
+        // A read of the file, so that the counter is that of the file now.
+        return Db::readMoment(db(), [&] { Db::scalar(db(), "SELECT COUNT(*) FROM sqlite_master"); }) !=
+               m_counter;
+    } catch (const DbError&) {
+        return true;
+    }
 }
 
 QStringList SqlPageModel::textFields() const {
@@ -671,9 +565,20 @@ int SqlPageModel::columnCount(const QModelIndex& parent) const {
 QVariant SqlPageModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     if (index.row() >= m_total || index.column() >= m_record.count()) return {};
-    const Rows* rows = page(index.row() / FirstPage);
+    const int page = index.row() / FirstPage;
+    const Rows* rows = m_pages.find(page);
+    if (!rows) {
+        // Read while a view paints: a failure shows empty cells rather than a message.
+        Rows read;
+        QString error;
+        if (!readPage(page, &read, &error)) {
+            qWarning() << "rows not read:" << error;
+            return {};
+        }
+        rows = &m_pages.keep(page, std::move(read));
+    }
     const int at = index.row() % FirstPage;
-    if (!rows || at >= rows->size()) return {};
+    if (at >= rows->size()) return {};
     return (*rows)[at][index.column()];
 }
 

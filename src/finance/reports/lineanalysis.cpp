@@ -41,7 +41,8 @@ void fillCodes(QTreeWidget* tree, const QString& table) {
     auto* root = new QTreeWidgetItem(tree, {"全部"});
     QList<QVariantList> rows;
     QString error;
-    if (!SqlPageModel::rowsOf("select bianhao, mingcheng from " + table, &rows, &error)) {
+    if (!SqlPageModel::rowsOf("select bianhao, mingcheng, id from " + table + " order by id", &rows,
+                              &error)) {
         Prompt::error(error);
         return;
     }

@@ -55,12 +55,14 @@ struct Names {
     QList<std::pair<QString, QString>> columns; // column of the table, name in the result
 };
 
-QString withNames(const QString& lines, const QList<Names>& names) {
+// The lines with their names, by date, document and line (`dateColumn`,
+// liushuihao and id of the lines).
+QString withNames(const QString& lines, const QList<Names>& names, const QString& dateColumn) {
     QString select = "select l.*";
     for (const Names& n : names)
         for (const auto& [column, as] : n.columns)
             select += ", " + CodeNames::name(n.table, column, "l." + n.key) + " as " + as;
-    return select + " from (" + lines + ") l";
+    return select + " from (" + lines + ") l order by l." + dateColumn + ", l.liushuihao, l.id";
 }
 
 Names goodsNames(const QString& name, const QString& guige, const QString& xinghao, const QString& yanse,
@@ -83,49 +85,29 @@ QList<Names> detailNames(const QString& counterpartTable) {
 
 const QString Sales = "销售";
 
-// The lines of the range with the group key `gk`, quantity, amount and, for sales, cost.
-Builder salesSource(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to) {
-    Builder b;
-    b.add(QString("select coalesce(%1, '') as gk, shuliang, xjjine, avgprice * shuliang as cost from yewuc "
-                  "where xsrq between ? and ?")
-              .arg(g.column),
-          {dayText(from), dayText(to)});
-    if (!lessReturns) b.add(" and sfpf = ?", {Sales});
-    return b;
-}
-
-Builder purchaseSource(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to) {
-    // The purchase lines keep their date as jhrq, the returns as rq.
-    const QString purchaseColumn = g.column == "rq" ? "jhrq" : g.column;
-    Builder b;
-    b.add(QString("select coalesce(%1, '') as gk, shuliang, xjjine from jhc where jhrq between ? and ?")
-              .arg(purchaseColumn),
-          {dayText(from), dayText(to)});
-    if (lessReturns)
-        b.add(QString(" union all select coalesce(%1, '') as gk, 0 - shuliang, 0 - xjjine from gsthc "
-                      "where rq between ? and ?")
-                  .arg(g.column),
-              {dayText(from), dayText(to)});
-    return b;
-}
-
-Statement groups(const Grouping& g, const Builder& source, bool profit, const QString& tail) {
-    QString sums = "select gk, sum(shuliang) as 数量, sum(xjjine) as 金额";
-    if (profit) sums += ", sum(xjjine) - coalesce(sum(cost), 0) as 毛利";
-    sums += " from (" + source.sql + ") s group by gk";
+// The groups' rows over the sums `%1` of the key gk, 数量, 金额 and, for
+// sales, 成本: names, figures and 毛利 (a line without cost counting cost 0),
+// ordered by the key.
+QString groupRows(const Grouping& g, bool profit) {
     // The names of the groups shown, each found by its code's index.
     QString names = g.names.isEmpty() ? "g.gk" : CodeNames::name(g.names, "mingcheng", "g.gk");
     names += " as mingcheng";
     if (g.names == "sp")
         for (const char* column : {"xinghao", "yanse"})
             names += QString(", %1 as %2").arg(CodeNames::name("sp", column, "g.gk"), column);
-    const QString sql = QString("select g.gk as %1, %2, g.数量, g.金额%3 from (%4) g")
-                            .arg(g.column, names, profit ? ", g.毛利" : "", sums);
-    return {sql + tail, source.params};
+    return QString("select g.gk as %1, %2, g.数量, g.金额%3 from %4 g order by %1")
+        .arg(g.column, names, profit ? ", g.金额 - coalesce(g.成本, 0) as 毛利" : "", "%1");
 }
 
-QString chartOrder(Measure m) {
-    return QString(" order by g.%1 desc, g.gk limit 10").arg(measureField(m));
+GroupedQuery grouped(const Grouping& g, bool profit, const QDate& from, const QDate& to,
+                     const QList<GroupedQuery::Part>& parts) {
+    GroupedQuery q;
+    q.rows = groupRows(g, profit);
+    q.figures = profit ? QStringList{"数量", "金额", "成本"} : QStringList{"数量", "金额"};
+    q.parts = parts;
+    q.from = dayText(from);
+    q.to = dayText(to);
+    return q;
 }
 } // namespace
 
@@ -163,20 +145,38 @@ QString measureField(Measure m) {
     return "金额";
 }
 
-Statement salesGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to) {
-    return groups(g, salesSource(g, lessReturns, from, to), true, " order by g.gk");
+GroupedQuery salesGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to) {
+    GroupedQuery::Part lines{
+        "yewuc",
+        "xsrq",
+        QString("select coalesce(%1, '') as gk, shuliang as 数量, xjjine as 金额, avgprice * "
+                "shuliang as 成本 from yewuc where %2")
+            .arg(g.column, "%1"),
+        {}};
+    if (!lessReturns) {
+        lines.lines += " and sfpf = ?";
+        lines.params << Sales;
+    }
+    return grouped(g, true, from, to, {lines});
 }
 
-Statement purchaseGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to) {
-    return groups(g, purchaseSource(g, lessReturns, from, to), false, " order by g.gk");
-}
-
-Statement salesChart(const Grouping& g, bool lessReturns, Measure m, const QDate& from, const QDate& to) {
-    return groups(g, salesSource(g, lessReturns, from, to), true, chartOrder(m));
-}
-
-Statement purchaseChart(const Grouping& g, bool lessReturns, Measure m, const QDate& from, const QDate& to) {
-    return groups(g, purchaseSource(g, lessReturns, from, to), false, chartOrder(m));
+GroupedQuery purchaseGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to) {
+    // The purchase lines keep their date as jhrq, the returns as rq.
+    QList<GroupedQuery::Part> parts{
+        {"jhc",
+         "jhrq",
+         QString("select coalesce(%1, '') as gk, shuliang as 数量, xjjine as 金额 from jhc where %2")
+             .arg(g.column == "rq" ? "jhrq" : g.column, "%1"),
+         {}}};
+    if (lessReturns)
+        parts << GroupedQuery::Part{
+            "gsthc",
+            "rq",
+            QString(
+                "select coalesce(%1, '') as gk, 0 - shuliang as 数量, 0 - xjjine as 金额 from gsthc where %2")
+                .arg(g.column, "%1"),
+            {}};
+    return grouped(g, false, from, to, parts);
 }
 
 // ---- line lists ----
@@ -187,7 +187,7 @@ Statement salesLines(Kind kind, bool withOldReturns, const Condition& c, const Q
     b.add(
         "select sfpf, tcds, liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, ywybianhao, "
         "khbianhao, avgprice, xsrq, (xjjine - avgprice * shuliang) as mltj, zdyms, "
-        "coalesce(abs(tcds), 0) * shuliang as khjf from yewuc where xsrq between ? and ?",
+        "coalesce(abs(tcds), 0) * shuliang as khjf, id from yewuc where xsrq between ? and ?",
         range);
     // The sales document stores returns as lines of kind 退货 with negative
     // quantities (and negative tcds), gifts as lines of their own kind.
@@ -199,12 +199,12 @@ Statement salesLines(Kind kind, bool withOldReturns, const Condition& c, const Q
             " union all select '退货' as sfpf, tcds, liushuihao, spbianhao, ckbianhao, danjia, "
             "0 - shuliang as shuliang, zhekou, 0 - xjjine as xjjine, ywybianhao, khbianhao, avgprice, xsrq, "
             "0 - (xjjine - avgprice * shuliang) as mltj, zdyms, 0 - coalesce(abs(tcds), 0) * shuliang as "
-            "khjf "
+            "khjf, id "
             "from thc where xsrq between ? and ?",
             range);
         b.add(also(c), c.params);
     }
-    return {withNames(b.sql, detailNames("khinfo")), b.params};
+    return {withNames(b.sql, detailNames("khinfo"), "xsrq"), b.params};
 }
 
 namespace {
@@ -215,16 +215,16 @@ Builder purchaseSource(Kind kind, const Condition& c, const QDate& from, const Q
     Builder b;
     if (kind != Kind::Returns) {
         b.add("select liushuihao, spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, ywybianhao, "
-              "khbianhao, "
-              "jhrq from jhc where jhrq between ? and ?",
+              "khbianhao, jhrq, id from jhc where jhrq between ? and ?",
               range);
         b.add(also(c), c.params);
     }
     if (kind == Kind::Net) b.add(" union all ");
     if (kind != Kind::Plain) {
-        b.add("select liushuihao, spbianhao, ckbianhao, danjia as jinjia, 0 - shuliang as shuliang, zhekou, "
-              "0 - xjjine as xjjine, ywybianhao, khbianhao, rq as jhrq from gsthc where rq between ? and ?",
-              range);
+        b.add(
+            "select liushuihao, spbianhao, ckbianhao, danjia as jinjia, 0 - shuliang as shuliang, zhekou, "
+            "0 - xjjine as xjjine, ywybianhao, khbianhao, rq as jhrq, id from gsthc where rq between ? and ?",
+            range);
         b.add(also(c), c.params);
     }
     return b;
@@ -233,15 +233,17 @@ Builder purchaseSource(Kind kind, const Condition& c, const QDate& from, const Q
 
 Statement purchaseLines(Kind kind, const Condition& c, const QDate& from, const QDate& to) {
     const Builder b = purchaseSource(kind, c, from, to);
-    return {withNames(b.sql, detailNames("gy")), b.params};
+    return {withNames(b.sql, detailNames("gy"), "jhrq"), b.params};
 }
 
 Statement purchaseReport(const QDate& from, const QDate& to) {
     const Builder b = purchaseSource(Kind::Net, {}, from, to);
-    return {withNames(b.sql, {{"ck", "ckbianhao", {{"mingcheng", "ckmingcheng"}}},
-                              goodsNames("spmingcheng", "spguige", "spxinghao", "spyanse", "spdanwei"),
-                              {"gy", "khbianhao", {{"mingcheng", "khmingcheng"}}},
-                              {"yewuyuan", "ywybianhao", {{"mingcheng", "ywymingcheng"}}}}),
+    return {withNames(b.sql,
+                      {{"ck", "ckbianhao", {{"mingcheng", "ckmingcheng"}}},
+                       goodsNames("spmingcheng", "spguige", "spxinghao", "spyanse", "spdanwei"),
+                       {"gy", "khbianhao", {{"mingcheng", "khmingcheng"}}},
+                       {"yewuyuan", "ywybianhao", {{"mingcheng", "ywymingcheng"}}}},
+                      "jhrq"),
             b.params};
 }
 

@@ -4,6 +4,8 @@
 // sales analysis, the purchase detail and the purchase report. Returns to
 // suppliers count as negated purchase lines. Every value is bound.
 
+#include "core/data/groupedsums.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -52,11 +54,8 @@ QString measureField(Measure m); // "金额", "数量", "毛利"
 // column. Lines without a code form one group with an empty name.
 // With `lessReturns` every line counts, returns negative; else only sales
 // lines (kind 销售), or only purchase lines.
-Statement salesGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to);
-Statement purchaseGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to);
-// The ten largest groups by the measure, largest first.
-Statement salesChart(const Grouping& g, bool lessReturns, Measure m, const QDate& from, const QDate& to);
-Statement purchaseChart(const Grouping& g, bool lessReturns, Measure m, const QDate& from, const QDate& to);
+GroupedQuery salesGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to);
+GroupedQuery purchaseGroups(const Grouping& g, bool lessReturns, const QDate& from, const QDate& to);
 
 // ---- line lists ----
 
@@ -65,11 +64,11 @@ enum class Kind { Plain, Returns, Net };
 
 // Sales lines with `mltj` (empty without a cost), `khjf` (|tcds| × quantity)
 // and the names czywymc, czspmc, czspguige, czspxh, czspyanse, spdanwei,
-// czkhmc, czckmc. `withOldReturns` adds the negated lines of the old customer
+// czkhmc, czckmc, by date, document and line. `withOldReturns` adds the negated lines of the old customer
 // returns (`thc`) to 退货 and 实际销售.
 Statement salesLines(Kind kind, bool withOldReturns, const Condition& c, const QDate& from, const QDate& to);
 // Purchase lines, returns to suppliers negated, with the same names (the
-// supplier as czkhmc).
+// supplier as czkhmc), by date, document and line.
 Statement purchaseLines(Kind kind, const Condition& c, const QDate& from, const QDate& to);
 // The purchase report: purchase and negated return lines with ckmingcheng,
 // spmingcheng, spguige, spxinghao, spyanse, spdanwei, khmingcheng, ywymingcheng.

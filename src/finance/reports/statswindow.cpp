@@ -1,7 +1,5 @@
 #include "finance/reports/statswindow.h"
 
-#include "core/ui/sqlpagemodel.h"
-
 #include "core/data/captions.h"
 #include "core/data/clock.h"
 #include "core/data/db.h"
@@ -30,6 +28,7 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 
 using namespace ReportLines;
 
@@ -151,16 +150,23 @@ QStringList StatsWindow::gridFields(int grouping) const {
     return fields;
 }
 
+GroupedQuery StatsWindow::grouping(int n, bool lessReturns, const QDate& from, const QDate& to) const {
+    const Grouping& g = groupings()[n];
+    return m_spec.sales ? salesGroups(g, lessReturns, from, to) : purchaseGroups(g, lessReturns, from, to);
+}
+
 void StatsWindow::RzBitBtn2Click() {
     const int n = qMax(0, RzRadioGroup1->itemIndex());
     const Grouping& g = groupings()[n];
     const QDate from = DateTimePicker1->date(), to = DateTimePicker2->date();
     const bool less = CheckBox1->isChecked();
-    const Statement s = m_spec.sales ? salesGroups(g, less, from, to) : purchaseGroups(g, less, from, to);
+    // The old chart goes with the old rows, while the new ones are worked out.
+    clearChart();
     QString error;
-    if (!DBGridEh1->setQuery(s.sql, s.params, &error)) Prompt::error(error);
+    if (!DBGridEh1->setGroupedQuery(grouping(n, less, from, to), &error)) Prompt::error(error);
     m_shown = n;
     m_dates = {from, to, false};
+    m_shownLessReturns = less;
 
     const QStringList fields = gridFields(n);
     DBGridEh1->setColumns(fields);
@@ -181,15 +187,7 @@ void StatsWindow::RzRadioGroup2Click() {
     drawChart();
 }
 
-// The chart follows "统计方式：" as it is set now, which may differ from the
-// grouping the grid shows.
-void StatsWindow::drawChart() {
-    const Grouping& g = groupings()[qMax(0, RzRadioGroup1->itemIndex())];
-    const Measure m = measure();
-    const QDate from = DateTimePicker1->date(), to = DateTimePicker2->date();
-    const bool less = CheckBox1->isChecked();
-    const Statement s = m_spec.sales ? salesChart(g, less, m, from, to) : purchaseChart(g, less, m, from, to);
-
+void StatsWindow::clearChart() {
     QChart* chart = DBChart1->chart();
     if (chart->series().contains(Series1)) chart->removeSeries(Series1);
     // A removed axis is the caller's to delete.
@@ -198,31 +196,67 @@ void StatsWindow::drawChart() {
         delete axis;
     }
     Series1->clear();
-    chart->setTitle(g.chartTitle);
+    chart->setTitle({});
+}
 
-    auto* set = new QBarSet(measureField(m));
-    QStringList labels;
-    // Worked out as the grid's rows are: in short reads, never holding the file.
-    SqlPageModel top;
-    QString error;
-    if (!top.setQuery(s.sql, s.params, {}, &error)) {
-        delete set;
-        Prompt::error(error);
-        return;
+// The chart follows "统计方式：" as it is set now, which may differ from the
+// grouping the grid shows: the ten largest groups by the measure, largest
+// first, equal ones by their key. Of the grid's grouping they are taken from
+// the grid's rows, of their moment; of another, worked out alone.
+void StatsWindow::drawChart() {
+    const int n = qMax(0, RzRadioGroup1->itemIndex());
+    const Grouping& g = groupings()[n];
+    const Measure m = measure();
+    const QDate from = DateTimePicker1->date(), to = DateTimePicker2->date();
+    const bool less = CheckBox1->isChecked();
+    clearChart();
+    DBChart1->chart()->setTitle(g.chartTitle);
+
+    SqlPageModel alone;
+    const QAbstractItemModel* rows = DBGridEh1->sourceModel();
+    const auto* shown = qobject_cast<const SqlPageModel*>(rows);
+    if (!shown || n != m_shown || from != m_dates.from || to != m_dates.to || less != m_shownLessReturns) {
+        const GroupedQuery q = grouping(n, less, from, to);
+        QString error;
+        if (!alone.setQuery(q.sql(), q.params(), {}, &error, &q)) {
+            Prompt::error(error);
+            return;
+        }
+        shown = &alone;
     }
+    const QSqlRecord& record = shown->record();
+    const int key = record.indexOf(g.column), name = record.indexOf("mingcheng"),
+              figure = record.indexOf(measureField(m));
     // Goods carry their model and colour, so variants of one name read apart.
     QList<int> variants;
     for (const char* variant : {"xinghao", "yanse"})
-        if (const int i = top.record().indexOf(variant); i >= 0) variants << i;
-    const int name = top.record().indexOf("mingcheng");
-    const int figure = top.record().indexOf(measureField(m));
-    for (int r = 0; r < top.rowCount(); ++r) {
-        QStringList parts{top.index(r, name).data(Qt::EditRole).toString()};
+        if (const int i = record.indexOf(variant); i >= 0) variants << i;
+    struct Bar {
+        double value;
+        QString key;
+        QStringList parts;
+    };
+    QList<Bar> bars;
+    for (int r = 0; r < shown->rowCount(); ++r) {
+        const auto at = [&](int c) { return shown->index(r, c).data(Qt::EditRole); };
+        Bar bar{at(figure).toDouble(), at(key).toString(), {at(name).toString()}};
         for (int i : variants)
-            parts << top.index(r, i).data(Qt::EditRole).toString();
-        addChartLabel(labels, parts);
-        set->append(top.index(r, figure).data(Qt::EditRole).toDouble());
+            bar.parts << at(i).toString();
+        bars << bar;
     }
+    const auto larger = [](const Bar& a, const Bar& b) {
+        return a.value != b.value ? a.value > b.value : a.key < b.key;
+    };
+    const qsizetype top = qMin<qsizetype>(10, bars.size());
+    std::partial_sort(bars.begin(), bars.begin() + top, bars.end(), larger);
+
+    auto* set = new QBarSet(measureField(m));
+    QStringList labels;
+    for (qsizetype i = 0; i < top; ++i) {
+        addChartLabel(labels, bars[i].parts);
+        set->append(bars[i].value);
+    }
+    QChart* chart = DBChart1->chart();
     Series1->append(set);
     chart->addSeries(Series1);
     auto* x = new QBarCategoryAxis;

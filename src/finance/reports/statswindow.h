@@ -62,6 +62,8 @@ class StatsWindow : public WorkWindow {
 
   private:
     ReportLines::Measure measure() const;
+    GroupedQuery grouping(int n, bool lessReturns, const QDate& from, const QDate& to) const;
+    void clearChart();
     void drawChart();
     Report printoutOf(int grouping);
     QStringList gridFields(int grouping) const;
@@ -69,4 +71,5 @@ class StatsWindow : public WorkWindow {
     StatsSpec m_spec;
     int m_shown = 0;
     ReportWindow::Dates m_dates;
+    bool m_shownLessReturns = true;
 };

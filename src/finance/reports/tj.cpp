@@ -23,7 +23,7 @@ namespace MemberConsumption {
 ReportLines::Statement lines(const QDate& from, const QDate& to, Kind kind) {
     const auto goods = [](const QString& column) { return CodeNames::name("sp", column, "l.spbianhao"); };
     QString sql = "select l.liushuihao, l.spbianhao, l.ckbianhao, l.danjia, l.shuliang, l.zhekou, l.xjjine, "
-                  "l.ywybianhao, l.khbianhao, l.avgprice, l.xsrq, l.sfpf, "
+                  "l.ywybianhao, l.khbianhao, l.avgprice, l.xsrq, l.sfpf, l.id, "
                   "(l.xjjine - l.avgprice * l.shuliang) as mltj, " +
                   goods("mingcheng") + " as spmingcheng, " + goods("guige") + " as spguige, " +
                   goods("xinghao") + " as spxinghao, " + goods("yanse") + " as spyanse, " + goods("danwei") +
@@ -35,7 +35,7 @@ ReportLines::Statement lines(const QDate& from, const QDate& to, Kind kind) {
         sql += " and l.sfpf = ?";
         params << QString(kind == Kind::Sales ? "销售" : "退货");
     }
-    sql += " order by l.xsrq, l.id";
+    sql += " order by l.xsrq, l.liushuihao, l.id";
     return {sql, params};
 }
 

@@ -26,7 +26,7 @@ static Windows::Register<Ttj_cwtj_frm> reg("tj_cwtj_frm", tj_cwtj_frm);
 QString FinanceAnalysis::sql(Filter filter) {
     QString sql = "select m.kahao, m.khmc, m.jine, " +
                   CodeNames::name("yewuyuan", "mingcheng", "m.ywybianhao") +
-                  " as czywymc, m.rq, m.mx, m.lsh, m.ywybianhao, m.gl from gsccmx m "
+                  " as czywymc, m.rq, m.mx, m.lsh, m.ywybianhao, m.gl, m.\"编号\" from gsccmx m "
                   "where m.rq between ? and ?";
     switch (filter) {
     case Filter::None:
@@ -41,8 +41,11 @@ QString FinanceAnalysis::sql(Filter filter) {
     case Filter::Staff:
         sql += " and m.ywybianhao = ?";
         break;
+    case Filter::Empty:
+        sql += " and 1 = 0";
+        break;
     }
-    return sql;
+    return sql + " order by m.rq, m.\"编号\"";
 }
 
 bool FinanceAnalysis::isSupplierCode(const QString& code) {
@@ -50,29 +53,21 @@ bool FinanceAnalysis::isSupplierCode(const QString& code) {
 }
 
 namespace {
-// A root "全部" with one node per row: text from the first column, code from
-// the second (the text itself when there is none).
-// "全部", then a node per row of each statement (name, then code when it has
+// "全部", then a node per row of the statement (name, then code when it has
 // one), read in short reads of one moment so the file is not held meanwhile.
-void fillTree(QTreeWidget* tree, const QStringList& statements, bool markSuppliers = false) {
+void fillTree(QTreeWidget* tree, const QString& sql, bool markSuppliers = false) {
     tree->setUpdatesEnabled(false);
     tree->clear();
     auto* root = new QTreeWidgetItem(tree, {QStringLiteral("全部")});
     root->setData(0, Qt::UserRole, QString());
-    for (const QString& sql : statements) {
-        QList<QVariantList> rows;
-        QString error;
-        if (!SqlPageModel::rowsOf(sql, &rows, &error)) {
-            Prompt::error(error);
-            continue;
-        }
-        for (const QVariantList& row : rows) {
-            auto* node = new QTreeWidgetItem(root, {row.value(0).toString()});
-            const QString code = row.value(row.size() > 1 ? 1 : 0).toString();
-            node->setData(0, Qt::UserRole, code);
-            if (markSuppliers && FinanceAnalysis::isSupplierCode(code))
-                node->setForeground(0, QColor(Qt::red));
-        }
+    QList<QVariantList> rows;
+    QString error;
+    if (!SqlPageModel::rowsOf(sql, &rows, &error)) Prompt::error(error);
+    for (const QVariantList& row : rows) {
+        auto* node = new QTreeWidgetItem(root, {row.value(0).toString()});
+        const QString code = row.value(row.size() > 1 ? 1 : 0).toString();
+        node->setData(0, Qt::UserRole, code);
+        if (markSuppliers && FinanceAnalysis::isSupplierCode(code)) node->setForeground(0, QColor(Qt::red));
     }
     tree->expandAll();
     tree->setUpdatesEnabled(true);
@@ -126,9 +121,13 @@ Ttj_cwtj_frm::Ttj_cwtj_frm(QWidget* parent) : WorkWindow(parent) {
     connect(RzBitBtn1, &QPushButton::clicked, this, &Ttj_cwtj_frm::RzBitBtn1Click);
     connect(N1, &QAction::triggered, this, &Ttj_cwtj_frm::N1Click);
 
-    fillTree(RzTreeView1, {"select distinct mx from gsccmx"});
-    fillTree(RzTreeView2, {"select mingcheng, bianhao from khinfo", "select mingcheng, bianhao from gy"}, true);
-    fillTree(RzTreeView3, {"select mingcheng, bianhao from yewuyuan"});
+    fillTree(RzTreeView1, "select distinct mx from gsccmx order by mx");
+    // The members, then the suppliers, read at one moment.
+    fillTree(RzTreeView2,
+             "select mingcheng, bianhao, 0 as part, id from khinfo union all "
+             "select mingcheng, bianhao, 1, id from gy order by part, id",
+             true);
+    fillTree(RzTreeView3, "select mingcheng, bianhao, id from yewuyuan order by id");
     RzPageControl1->setCurrentWidget(TabSheet2);
 
     const QDate today = Clock::today();
@@ -137,8 +136,8 @@ Ttj_cwtj_frm::Ttj_cwtj_frm(QWidget* parent) : WorkWindow(parent) {
 
     // Empty until 查询, but with its columns and zero footers.
     QString error;
-    if (!DBGridEh1->setQuery(FinanceAnalysis::sql(FinanceAnalysis::Filter::None) + " and 1 = 0",
-                             {QString(), QString()}, &error))
+    if (!DBGridEh1->setQuery(FinanceAnalysis::sql(FinanceAnalysis::Filter::Empty), {QString(), QString()},
+                             &error))
         Prompt::error(error);
     DBGridEh1->setColumns({"kahao", "khmc", "jine", "czywymc", "rq", "mx", "lsh"});
     DBGridEh1->setCaption("kahao", "财务");

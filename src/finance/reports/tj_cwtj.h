@@ -17,10 +17,11 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace FinanceAnalysis {
-enum class Filter { None, Kind, Party, Staff };
+// Empty: none at all (the window before its first 查询).
+enum class Filter { None, Kind, Party, Staff, Empty };
 // The movements of `rq` between two bound dates, with the staff name
-// `czywymc`; a filter adds one bound value (kind text, counterpart name or
-// staff code).
+// `czywymc`, by date and then as they were booked; a filter adds one bound
+// value (kind text, counterpart name or staff code).
 QString sql(Filter filter);
 // Whether a counterpart node's code is a supplier's ("GHS" in any case).
 bool isSupplierCode(const QString& code);

@@ -6,6 +6,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/gridreport.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 
@@ -31,52 +32,47 @@ struct Source {
 const Source Sources[] = {
     {"jhc", "jhrq", ""}, {"gsthc", "rq", ""}, {"yewuc", "xsrq", "销售"}, {"yewuc", "xsrq", "退货"}};
 
-// One source's sums per goods code, its two columns of the eight in place.
-QString source(const Source& s, int slot, bool oneWarehouse) {
-    QStringList cols(8, "0");
+// The figures of the report, two of each source, in the order of their columns.
+const QStringList Figures{"gsjh", "gsjhje", "gsth", "gsthje", "khxf", "khxfje", "khth", "khthje"};
+
+// One source's lines by goods code, its two figures of the eight in place.
+GroupedQuery::Part part(const Source& s, int slot, const QString& warehouse) {
+    QStringList cols;
     const QString kind = QString::fromUtf8(s.kind);
     const QString sign = kind == "退货" ? "0 - " : "";
-    cols[slot * 2] = sign + "sum(shuliang)";
-    cols[slot * 2 + 1] = sign + "sum(xjjine)";
-    QString where = QString(s.dateColumn) + " between ? and ?";
-    if (!kind.isEmpty()) where = "sfpf = ? and " + where;
-    if (oneWarehouse) where += " and ckbianhao = ?";
-    return QString(
-               "select spbianhao as cpbh, %1 as gsjh, %2 as gsjhje, %3 as gsth, %4 as gsthje, %5 as khxf, "
-               "%6 as khxfje, %7 as khth, %8 as khthje from %9 where %10 group by spbianhao")
-        .arg(cols[0], cols[1], cols[2], cols[3], cols[4], cols[5], cols[6], cols[7], s.table, where);
+    for (int i = 0; i < Figures.size(); ++i)
+        cols << (i == slot * 2       ? sign + "shuliang"
+                 : i == slot * 2 + 1 ? sign + "xjjine"
+                                     : QString("0")) +
+                    " as " + Figures[i];
+    GroupedQuery::Part p{s.table, s.dateColumn,
+                         QString("select spbianhao as gk, %1 from %2 where %3").arg(cols.join(", "), s.table, "%1"),
+                         {}};
+    if (!kind.isEmpty()) {
+        p.lines += " and sfpf = ?";
+        p.params << kind;
+    }
+    if (!warehouse.isEmpty()) {
+        p.lines += " and ckbianhao = ?";
+        p.params << warehouse;
+    }
+    return p;
 }
 } // namespace
 
-QString BusinessReport::sums(bool oneWarehouse) {
-    QStringList parts;
+GroupedQuery BusinessReport::grouping(const QDate& from, const QDate& to, const QString& warehouse) {
+    GroupedQuery q;
+    q.rows = "select g.gk as cpbh, " + CodeNames::name("sp", "mingcheng", "g.gk") + " as czspmc, " +
+             CodeNames::name("sp", "xinghao", "g.gk") + " as czspxh, " + CodeNames::name("sp", "yanse", "g.gk") +
+             " as czspyanse, g.gsjh as 进货, g.gsjhje as 进货金额, g.gsth as 公司退货, g.gsthje as 退货金额, "
+             "g.khxf as 销售, g.khxfje as 销售金额, g.khth as 客户退货, g.khthje as 客户退货金额, 0 as 库存 "
+             "from %1 g order by cpbh";
+    q.figures = Figures;
     for (int slot = 0; slot < 4; ++slot)
-        parts << source(Sources[slot], slot, oneWarehouse);
-    const QString sources = parts.join(" union all ");
-    return "select t.cpbh, sum(t.gsjh) as gsjh, sum(t.gsjhje) as gsjhje, sum(t.gsth) as gsth, "
-           "sum(t.gsthje) as gsthje, sum(t.khxf) as khxf, sum(t.khxfje) as khxfje, sum(t.khth) as khth, "
-           "sum(t.khthje) as khthje, 0 as kc from (" +
-           sources + ") t group by t.cpbh order by t.cpbh";
-}
-
-QString BusinessReport::resultSql(bool oneWarehouse) {
-    return "select t.cpbh, " + CodeNames::name("sp", "mingcheng", "t.cpbh") + " as czspmc, " +
-           CodeNames::name("sp", "xinghao", "t.cpbh") + " as czspxh, " +
-           CodeNames::name("sp", "yanse", "t.cpbh") +
-           " as czspyanse, t.gsjh as 进货, t.gsjhje as 进货金额, t.gsth as 公司退货, t.gsthje as 退货金额, "
-           "t.khxf as 销售, "
-           "t.khxfje as 销售金额, t.khth as 客户退货, t.khthje as 客户退货金额, t.kc as 库存 from (" +
-           sums(oneWarehouse) + ") t order by t.cpbh";
-}
-
-QVariantList BusinessReport::params(const QDate& from, const QDate& to, const QString& warehouse) {
-    QVariantList out;
-    for (const Source& s : Sources) {
-        if (*s.kind) out << QString::fromUtf8(s.kind);
-        out << Clock::dateText(from) << Clock::dateText(to);
-        if (!warehouse.isEmpty()) out << warehouse;
-    }
-    return out;
+        q.parts << part(Sources[slot], slot, warehouse);
+    q.from = Clock::dateText(from);
+    q.to = Clock::dateText(to);
+    return q;
 }
 
 Ttj_yybb_frm::Ttj_yybb_frm(QWidget* parent) : WorkWindow(parent) {
@@ -151,22 +147,20 @@ void Ttj_yybb_frm::FormActivate() {
 void Ttj_yybb_frm::RzBitBtn1Click() {
     const QString chosen = RzComboBox1->currentData().toString();
     const bool one = chosen != BusinessReport::AllWarehouses;
-    // The grid works the sums out in short reads of one moment.
+    // The grid works the sums out in short reads.
     QString error;
-    if (!DBGridEh1->setQuery(BusinessReport::resultSql(one),
-                             BusinessReport::params(DateTimePicker1->date(), DateTimePicker2->date(),
-                                                    one ? chosen : QString()),
-                             &error))
+    if (!DBGridEh1->setGroupedQuery(
+            BusinessReport::grouping(DateTimePicker1->date(), DateTimePicker2->date(), one ? chosen : QString()),
+            &error))
         Prompt::error(error);
 }
 
 // What the grid shows prints; "公司名称" names the warehouse, not the company.
 Report Ttj_yybb_frm::printout() {
-    DBGridEh1->fetchAll();
     Report report("report/公司时段报表");
     report.setVariable("公司名称", "仓库：" + RzComboBox1->currentText());
     report.setDateRange(DateTimePicker1->date(), DateTimePicker2->date());
-    report.setDataset("frxDBDataset1", ReportDataset::fromModel(DBGridEh1->sourceModel()));
+    report.setDataset("frxDBDataset1", GridReport::allRows(DBGridEh1));
     return report;
 }
 

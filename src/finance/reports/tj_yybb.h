@@ -3,6 +3,7 @@
 // warehouse or all, the quantities and amounts purchased, returned to
 // suppliers, sold and returned by customers.
 
+#include "core/data/groupedsums.h"
 #include "core/report/report.h"
 #include "core/ui/workwindow.h"
 
@@ -18,19 +19,12 @@ class QPushButton;
 namespace BusinessReport {
 // The value of "全部" in the warehouse combo.
 inline const QString AllWarehouses = QStringLiteral("quanbu");
-// The four sums in one statement, one row per goods code in code order, in
-// the columns of `temp_baobiao`: cpbh, gsjh, gsjhje (purchases), gsth, gsthje
-// (returns to suppliers), khxf, khxfje (sales), khth, khthje (customer
-// returns, made positive) and kc (always 0).
-QString sums(bool oneWarehouse);
-// The bound values of sums(): for each source the kind of sale line, the dates
-// and the warehouse code.
-QVariantList params(const QDate& from, const QDate& to, const QString& warehouse = {});
-// The rows of the report for grid and print, worked out from sums() with the
-// same bound values: cpbh, czspmc (goods name), czspxh and czspyanse (its
-// model and colour), 进货, 进货金额, 公司退货, 退货金额, 销售, 销售金额,
-// 客户退货, 客户退货金额, 库存.
-QString resultSql(bool oneWarehouse);
+// The report as a grouping of the lines of four sources by goods code (one
+// warehouse's when `warehouse` is given): cpbh, czspmc (goods name), czspxh
+// and czspyanse (its model and colour), 进货, 进货金额 (purchases), 公司退货,
+// 退货金额 (returns to suppliers), 销售, 销售金额 (sales), 客户退货,
+// 客户退货金额 (customer returns, made positive) and 库存 (always 0), by code.
+GroupedQuery grouping(const QDate& from, const QDate& to, const QString& warehouse = {});
 } // namespace BusinessReport
 
 class Ttj_yybb_frm : public WorkWindow {

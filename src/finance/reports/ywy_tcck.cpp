@@ -64,7 +64,7 @@ QList<Total> totals(const QDate& from, const QDate& to) {
 }
 
 ReportLines::Statement introductions(const QDate& from, const QDate& to, const QString& staff) {
-    ReportLines::Statement s{"select i.hymc, i.hycard, i.hykind, i.ncount, i.ywy, i.kind, i.riqi, " +
+    ReportLines::Statement s{"select i.hymc, i.hycard, i.hykind, i.ncount, i.ywy, i.kind, i.riqi, i.id, " +
                                  CodeNames::name("yewuyuan", "mingcheng", "i.ywy") +
                                  " as czywy from introducemember i where i.ncount <> 0 and i.kind = ? and "
                                  "i.riqi between ? and ?",
@@ -77,7 +77,7 @@ ReportLines::Statement introductions(const QDate& from, const QDate& to, const Q
 ReportLines::Statement cardBusiness(const QDate& from, const QDate& to, const QString& staff,
                                     const QString& kind) {
     ReportLines::Statement s{
-        "select i.hymc, i.hycard, i.hykind, i.ncount, i.ywy, i.kind, i.riqi, i.contmoney, " +
+        "select i.hymc, i.hycard, i.hykind, i.ncount, i.ywy, i.kind, i.riqi, i.contmoney, i.id, " +
             CodeNames::name("yewuyuan", "mingcheng", "i.ywy") +
             " as czywy from introducemember i where i.ncount <> 0 and i.kind <> ? and i.riqi between ? and ?",
         QVariantList{QString(Introduction)} + range(from, to)};
@@ -93,14 +93,14 @@ ReportLines::Statement cardBusiness(const QDate& from, const QDate& to, const QS
 ReportLines::Statement salesLines(const QDate& from, const QDate& to, const QString& staff) {
     ReportLines::Statement s{
         "select l.khbianhao, l.spbianhao, l.danjia, l.shuliang, l.zhekou, l.xjjine, l.ywybianhao, l.xsrq, "
-        "l.tcds, abs(l.tcds) * l.shuliang as ncount, " +
+        "l.tcds, abs(l.tcds) * l.shuliang as ncount, l.liushuihao, l.id, " +
             CodeNames::name("yewuyuan", "mingcheng", "l.ywybianhao") + " as czywy, " +
             CodeNames::name("khinfo", "mingcheng", "l.khbianhao") + " as czkhmc, " +
             CodeNames::name("sp", "mingcheng", "l.spbianhao") +
             " as czspmc from yewuc l where l.tcds <> 0 and l.xsrq between ? and ?",
         range(from, to)};
     narrow(s, "l.ywybianhao", staff);
-    s.sql += " order by l.xsrq, l.id";
+    s.sql += " order by l.xsrq, l.liushuihao, l.id";
     return s;
 }
 

@@ -20,7 +20,7 @@ QString station() {
 
 QString HeldBills::groupSql() {
     return "select holdno, liushuihao, sum(shuliang) as sl, sum(xjjine) as je from yewuc where pcid = ? "
-           "group by holdno, liushuihao order by holdno";
+           "group by holdno, liushuihao order by holdno, liushuihao";
 }
 
 QVariantList HeldBills::groupParams() {

@@ -1,0 +1,37 @@
+#pragma once
+// The footer's figures of a list: the number of its rows and the sums of some
+// of its columns, in ten-thousandths so that money adds up exactly, all of one
+// moment. A list whose figures are read within the time a read may take is
+// summed in one read; a longer one in steps over its rows by position.
+
+#include "core/data/steppedread.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariantList>
+
+namespace ListTotals {
+// "SELECT COUNT(*), SUM(ROUND(c * 10000)), ... FROM source".
+QString sumsSql(const QStringList& columns, const QString& source);
+
+struct Figures {
+    qint64 count = 0;
+    QList<qint64> sums; // one per column
+    SteppedRead::Outcome moment;
+};
+enum class Result {
+    Read,
+    Failed,         // *error says why
+    Stopped,        // by the user
+    SlowByPosition, // steps by position take too long: work the rows out whole instead
+};
+// The count and the sums of `columns` (expressions over the statement's
+// fields) of all rows of `sql`; `rows` is about how many there are, for the
+// progress; `goOn` is asked between steps. `unlimited`: the statement reads
+// rows worked out on a connection that holds no lock of the file.
+Result read(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
+            const QStringList& columns, qint64 rows, bool unlimited,
+            const std::function<bool(qint64 done, qint64 total)>& goOn, Figures* figures, QString* error);
+// The same over a table that holds the rows, read whole at once.
+Figures ofTable(const QSqlDatabase& db, const QString& table, const QStringList& columns);
+} // namespace ListTotals
