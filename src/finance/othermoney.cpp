@@ -71,7 +71,7 @@ QString OtherMoney::remove(const Side& side, qint64 id) {
     } catch (const RecordEdit::Gone&) {
         throw;
     } catch (const DbError& e) {
-        return e.message();
+        return e.reason();
     }
     return {};
 }

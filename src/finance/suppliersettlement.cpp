@@ -56,7 +56,7 @@ SupplierSettlement::Result SupplierSettlement::pay(const Payment& p) {
         SupplierBalance::offset(p.supplier);
         tx.commit();
     } catch (const DbError& e) {
-        return {e.message(), 0};
+        return {e.reason(), 0};
     }
     return result;
 }
@@ -82,7 +82,7 @@ QString SupplierSettlement::offset(const QString& supplier) {
         SupplierBalance::offset(supplier);
         tx.commit();
     } catch (const DbError& e) {
-        return e.message();
+        return e.reason();
     }
     return {};
 }

@@ -69,7 +69,7 @@ Twarning_frm::Twarning_frm(QWidget* parent) : WorkWindow(parent) {
     try {
         StockAlarm::refill();
     } catch (const DbError& e) {
-        Prompt::error(e.message());
+        Prompt::error(e.reason());
     }
     RzBitBtn3Click();
     DBGridEh1->setColumns({"商品编号", "商品名称", "商品型号", "商品颜色", "商品规格", "库存数量", "库存上限",

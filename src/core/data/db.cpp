@@ -457,7 +457,7 @@ bool Db::createDatabase(const QString& path, DbFile file, QString* error) {
             }
             tx.commit();
         } catch (const DbError& e) {
-            if (error) *error = e.message();
+            if (error) *error = e.reason();
             forgetStatements(name);
             db.close();
             QSqlDatabase::removeDatabase(name);

@@ -72,7 +72,7 @@ bool Tdm::ConnectDatabases(QString* error) {
         if (!missing.isEmpty())
             refusal = QString("数据库文件 %1 缺少数据表 %2").arg(main, missing.join(", "));
     } catch (const DbError& e) {
-        refusal = QString("无法打开数据库文件 %1：%2").arg(main, e.message());
+        refusal = QString("无法打开数据库文件 %1：%2").arg(main, e.reason());
     }
     if (!refusal.isEmpty()) {
         if (error) *error = refusal;

@@ -54,7 +54,7 @@ bool GroupedSums::workOut(const QSqlDatabase& db, const GroupedQuery& q, int col
     try {
         if (WorkTable::inOneRead(db, q.sql(), q.params(), columns, false, table, made)) return true;
     } catch (const DbError& e) {
-        if (error) *error = SteppedRead::firstLine(e.message());
+        if (error) *error = SteppedRead::firstLine(e.reason());
         return false;
     }
     // In steps: each sums the lines of the next dates, as many as a read may take.
@@ -144,7 +144,7 @@ bool GroupedSums::workOut(const QSqlDatabase& db, const GroupedQuery& q, int col
                                 WorkTable::Steps::ByPosition, goOn, table, &rows, error);
         if (ok) *made = {rows.rows, moment};
     } catch (const DbError& e) {
-        if (error) *error = SteppedRead::firstLine(e.message());
+        if (error) *error = SteppedRead::firstLine(e.reason());
     }
     try {
         Db::exec(db, QString("DROP TABLE IF EXISTS temp.%1").arg(sumsTable));

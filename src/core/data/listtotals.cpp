@@ -59,7 +59,7 @@ ListTotals::Result ListTotals::read(const QSqlDatabase& db, const QString& sql, 
             return Result::Read;
         }
     } catch (const DbError& e) {
-        if (error) *error = SteppedRead::firstLine(e.message());
+        if (error) *error = SteppedRead::firstLine(e.reason());
         return Result::Failed;
     }
     // Only the summed fields of each row: the others (names looked up by

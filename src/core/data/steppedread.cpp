@@ -52,7 +52,7 @@ bool SteppedRead::run(const QSqlDatabase& db, const Steps& steps, Outcome* outco
             try {
                 at = Db::readMoment(db, [&] { got = steps.chunk(offset, rows); });
             } catch (const DbError& e) {
-                if (error) *error = firstLine(e.message());
+                if (error) *error = firstLine(e.reason());
                 return false;
             }
             if (first < 0) first = at;

@@ -115,7 +115,7 @@ bool WorkTable::workOut(const QSqlDatabase& db, const QString& sql, const QVaria
     try {
         if (inOneRead(db, sql, params, columns, unlimited, table, made)) return true;
     } catch (const DbError& e) {
-        if (error) *error = SteppedRead::firstLine(e.message());
+        if (error) *error = SteppedRead::firstLine(e.reason());
         return false;
     }
     return steps == Steps::ByPosition ? byPosition(db, sql, params, columns, goOn, table, made, error)
@@ -133,7 +133,7 @@ bool WorkTable::byPosition(const QSqlDatabase& db, const QString& sql, const QVa
             Db::scalar(db, QString("SELECT COUNT(*) FROM (%1) AS t").arg(ListOrder::unordered(sql)), params)
                 .toLongLong();
     } catch (const DbError& e) {
-        if (error) *error = SteppedRead::firstLine(e.message());
+        if (error) *error = SteppedRead::firstLine(e.reason());
         return false;
     }
     // Each step copies the next rows of the statement, in its order.
@@ -175,7 +175,7 @@ bool WorkTable::fromCopies(const QSqlDatabase& db, const QString& sql, const QVa
             rows += Db::scalar(db, QString("SELECT COALESCE(MAX(rowid), 0) FROM main.\"%1\"").arg(t))
                         .toLongLong();
     } catch (const DbError& e) {
-        if (error) *error = SteppedRead::firstLine(e.message());
+        if (error) *error = SteppedRead::firstLine(e.reason());
         return false;
     }
     const auto dropCopies = [&] {
@@ -246,7 +246,7 @@ bool WorkTable::fromCopies(const QSqlDatabase& db, const QString& sql, const QVa
         }
     } catch (const DbError& e) {
         ok = false;
-        if (error) *error = Db::stopped(e) ? SteppedRead::Stopped : SteppedRead::firstLine(e.message());
+        if (error) *error = Db::stopped(e) ? SteppedRead::Stopped : SteppedRead::firstLine(e.reason());
     }
     try {
         dropCopies();

@@ -149,7 +149,7 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
         }
     } catch (const DbError& e) {
         ok = false;
-        if (error) *error = firstLine(e.message());
+        if (error) *error = firstLine(e.reason());
     }
     m_busy = false;
     if (!ok) {
@@ -273,7 +273,7 @@ bool SqlPageModel::readPage(int page, Rows* rows, QString* error, QSqlRecord* re
         const qint64 counter = Db::readMoment(db(), [&] { *rows = pageRows(page, record); });
         if (counter != m_counter) countAgainLater();
     } catch (const DbError& e) {
-        if (error) *error = firstLine(e.message());
+        if (error) *error = firstLine(e.reason());
         return false;
     }
     return true;
