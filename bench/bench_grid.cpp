@@ -2,9 +2,9 @@
 // row, a quick search and a sort on a title. Prints the time of each step.
 // Build with `cmake --build build --target bench_grid`, run it headless.
 
-#include "core/ui/datagrid.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/ui/datagrid.h"
 #include "core/ui/quickfilter.h"
 #include "testhome.h"
 

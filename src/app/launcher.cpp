@@ -1,8 +1,8 @@
 #include "app/launcher.h"
 
+#include "core/data/dm.h"
 #include "core/platform/app.h"
 #include "core/ui/bmpbutton.h"
-#include "core/data/dm.h"
 #include "core/ui/uresourceload.h"
 #include "core/ui/windows.h"
 

@@ -65,8 +65,11 @@ OtherMoney::Result OtherMoney::save(const Side& side, const Entry& e) {
 
 QString OtherMoney::remove(const Side& side, qint64 id) {
     try {
-        RecordEdit::remove({side.table, {}, [&](const QString&) { FundMovement::removeForJournal(side.kind, id); },
-                            "id", "id"},
+        RecordEdit::remove({side.table,
+                            {},
+                            [&](const QString&) { FundMovement::removeForJournal(side.kind, id); },
+                            "id",
+                            "id"},
                            id);
     } catch (const RecordEdit::Gone&) {
         throw;

@@ -46,7 +46,7 @@ QString Points::save(const Bill& b) {
     // The member and the staff member as they stand now: either may have been
     // deleted since the window chose them.
     if (const QString gone = References::firstGone({{References::Kind::Member, {b.member, b.memberName}},
-                                                   {References::Kind::Staff, {b.staff, b.staffName}}});
+                                                    {References::Kind::Staff, {b.staff, b.staffName}}});
         !gone.isEmpty())
         return gone;
     const QSqlRecord m = Members::find(b.member);

@@ -31,7 +31,6 @@ QString headSql(const Tables& tables);
 // line (`xjjf`); bound to the serial.
 QString linesSql(const Tables& tables);
 
-
 // What the delete reads of a saved head before it asks.
 struct Head {
     QString kind;         // sfpf

@@ -35,7 +35,7 @@ class TfrmCashBoxSetting : public WorkWindow {
     void Button2Click();
 
   private:
-    QString m_loadedPort; // the port as LoadSettings showed it
+    QString m_loadedPort;            // the port as LoadSettings showed it
     RecordEdit::Values Keys() const; // the keys as the controls give them
     RecordEdit::Values m_shown;      // and as they were shown
 };

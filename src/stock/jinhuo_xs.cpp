@@ -222,9 +222,13 @@ void Tjinhuo_xs_frm::ckChange() {
     const QString before = Picker::code(ck); // the hint still names the warehouse left
     if (ADOQc->count() > 0 && !before.isEmpty() &&
         !References::firstGone({{References::Kind::Warehouse, before}}).isEmpty()) {
-        QMetaObject::invokeMethod(this, [this] {
-            for (int r = 0; r < ADOQc->count(); ++r) ADOQc->setValue(r, "ckbianhao", Picker::code(ck));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                for (int r = 0; r < ADOQc->count(); ++r)
+                    ADOQc->setValue(r, "ckbianhao", Picker::code(ck));
+            },
+            Qt::QueuedConnection);
         return;
     }
     ADOQc->clear();

@@ -290,8 +290,7 @@ void TestDbErrors::errorInHandlerIsShownAndProgramGoesOn() {
              qPrintable(home.prompts.lastText()));
     QCOMPARE(home.prompts.shown.last().kind, Prompt::Kind::Critical);
     // The shop reads why in its words, not the statement that failed.
-    if (database)
-        QCOMPARE(home.prompts.lastText(), QString("数据库错误：no such table: no_such_table"));
+    if (database) QCOMPARE(home.prompts.lastText(), QString("数据库错误：no such table: no_such_table"));
     QVERIFY(!App::ending());
 }
 

@@ -20,8 +20,8 @@
 #include "user.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -588,22 +588,23 @@ void TestFoundation::cashDrawerToQueue_data() {
                                    << ""
                                    << "stopped" << QByteArray() << false
                                    << "打印队列\"TM-T20\"已停止（Unplugged or turned off）";
-    QTest::newRow("not accepting jobs") << "TM-T20"
-                                        << ""
-                                        << "refusing" << QByteArray() << false
-                                        << "打印队列\"TM-T20\"不接受打印任务（Rejecting Jobs）";
+    QTest::newRow("not accepting jobs")
+        << "TM-T20"
+        << ""
+        << "refusing" << QByteArray() << false << "打印队列\"TM-T20\"不接受打印任务（Rejecting Jobs）";
     QTest::newRow("never printed") << "TM-T20"
                                    << ""
                                    << "stuck" << pulse << true
                                    << "打印队列\"TM-T20\"没有及时打印，已取消这一打印任务";
-    QTest::newRow("no server") << "TM-T20"
-                               << ""
-                               << "no service" << QByteArray() << false
-                               << "打印队列\"TM-T20\"：无法连接打印服务（localhost:631），打印服务没有运行或网络不通";
-    QTest::newRow("server does not answer") << "TM-T20"
-                                            << ""
-                                            << "no answer" << QByteArray() << false
-                                            << "打印队列\"TM-T20\"：打印服务（localhost:631）没有应答";
+    QTest::newRow("no server")
+        << "TM-T20"
+        << ""
+        << "no service" << QByteArray() << false
+        << "打印队列\"TM-T20\"：无法连接打印服务（localhost:631），打印服务没有运行或网络不通";
+    QTest::newRow("server does not answer")
+        << "TM-T20"
+        << ""
+        << "no answer" << QByteArray() << false << "打印队列\"TM-T20\"：打印服务（localhost:631）没有应答";
 }
 
 void TestFoundation::cashDrawerToQueue() {

@@ -423,7 +423,9 @@ void TestReportPreview::failedExportLeavesNothing() {
     r.preview();
     QCOMPARE(home.prompts.shown.size(), 5);
     for (const auto& s : home.prompts.shown)
-        if (s.kind != Prompt::Kind::Question) QVERIFY2(s.text.startsWith("不能写入文件"), qPrintable(s.text));
+        if (s.kind != Prompt::Kind::Question)
+            QVERIFY2(s.text.startsWith("不能写入文件 " + missing) && s.text.endsWith("（文件或文件夹不存在）"),
+                     qPrintable(s.text));
     QVERIFY(!QDir(home.path("no-such-folder")).exists());
     QVERIFY(!QFile::exists(home.path("bill.xlsx")));
     QVERIFY(QDir(home.dir()).entryList({"~report-*"}, QDir::Files | QDir::Hidden).isEmpty());

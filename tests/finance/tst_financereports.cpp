@@ -1,16 +1,16 @@
 // The finance analysis and the business report, driven through their named
 // controls over fixtures of the journal and of the document lines.
 
-#include "core/report/reportpreview.h"
 #include "core/data/steppedread.h"
+#include "core/report/reportpreview.h"
 #include "core/ui/sqlpagemodel.h"
 #include "finance/reports/tj_cwtj.h"
 #include "finance/reports/tj_yybb.h"
 
 #include "core/data/db.h"
 #include "filereaders.h"
-#include "otherpc.h"
 #include "financefixture.h"
+#include "otherpc.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -422,9 +422,10 @@ void TestFinanceReports::businessReportOfOneMoment() {
     {
         Transaction tx(dm->ADOConnection1());
         for (int i = 0; i < 3000; ++i)
-            dm->ExecSQL("insert into yewuc (spbianhao, shuliang, xjjine, ckbianhao, sfpf, xsrq) values (?, 1, "
-                        "?, 'CK1', ?, '2024-03-20')",
-                        {i % 3 ? "SP1" : "SP2", double(i % 7), i % 5 ? "销售" : "退货"});
+            dm->ExecSQL(
+                "insert into yewuc (spbianhao, shuliang, xjjine, ckbianhao, sfpf, xsrq) values (?, 1, "
+                "?, 'CK1', ?, '2024-03-20')",
+                {i % 3 ? "SP1" : "SP2", double(i % 7), i % 5 ? "销售" : "退货"});
         tx.commit();
     }
     SteppedRead::setStepMs(0);

@@ -82,6 +82,8 @@ class TestGoodsList : public QObject {
     void changeCategoryAndPicture();
     void exportWritesTheChosenFilter_data();
     void exportWritesTheChosenFilter();
+    void exportSaysWhyItCannotWrite_data();
+    void exportSaysWhyItCannotWrite();
     void addNeedsACategory();
     void actionsTakeTheFirstRowWhenNoneIsClicked_data();
     void actionsTakeTheFirstRowWhenNoneIsClicked();
@@ -611,6 +613,28 @@ void TestGoodsList::exportWritesTheChosenFilter() {
         QVERIFY(bytes.startsWith("<!DOCTYPE html>"));
         QVERIFY(QString::fromUtf8(bytes).contains("<td>衬衫</td>"));
     }
+}
+
+void TestGoodsList::exportSaysWhyItCannotWrite_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filter");
+    QTest::newRow("text") << "gone/list.txt" << 1;
+    QTest::newRow("sheet") << "gone/list.xlsx" << 0;
+}
+
+// A folder that is not there: the message names the file and says why in the
+// shop's words, not the system's English.
+void TestGoodsList::exportSaysWhyItCannotWrite() {
+    QFETCH(QString, typed);
+    QFETCH(int, filter);
+    TestHome home;
+    standardGoods();
+    home.prompts.files.enqueue(home.path(typed));
+    home.prompts.saveFilters.enqueue(filter);
+    inList(home, [](QDialog* d) { User::click(d, "RzToolButton4"); });
+    QCOMPARE(home.prompts.texts(),
+             QStringList{"导出失败：不能写入文件 " + home.path(typed) + "（文件或文件夹不存在）"});
+    QVERIFY(!QDir(home.path("gone")).exists());
 }
 
 void TestGoodsList::addNeedsACategory() {

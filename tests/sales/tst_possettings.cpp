@@ -11,8 +11,8 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
 #include "fakespooler.h"
-#include "printserver.h"
 #include "otherpc.h"
+#include "printserver.h"
 #include "sales/pos/posreceipt.h"
 #include "testhome.h"
 #include "user.h"
@@ -310,7 +310,8 @@ void TestPosSettings::drawerSettingsWhenThePrintServiceFails() {
     });
     QCOMPARE(Windows::open("frmCashBoxSetting"), int(QDialog::Accepted));
     QVERIFY(stayed);
-    QCOMPARE(home.prompts.texts(), opened + QStringList{"打印队列\"TM-T30\"：" + service.arg(server.service())});
+    QCOMPARE(home.prompts.texts(),
+             opened + QStringList{"打印队列\"TM-T30\"：" + service.arg(server.service())});
     QCOMPARE(ini().readString("CashBoxSetting", "Port"), QString("COM2"));
 }
 
@@ -405,7 +406,8 @@ void TestPosSettings::receiptSettingsWithSilentPrintServer() {
     QCOMPARE(Windows::open("pos_set_frm"), int(QDialog::Rejected));
     QVERIFY2(waited < 8000, qPrintable(QString::number(waited)));
     QCOMPARE(shown, QString("TM-T20"));
-    QCOMPARE(home.prompts.texts(), QStringList{"打印服务（" + server.service() + "）没有应答，未能列出打印队列"});
+    QCOMPARE(home.prompts.texts(),
+             QStringList{"打印服务（" + server.service() + "）没有应答，未能列出打印队列"});
 }
 
 // Another PC changes a column width and the receipt's last line while F10 is

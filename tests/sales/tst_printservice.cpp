@@ -27,7 +27,8 @@ void TestPrintService::answeringServer() {
     using Queue = StandInPrintServer::Queue;
     StandInPrintServer server{StandInPrintServer::Kind::Answering,
                               {Queue{"TM-T20"}, Queue{"Off", true, true, "Unplugged or turned off"},
-                               Queue{"Rejecting", false, false, "paper out"}, Queue{"Waiting", false, true, {}, false}}};
+                               Queue{"Rejecting", false, false, "paper out"},
+                               Queue{"Waiting", false, true, {}, false}}};
     const QByteArray pulse("\x1B\x70\x00\x3C\xFF", 5);
     QCOMPARE(RawPrintJob::printerNames(), (QStringList{"TM-T20", "Off", "Rejecting", "Waiting"}));
     QCOMPARE(RawPrintJob::queueRefusal("tm-t20"), QString());
@@ -82,8 +83,8 @@ void TestPrintService::failingServer() {
     QFETCH(int, msec);
     TestHome home;
     StandInPrintServer server{StandInPrintServer::Kind(kind)};
-    const QString name = QString(kind == int(StandInPrintServer::Kind::Absent) ? "无法连接" : "") + "打印服务（" +
-                         server.service() + "）" + service;
+    const QString name = QString(kind == int(StandInPrintServer::Kind::Absent) ? "无法连接" : "") +
+                         "打印服务（" + server.service() + "）" + service;
     const QString queue = "打印队列\"TM-T20\"：" + name;
     QElapsedTimer timer;
 

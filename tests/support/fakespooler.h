@@ -68,12 +68,13 @@ class FakeSpooler : public PrintSpooler {
         return int(jobs.size());
     }
 
-    bool jobState(const QString& queue, int job, const QDeadlineTimer&, JobState* state, Problem* why) override {
+    bool jobState(const QString& queue, int job, const QDeadlineTimer&, JobState* state,
+                  Problem* why) override {
         if (serviceDown(why)) return false;
         const Job& j = jobs.at(job - 1);
-        *state = j.cancelled ? JobState::Dropped
+        *state = j.cancelled                                                      ? JobState::Dropped
                  : stuck.contains(known(queue)) || stopped.contains(known(queue)) ? JobState::Waiting
-                                                                                   : JobState::Done;
+                                                                                  : JobState::Done;
         return true;
     }
 

@@ -61,7 +61,8 @@ int jobOf(ipp_t* request) {
 } // namespace
 
 StandInPrintServer::StandInPrintServer(Kind kind, const QList<Queue>& queues)
-    : m_hadServer(qEnvironmentVariableIsSet("CUPS_SERVER")), m_server(qgetenv("CUPS_SERVER")), m_queues(queues) {
+    : m_hadServer(qEnvironmentVariableIsSet("CUPS_SERVER")), m_server(qgetenv("CUPS_SERVER")),
+      m_queues(queues) {
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -151,7 +152,8 @@ QByteArray StandInPrintServer::answer(const QByteArray& body) {
     if (op == IPP_OP_CUPS_GET_PRINTERS) {
         for (const Queue& q : m_queues) {
             if (&q != &m_queues.first()) ippAddSeparator(response);
-            ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_NAME, "printer-name", nullptr, q.name.toUtf8().constData());
+            ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_NAME, "printer-name", nullptr,
+                         q.name.toUtf8().constData());
         }
     } else if (!queue) {
         ippSetStatusCode(response, IPP_STATUS_ERROR_NOT_FOUND);
@@ -177,7 +179,7 @@ QByteArray StandInPrintServer::answer(const QByteArray& body) {
         if (op == IPP_OP_CANCEL_JOB) job.cancelled = true;
         if (op == IPP_OP_GET_JOB_ATTRIBUTES)
             ippAddInteger(response, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state",
-                          job.cancelled         ? IPP_JSTATE_CANCELED
+                          job.cancelled       ? IPP_JSTATE_CANCELED
                           : queue->printsJobs ? IPP_JSTATE_COMPLETED
                                               : IPP_JSTATE_PENDING);
     }

@@ -23,5 +23,6 @@ QString overRows(const QString& sql, const QStringList& fields = {});
 // `SELECT * FROM (sql) AS t` with `condition` (on t, may be empty), ordered
 // by `first` (an ORDER BY term over t, may be empty) and then by the
 // statement's own order (left inside when it names no column of the rows).
-QString over(const QString& sql, const QString& condition, const QString& first, const QStringList& fields = {});
+QString over(const QString& sql, const QString& condition, const QString& first,
+             const QStringList& fields = {});
 } // namespace ListOrder

@@ -2,6 +2,8 @@
 
 #include "core/data/db.h"
 
+#include <QDir>
+
 #include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
@@ -68,4 +70,9 @@ QString SystemReason::ofSqlite(int code, const QString& text) {
     default:
         return "数据库错误：" + (text.isEmpty() ? QString::fromUtf8(sqlite3_errstr(code)) : text);
     }
+}
+
+QString SystemReason::cannotWrite(const QString& file, int code) {
+    const QString text = "不能写入文件 " + QDir::toNativeSeparators(file);
+    return code == 0 ? text : text + "（" + ofErrno(code) + "）";
 }

@@ -12,4 +12,7 @@ QString ofErrno(int code);
 // The reason of a failed SQLite call (its result code, extended or not);
 // `text` is the engine's own message, told when we have no words for the code.
 QString ofSqlite(int code, const QString& text = {});
+// Said of file `file` that could not be written, with the reason of the
+// failed system call (`code`, its errno) where there was one.
+QString cannotWrite(const QString& file, int code = 0);
 } // namespace SystemReason

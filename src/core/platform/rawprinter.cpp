@@ -49,7 +49,8 @@ class Connection {
         cupsSetPasswordCB2(noPasswordPrompt, nullptr);
         if (m_deadline.hasExpired()) return;
         const int msec = int(qMax<qint64>(1, m_deadline.remainingTime()));
-        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr);
+        m_http =
+            httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr);
         if (m_http) httpSetTimeout(m_http, StepSeconds, &Connection::goOn, this);
     }
     ~Connection() {
@@ -62,7 +63,8 @@ class Connection {
     static ipp_t* request(ipp_op_t op, const QString& queue = {}) {
         ipp_t* r = ippNewRequest(op);
         if (!queue.isEmpty())
-            ippAddString(r, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queueUri(queue).constData());
+            ippAddString(r, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                         queueUri(queue).constData());
         ippAddString(r, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
         return r;
     }
@@ -91,9 +93,7 @@ class Connection {
     }
 
   private:
-    static int goOn(http_t*, void* self) {
-        return !static_cast<Connection*>(self)->m_deadline.hasExpired();
-    }
+    static int goOn(http_t*, void* self) { return !static_cast<Connection*>(self)->m_deadline.hasExpired(); }
 
     bool reached(PrintSpooler::Problem* why) const {
         if (m_http && !m_deadline.hasExpired()) return true;
@@ -113,7 +113,8 @@ class Connection {
         T trouble = T::Failed;
         if (m_deadline.hasExpired())
             trouble = T::NoAnswer;
-        else if (!answer && (status == IPP_STATUS_ERROR_INTERNAL || status < IPP_STATUS_REDIRECTION_OTHER_SITE))
+        else if (!answer &&
+                 (status == IPP_STATUS_ERROR_INTERNAL || status < IPP_STATUS_REDIRECTION_OTHER_SITE))
             trouble = T::NoAnswer; // the connection went before an answer came
         else if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
             trouble = T::NoService;
@@ -169,8 +170,8 @@ class CupsSpooler : public PrintSpooler {
                     Problem* why) override {
         Connection c(deadline);
         ipp_t* request = Connection::request(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
-        askFor(request,
-               {"printer-state", "printer-is-accepting-jobs", "printer-state-message", "printer-state-reasons"});
+        askFor(request, {"printer-state", "printer-is-accepting-jobs", "printer-state-message",
+                         "printer-state-reasons"});
         ipp_t* answer = c.ask(request, "/", why);
         if (!answer) return false;
         ipp_attribute_t* s = ippFindAttribute(answer, "printer-state", IPP_TAG_ENUM);
@@ -184,11 +185,12 @@ class CupsSpooler : public PrintSpooler {
         return true;
     }
 
-    int submit(const QString& queue, const QString& title, const QByteArray& data, const QDeadlineTimer& deadline,
-               Problem* why) override {
+    int submit(const QString& queue, const QString& title, const QByteArray& data,
+               const QDeadlineTimer& deadline, Problem* why) override {
         Connection c(deadline);
         ipp_t* create = Connection::request(IPP_OP_CREATE_JOB, queue);
-        ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.toUtf8().constData());
+        ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                     title.toUtf8().constData());
         ipp_t* created = c.ask(create, queuePath(queue), why);
         if (!created) return 0;
         ipp_attribute_t* id = ippFindAttribute(created, "job-id", IPP_TAG_INTEGER);
@@ -201,7 +203,8 @@ class CupsSpooler : public PrintSpooler {
         // One raw document, the job's last: only now may the job print.
         ipp_t* document = Connection::request(IPP_OP_SEND_DOCUMENT, queue);
         ippAddInteger(document, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-        ippAddString(document, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_RAW);
+        ippAddString(document, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                     CUPS_FORMAT_RAW);
         ippAddBoolean(document, IPP_TAG_OPERATION, "last-document", 1);
         ipp_t* sent = c.send(document, queuePath(queue), data, why);
         ippDelete(document);
@@ -223,9 +226,9 @@ class CupsSpooler : public PrintSpooler {
         if (!answer) return false;
         ipp_attribute_t* s = ippFindAttribute(answer, "job-state", IPP_TAG_ENUM);
         const int value = s ? ippGetInteger(s, 0) : IPP_JSTATE_PENDING;
-        *state = value == IPP_JSTATE_COMPLETED                                       ? JobState::Done
+        *state = value == IPP_JSTATE_COMPLETED                                 ? JobState::Done
                  : value == IPP_JSTATE_CANCELED || value == IPP_JSTATE_ABORTED ? JobState::Dropped
-                                                                                : JobState::Waiting;
+                                                                               : JobState::Waiting;
         ippDelete(answer);
         return true;
     }
@@ -302,7 +305,8 @@ QString RawPrintJob::notAPrinter(const QString& name) {
 
 QString RawPrintJob::deviceFailure(int error) const {
     const QString path = PrinterPort::devicePath(m_printer);
-    const QString device = "打印机设备\"" + m_printer + "\"" + (path == m_printer ? QString() : "（" + path + "）");
+    const QString device =
+        "打印机设备\"" + m_printer + "\"" + (path == m_printer ? QString() : "（" + path + "）");
     switch (error) {
     case ENOENT:
     case ENODEV:
@@ -335,7 +339,8 @@ bool RawPrintJob::open(const QString& printer, const QString& title, QString* er
         // without carrier or a printer that takes nothing is waited for only
         // as long as WaitMsec.
         m_deviceDeadline = QDeadlineTimer(WaitMsec);
-        m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        m_fd = ::open(QFile::encodeName(path).constData(),
+                      O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (m_fd < 0) {
             if (error) *error = deviceFailure(errno);
             drop();
@@ -390,7 +395,8 @@ QString RawPrintJob::sendToQueue() const {
     // again, with nobody at the counter: it gets none.
     if (state.stopped || !state.accepting) {
         const QString detail = state.message.isEmpty() ? state.reasons.join(", ") : state.message;
-        return PrintSpooler::Problem{state.stopped ? T::Stopped : T::NotAccepting, {}, detail}.about(m_printer);
+        return PrintSpooler::Problem{state.stopped ? T::Stopped : T::NotAccepting, {}, detail}.about(
+            m_printer);
     }
     const int job = spooler.submit(m_printer, m_title, m_data, deadline, &why);
     if (job <= 0) return why.about(m_printer);
@@ -400,7 +406,8 @@ QString RawPrintJob::sendToQueue() const {
         PrintSpooler::JobState printed = PrintSpooler::JobState::Waiting;
         if (!spooler.jobState(m_printer, job, deadline, &printed, &why)) break;
         if (printed == PrintSpooler::JobState::Done) return {};
-        if (printed == PrintSpooler::JobState::Dropped) return PrintSpooler::Problem{T::Dropped}.about(m_printer);
+        if (printed == PrintSpooler::JobState::Dropped)
+            return PrintSpooler::Problem{T::Dropped}.about(m_printer);
         if (deadline.remainingTime() < PollMsec) {
             why = {T::Late};
             break;

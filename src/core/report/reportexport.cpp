@@ -3,6 +3,7 @@
 // preview and the list windows write the same files.
 
 #include "core/data/notice.h"
+#include "core/data/systemreason.h"
 #include "core/platform/app.h"
 #include "core/report/report.h"
 #include "core/report/reportfields.h"
@@ -22,14 +23,11 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
+#include <cerrno>
 #include <xlsxwriter.h>
 
 namespace {
 constexpr int MinDpi = 72, MaxDpi = 600;
-
-QString cannotWrite(const QString& file) {
-    return "不能写入文件 " + QDir::toNativeSeparators(file);
-}
 
 QString cellText(QString s) {
     s.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
@@ -263,9 +261,10 @@ bool Report::exportOdt(const QString& file, QString* error) const {
     QTextDocumentWriter writer(&buffer, "odf");
     const bool made = writer.write(&doc);
     QSaveFile out(file);
+    errno = 0;
     if (!made || !out.open(QIODevice::WriteOnly) || out.write(buffer.data()) != buffer.size() ||
         !out.commit()) {
-        if (error) *error = cannotWrite(file);
+        if (error) *error = SystemReason::cannotWrite(file, errno);
         return false;
     }
     return true;
@@ -307,11 +306,13 @@ bool Report::exportImages(const QString& file, int dpi, QStringList* written, QS
         }
         const QString name = pageFile(file, i, pages.count());
         QSaveFile out(name);
+        errno = 0;
         if (!out.open(QIODevice::WriteOnly) || !img.save(&out, kind, 90) || !out.commit()) {
+            const int failure = errno;
             // No half set: the pages written so far go again.
             for (const QString& f : done)
                 QFile::remove(f);
-            if (error) *error = cannotWrite(name);
+            if (error) *error = SystemReason::cannotWrite(name, failure);
             return false;
         }
         done << name;

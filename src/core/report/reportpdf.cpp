@@ -1,5 +1,6 @@
 // PDF files of a report and its printing, on paper or into the print dialog's PDF file.
 
+#include "core/data/systemreason.h"
 #include "core/report/report.h"
 #include "core/report/reporttemplate.h"
 
@@ -10,6 +11,7 @@
 #include <QPrinter>
 #include <QRawFont>
 #include <QSaveFile>
+#include <cerrno>
 
 using namespace ReportTemplate;
 
@@ -101,8 +103,9 @@ bool writePdf(const Report& report, const QString& file, const QPageLayout& page
     QByteArray pdf = buffer.data();
     fixTextLayer(pdf, reportFont());
     QSaveFile out(file);
+    errno = 0;
     if (pdf.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit()) {
-        if (error) *error = "不能写入文件 " + QDir::toNativeSeparators(file);
+        if (error) *error = SystemReason::cannotWrite(file, errno);
         return false;
     }
     return true;

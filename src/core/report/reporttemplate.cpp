@@ -1,6 +1,7 @@
 #include "core/report/reporttemplate.h"
 
 #include "core/data/steppedread.h"
+#include "core/data/systemreason.h"
 #include "core/platform/app.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QFontDatabase>
 #include <QPagedPaintDevice>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace ReportTemplate {
 
@@ -373,9 +375,10 @@ bool Report::saveTemplate(const QString& text, QString* error) const {
         return false;
     }
     QDir().mkpath(QFileInfo(file).absolutePath());
+    errno = 0;
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit()) {
-        if (error) *error = f.errorString();
+        if (error) *error = SystemReason::cannotWrite(file, errno);
         return false;
     }
     return true;

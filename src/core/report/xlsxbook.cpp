@@ -1,19 +1,18 @@
 #include "core/report/xlsxbook.h"
 
+#include "core/data/systemreason.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <xlsxwriter.h>
 #include <zlib.h>
 
 namespace {
-QString cannotWrite(const QString& file) {
-    return "不能写入文件 " + QDir::toNativeSeparators(file);
-}
-
 quint32 readLe(const QByteArray& b, qsizetype at, int bytes) {
     quint32 v = 0;
     for (int i = bytes - 1; i >= 0; --i)
@@ -164,28 +163,35 @@ bool XlsxBook::write(const QString& file, const std::function<bool(lxw_workbook*
                      QString* error, bool inRowOrder) {
     // Made in a temporary file first: the library writes to a file name.
     QTemporaryFile tmp(QDir::temp().filePath("book-XXXXXX.xlsx"));
+    errno = 0;
     if (!tmp.open()) {
-        if (error) *error = cannotWrite(file);
+        if (error) *error = SystemReason::cannotWrite(file, errno);
         return false;
     }
     tmp.close();
     // Rows written in order go to the file as they come, however many they are.
     lxw_workbook_options options{};
     options.constant_memory = inRowOrder ? LXW_TRUE : LXW_FALSE;
+    errno = 0;
     lxw_workbook* wb = workbook_new_opt(QFile::encodeName(tmp.fileName()).constData(), &options);
     if (!wb) {
-        if (error) *error = cannotWrite(file);
+        if (error) *error = SystemReason::cannotWrite(file, errno);
         return false;
     }
     QString why;
     const bool filled = fill(wb, &why);
+    errno = 0;
     const lxw_error rc = workbook_close(wb);
+    const int closeFailure = errno;
     if (!filled) {
         if (error) *error = why;
         return false;
     }
     if (rc != LXW_NO_ERROR) {
-        if (error) *error = cannotWrite(file) + "：" + QString::fromUtf8(lxw_strerror(rc));
+        if (error)
+            *error = closeFailure != 0
+                         ? SystemReason::cannotWrite(file, closeFailure)
+                         : SystemReason::cannotWrite(file) + "：" + QString::fromUtf8(lxw_strerror(rc));
         return false;
     }
     QFile made(tmp.fileName());
@@ -193,9 +199,10 @@ bool XlsxBook::write(const QString& file, const std::function<bool(lxw_workbook*
         made.open(QIODevice::ReadOnly) ? withShortestNumbers(made.readAll()) : QByteArray();
     // Put in place as the other exports are, with the same permissions.
     QSaveFile out(file);
+    errno = 0;
     if (book.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(book) != book.size() ||
         !out.commit()) {
-        if (error) *error = cannotWrite(file);
+        if (error) *error = SystemReason::cannotWrite(file, errno);
         return false;
     }
     return true;

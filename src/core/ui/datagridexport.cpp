@@ -2,6 +2,7 @@
 
 #include "core/data/db.h"
 #include "core/data/steppedread.h"
+#include "core/data/systemreason.h"
 #include "core/report/xlsxbook.h"
 #include "core/ui/datagridproxy.h"
 #include "core/ui/datagridvalues.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTextStream>
+#include <cerrno>
 #include <xlsxwriter.h>
 
 using namespace DataGridValues;
@@ -114,10 +116,12 @@ bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error
     for (const QString& f : cols)
         sc << sourceColumn(f);
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error) *error = file.errorString();
+        if (error) *error = SystemReason::cannotWrite(path, errno);
         return false;
     }
+    errno = 0; // what a failed write of the rows leaves, told below
     QTextStream out(&file);
     out.setEncoding(QStringConverter::Utf8);
     if (format == ExportFormat::Text) {
@@ -150,7 +154,7 @@ bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error
     out.flush();
     file.close();
     if (file.error() != QFile::NoError) {
-        if (error) *error = file.errorString();
+        if (error) *error = SystemReason::cannotWrite(path, errno);
         return false;
     }
     return true;

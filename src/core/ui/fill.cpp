@@ -29,7 +29,8 @@ void warehouses(QComboBox* combo) {
 void printQueues(QComboBox* combo) {
     PrintSpooler::Problem why;
     combo->addItems(RawPrintJob::printerNames(&why));
-    if (why.trouble == PrintSpooler::Trouble::NoAnswer) Prompt::message(why.aboutService() + "，未能列出打印队列");
+    if (why.trouble == PrintSpooler::Trouble::NoAnswer)
+        Prompt::message(why.aboutService() + "，未能列出打印队列");
 }
 
 } // namespace Fill

@@ -63,9 +63,9 @@ class ImportWizard : public WorkWindow {
     QString TextCell(const QStringList& row, const QString& field) const;
     // The number in the mapped cell, by the rule of typed numbers: 0 for an
     // empty or unmapped cell. Any other cell that is not such a number ("1,000",
-    // "1e3", full-width digits, inf, a number cell holding no finite number) stops the import at its row: the field's
-    // caption + "不是正确的数字" (NumberCell) or "不是正确的金额" (MoneyCell);
-    // a negative one where the rule takes none: the caption + "不能为负数".
+    // "1e3", full-width digits, inf, a number cell holding no finite number) stops the import at its row: the
+    // field's caption + "不是正确的数字" (NumberCell) or "不是正确的金额" (MoneyCell); a negative one where
+    // the rule takes none: the caption + "不能为负数".
     double NumberCell(const QStringList& row, const QString& field, NumberRule rule = MeasureRule) const;
     Currency MoneyCell(const QStringList& row, const QString& field, NumberRule rule = MeasureRule) const;
     QString CaptionOf(const QString& field) const;

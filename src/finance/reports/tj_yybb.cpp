@@ -45,9 +45,11 @@ GroupedQuery::Part part(const Source& s, int slot, const QString& warehouse) {
                  : i == slot * 2 + 1 ? sign + "xjjine"
                                      : QString("0")) +
                     " as " + Figures[i];
-    GroupedQuery::Part p{s.table, s.dateColumn,
-                         QString("select spbianhao as gk, %1 from %2 where %3").arg(cols.join(", "), s.table, "%1"),
-                         {}};
+    GroupedQuery::Part p{
+        s.table,
+        s.dateColumn,
+        QString("select spbianhao as gk, %1 from %2 where %3").arg(cols.join(", "), s.table, "%1"),
+        {}};
     if (!kind.isEmpty()) {
         p.lines += " and sfpf = ?";
         p.params << kind;
@@ -63,7 +65,8 @@ GroupedQuery::Part part(const Source& s, int slot, const QString& warehouse) {
 GroupedQuery BusinessReport::grouping(const QDate& from, const QDate& to, const QString& warehouse) {
     GroupedQuery q;
     q.rows = "select g.gk as cpbh, " + CodeNames::name("sp", "mingcheng", "g.gk") + " as czspmc, " +
-             CodeNames::name("sp", "xinghao", "g.gk") + " as czspxh, " + CodeNames::name("sp", "yanse", "g.gk") +
+             CodeNames::name("sp", "xinghao", "g.gk") + " as czspxh, " +
+             CodeNames::name("sp", "yanse", "g.gk") +
              " as czspyanse, g.gsjh as 进货, g.gsjhje as 进货金额, g.gsth as 公司退货, g.gsthje as 退货金额, "
              "g.khxf as 销售, g.khxfje as 销售金额, g.khth as 客户退货, g.khthje as 客户退货金额, 0 as 库存 "
              "from %1 g order by cpbh";
@@ -149,9 +152,9 @@ void Ttj_yybb_frm::RzBitBtn1Click() {
     const bool one = chosen != BusinessReport::AllWarehouses;
     // The grid works the sums out in short reads.
     QString error;
-    if (!DBGridEh1->setGroupedQuery(
-            BusinessReport::grouping(DateTimePicker1->date(), DateTimePicker2->date(), one ? chosen : QString()),
-            &error))
+    if (!DBGridEh1->setGroupedQuery(BusinessReport::grouping(DateTimePicker1->date(), DateTimePicker2->date(),
+                                                             one ? chosen : QString()),
+                                    &error))
         Prompt::error(error);
 }
 
