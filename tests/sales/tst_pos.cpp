@@ -841,8 +841,10 @@ void TestPos::drawerAndReceiptOnThePrintersQueue() {
 }
 
 // The drawer and the receipt on a queue of a print server that takes the
-// connection and never answers: F5 tells so within a few seconds, and a cash
-// sale is booked once, the window ready for the next, its receipt's failure told.
+// connection and never answers: F5 tells so within a few seconds; a cash sale
+// opening the drawer and printing its receipt right after is booked once, the
+// window ready for the next, both failures told, and the service, silent a
+// moment ago, holds that checkout about a second for each rather than anew.
 void TestPos::printServerThatNeverAnswers() {
     TestHome home;
     setUp();
@@ -851,6 +853,7 @@ void TestPos::printServerThatNeverAnswers() {
     ini.writeBool("pos_setting", "printpos", true);
     ini.writeString("pos_setting", "pos", "TM-T20");
     ini.writeString("CashBoxSetting", "Port", "TM-T20");
+    ini.writeBool("CashBoxSetting", "Avaiable", true);
     const QString why = "打印队列\"TM-T20\"：打印服务（" + server.service() + "）没有应答";
     payCash(home, "50");
     QElapsedTimer timer;
@@ -862,12 +865,13 @@ void TestPos::printServerThatNeverAnswers() {
         scan(w, "6902");
         timer.start();
         press(w, "a");
-        QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(w->ADOQc->count(), 0);
         QCOMPARE(w->bianhao->text(), number(2));
     });
     QCOMPARE(home.prompts.texts().mid(1),
-             (QStringList{"添加成功", "无法连接打印机\"TM-T20\", 请检查打印机是否正常工作!\n" + why}));
+             (QStringList{"钱箱打开失败：" + why, "添加成功",
+                          "无法连接打印机\"TM-T20\", 请检查打印机是否正常工作!\n" + why}));
     QCOMPARE(records("select djh, sfjine from yewuzhu"), QStringList{number(1) + "|50"});
     QCOMPARE(dm->Scalar("select count(*) from yewuc").toInt(), 1);
     QCOMPARE(dm->Scalar("select count(*) from gsccmx where mx = '销售'").toInt(), 1);

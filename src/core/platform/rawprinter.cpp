@@ -22,6 +22,25 @@ const double StepSeconds = 0.25;
 const int CancelMsec = 1000;
 // How often a job that must be printed at once is asked after.
 const int PollMsec = 100;
+// After the print service did not answer, the first question of a job within
+// this long waits only ProbeMsec: a service that has come back answers in a
+// moment, one still silent does not hold the counter a second time (the
+// drawer and then the receipt of one checkout).
+const int SilentMemoryMsec = 30000;
+const int ProbeMsec = 1000;
+QDeadlineTimer silentUntil; // expired: the service answered last time
+
+// Remembers whether the print service answered the last question.
+void heard(const PrintSpooler::Problem& why) {
+    silentUntil =
+        why.trouble == PrintSpooler::Trouble::NoAnswer ? QDeadlineTimer(SilentMemoryMsec) : QDeadlineTimer();
+}
+
+// The wait for the first question of a job that may wait until `deadline`.
+QDeadlineTimer firstWait(const QDeadlineTimer& deadline) {
+    if (silentUntil.hasExpired()) return deadline;
+    return qMin(deadline, QDeadlineTimer(ProbeMsec));
+}
 
 const char* noPasswordPrompt(const char*, http_t*, const char*, const char*, void*) {
     return nullptr; // never a password prompt: no permission is said as such
@@ -252,6 +271,7 @@ PrintSpooler& PrintSpooler::current() {
 
 void PrintSpooler::install(PrintSpooler* spooler) {
     installed = spooler;
+    silentUntil = QDeadlineTimer();
 }
 
 QString PrintSpooler::Problem::aboutService() const {
@@ -390,7 +410,9 @@ QString RawPrintJob::sendToQueue() const {
     using T = PrintSpooler::Trouble;
     PrintSpooler::Problem why;
     PrintSpooler::QueueState state;
-    if (!spooler.queueState(m_printer, deadline, &state, &why)) return why.about(m_printer);
+    const bool answered = spooler.queueState(m_printer, firstWait(deadline), &state, &why);
+    heard(why);
+    if (!answered) return why.about(m_printer);
     // A stopped queue would keep the job and print it whenever it is started
     // again, with nobody at the counter: it gets none.
     if (state.stopped || !state.accepting) {
@@ -399,12 +421,15 @@ QString RawPrintJob::sendToQueue() const {
             m_printer);
     }
     const int job = spooler.submit(m_printer, m_title, m_data, deadline, &why);
+    heard(why);
     if (job <= 0) return why.about(m_printer);
     if (m_until == Until::Queued) return {};
     // Asked after until the deadline, then taken back.
     for (;;) {
         PrintSpooler::JobState printed = PrintSpooler::JobState::Waiting;
-        if (!spooler.jobState(m_printer, job, deadline, &printed, &why)) break;
+        const bool asked = spooler.jobState(m_printer, job, deadline, &printed, &why);
+        heard(why);
+        if (!asked) break;
         if (printed == PrintSpooler::JobState::Done) return {};
         if (printed == PrintSpooler::JobState::Dropped)
             return PrintSpooler::Problem{T::Dropped}.about(m_printer);
@@ -448,7 +473,8 @@ void RawPrintJob::drop() {
 QStringList RawPrintJob::printerNames(PrintSpooler::Problem* why) {
     QStringList names;
     PrintSpooler::Problem problem;
-    if (!PrintSpooler::current().queues(QDeadlineTimer(WaitMsec), &names, &problem)) names.clear();
+    if (!PrintSpooler::current().queues(firstWait(QDeadlineTimer(WaitMsec)), &names, &problem)) names.clear();
+    heard(problem);
     if (why) *why = problem;
     return names;
 }
@@ -456,6 +482,8 @@ QStringList RawPrintJob::printerNames(PrintSpooler::Problem* why) {
 QString RawPrintJob::queueRefusal(const QString& name) {
     PrintSpooler::QueueState state;
     PrintSpooler::Problem why;
-    if (PrintSpooler::current().queueState(name, QDeadlineTimer(WaitMsec), &state, &why)) return {};
-    return why.about(name);
+    const bool answered =
+        PrintSpooler::current().queueState(name, firstWait(QDeadlineTimer(WaitMsec)), &state, &why);
+    heard(why);
+    return answered ? QString() : why.about(name);
 }

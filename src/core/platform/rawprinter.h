@@ -9,7 +9,9 @@
 // - any other name is a queue of the print system, which gets the bytes as
 //   one raw job when the job is closed, once the queue says it takes jobs.
 // Neither waits longer than WaitMsec for the printer or the print service, so
-// the counter is never held by a printer that does not answer.
+// the counter is never held by a printer that does not answer; a print
+// service that did not answer a moment ago is given a second, not WaitMsec
+// again, before the next job is told so.
 
 #include <QByteArray>
 #include <QDeadlineTimer>
