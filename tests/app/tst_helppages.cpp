@@ -191,8 +191,7 @@ void TestHelpPages::feedbackOnShow_data() {
                              << QStringList{};
     QTest::newRow("online") << true << "served" << true << "在线咨询" << QStringList{};
     QTest::newRow("no address") << true << "" << false << "在线咨询" << QStringList{};
-    QTest::newRow("download fails") << true << "missing" << false << "在线咨询"
-                                    << QStringList{"Error transferring"};
+    QTest::newRow("download fails") << true << "missing" << false << "在线咨询" << QStringList{"无法读取"};
 }
 
 void TestHelpPages::feedbackOnShow() {
@@ -221,6 +220,8 @@ void TestHelpPages::feedbackOnShow() {
         QVERIFY2(home.prompts.shown.at(i).text.startsWith(messages.at(i)),
                  qPrintable(home.prompts.texts().join('|')));
     QCOMPARE(server.requests.size(), online && !picture.isEmpty() ? 1 : 0);
+    if (picture == "missing")
+        QCOMPARE(home.prompts.lastText(), "无法读取" + server.url("/none.png") + "：网页不存在（HTTP 404）");
 }
 
 void TestHelpPages::sendChecks_data() {

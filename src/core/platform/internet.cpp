@@ -28,6 +28,55 @@ QString decoded(const QByteArray& body, const QByteArray& contentType) {
     return QString::fromUtf8(body);
 }
 
+// Why `reply` failed, in the shop's words, naming its address.
+QString failure(const QNetworkReply& reply) {
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString code = status > 0 ? "（HTTP " + QString::number(status) + "）" : QString();
+    QString why;
+    switch (reply.error()) {
+    case QNetworkReply::HostNotFoundError:
+        why = "找不到服务器";
+        break;
+    case QNetworkReply::ConnectionRefusedError:
+        why = "服务器拒绝连接";
+        break;
+    case QNetworkReply::RemoteHostClosedError:
+        why = "服务器断开了连接";
+        break;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: // what a transfer's time-out ends in
+        why = "服务器没有应答";
+        break;
+    case QNetworkReply::SslHandshakeFailedError:
+        why = "无法建立安全连接";
+        break;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        why = "网络不通";
+        break;
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        why = "代理服务器出错";
+        break;
+    case QNetworkReply::ContentNotFoundError:
+        why = "网页不存在" + code;
+        break;
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::AuthenticationRequiredError:
+        why = "没有权限" + code;
+        break;
+    default:
+        why = status >= 400 ? "服务器出错" + code : "网络错误：" + reply.errorString();
+        break;
+    }
+    return "无法读取" + reply.url().toString() + "：" + why;
+}
+
 // Sends a request and waits for its reply without taking the user's clicks
 // and keys meanwhile.
 Http::Reply exchange(const std::function<QNetworkReply*(QNetworkAccessManager&)>& send) {
@@ -40,7 +89,7 @@ Http::Reply exchange(const std::function<QNetworkReply*(QNetworkAccessManager&)>
     out.body = reply->readAll();
     out.text = decoded(out.body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
     out.ok = reply->error() == QNetworkReply::NoError;
-    if (!out.ok) out.error = reply->errorString();
+    if (!out.ok) out.error = failure(*reply);
     delete reply;
     return out;
 }
