@@ -6,6 +6,7 @@
 #include "core/data/currency.h"
 #include "core/data/db.h"
 #include "core/data/inifile.h"
+#include "core/data/steppedread.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/quickfilter.h"
 #include "core/ui/sqlpagemodel.h"
@@ -497,6 +498,13 @@ void TestDataGrid::readToTheEndThroughAWindow() {
     QFETCH(QString, last);
     QFETCH(int, runsAtOpening);
     QFETCH(int, runsToTheEnd);
+    // The statements counted are those of reads that finish in time; a slow
+    // machine (a sanitizer build, other tests beside) must not turn them into
+    // steps, which tst_listreads tests on their own.
+    struct RoomyReads {
+        RoomyReads() { SteppedRead::setStepMs(10000); }
+        ~RoomyReads() { SteppedRead::setStepMs(100); }
+    } roomy;
     TestHome home;
     addSuppliers(20000);
     DataGrid grid;
