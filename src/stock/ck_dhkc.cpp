@@ -191,13 +191,17 @@ void Tck_dhkc_frm::N3Click() {
         Windows::Slot<Tdhkc_xz_frm> slot(dhkc_xz_frm, new Tdhkc_xz_frm(this));
         dhkc_xz_frm->spmc->setText(DBGridEh1->currentValue("spmingcheng").toString());
         dhkc_xz_frm->spguige->setText(DBGridEh1->currentValue("spguige").toString());
-        QSqlQuery gift =
-            dm->OpenSQL("select shuliang, jifen from jfsp where spbianhao = ? order by id limit 1", {goods});
-        if (gift.next()) {
-            dhkc_xz_frm->kcsl->setText(floatText(gift.value(0).toDouble()));
-            dhkc_xz_frm->jf->setText(floatText(gift.value(1).toDouble()));
-        } else {
-            dhkc_xz_frm->kcsl->setText("赠品库里无此商品");
+        {
+            // Read and let go before the dialog waits for the user: an open
+            // read would hold the shared file against every other PC's save.
+            QSqlQuery gift = dm->OpenSQL(
+                "select shuliang, jifen from jfsp where spbianhao = ? order by id limit 1", {goods});
+            if (gift.next()) {
+                dhkc_xz_frm->kcsl->setText(floatText(gift.value(0).toDouble()));
+                dhkc_xz_frm->jf->setText(floatText(gift.value(1).toDouble()));
+            } else {
+                dhkc_xz_frm->kcsl->setText("赠品库里无此商品");
+            }
         }
         if (Prompt::exec(dhkc_xz_frm) != QDialog::Accepted) return;
         quantityText = dhkc_xz_frm->sl->text();
@@ -205,7 +209,9 @@ void Tck_dhkc_frm::N3Click() {
     }
     QString refusal;
     try {
-        refusal = GiftConversion::toGift(goods, warehouse, GiftConversion::parseQuantity(quantityText),
+        refusal = GiftConversion::toGift({goods, DBGridEh1->currentValue("spmingcheng").toString()},
+                                         {warehouse, DBGridEh1->currentValue("ckmingcheng").toString()},
+                                         GiftConversion::parseQuantity(quantityText),
                                          GiftConversion::parsePoints(pointsText));
     } catch (const DbError&) {
         refusal = "转换失败";
@@ -236,7 +242,8 @@ void Tck_dhkc_frm::N5Click() {
     }
     QString refusal;
     try {
-        refusal = GiftConversion::toGoods(gift, warehouse, GiftConversion::parseQuantity(quantityText));
+        refusal = GiftConversion::toGoods(gift, {warehouse, RzComboBox1->currentText()},
+                                          GiftConversion::parseQuantity(quantityText));
     } catch (const DbError&) {
         refusal = "转换失败";
     }

@@ -6,6 +6,8 @@
 // (quantity x the goods' average cost, negative back to goods) and written in
 // one transaction: all of it or nothing.
 
+#include "core/rules/references.h"
+
 #include <QString>
 
 namespace GiftConversion {
@@ -17,9 +19,12 @@ double parsePoints(const QString& text);
 QString quantityRefusal(double quantity);
 
 // Goods to gift from the stock row (goods, warehouse). Returns the refusal
-// (nothing written) or an empty text; DbError rolls everything back.
-QString toGift(const QString& goods, const QString& warehouse, double quantity, double points);
+// (nothing written) or an empty text; DbError rolls everything back. The
+// goods and the warehouse are read inside the transaction: one deleted
+// meanwhile is refused by name.
+QString toGift(const References::Chosen& goods, const References::Chosen& warehouse, double quantity,
+               double points);
 // Gift to goods from the gift row `giftId` into `warehouse`, re-reading the
-// gift stock inside the transaction.
-QString toGoods(int giftId, const QString& warehouse, double quantity);
+// gift stock, its goods and the warehouse inside the transaction.
+QString toGoods(int giftId, const References::Chosen& warehouse, double quantity);
 } // namespace GiftConversion

@@ -7,6 +7,7 @@
 #include "core/ui/dbtree.h"
 #include "stock/ck_dhkc.h"
 #include "stock/giftconversion.h"
+#include "otherpc.h"
 #include "stockfixture.h"
 #include "transferfixture.h"
 
@@ -95,6 +96,8 @@ class TestGiftConversion : public QObject {
     void quantityOfZeroOrLess_data();
     void quantityOfZeroOrLess();
     void failedConversionWritesNothing();
+    void recordGoneMeanwhile_data();
+    void recordGoneMeanwhile();
     void listingFilters();
     void conversionDetail();
 };
@@ -260,6 +263,51 @@ void TestGiftConversion::failedConversionWritesNothing() {
     });
     QCOMPARE(stock("SP20", "CK1"), 10.0);
     QCOMPARE(rows("jfsp"), 1);
+    QCOMPARE(rows("dhkc"), 0);
+}
+
+void TestGiftConversion::recordGoneMeanwhile_data() {
+    QTest::addColumn<bool>("toGift"); // else back from the gift stock into 三号仓
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("goods to gift, the goods") << true << "delete from sp where bianhao = 'SP20'"
+                                              << "商品“毛巾”（SP20）已不存在，请重新选择";
+    QTest::newRow("goods to gift, the warehouse") << true << "delete from ck where bianhao = 'CK1'"
+                                                  << "仓库“一号仓”（CK1）已不存在，请重新选择";
+    QTest::newRow("gift to goods, the warehouse") << false << "delete from ck where bianhao = 'CK3'"
+                                                  << "仓库“三号仓”（CK3）已不存在，请重新选择";
+    QTest::newRow("gift to goods, the goods") << false << "delete from sp where bianhao = 'SP20'"
+                                              << "商品“毛巾”（SP20）已不存在，请重新选择";
+}
+
+// Another PC deletes the goods or the warehouse while the quantity is typed:
+// the conversion is refused naming it and writes nothing.
+void TestGiftConversion::recordGoneMeanwhile() {
+    QFETCH(bool, toGift);
+    QFETCH(QString, deleted);
+    QFETCH(QString, refusal);
+    TestHome home;
+    shop();
+    dm->ExecSQL("insert into ck (bianhao, mingcheng) values ('CK3', '三号仓')");
+    dm->ExecSQL("insert into jfsp (mingcheng, shuliang, jifen, spbianhao) values ('毛巾', 5, 10, 'SP20')");
+    home.prompts.onDialog(toGift ? "dhkc_xz_frm" : "kcdh_xz_frm", [&](QDialog* x) {
+        OtherPc::exec(deleted);
+        User::paste(User::control(x, "sl"), "2");
+        User::click(x, "RzBitBtn1");
+        return x->result();
+    });
+    withWindow<QDialog>(home, "ck_dhkc_frm", [&](QDialog* d) {
+        if (toGift) {
+            convertRow(window(d)->DBGridEh1, "SP20", "CK1");
+        } else {
+            User::choose(d, "RzComboBox1", "三号仓");
+            convertRow(window(d)->DBGridEh2, "SP20");
+        }
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{refusal});
+    QCOMPARE(stock("SP20", "CK1"), 10.0);
+    QCOMPARE(rows("kc", "ckbianhao = 'CK3'"), 0);
+    QCOMPARE(dm->Scalar("select shuliang from jfsp where spbianhao = 'SP20'").toDouble(), 5.0);
     QCOMPARE(rows("dhkc"), 0);
 }
 
