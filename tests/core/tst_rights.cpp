@@ -319,6 +319,7 @@ void TestRights::addLogin() {
     QCOMPARE(q.value(2).toString(), QString("早班"));
     QCOMPARE(q.value(3).toString(), QString("YWY7"));
     QVERIFY(q.value(4).isNull());
+    q.finish();
     QVERIFY(home.prompts.unexpectedDialogs.isEmpty());
 
     // The new login logs in with its password.
@@ -443,6 +444,7 @@ void TestRights::editLogin() {
     QCOMPARE(q.value(1).toString(), QString("晚班"));
     QCOMPARE(q.value(2).toString(), QString("YWY8"));
     QCOMPARE(q.value(3).toString().isEmpty(), logsInWith.isEmpty());
+    q.finish();
     home.prompts.clear();
     QCOMPARE(logIn(home, "收银员", logsInWith), int(QDialog::Accepted));
     QCOMPARE(dm->LoginId, clerk);

@@ -146,6 +146,7 @@ void verifyExampleSaved(const QString& serial) {
     QCOMPARE(money(g.value(0)), cash("400"));
     QCOMPARE(money(g.value(1)), cash("60"));
     QCOMPARE(money(g.value(2)), Currency());
+    g.finish();
 
     QSqlQuery m = dm->OpenSQL(
         "select kahao, jine, mx, ywybianhao, khmc, rq from gsccmx where lsh = ? and gl = 'jh'", {serial});
@@ -182,6 +183,7 @@ void verifyExampleDeleted() {
     QCOMPARE(money(g.value(0)), Currency());
     QCOMPARE(money(g.value(1)), cash("50"));
     QCOMPARE(money(g.value(2)), Currency());
+    g.finish();
     QCOMPARE(average("SP10"), cash("30"));
     QCOMPARE(stock("SP10"), 10.0);
     QCOMPARE(average("SP11"), Currency());
@@ -525,6 +527,7 @@ void TestPurchase::differenceCases() {
     QCOMPARE(money(g.value(0)), Currency::parse(paid));
     QCOMPARE(money(g.value(1)), Currency::parse(payable));
     QCOMPARE(money(g.value(2)), Currency::parse(receivable));
+    g.finish();
     QCOMPARE(dm->Scalar("select mx from gsccmx where lsh = ?", {serial}).toString(), kind);
     QCOMPARE(money(dm->Scalar("select jine from gsccmx where lsh = ?", {serial})), -Currency::parse(paid));
     QSqlQuery l = dm->OpenSQL("select leixing, jine from gyhk where caozuo = ?", {serial});
@@ -580,6 +583,7 @@ void TestPurchase::overpaidWithTickThroughTheWindow() {
     QCOMPARE(money(g.value(0)), cash("80"));
     QCOMPARE(money(g.value(1)), cash("32"));
     QCOMPARE(money(g.value(2)), Currency());
+    g.finish();
     QSqlQuery l = dm->OpenSQL("select leixing, jine from gyhk");
     QVERIFY(l.next());
     QCOMPARE(l.value(0).toString() + " " + money(l.value(1)).toString(0), QString("加欠款，减应付 18"));
@@ -875,6 +879,7 @@ void TestPurchase::figuresThatCannotBeRight() {
         QCOMPARE(money(g.value(0)), Currency());
         QCOMPARE(money(g.value(1)), cash("50"));
         QCOMPARE(money(g.value(2)), Currency());
+        g.finish();
 
         // Put right, the same bill is saved.
         User::type(edit, field == "zk" ? "1" : field == "qita" ? "0" : "32");

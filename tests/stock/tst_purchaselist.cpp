@@ -247,6 +247,7 @@ void TestPurchaseList::oldRowsWithNullAmounts() {
     QCOMPARE(money(g.value(0)), Currency());
     QCOMPARE(money(g.value(1)), cash("50"));
     QCOMPARE(money(g.value(2)), Currency());
+    g.finish();
     QVERIFY(!Purchase::remove("JH77")); // gone
 }
 

@@ -90,6 +90,7 @@ void TestSplitGoods::firstSplitThenRecombine() {
     QCOMPARE(d.value(4).toString(), QString("是"));
     QCOMPARE(d.value(5).toString(), QString());
     QCOMPARE(d.value(6).toString(), dm->PinyinInitials("箱装水拆分"));
+    d.finish(); // let go of the file before the next window
     QCOMPARE(stock("SP20", "CK1"), 3.0);
     QCOMPARE(stock(detail, "CK1"), 24.0);
     QCOMPARE(rows("cfptsp"), 1);

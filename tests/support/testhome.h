@@ -30,6 +30,10 @@ class ScriptedPrompts : public Prompt::Handler {
     QQueue<QString> files;          // for file and folder dialogs; cancelled when empty
     QQueue<int> saveFilters;        // the filter chosen in each save dialog (from 0); the first when empty
     QStringList unexpectedDialogs;  // modal windows shown without a driver
+    // What the program's connection held of the database file while a message
+    // or a window waited for the user ("while …: statement"); the test fails
+    // when its TestHome ends with any.
+    QStringList heldWhileWaiting;
     // Runs while the next question is open (another PC saving meanwhile, say),
     // once, before it is answered.
     std::function<void()> whileAsking;
@@ -49,6 +53,7 @@ class ScriptedPrompts : public Prompt::Handler {
     int exec(QDialog* dialog) override;
 
   private:
+    void noteHeld(const QString& waiting);
     QHash<QString, Driver> m_drivers;
 };
 

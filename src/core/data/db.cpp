@@ -252,6 +252,16 @@ void Db::setStatementLog(const QSqlDatabase& db, StatementLog log) {
     statementLogs().insert(handle, kept);
 }
 
+QStringList Db::held(const QSqlDatabase& db) {
+    QStringList out;
+    sqlite3* handle = handleOf(db);
+    if (!handle) return out;
+    if (!sqlite3_get_autocommit(handle)) out << "BEGIN";
+    for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s))
+        if (sqlite3_stmt_busy(s)) out << QString::fromUtf8(sqlite3_sql(s));
+    return out;
+}
+
 QStringList Db::queryPlan(const QSqlDatabase& db, const QString& sql) {
     QStringList steps;
     QSqlQuery q = prepared(db, "EXPLAIN QUERY PLAN " + sql, {});

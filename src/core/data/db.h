@@ -78,6 +78,11 @@ inline QVariant text(const QString& s) {
 // the query plans of what the windows really run with it.
 using StatementLog = std::function<void(const QString& sql)>;
 void setStatementLog(const QSqlDatabase& db, StatementLog log);
+// What `db` holds of the shared file at this moment: the statements still
+// reading (each keeps every other PC's save waiting until it is finished) and
+// "BEGIN" for a transaction left open. Nothing may be held while a window
+// waits for the user; tests check it at every message and modal window.
+QStringList held(const QSqlDatabase& db);
 // The query plan of a statement, one line per step ("SEARCH yewuc USING INDEX ...").
 QStringList queryPlan(const QSqlDatabase& db, const QString& sql);
 
