@@ -428,6 +428,9 @@ QString RawPrintJob::sendToQueue() const {
     for (;;) {
         PrintSpooler::JobState printed = PrintSpooler::JobState::Waiting;
         const bool asked = spooler.jobState(m_printer, job, deadline, &printed, &why);
+        // The service took the job: a question that ran into the deadline
+        // means the job was not printed in time, whatever kept the answer.
+        if (!asked && why.trouble == T::NoAnswer && deadline.hasExpired()) why = {T::Late};
         heard(why);
         if (!asked) break;
         if (printed == PrintSpooler::JobState::Done) return {};
