@@ -2,6 +2,7 @@
 
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
 #include "core/platform/app.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
@@ -29,6 +30,7 @@ QList<QLineEdit*> WarehouseEntries::build(QWidget* page) {
         label->setGeometry(10, top, 120, 24);
         auto* edit = new QLineEdit(page);
         edit->setObjectName(q.value(0).toString());
+        edit->setAccessibleName(q.value(1).toString());
         InstallNumberKeys(edit); // opening stock keeps two decimals
         edit->setGeometry(140, top, 120, 24);
         label->setBuddy(edit);
@@ -42,10 +44,10 @@ QList<QLineEdit*> WarehouseEntries::build(QWidget* page) {
     return out;
 }
 
-QList<QPair<QString, QString>> WarehouseEntries::values(const QList<QLineEdit*>& entries) {
-    QList<QPair<QString, QString>> out;
+QList<QPair<References::Chosen, QString>> WarehouseEntries::values(const QList<QLineEdit*>& entries) {
+    QList<QPair<References::Chosen, QString>> out;
     for (const QLineEdit* e : entries)
-        out << qMakePair(e->objectName(), e->text());
+        out << qMakePair(References::Chosen(e->objectName(), e->accessibleName()), e->text());
     return out;
 }
 
@@ -67,7 +69,10 @@ void Tsp_chushikc_frm::FormShow() {
 
 void Tsp_chushikc_frm::RzBitBtn1Click() {
     try {
-        OpeningStock::write(GoodsCode, WarehouseEntries::values(Entries));
+        OpeningStock::write({GoodsCode, GoodsName}, WarehouseEntries::values(Entries));
+    } catch (const RecordEdit::Refused& refused) {
+        Prompt::message(refused.reason());
+        return;
     } catch (const DbError& e) {
         Prompt::error(e.reason());
         return;

@@ -3,6 +3,7 @@
 // one goods, one quantity per warehouse (OpeningStock writes it), and the
 // per-warehouse entries it shares with the goods editor.
 
+#include "core/rules/references.h"
 #include "core/ui/b_caozuo.h"
 
 #include <QList>
@@ -17,8 +18,8 @@ namespace WarehouseEntries {
 // label with the warehouse name and an entry named after the warehouse code
 // that takes digits and "." only; shown at once, also on a page already shown.
 QList<QLineEdit*> build(QWidget* page);
-// (warehouse code, typed text) of every entry, in order.
-QList<QPair<QString, QString>> values(const QList<QLineEdit*>& entries);
+// (warehouse, typed text) of every entry, in order.
+QList<QPair<References::Chosen, QString>> values(const QList<QLineEdit*>& entries);
 } // namespace WarehouseEntries
 
 class Tsp_chushikc_frm : public Tb_caozuo_frm {
@@ -26,7 +27,8 @@ class Tsp_chushikc_frm : public Tb_caozuo_frm {
   public:
     explicit Tsp_chushikc_frm(QWidget* parent = nullptr);
     QString GoodsCode;
-    QLabel* Image1; // banner
+    QString GoodsName; // names the goods if it is deleted meanwhile
+    QLabel* Image1;    // banner
     QList<QLineEdit*> Entries;
 
   public slots:

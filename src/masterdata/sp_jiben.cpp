@@ -237,8 +237,11 @@ void Tsp_jiben_frm::PopupMenu1Popup() {
 void Tsp_jiben_frm::N6Click() {
     if (!HasCurrentRow()) return;
     const QString code = currentCode();
-    Windows::showModal<Tsp_chushikc_frm>(sp_chushikc_frm, this,
-                                         [&](Tsp_chushikc_frm* w) { w->GoodsCode = code; });
+    const QString name = DBGridEh1->currentValue("mingcheng").toString();
+    Windows::showModal<Tsp_chushikc_frm>(sp_chushikc_frm, this, [&](Tsp_chushikc_frm* w) {
+        w->GoodsCode = code;
+        w->GoodsName = name;
+    });
 }
 
 void Tsp_jiben_frm::N7Click() {

@@ -82,6 +82,8 @@ class TestGoodsList : public QObject {
     void changeCategoryAndPicture();
     void exportWritesTheChosenFilter_data();
     void exportWritesTheChosenFilter();
+    void openingStockOfARecordGoneMeanwhile_data();
+    void openingStockOfARecordGoneMeanwhile();
     void exportSaysWhyItCannotWrite_data();
     void exportSaysWhyItCannotWrite();
     void addNeedsACategory();
@@ -536,6 +538,41 @@ void TestGoodsList::openingStock() {
     QCOMPARE(OpeningStock::write("SP4", {{"CK1", "1.234"}, {"CK2", "x"}}), 2);
     QCOMPARE(queryRows("select ckbianhao, kcshuliang from kc where spbianhao = 'SP4' order by ckbianhao"),
              (QList<QStringList>{{"CK1", "1.23"}, {"CK2", "0"}}));
+}
+
+void TestGoodsList::openingStockOfARecordGoneMeanwhile_data() {
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("the warehouse") << "delete from ck where bianhao = 'CK1'"
+                                   << "仓库“北区仓库”（CK1）已不存在，请重新选择";
+    QTest::newRow("the goods") << "delete from sp where bianhao = 'SP1'"
+                               << "商品“衬衫”（SP1）已不存在，请重新选择";
+}
+
+// Another PC deletes the warehouse or the goods while the opening stock is
+// typed: 确定 is refused naming it, the window stays open, no stock row is made.
+void TestGoodsList::openingStockOfARecordGoneMeanwhile() {
+    QFETCH(QString, deleted);
+    QFETCH(QString, refusal);
+    TestHome home;
+    standardGoods();
+    warehouses();
+    bool stayed = false;
+    home.prompts.onDialog("sp_chushikc_frm", [&](QDialog* d) {
+        OtherPc::exec(deleted);
+        User::type(d, "CK1", "2.5");
+        User::type(d, "CK2", "1");
+        User::click(d, "RzBitBtn1");
+        stayed = d->isVisible();
+        return int(QDialog::Rejected);
+    });
+    inList(home, [&](QDialog* d) {
+        grid(d)->locate("bianhao", "SP1");
+        User::trigger(d, "N6");
+    });
+    QCOMPARE(home.prompts.texts(), QStringList{refusal});
+    QVERIFY(stayed);
+    QVERIFY(!dm->Exists("select 1 from kc"));
 }
 
 void TestGoodsList::changeCategoryAndPicture() {
