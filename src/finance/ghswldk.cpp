@@ -215,7 +215,7 @@ void Tghswldk_frm::RzBitBtn2Click() {
     p.amountText = hkje->text();
     p.direction = RzRadioGroup1_1->isChecked() ? FundMovement::Direction::CompanyPaysSupplier
                                                : FundMovement::Direction::SupplierPaysCompany;
-    p.staff = Picker::code(ywy);
+    p.staff = {Picker::code(ywy), ywy->text()};
     p.note = bz->text();
     p.date = DateTimePicker1->date();
     const SupplierSettlement::Result r = SupplierSettlement::pay(p);

@@ -42,20 +42,22 @@ const OtherMoney::Side& OtherMoney::Expense() {
 }
 
 OtherMoney::Result OtherMoney::save(const Side& side, const Entry& e) {
-    if (e.staff.trimmed().isEmpty()) return {QStringLiteral("业务员数据必须添加"), 0};
+    if (e.staff.code.trimmed().isEmpty()) return {QStringLiteral("业务员数据必须添加"), 0};
     // A pasted text gets past the key rule; booking it as 0 would be a silent wrong entry.
     bool ok = false;
     const Currency amount = Currency::parse(e.amountText, &ok);
     if (!ok || amount < Currency()) return {QStringLiteral("请输入正确的金额"), 0};
     try {
         Transaction tx(dm->ADOConnection1());
+        const QString gone = References::firstGone({{References::Kind::Staff, e.staff}});
+        if (!gone.isEmpty()) return {gone, 0};
         QSqlQuery q = dm->OpenSQL(QString("insert into %1 (%2, gsmc, jine, bz, ywybh, gscc, rq) values "
                                           "(?, ?, ?, ?, ?, ?, ?)")
                                       .arg(side.table, side.itemColumn),
                                   {Db::text(e.item), Db::text(e.company), amount.toDb(), Db::text(e.note),
-                                   Db::text(e.staff), FundMovement::CashFlow, Clock::dateText(e.date)});
+                                   Db::text(e.staff.code), FundMovement::CashFlow, Clock::dateText(e.date)});
         const qint64 id = Db::lastInsertId(q).toLongLong();
-        side.writeMovement(amount, e.staff, e.item, id, e.date);
+        side.writeMovement(amount, e.staff.code, e.item, id, e.date);
         tx.commit();
         return {{}, id};
     } catch (const DbError&) {

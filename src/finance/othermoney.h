@@ -5,6 +5,7 @@
 // as one "现金流" movement written in the same transaction.
 
 #include "core/data/currency.h"
+#include "core/rules/references.h"
 
 #include <QDate>
 #include <QString>
@@ -31,11 +32,11 @@ const Side& Income();
 const Side& Expense();
 
 struct Entry {
-    QString company;    // `gsmc`
-    QString item;       // the item text
-    QString amountText; // as typed
-    QString note;       // `bz`
-    QString staff;      // staff code
+    QString company;          // `gsmc`
+    QString item;             // the item text
+    QString amountText;       // as typed
+    QString note;             // `bz`
+    References::Chosen staff; // the staff member chosen (code and name)
     QDate date;
 };
 

@@ -85,9 +85,12 @@ void TOtherMoneyEntry::ywybhClick() {
 }
 
 void TOtherMoneyEntry::RzBitBtn1Click() {
-    const OtherMoney::Result r =
-        OtherMoney::save(side, {rzedtCompany->text(), Item->currentText(), RzEdit2->text(),
-                                RzMemo1->toPlainText(), Picker::code(ywybh), DateTimePicker1->date()});
+    const OtherMoney::Result r = OtherMoney::save(side, {rzedtCompany->text(),
+                                                         Item->currentText(),
+                                                         RzEdit2->text(),
+                                                         RzMemo1->toPlainText(),
+                                                         {Picker::code(ywybh), ywybh->text()},
+                                                         DateTimePicker1->date()});
     if (!r.ok()) {
         Prompt::warning(r.error);
         return;

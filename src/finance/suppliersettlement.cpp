@@ -28,7 +28,9 @@ QString check(const SupplierSettlement::Payment& p, Currency* amount, QString* s
     bool ok = false;
     *amount = Currency::parse(p.amountText, &ok);
     if (!ok || *amount <= Currency()) return QStringLiteral("请填写本次打款金额");
-    if (p.staff.trimmed().isEmpty()) return QStringLiteral("请填写经办人");
+    if (p.staff.code.trimmed().isEmpty()) return QStringLiteral("请填写经办人");
+    if (const QString gone = References::firstGone({{References::Kind::Staff, p.staff}}); !gone.isEmpty())
+        return gone;
     QSqlQuery q = dm->OpenSQL("select mingcheng from gy where bianhao = ?", {p.supplier});
     if (p.supplier.isEmpty() || !q.next()) return QStringLiteral("请选择供货商");
     *supplierName = q.value(0).toString();
@@ -39,20 +41,22 @@ QString check(const SupplierSettlement::Payment& p, Currency* amount, QString* s
 SupplierSettlement::Result SupplierSettlement::pay(const Payment& p) {
     Result result;
     try {
+        // Checked inside the write: the supplier, the account and the handler
+        // may have been deleted at another PC since they were chosen.
+        Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
         Currency amount;
         QString supplierName;
         result.error = check(p, &amount, &supplierName);
         if (!result.ok()) return result;
 
-        Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
         const bool in = p.direction == FundMovement::Direction::SupplierPaysCompany;
         SupplierBalance::change(p.supplier,
                                 in ? SupplierBalance::Change{.payable = amount}
                                    : SupplierBalance::Change{.receivable = amount},
                                 SupplierBalance::Netting::Skip); // "抵冲" below nets it
-        FundMovement::supplierSettlement(p.direction, p.account, amount, p.staff, supplierName, p.date);
+        FundMovement::supplierSettlement(p.direction, p.account, amount, p.staff.code, supplierName, p.date);
         result.ledgerId = SupplierLedger::write(
-            {p.date, p.supplier, p.staff, kindText(p.direction), amount, QString(), p.note, p.account});
+            {p.date, p.supplier, p.staff.code, kindText(p.direction), amount, QString(), p.note, p.account});
         SupplierBalance::offset(p.supplier);
         tx.commit();
     } catch (const DbError& e) {

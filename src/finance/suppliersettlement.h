@@ -5,6 +5,7 @@
 
 #include "core/data/currency.h"
 #include "core/rules/fundmovement.h"
+#include "core/rules/references.h"
 
 #include <QDate>
 #include <QHash>
@@ -32,9 +33,9 @@ struct Payment {
     QString account;    // fund account code
     QString amountText; // as typed in "本次还款："
     FundMovement::Direction direction = FundMovement::Direction::SupplierPaysCompany;
-    QString staff; // handler's staff code
-    QString note;  // "备注："
-    QDate date;    // "还款日期："
+    References::Chosen staff; // the handler chosen (code and name)
+    QString note;             // "备注："
+    QDate date;               // "还款日期："
 };
 
 struct Result {

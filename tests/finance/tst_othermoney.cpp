@@ -137,6 +137,15 @@ void TestOtherMoney::entrySaves() {
         QCOMPARE(w->RzEdit2->text(), QString());
         QCOMPARE(w->RzEdit3->text(), QString());
         QCOMPARE(w->RzMemo1->toPlainText(), QString());
+
+        // The staff member deleted at another PC since: refused by name, nothing written.
+        OtherPc::exec("delete from yewuyuan where bianhao = 'YWY7'");
+        home.prompts.clear();
+        User::type(w, "RzEdit2", "50");
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts(), QStringList{"员工“周七”（YWY7）已不存在，请重新选择"});
+        QCOMPARE(rows(s.table), 1);
+        QCOMPARE(rows("gsccmx"), 1);
     });
     QVERIFY(home.prompts.unexpectedDialogs.isEmpty());
 

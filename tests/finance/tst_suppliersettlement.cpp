@@ -21,6 +21,7 @@ void setUp(double receivable, double payable) {
     dm->ExecSQL("insert into gy (bianhao, mingcheng, qiankuanje, yucunje, jiesuanje) values ('GHS1', "
                 "'新华纸品', ?, ?, 7)",
                 {receivable, payable});
+    dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '张经理')");
     dm->ExecSQL("delete from gscc"); // the shipped accounts make way for the fixture's
     dm->ExecSQL("insert into gscc (bianhao, leixing, kahao, jine, sfmr) values "
                 "('KH000004', '建行', '6222', 500, '否'), ('KH000005', '现金', '0', 1000, '是'), "
@@ -159,6 +160,11 @@ void TestSupplierSettlement::refusals_data() {
                               << "20"
                               << ""
                               << "请填写经办人";
+    // Deleted at another PC since it was chosen: read inside the payment.
+    QTest::newRow("staff gone") << "KH000005"
+                                << "20"
+                                << "YWY9"
+                                << "员工（YWY9）已不存在，请重新选择";
 }
 
 void TestSupplierSettlement::refusals() {
