@@ -1,9 +1,10 @@
 #include "core/data/inifile.h"
 
+#include "core/data/wholefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -67,8 +68,7 @@ bool IniFile::save() const {
     QString text;
     for (const Line& l : m_lines)
         text += l.text + "\r\n";
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit()) {
+    if (!WholeFile::write(m_path, text.toUtf8())) {
         m_size = -1; // what did not reach the file is read from the file again, not served from memory
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include "core/data/notice.h"
 #include "core/data/systemreason.h"
+#include "core/data/wholefile.h"
 #include "core/platform/app.h"
 #include "core/report/report.h"
 #include "core/report/reportfields.h"
@@ -260,14 +261,11 @@ bool Report::exportOdt(const QString& file, QString* error) const {
     buffer.open(QIODevice::WriteOnly);
     QTextDocumentWriter writer(&buffer, "odf");
     const bool made = writer.write(&doc);
-    QSaveFile out(file);
-    errno = 0;
-    if (!made || !out.open(QIODevice::WriteOnly) || out.write(buffer.data()) != buffer.size() ||
-        !out.commit()) {
-        if (error) *error = SystemReason::cannotWrite(file, errno);
+    if (!made) {
+        if (error) *error = SystemReason::cannotWrite(file);
         return false;
     }
-    return true;
+    return WholeFile::write(file, buffer.data(), error);
 }
 
 bool Report::exportImages(const QString& file, int dpi, QStringList* written, QString* error) const {

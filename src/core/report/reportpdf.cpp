@@ -1,6 +1,7 @@
 // PDF files of a report and its printing, on paper or into the print dialog's PDF file.
 
 #include "core/data/systemreason.h"
+#include "core/data/wholefile.h"
 #include "core/report/report.h"
 #include "core/report/reporttemplate.h"
 
@@ -10,8 +11,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRawFont>
-#include <QSaveFile>
-#include <cerrno>
 
 using namespace ReportTemplate;
 
@@ -102,13 +101,11 @@ bool writePdf(const Report& report, const QString& file, const QPageLayout& page
     }
     QByteArray pdf = buffer.data();
     fixTextLayer(pdf, reportFont());
-    QSaveFile out(file);
-    errno = 0;
-    if (pdf.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit()) {
-        if (error) *error = SystemReason::cannotWrite(file, errno);
+    if (pdf.isEmpty()) {
+        if (error) *error = SystemReason::cannotWrite(file);
         return false;
     }
-    return true;
+    return WholeFile::write(file, pdf, error);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "core/report/reporttemplate.h"
 
 #include "core/data/steppedread.h"
-#include "core/data/systemreason.h"
+#include "core/data/wholefile.h"
 #include "core/platform/app.h"
 
 #include <QDir>
@@ -9,8 +9,6 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPagedPaintDevice>
-#include <QSaveFile>
-#include <cerrno>
 
 namespace ReportTemplate {
 
@@ -375,13 +373,7 @@ bool Report::saveTemplate(const QString& text, QString* error) const {
         return false;
     }
     QDir().mkpath(QFileInfo(file).absolutePath());
-    errno = 0;
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit()) {
-        if (error) *error = SystemReason::cannotWrite(file, errno);
-        return false;
-    }
-    return true;
+    return WholeFile::write(file, text.toUtf8(), error);
 }
 
 QPageLayout Report::pageLayout() const {

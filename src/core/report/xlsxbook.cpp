@@ -1,12 +1,12 @@
 #include "core/report/xlsxbook.h"
 
 #include "core/data/systemreason.h"
+#include "core/data/wholefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <xlsxwriter.h>
@@ -197,15 +197,12 @@ bool XlsxBook::write(const QString& file, const std::function<bool(lxw_workbook*
     QFile made(tmp.fileName());
     const QByteArray book =
         made.open(QIODevice::ReadOnly) ? withShortestNumbers(made.readAll()) : QByteArray();
-    // Put in place as the other exports are, with the same permissions.
-    QSaveFile out(file);
-    errno = 0;
-    if (book.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(book) != book.size() ||
-        !out.commit()) {
-        if (error) *error = SystemReason::cannotWrite(file, errno);
+    if (book.isEmpty()) {
+        if (error) *error = SystemReason::cannotWrite(file);
         return false;
     }
-    return true;
+    // Put in place as the other exports are, with the same permissions.
+    return WholeFile::write(file, book, error);
 }
 
 QString XlsxBook::fileName(const QString& path) {
