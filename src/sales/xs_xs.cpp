@@ -272,10 +272,21 @@ void Txs_xs_frm::setCustomer(const QSqlRecord& member) {
     IsCardMember = p.cardMember;
 }
 
+void Txs_xs_frm::CustomerChosen(const QSqlRecord& member) {
+    setCustomer(member);
+    if (ADOQc->count() > 0) PriceLinesAgain();
+}
+
+bool Txs_xs_frm::HeadOpen(References::Kind kind) const {
+    if (ADOQc->count() == 0) return true;
+    const QString code = Picker::code(kind == References::Kind::Member ? ghshang : ck);
+    return code.isEmpty() || !References::exists(kind, code);
+}
+
 void Txs_xs_frm::RzEdit1KeyPress() {
     const QString card = RzEdit1->text().trimmed();
     if (card.isEmpty()) return;
-    if (ADOQc->count() > 0) return Prompt::message(BillInSale);
+    if (!HeadOpen(References::Kind::Member)) return Prompt::message(BillInSale);
     const QSqlRecord member = Members::findByCard(card);
     if (member.isEmpty()) {
         Picker::clear(ghshang);
@@ -284,28 +295,59 @@ void Txs_xs_frm::RzEdit1KeyPress() {
         rzlblhydj->setText(NoCustomerLabel);
         return Prompt::message("未找到相关记录");
     }
-    setCustomer(member);
+    CustomerChosen(member);
     RzEdit1->clear();
 }
 
 void Txs_xs_frm::SpeedButton1Click() {
-    if (ADOQc->count() > 0) return Prompt::message("此单正在销售中，不能更换客户");
-    Tkh_jiben_frm::choose(this,
-                          {[this](const QSqlRecord& member) { setCustomer(member); }, Picker::DocumentSize});
+    if (!HeadOpen(References::Kind::Member)) return Prompt::message("此单正在销售中，不能更换客户");
+    ChooseMember();
+}
+
+void Txs_xs_frm::ChooseMember() {
+    Tkh_jiben_frm::choose(
+        this, {[this](const QSqlRecord& member) { CustomerChosen(member); }, Picker::DocumentSize});
 }
 
 void Txs_xs_frm::ckClick() {
-    if (ADOQc->count() > 0) return Prompt::message(BillInSale);
+    if (!HeadOpen(References::Kind::Warehouse)) return Prompt::message(BillInSale);
+    const QString before = Picker::code(ck);
     TB_xs_frm::ckClick();
+    WarehouseChosen(before);
 }
 
 bool Txs_xs_frm::ckKeyDown(int key) {
-    // The lines keep the warehouse they were added from.
-    if ((key == Qt::Key_Up || key == Qt::Key_Down) && ADOQc->count() > 0) {
+    // The lines keep the warehouse they were added from, while it exists.
+    if (key != Qt::Key_Up && key != Qt::Key_Down) return TB_xs_frm::ckKeyDown(key);
+    if (!HeadOpen(References::Kind::Warehouse)) {
         Prompt::message(BillInSale);
         return true;
     }
-    return TB_xs_frm::ckKeyDown(key);
+    const QString before = Picker::code(ck);
+    const bool used = TB_xs_frm::ckKeyDown(key);
+    WarehouseChosen(before);
+    return used;
+}
+
+void Txs_xs_frm::WarehouseChosen(const QString& before) {
+    const QString code = Picker::code(ck);
+    if (ADOQc->count() == 0 || code == before) return;
+    for (int row = 0; row < ADOQc->count(); ++row) {
+        ADOQc->setValue(row, "ckbianhao", code);
+        ADOQc->setValue(row, "ckmingcheng", ck->text());
+    }
+    // Weighed against the new stock as a scan would be, each line the current
+    // one while its question is open; a line not taken from there leaves the bill.
+    for (int row = 0; row < ADOQc->count();) {
+        const QString sfjkc = ADOQc->value(row, "sfjkc").toString();
+        ADOQc->setCurrentRow(row);
+        if (StockChange::isService(sfjkc) || ConfirmQuantity(ADOQc->value(row, "spbianhao").toString(), sfjkc,
+                                                             ADOQc->value(row, "shuliang").toDouble(), row))
+            ++row;
+        else
+            ADOQc->remove(row);
+    }
+    DBGridEh1Exit();
 }
 
 // --- lines ---------------------------------------------------------------------
@@ -351,34 +393,60 @@ Sale::Bill Txs_xs_frm::Bill() const {
 }
 
 int Txs_xs_frm::AppendLine(const QSqlRecord& goods, const Sale::Line& l) {
+    return ADOQc->append(lineValues(goods, l));
+}
+
+QSqlRecord Txs_xs_frm::GoodsRow(const QString& code) {
+    QSqlQuery goods = dm->OpenSQL("select * from sp where bianhao = ?", {code});
+    const QSqlRecord row = goods.next() ? goods.record() : QSqlRecord();
+    goods.finish();
+    return row;
+}
+
+void Txs_xs_frm::PriceLinesAgain() {
+    for (int row = 0; row < ADOQc->count(); ++row) {
+        const QSqlRecord goods = GoodsRow(ADOQc->value(row, "spbianhao").toString());
+        if (goods.isEmpty()) continue; // gone meanwhile: the checkout names it
+        Sale::Line l = Sale::lineOf(goods, ADOQc->value(row, "ckbianhao").toString(),
+                                    ADOQc->value(row, "shuliang").toDouble(), LineFactor(goods),
+                                    ADOQc->value(row, "sfpf").toString() == Sale::KindReturn);
+        l.note = ADOQc->value(row, "zdyms").toString();
+        const QVariantMap values = lineValues(goods, l);
+        for (auto v = values.cbegin(); v != values.cend(); ++v)
+            ADOQc->setValue(row, v.key(), v.value());
+    }
+    DBGridEh1Exit();
+}
+
+QVariantMap Txs_xs_frm::lineValues(const QSqlRecord& goods, const Sale::Line& l) const {
     const double points = goods.value("jifen").toDouble();
     // Names the line's warehouse should it be gone at the save.
     const QString warehouseName =
         Db::sameText(l.warehouse, Picker::code(ck)) ? ck->text() : CodeNames::of("ck", l.warehouse);
-    return ADOQc->append({{"liushuihao", bianhao->text()},
-                          {"spbianhao", l.goods},
-                          {"ckbianhao", l.warehouse},
-                          {"danjia", l.price.toDouble()},
-                          {"shuliang", l.quantity},
-                          {"zhekou", l.discount},
-                          {"xjjine", l.amount.toDouble()},
-                          {"ywybianhao", Picker::code(ywy)},
-                          {"khbianhao", Picker::code(ghshang)},
-                          {"avgprice", Currency::toDbOrNull(l.avgPrice)},
-                          {"sfpf", l.kind},
-                          {"zdyms", l.note},
-                          {"tcds", l.commission},
-                          {"spmingcheng", goods.value("mingcheng")},
-                          {"spguige", goods.value("guige")},
-                          {"spxinghao", goods.value("xinghao")},
-                          {"spyanse", goods.value("yanse")},
-                          {"sfjkc", goods.value("sfjkc")},
-                          {"spjifen", points},
-                          {"sptiaoma", goods.value("tiaoxingma")},
-                          {"zbianhao", goods.value("zbianhao")},
-                          {"spdanwei", goods.value("danwei")},
-                          {"xjjf", (Quantity::fromDouble(points) * l.quantity).toDouble()},
-                          {"ckmingcheng", warehouseName}});
+    return {{"liushuihao", bianhao->text()},
+            {"spbianhao", l.goods},
+            {"ckbianhao", l.warehouse},
+            {"danjia", l.price.toDouble()},
+            {"shuliang", l.quantity},
+            {"zhekou", l.discount},
+            {"xjjine", l.amount.toDouble()},
+            {"ywybianhao", Picker::code(ywy)},
+            {"khbianhao", Picker::code(ghshang)},
+            {"avgprice", Currency::toDbOrNull(l.avgPrice)},
+            {"sfpf", l.kind},
+            {"zdyms", l.note},
+            {"tcds", l.commission},
+            {"spmingcheng", goods.value("mingcheng")},
+            {"spguige", goods.value("guige")},
+            {"spxinghao", goods.value("xinghao")},
+            {"spyanse", goods.value("yanse")},
+            {"sfjkc", goods.value("sfjkc")},
+            {"spjifen", points},
+            {"sptiaoma", goods.value("tiaoxingma")},
+            {"zbianhao", goods.value("zbianhao")},
+            {"spdanwei", goods.value("danwei")},
+            {"xjjf", (Quantity::fromDouble(points) * l.quantity).toDouble()},
+            {"ckmingcheng", warehouseName}};
 }
 
 void Txs_xs_frm::SetLine(int row, Currency price, double quantity, double discount) {

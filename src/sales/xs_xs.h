@@ -4,9 +4,12 @@
 // and is classified by card kind and state; lines come by barcode (with the
 // stock question), through the goods picker and its line dialog, or through
 // the same-barcode choice, each at the customer's discount. The S key turns
-// the bill into a return. 现金结账 and 储值结账 check the bill, split the
-// payment between card and cash and save it in one transaction; the point of
-// sale is this window's heir and saves through the same road.
+// the bill into a return. A bill with lines keeps its customer and warehouse,
+// unless the one it names is gone (deleted at another PC): then another may
+// be chosen, and the lines are priced again for the new customer or weighed
+// against the new warehouse's stock. 现金结账 and 储值结账 check the bill,
+// split the payment between card and cash and save it in one transaction; the
+// point of sale is this window's heir and saves through the same road.
 
 #include "core/report/report.h"
 #include "core/rules/goodslookup.h"
@@ -60,6 +63,8 @@ class Txs_xs_frm : public TB_xs_frm {
     Sale::Bill Bill() const;
     // Appends a line and its lookups from the goods row; returns its row.
     int AppendLine(const QSqlRecord& goods, const Sale::Line& line);
+    // The whole goods row of that code; empty when there is none.
+    static QSqlRecord GoodsRow(const QString& code);
     // Sets a line's price, quantity and factor; amount and points follow.
     void SetLine(int row, Currency price, double quantity, double discount);
     // The stock of that goods in the bill's warehouse against the bill's lines
@@ -87,6 +92,13 @@ class Txs_xs_frm : public TB_xs_frm {
     // The customer chosen elsewhere (card, member picker, opener): its name and
     // code, its row, its classification label, whether the card may pay.
     void setCustomer(const QSqlRecord& member);
+    // A customer chosen by the cashier: on a bill with lines, every line is
+    // then priced again for them.
+    void CustomerChosen(const QSqlRecord& member);
+    // Whether the bill's customer (Member) or warehouse (Warehouse) may be
+    // chosen now: always on an empty bill; on a bill with lines only when the
+    // one it names is gone, or it names none (a held bill whose member is gone).
+    bool HeadOpen(References::Kind kind) const;
 
   public slots:
     void FormShow() override;
@@ -124,9 +136,20 @@ class Txs_xs_frm : public TB_xs_frm {
     // could not be read (told as a failed save).
     bool ReferenceGone(const Sale::Bill& bill);
 
+    // The member picker; the member chosen goes to CustomerChosen.
+    void ChooseMember();
+
   private:
     void editLine(int field);
     void classifyNoCard();
+    QVariantMap lineValues(const QSqlRecord& goods, const Sale::Line& line) const;
+    // Every line priced as a new line of its goods for the customer now on
+    // the bill: retail price, level and category discount; quantity, kind and
+    // note kept.
+    void PriceLinesAgain();
+    // After the warehouse changed from `before` on a bill with lines: every
+    // line moves to the new one and is weighed against its stock.
+    void WarehouseChosen(const QString& before);
 };
 
 extern Txs_xs_frm* xs_xs_frm;

@@ -58,6 +58,12 @@ class TestPos : public QObject {
     void checkoutNamesWhatIsMissing();
     void memberDeletedMeanwhile_data();
     void memberDeletedMeanwhile();
+    void refusedBillTakesAnotherCustomer_data();
+    void refusedBillTakesAnotherCustomer();
+    void refusedBillTakesAnotherWarehouse_data();
+    void refusedBillTakesAnotherWarehouse();
+    void heldBillWhoseRecordIsGone_data();
+    void heldBillWhoseRecordIsGone();
     void lettersTypedOnlyOnEmptyBill();
     void lineKeys();
     void refusals();
@@ -182,6 +188,14 @@ bool scannerHasFocus(const Txs_xspos_frm* w) {
 void scanKeys(const QString& barcode) {
     User::keyboard(barcode);
     User::keyboard(Qt::Key_Return);
+}
+
+// The picker `form` answers the next opening with the row of `code`, double-clicked.
+void pickRow(TestHome& home, const QString& form, const QString& code) {
+    home.prompts.onDialog(form, [code](QDialog* d) {
+        PurchaseFixture::chooseInPicker(d, code);
+        return d->result();
+    });
 }
 
 // The rows of a statement, each as its values joined by "|".
@@ -622,6 +636,200 @@ void TestPos::memberDeletedMeanwhile() {
     QCOMPARE(rows("yewuc"), 0);
     QCOMPARE(rows("gsccmx"), 0);
     QCOMPARE(stock("SP10"), 10.0);
+}
+
+void TestPos::refusedBillTakesAnotherCustomer_data() {
+    QTest::addColumn<QString>("card"); // the new customer's card swiped, or empty: chosen with F3
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("key");        // the checkout
+    QTest::addColumn<QString>("towel");      // the line of SP10 priced for the new customer
+    QTest::addColumn<QStringList>("head");   // khbianhao, yfjine, zdyouhui, jifen
+    QTest::addColumn<QStringList>("points"); // jfmx
+    QTest::addColumn<QStringList>("fund");   // gsccmx
+    QTest::newRow("member with F3, cash")
+        << ""
+        << "KH5"
+        << "a"
+        << "SP10 2 90" << QStringList{"KH5|110|0|7"} << QStringList{"KH5|7"} << QStringList{"王五|110"};
+    QTest::newRow("member with F3, from the card")
+        << ""
+        << "KH5"
+        << "b"
+        << "SP10 2 90" << QStringList{"KH5|110|110|7"} << QStringList{"KH5|7"} << QStringList{};
+    QTest::newRow("member by card number")
+        << "8001"
+        << "KH5"
+        << "a"
+        << "SP10 2 90" << QStringList{"KH5|110|0|7"} << QStringList{"KH5|7"} << QStringList{"王五|110"};
+    // The walk-in pays the retail price and earns no points.
+    QTest::newRow("walk-in with F3") << ""
+                                     << "KH0"
+                                     << "a"
+                                     << "SP10 2 100" << QStringList{"KH0|120|0|0"} << QStringList{}
+                                     << QStringList{"散客|120"};
+}
+
+// 六号会员 (a level without discount) deleted at another PC while her bill is
+// open: the checkout is refused, another customer is chosen, every line is
+// priced again for them, and the sale is booked once, to them alone.
+void TestPos::refusedBillTakesAnotherCustomer() {
+    QFETCH(QString, card);
+    QFETCH(QString, customer);
+    QFETCH(QString, key);
+    QFETCH(QString, towel);
+    QFETCH(QStringList, head);
+    QFETCH(QStringList, points);
+    QFETCH(QStringList, fund);
+    TestHome home;
+    setUp();
+    addMember("KH6", "8006", "六号会员", CardKind1, "使用", "银卡", 0, 0, 500, 0);
+    dm->ExecSQL("update khinfo set yucunje = 1000 where bianhao = 'KH5'");
+    const double spent = member("jiesuanje", customer).toDouble();
+    pickRow(home, "kh_jiben_frm", customer);
+    payCash(home, head.first().section('|', 1, 1));
+    withPos(home, [&](Txs_xspos_frm* w) {
+        swipe(w, "8006");
+        scan(w, "6901");
+        scan(w, "6901");
+        scan(w, "6902");
+        QCOMPARE(lines(w), (QStringList{"SP10 2 100", "SP11 1 20"}));
+        OtherPc::exec("delete from khinfo where bianhao = 'KH6'");
+        home.prompts.clear();
+        press(w, key);
+        QCOMPARE(home.prompts.texts(), QStringList{"会员“六号会员”（KH6）已不存在，请重新选择"});
+        if (card.isEmpty())
+            User::key(w->tiaoxingma, Qt::Key_F3);
+        else
+            swipe(w, card);
+        QCOMPARE(Picker::code(w->ghshang), customer);
+        QCOMPARE(lines(w), (QStringList{towel, "SP11 1 20"}));
+        QCOMPARE(highlighted(w), 1); // the line the keys acted on stays current
+        QVERIFY(scannerHasFocus(w));
+        home.prompts.clear();
+        press(w, key);
+        QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    });
+    QCOMPARE(records("select khbianhao, yfjine, zdyouhui, jifen from yewuzhu"), head);
+    QCOMPARE(records("select distinct khbianhao from yewuc"), QStringList{customer});
+    QCOMPARE(records("select spbianhao, danjia, zhekou, xjjine from yewuc order by id"),
+             (QStringList{towel == "SP10 2 90" ? "SP10|50|0.9|90" : "SP10|50|1|100", "SP11|20|1|20"}));
+    QCOMPARE(records("select khbianhao, jf from jfmx"), points);
+    QCOMPARE(records("select khmc, jine from gsccmx"), fund);
+    QCOMPARE(member("jiesuanje", customer).toDouble(), spent + head.first().section('|', 1, 1).toDouble());
+    if (key == "b") QCOMPARE(member("yucunje").toDouble(), 890.0);
+    QCOMPARE(stock("SP10"), 8.0);
+}
+
+void TestPos::refusedBillTakesAnotherWarehouse_data() {
+    QTest::addColumn<bool>("takeShort"); // the answer to the stock question of the goods 门店 lacks
+    QTest::addColumn<QStringList>("sold");
+    QTest::newRow("the short goods taken") << true << QStringList{"SP10|CK1|1", "SP11|CK1|1", "SP13|CK1|1"};
+    QTest::newRow("the short goods left") << false << QStringList{"SP11|CK1|1", "SP13|CK1|1"};
+}
+
+// The bill's warehouse deleted at another PC: refused, F2 chooses 门店, and
+// every line is sold from there, each weighed against its stock as a scan is
+// (the service goods asks nothing).
+void TestPos::refusedBillTakesAnotherWarehouse() {
+    QFETCH(bool, takeShort);
+    QFETCH(QStringList, sold);
+    TestHome home;
+    setUp();
+    dm->ExecSQL("insert into kc (spbianhao, kcshuliang, ckbianhao) values ('SP11', 5, 'CK1')");
+    pickRow(home, "ck_jiben_frm", "CK1");
+    payCash(home, "100");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        scan(w, "6901");
+        scan(w, "6902");
+        scan(w, "6904");
+        OtherPc::exec("delete from ck where bianhao = 'CK2'");
+        home.prompts.clear();
+        press(w, "a");
+        answer(home, {takeShort ? QMessageBox::Yes : QMessageBox::No});
+        User::key(w->tiaoxingma, Qt::Key_F2);
+        QCOMPARE(home.prompts.texts(),
+                 (QStringList{"仓库“二号仓库”（CK2）已不存在，请重新选择", "库存数量不足是否继续添加?"}));
+        QCOMPARE(home.prompts.shown.last().caption, QString("库存数量：0"));
+        QCOMPARE(w->ck->text(), QString("门店"));
+        QCOMPARE(lines(w), takeShort ? (QStringList{"SP10 1 50", "SP11 1 20", "SP13 1 5"})
+                                     : (QStringList{"SP11 1 20", "SP13 1 5"}));
+        home.prompts.clear();
+        press(w, "a");
+        QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    });
+    QCOMPARE(records("select ckbianhao from yewuzhu"), QStringList{"CK1"});
+    QCOMPARE(records("select spbianhao, ckbianhao, shuliang from yewuc order by id"), sold);
+    QCOMPARE(stock("SP11", "CK1"), 4.0);
+    QCOMPARE(stock("SP11"), 5.0);
+    QCOMPARE(stock("SP10"), 10.0);
+    QCOMPARE(rows("kc", "ckbianhao = 'CK1' and spbianhao = 'SP10'"), takeShort ? 1 : 0);
+}
+
+void TestPos::heldBillWhoseRecordIsGone_data() {
+    QTest::addColumn<QString>("deleted");      // by another PC while the bill is held
+    QTest::addColumn<QStringList>("refusals"); // at the resume and at the checkout after it
+    QTest::addColumn<int>("key");              // the cashier's choice of another
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("head"); // khbianhao, ckbianhao, jbywybianhao, yfjine
+    QTest::newRow("member") << "delete from khinfo where bianhao = 'KH6'"
+                            << QStringList{"未找到相关记录", "请选择客户名称"} << int(Qt::Key_F3)
+                            << "kh_jiben_frm"
+                            << "KH5"
+                            << "SP10 1 45"
+                            << "KH5|CK2|YWY1|45";
+    QTest::newRow("warehouse") << "delete from ck where bianhao = 'CK2'"
+                               << QStringList{"仓库（CK2）已不存在，请重新选择", "库存数量不足是否继续添加?"}
+                               << int(Qt::Key_F2) << "ck_jiben_frm"
+                               << "CK1"
+                               << "SP10 1 50"
+                               << "KH6|CK1|YWY1|50";
+    QTest::newRow("staff") << "delete from yewuyuan where bianhao = 'YWY1'"
+                           << QStringList{"员工（YWY1）已不存在，请重新选择"} << int(Qt::Key_F4)
+                           << "ywy_jiben_frm1"
+                           << "YWY2"
+                           << "SP10 1 50"
+                           << "KH6|CK2|YWY2|50";
+}
+
+// A held bill whose member, warehouse or staff member another PC deleted
+// comes back with its lines and open to choose another, then is sold.
+void TestPos::heldBillWhoseRecordIsGone() {
+    QFETCH(QString, deleted);
+    QFETCH(QStringList, refusals);
+    QFETCH(int, key);
+    QFETCH(QString, picker);
+    QFETCH(QString, choice);
+    QFETCH(QString, line);
+    QFETCH(QString, head);
+    TestHome home;
+    setUp();
+    addMember("KH6", "8006", "六号会员", CardKind3, "使用", "", 0, 0, 0, 0);
+    dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY2', '李四')");
+    pickRow(home, picker, choice);
+    payCash(home, "50");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        swipe(w, "8006");
+        scan(w, "6901");
+        press(w, "g");
+        OtherPc::exec(deleted);
+        home.prompts.clear();
+        answer(home, {QMessageBox::Yes}); // the stock question of a new warehouse
+        press(w, "h");
+        QCOMPARE(lines(w), QStringList{"SP10 1 50"});
+        press(w, "a");
+        User::key(w->tiaoxingma, Qt::Key(key));
+        QCOMPARE(home.prompts.texts(), refusals);
+        QCOMPARE(lines(w), QStringList{line});
+        home.prompts.clear();
+        press(w, "a");
+        QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    });
+    QCOMPARE(records("select khbianhao, ckbianhao, jbywybianhao, yfjine from yewuzhu"), QStringList{head});
+    QCOMPARE(records("select khbianhao, ckbianhao, shuliang from yewuc"),
+             QStringList{head.section('|', 0, 1) + "|1"});
+    QCOMPARE(heldRows(), 0);
 }
 
 void TestPos::lettersTypedOnlyOnEmptyBill() {

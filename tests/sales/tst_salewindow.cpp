@@ -1,7 +1,8 @@
 // The sales document driven as a cashier does: the worked example paid by
 // card with a combined payment, the customer's classification, the checks of
 // the save road in order, a return paid back to the card, the return-mode key,
-// the locked warehouse and customer, the barcode cases, the card refusals and
+// the locked warehouse and customer (open again once the one chosen is gone),
+// the barcode cases, the card refusals and
 // password, and the printout; with the purchase, the return to supplier and
 // the transfer, the question before closing with lines not yet saved; the
 // print job titled as the window.
@@ -36,6 +37,8 @@ class TestSaleWindow : public QObject {
     void returnPaidBackToTheCard();
     void returnModeKey();
     void warehouseAndCustomerLockedWithLines();
+    void refusedBillTakesAnotherChoice_data();
+    void refusedBillTakesAnotherChoice();
     void barcodeCases();
     void sharedBarcodeOffersStockedAndServiceGoods();
     void stockQuestion();
@@ -388,6 +391,74 @@ void TestSaleWindow::warehouseAndCustomerLockedWithLines() {
         QCOMPARE(w->ghshang->text(), QString("王五"));
         QVERIFY(w->IsCardMember);
     });
+}
+
+void TestSaleWindow::refusedBillTakesAnotherChoice_data() {
+    QTest::addColumn<QString>("deleted");      // by another PC while the bill is open
+    QTest::addColumn<QStringList>("messages"); // the refusal, then what the new choice asks
+    QTest::addColumn<QString>("button");       // the cashier's choice of another
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("due");  // after the new choice
+    QTest::addColumn<QString>("head"); // khbianhao, ckbianhao, yfjine, jifen
+    QTest::newRow("member") << "delete from khinfo where bianhao = 'KH6'"
+                            << QStringList{"会员“六号会员”（KH6）已不存在，请重新选择"} << "SpeedButton1"
+                            << "kh_jiben_frm"
+                            << "KH5"
+                            << "90"
+                            << "KH5|CK2|90|6";
+    QTest::newRow("warehouse") << "delete from ck where bianhao = 'CK2'"
+                               << QStringList{"仓库“二号仓库”（CK2）已不存在，请重新选择",
+                                              "库存数量不足是否继续添加?"}
+                               << "SpeedButton3"
+                               << "ck_jiben_frm"
+                               << "CK1"
+                               << "100"
+                               << "KH6|CK1|100|0";
+}
+
+// The bill's member or warehouse deleted at another PC: 现金结账 is refused,
+// the button chooses another (priced again for the member, the stock question
+// for the warehouse), and the bill is saved once with the new choice.
+void TestSaleWindow::refusedBillTakesAnotherChoice() {
+    QFETCH(QString, deleted);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, button);
+    QFETCH(QString, picker);
+    QFETCH(QString, choice);
+    QFETCH(QString, due);
+    QFETCH(QString, head);
+    TestHome home;
+    setUp();
+    addMember("KH6", "8006", "六号会员", CardKind3, "使用", "", 0, 0, 0, 0);
+    home.prompts.onDialog(picker, [choice](QDialog* d) {
+        PurchaseFixture::chooseInPicker(d, choice);
+        return d->result();
+    });
+    withSale(home, [&](Txs_xs_frm* w) {
+        swipe(w, "8006");
+        scan(w, "6901");
+        scan(w, "6901");
+        QCOMPARE(w->yfjine->text(), QString("100"));
+        OtherPc::exec(deleted);
+        home.prompts.clear();
+        User::click(w, "RzBitBtn5");
+        User::click(w, button);
+        QCOMPARE(home.prompts.texts(), messages);
+        QCOMPARE(w->ADOQc->count(), 1);
+        QCOMPARE(w->yfjine->text(), due);
+        QCOMPARE(w->sfjine->text(), due);
+        home.prompts.clear();
+        User::click(w, "RzBitBtn5");
+        QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    });
+    QCOMPARE(
+        TestData::queryRows("select khbianhao, ckbianhao, yfjine, jifen from yewuzhu").value(0).join('|'),
+        head);
+    QCOMPARE(rows("yewuzhu"), 1);
+    QCOMPARE(TestData::queryRows("select khbianhao, ckbianhao, shuliang from yewuc").value(0).join('|'),
+             head.section('|', 0, 1) + "|2");
+    QCOMPARE(rows("jfmx", "khbianhao = 'KH6'"), 0);
 }
 
 void TestSaleWindow::barcodeCases() {

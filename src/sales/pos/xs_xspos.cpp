@@ -10,7 +10,6 @@
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
-#include "members/kh_jiben.h"
 #include "members/member.h"
 #include "sales/hold.h"
 #include "sales/pos/heldbills.h"
@@ -109,9 +108,8 @@ void Txs_xspos_frm::RzEdit1KeyPress() {
 }
 
 void Txs_xspos_frm::SpeedButton1Click() {
-    if (ADOQc->count() > 0) return Prompt::message(BillInSale);
-    Tkh_jiben_frm::choose(this,
-                          {[this](const QSqlRecord& member) { setCustomer(member); }, Picker::DocumentSize});
+    if (!HeadOpen(References::Kind::Member)) return Prompt::message(BillInSale);
+    ChooseMember();
 }
 
 void Txs_xspos_frm::PopupMenu1Popup() {
@@ -343,12 +341,8 @@ void Txs_xspos_frm::restore(const HeldBills::Bill& held) {
     const QString warehouse = held.lines.first().warehouse;
     Picker::setChoice(ck, CodeNames::of("ck", warehouse), warehouse);
     Picker::setChoice(ywy, CodeNames::of("yewuyuan", held.staff), held.staff);
-    for (const Sale::Line& l : held.lines) {
-        QSqlQuery goods = dm->OpenSQL("select * from sp where bianhao = ?", {l.goods});
-        const QSqlRecord row = goods.next() ? goods.record() : QSqlRecord();
-        goods.finish();
-        AppendLine(row, l);
-    }
+    for (const Sale::Line& l : held.lines)
+        AppendLine(GoodsRow(l.goods), l);
     DBGridEh1Exit();
 }
 
