@@ -11,6 +11,7 @@
 #include "core/data/dm.h"
 #include "core/platform/app.h"
 #include "core/ui/company.h"
+#include "core/ui/fbackup.h"
 #include "core/ui/log.h"
 #include "core/ui/uresourceload.h"
 #include "core/ui/windows.h"
@@ -314,19 +315,13 @@ void TMainFormhy_frm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainFormhy_frm::BackupOnClose() {
-    QString folder = DbBackup::cleanFolder(dm->RzRegIniFile1.readString("savefile", "path"));
-    if (folder.isEmpty() || !QDir(folder).exists()) folder = App::path("code");
-    switch (DbBackup::backup(folder)) {
-    case DbBackup::Result::FolderFailed:
-        Prompt::message("不能创建备份路径！", "提示信息");
-        break;
-    case DbBackup::Result::CopyFailed:
-        Prompt::message("数据库备份失败！", "系统提示");
-        break;
-    case DbBackup::Result::Ok:
-        Prompt::message("数据库备份成功！", "系统提示");
-        break;
+    const QString wanted = DbBackup::cleanFolder(dm->RzRegIniFile1.readString("savefile", "path"));
+    if (!wanted.isEmpty() && QDir(wanted).exists()) {
+        BackupAndTell(wanted);
+        return;
     }
+    // No backup folder set, or one on a removable disk that is not plugged in.
+    BackupAndTell(App::path("code"), wanted);
 }
 
 void TMainFormhy_frm::openGuarded(const QString& right, const QString& refusal, const QString& form) {

@@ -44,7 +44,7 @@ void TForm1::RzBitBtn1Click() {
     try {
         BundlePrice::write(goods, Price);
     } catch (const DbError& e) {
-        Prompt::error(e.reason());
+        Prompt::error("保存失败：" + e.reason());
         return;
     }
     accept();

@@ -74,7 +74,7 @@ void Tsp_chushikc_frm::RzBitBtn1Click() {
         Prompt::message(refused.reason());
         return;
     } catch (const DbError& e) {
-        Prompt::error(e.reason());
+        Prompt::error("保存失败：" + e.reason());
         return;
     }
     accept();

@@ -104,7 +104,7 @@ void CardRulePage::save(int id) {
         reload();
         return;
     } catch (const DbError& e) {
-        Prompt::error(e.reason());
+        Prompt::error("保存失败：" + e.reason());
         return;
     }
     reload();
@@ -133,7 +133,7 @@ void CardRulePage::N1Click() {
     try {
         removeRow(id.toInt());
     } catch (const DbError& e) {
-        Prompt::error(e.reason());
+        Prompt::error("删除失败：" + e.reason());
         return;
     }
     reload();

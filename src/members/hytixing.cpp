@@ -165,7 +165,7 @@ void Thytixing_frm::RzBitBtn5Click() {
     try {
         Reminders::remove(id);
     } catch (const DbError& e) {
-        Prompt::error(e.reason());
+        Prompt::error("删除失败：" + e.reason());
         return;
     }
     const int row = DBGridEh2->currentSourceRow();

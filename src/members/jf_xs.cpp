@@ -136,7 +136,7 @@ void Tjf_xs_frm::RzBitBtn1Click() {
     try {
         refusal = Points::save(b);
     } catch (const DbError& e) {
-        Prompt::error(e.reason()); // nothing was written
+        Prompt::error("保存失败：" + e.reason()); // nothing was written
         return;
     }
     if (!refusal.isEmpty()) {

@@ -57,7 +57,7 @@ void Tjifen_sp_frm::RzToolButton5Click() {
     try {
         Points::removeEmptyGifts();
     } catch (const DbError& e) {
-        Prompt::error(e.reason());
+        Prompt::error("删除失败：" + e.reason());
     }
     DBGridEh1->refresh();
 }

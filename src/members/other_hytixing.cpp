@@ -143,7 +143,7 @@ void Tother_hytixing_frm::RzBitBtn1Click() {
     try {
         Reminders::add(r);
     } catch (const DbError& e) {
-        Prompt::error(e.reason());
+        Prompt::error("保存失败：" + e.reason());
         return;
     }
     accept();

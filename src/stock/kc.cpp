@@ -213,7 +213,7 @@ void Tkc_frm::RzButton1Click() {
     try {
         StockList::removeEmptyRows();
     } catch (const DbError& e) {
-        Prompt::error(e.reason());
+        Prompt::error("删除失败：" + e.reason());
     }
     DBGridEh1->refresh();
 }

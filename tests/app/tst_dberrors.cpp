@@ -215,8 +215,9 @@ void TestDbErrors::startRefusesFolderWithoutLocks_data() {
     QTest::addColumn<QString>("reason");
     // The message says what "No locks available" would.
     QTest::newRow("no locks available") << int(ENOLCK) << "";
-    QTest::newRow("another refusal") << int(EINVAL)
-                                     << "（系统错误：" + QString::fromLocal8Bit(std::strerror(EINVAL)) + "）";
+    QTest::newRow("another refusal") << int(EINVAL) << "（参数无效）";
+    QTest::newRow("one we have no words for")
+        << int(EPROTO) << "（系统错误：" + QString::fromLocal8Bit(std::strerror(EPROTO)) + "）";
 }
 
 // A program folder on a share that takes no byte-range locks (an NFS share

@@ -261,7 +261,12 @@ void TestMainWindow::closeQuestion() {
         return;
     }
     QCOMPARE(home.prompts.shown.size(), 2);
-    QCOMPARE(home.prompts.shown.last().text, QString("数据库备份成功！"));
+    // The message names the copy, and a set folder that was not there.
+    QString told = "数据库备份成功！\n备份文件：" + QDir::toNativeSeparators(copy);
+    if (savefile == "missing")
+        told += "\n设置的备份路径 " + QDir::toNativeSeparators(home.path("gone/away")) +
+                " 不存在（如移动磁盘没有插上），已备份到程序文件夹中。";
+    QCOMPARE(home.prompts.shown.last().text, told);
     QCOMPARE(home.prompts.shown.last().caption, QString("系统提示"));
     QVERIFY(QFile::exists(copy));
     QVERIFY(!QDir(home.path("gone")).exists());
@@ -278,7 +283,10 @@ void TestMainWindow::backupFailures() {
     {
         TMainFormhy_frm w;
         QVERIFY(w.close());
-        QCOMPARE(home.prompts.lastText(), QString("不能创建备份路径！"));
+        // Told with the folder that could not be made and why.
+        QCOMPARE(home.prompts.lastText(),
+                 "不能创建备份路径！\n" + QDir::toNativeSeparators(home.path("code/2024_03_05 09_07_02")) +
+                     "：已经存在");
         QCOMPARE(home.prompts.shown.last().caption, QString("提示信息"));
     }
     // A copy that cannot be made is reported as such, and leaves nothing behind.
@@ -288,7 +296,10 @@ void TestMainWindow::backupFailures() {
     dm->CloseDatabases();
     TMainFormhy_frm w;
     QVERIFY(w.close());
-    QCOMPARE(home.prompts.lastText(), QString("数据库备份失败！"));
+    QVERIFY2(home.prompts.lastText().startsWith(
+                 "数据库备份失败！\n" +
+                 QDir::toNativeSeparators(home.path("code/2024_03_05 09_07_03/qmsoft.dat")) + "："),
+             qPrintable(home.prompts.lastText()));
     QCOMPARE(home.prompts.shown.last().caption, QString("系统提示"));
     QVERIFY(!QFile::exists(home.path("code/2024_03_05 09_07_03/qmsoft.dat")));
 }

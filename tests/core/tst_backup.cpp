@@ -161,13 +161,18 @@ void TestBackup::backupAndRestore() {
     QString stampFolder;
     inWindow(home, [&](QDialog* d) {
         User::click(d, "RzBitBtn1");
-        QCOMPARE(home.prompts.lastText(), QString("数据库备份成功！")); // the preset folder databak/
+        QVERIFY(
+            home.prompts.lastText().startsWith("数据库备份成功！\n备份文件：")); // the preset folder databak/
         User::type(d, "RzEdit1", folder);
         User::click(d, "RzBitBtn1");
-        QCOMPARE(home.prompts.lastText(), QString("数据库备份成功！"));
+        QCOMPARE(home.prompts.lastText(),
+                 "数据库备份成功！\n备份文件：" +
+                     QDir::toNativeSeparators(home.path("a/b/c/2026_05_01 09_30_15/qmsoft.dat")));
         QCOMPARE(d->findChild<QWidget*>("RzProgressStatus1")->property("value").toInt(), 100);
         User::click(d, "RzBitBtn1"); // the same second: the stamped folder exists
-        QCOMPARE(home.prompts.lastText(), QString("不能创建备份路径！"));
+        QCOMPARE(home.prompts.lastText(),
+                 "不能创建备份路径！\n" + QDir::toNativeSeparators(home.path("a/b/c/2026_05_01 09_30_15")) +
+                     "：已经存在");
         User::type(d, "RzEdit1", "  ");
         User::click(d, "RzBitBtn1");
         QCOMPARE(home.prompts.lastText(), QString("请指定备份路径！"));
@@ -326,7 +331,9 @@ void TestBackup::restoreFailureToldInChinese_data() {
     QTest::newRow("work copy") << "txl.mdb.restore"
                                << "数据恢复失败：不能写入 %1/txl.mdb.restore：这是一个文件夹";
     QTest::newRow("undo copy") << "txl.mdb.undo"
-                               << "数据恢复失败：不能写入 %1/txl.mdb.old：文件无法打开";
+                               << "数据恢复失败：不能写入 %1/txl.mdb.old：文件无法打开（这是一个文件夹）";
+    QTest::newRow("marker") << "txl.mdb.restoring"
+                            << "数据恢复失败：不能写入 %1/txl.mdb.restoring：这是一个文件夹";
 }
 
 // A file the restore cannot write is told with the system's reason in the

@@ -15,6 +15,7 @@
 #include "user.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -31,6 +32,7 @@ class TestWarehouses : public QObject {
     void anotherPcChangesTheWarehouse();
     void pickerReturnsToItsOpener();
     void transferSidesAndSameWarehouse();
+    void saveThatCannotWriteSaysWhy();
 };
 
 namespace {
@@ -348,3 +350,31 @@ void TestWarehouses::transferSidesAndSameWarehouse() {
 
 QTEST_MAIN(TestWarehouses)
 #include "tst_warehouses.moc"
+
+// A save the database cannot write says that the save failed and why, in the
+// shop's words; nothing is written and the editor stays open to try again.
+void TestWarehouses::saveThatCannotWriteSaysWhy() {
+    TestHome home;
+    bool stillOpen = false;
+    bool blocked = false;
+    home.prompts.onDialog("ckcz_caozuo_frm", [&](QDialog* d) {
+        User::type(d, "mingcheng", "南区仓库");
+        // The file's journal cannot be made: a link the database will not follow stands in its place.
+        blocked = QFile::link(home.path("elsewhere"), home.path("txl.mdb-journal"));
+        User::click(d, "RzBitBtn1");
+        stillOpen = d->result() != QDialog::Accepted;
+        QFile::remove(home.path("txl.mdb-journal"));
+        return int(QDialog::Rejected);
+    });
+    home.prompts.onDialog("ck_jiben_frm", [](QDialog* d) {
+        User::click(d, "RzToolButton1");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("ck_jiben_frm");
+    QVERIFY(blocked);
+    QVERIFY(stillOpen);
+    QCOMPARE(home.prompts.texts().size(), 1);
+    const QString told = home.prompts.lastText();
+    QVERIFY2(told.startsWith("保存失败：") && told.endsWith("（是不能使用的符号链接）"), qPrintable(told));
+    QCOMPARE(count("南区仓库"), 0);
+}

@@ -2,6 +2,7 @@
 // workbooks the test makes itself.
 
 #include "core/data/clock.h"
+#include "core/data/db.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/windows.h"
 #include "importdriver.h"
@@ -71,6 +72,7 @@ class TestMemberImport : public QObject {
     void refusesBadNumbers_data();
     void refusesBadNumbers();
     void waitsForAnotherPcsSave();
+    void anotherPcsLongSaveToldOnce();
     void formulaResults();
     void refusesFormulaResults_data();
     void refusesFormulaResults();
@@ -232,6 +234,30 @@ void TestMemberImport::waitsForAnotherPcsSave() {
     QCOMPARE(
         TestData::queryRows("select mingcheng, zbianhao from khinfo where mingcheng <> '散客' order by id"),
         (QList<QStringList>{{"张三", "C001"}, {"李四", "C002"}, {"王五", "C003"}}));
+}
+
+// Another PC's save outlasts the wait: the import is refused in one sentence
+// (no two marks where the reason and the rest meet) and writes nothing.
+void TestMemberImport::anotherPcsLongSaveToldOnce() {
+    Db::setBusyTimeout(300); // taken by the connections the program folder opens
+    TestHome home;
+    const QString file = home.path("members.xls");
+    XlsMaker::write(file, {{"姓名", "卡号"}, {"张三", "C001"}});
+    inWizard(home, [&](QDialog* d) {
+        openFile(d, file);
+        User::click(d, "RzBitBtn1");
+        map(d, 0, caption("mingcheng"));
+        map(d, 1, caption("zbianhao"));
+        User::click(d, "RzBitBtn2");
+        OtherPcSaving otherPc(home.path("txl.mdb"), 3000);
+        QVERIFY(otherPc.held());
+        User::click(d, "RzBitBtn7");
+        User::click(d, "RzBitBtn6");
+    });
+    Db::setBusyTimeout(10000);
+    QCOMPARE(home.prompts.texts(),
+             QStringList{"导入失败：另一台电脑正在写入数据，请稍后再试，没有导入任何数据"});
+    QCOMPARE(dm->Scalar("select count(*) from khinfo where mingcheng = '张三'").toInt(), 0);
 }
 
 // A workbook saved by a spreadsheet program (tests/data/workbooks/make.py),

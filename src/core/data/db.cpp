@@ -85,7 +85,13 @@ int traceStatement(unsigned, void* context, void* statement, void* text) {
 DbError statementError(const QSqlQuery& q, const QString& sql) {
     const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return DbError(Db::OtherPcWriting);
-    return DbError(q.lastError().text() + "\n" + sql, code, q.lastError().databaseText());
+    // The journal that could not be made, the disk that is full: the system's own reason.
+    const QVariant h = q.driver() ? q.driver()->handle() : QVariant();
+    sqlite3* handle = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0
+                          ? *static_cast<sqlite3* const*>(h.constData())
+                          : nullptr;
+    return DbError(q.lastError().text() + "\n" + sql, code, q.lastError().databaseText(),
+                   handle ? sqlite3_system_errno(handle) : 0);
 }
 
 QSqlQuery prepared(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
@@ -153,8 +159,12 @@ auto runKept(const QSqlDatabase& db, const QString& sql, const QVariantList& par
 
 } // namespace
 
+void Db::throwError(const QSqlQuery& failed) {
+    throw statementError(failed, failed.lastQuery());
+}
+
 QString DbError::reason() const {
-    return m_code != 0 ? SystemReason::ofSqlite(m_code, m_engineText) : m_message;
+    return m_code != 0 ? SystemReason::ofSqlite(m_code, m_engineText, m_systemCode) : m_message;
 }
 
 bool Db::open(const QString& connectionName, const QString& path, QString* error) {
@@ -521,7 +531,8 @@ bool Db::replaceContent(const QSqlDatabase& db, const QSqlDatabase& source, QStr
     const int finish = sqlite3_backup_finish(b);
     if (step == SQLITE_DONE && finish == SQLITE_OK) return true;
     const int failure = step == SQLITE_DONE ? finish : step;
-    if (error) *error = SystemReason::ofSqlite(failure);
+    // A full disk or a file that cannot be written under the target: why, from the system.
+    if (error) *error = SystemReason::ofSqlite(failure, {}, sqlite3_system_errno(to));
     if (locked) *locked = failure == SQLITE_BUSY || failure == SQLITE_LOCKED;
     return false;
 }

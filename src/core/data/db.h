@@ -21,9 +21,10 @@ class DbError : public std::runtime_error {
     explicit DbError(const QString& message)
         : std::runtime_error(message.toStdString()), m_message(message) {}
     // A failure the engine gave a result code to, with its own text.
-    DbError(const QString& message, int code, const QString& engineText)
+    // `systemCode` is the errno of the system call that failed under it, if any.
+    DbError(const QString& message, int code, const QString& engineText, int systemCode = 0)
         : std::runtime_error(message.toStdString()), m_message(message), m_code(code),
-          m_engineText(engineText) {}
+          m_engineText(engineText), m_systemCode(systemCode) {}
     QString message() const { return m_message; }
     // Why, in the shop's words (SystemReason::ofSqlite) when the engine gave a
     // code; else the message.
@@ -33,6 +34,7 @@ class DbError : public std::runtime_error {
     QString m_message;
     int m_code = 0;
     QString m_engineText;
+    int m_systemCode = 0;
 };
 
 namespace Db {
@@ -43,6 +45,9 @@ inline const QString OtherPcWriting = "另一台电脑正在写入数据，请�
 // journal, foreign keys off. Returns false and sets *error when the file is
 // missing or not a database.
 bool open(const QString& connectionName, const QString& path, QString* error);
+// Throws the error of a statement of the caller's own that failed, told in
+// the shop's words like every other (another PC's lock, a full disk).
+[[noreturn]] void throwError(const QSqlQuery& failed);
 // Whether two texts are equal as the database compares its text columns
 // (COLLATE NOCASE: only the letters A to Z fold), so that a code held in the
 // program names the same row the database's `=` finds: goods, warehouse and

@@ -34,15 +34,37 @@ QString DbBackup::cleanFolder(const QString& folder) {
     return f;
 }
 
-DbBackup::Result DbBackup::backup(const QString& folder, QString* file) {
+DbBackup::Result DbBackup::backup(const QString& folder, QString* file, QString* why) {
     const QString f = cleanFolder(folder);
     const QString s = stamp();
-    if (f.isEmpty() || !QDir().mkpath(f) || !QDir(f).mkdir(s)) return Result::FolderFailed;
-    const QString target = QDir(QDir(f).filePath(s)).filePath("qmsoft.dat");
+    if (f.isEmpty()) {
+        if (why) *why = "没有指定备份路径";
+        return Result::FolderFailed;
+    }
+    // The folder and its missing parents, then the backup's own sub-folder:
+    // the reason of the call that failed is told.
+    std::error_code failed;
+    std::filesystem::create_directories(std::filesystem::path(f.toStdU16String()), failed);
+    const QString sub = QDir(f).filePath(s);
+    QString notMade = f;
+    if (!failed && ::mkdir(QFile::encodeName(sub).constData(), 0777) != 0) {
+        failed = std::error_code(errno, std::generic_category());
+        notMade = sub;
+    }
+    if (failed) {
+        if (why)
+            *why = QString("%1：%2").arg(QDir::toNativeSeparators(notMade),
+                                         SystemReason::ofErrno(failed.value()));
+        return Result::FolderFailed;
+    }
+    const QString target = QDir(sub).filePath("qmsoft.dat");
     if (file) *file = target;
     QFile::remove(target);
-    if (!Db::copyDatabase(dm->ADOConnection1(), target, nullptr)) {
+    QString error;
+    if (!Db::copyDatabase(dm->ADOConnection1(), target, &error)) {
         QFile::remove(target); // no half-written copy is left to be mistaken for a backup
+        QDir(f).rmdir(s);
+        if (why) *why = QString("%1：%2").arg(QDir::toNativeSeparators(target), error);
         return Result::CopyFailed;
     }
     return Result::Ok;
@@ -138,7 +160,7 @@ class WorkCopy {
             // The work copy beside the database, where the disk may be full or not writable.
             if (!create(&error)) return QString("不能写入 %1：%2").arg(native(m_path), error);
             if (!Db::replaceContent(db(), source.db(), &error))
-                return QString("不能复制 %1：%2").arg(native(file), error);
+                return QString("不能复制 %1 到 %2：%3").arg(native(file), native(m_path), error);
             read.commit();
         } catch (const DbError& e) {
             return QString("不能读取 %1：%2").arg(native(file), e.reason());
@@ -217,12 +239,16 @@ class Marker {
         const QByteArray name = QFile::encodeName(m_path);
         for (int attempt = 0; attempt < 5; ++attempt) {
             m_fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
-            if (m_fd < 0) return errno == ENOENT ? Take::Missing : Take::Failed;
+            if (m_fd < 0) {
+                m_errno = errno;
+                return m_errno == ENOENT ? Take::Missing : Take::Failed;
+            }
             struct flock whole {};
             whole.l_type = F_WRLCK;
             whole.l_whence = SEEK_SET;
             if (::fcntl(m_fd, F_SETLK, &whole) != 0) {
-                const bool busy = errno == EAGAIN || errno == EACCES;
+                m_errno = errno;
+                const bool busy = m_errno == EAGAIN || m_errno == EACCES;
                 release();
                 return busy ? Take::Busy : Take::Failed;
             }
@@ -244,8 +270,16 @@ class Marker {
     }
     bool write(int token) {
         const QByteArray text = QByteArray::number(token);
-        return ::ftruncate(m_fd, 0) == 0 && ::pwrite(m_fd, text.constData(), text.size(), 0) == text.size() &&
-               ::fsync(m_fd) == 0;
+        const bool written = ::ftruncate(m_fd, 0) == 0 &&
+                             ::pwrite(m_fd, text.constData(), text.size(), 0) == text.size() &&
+                             ::fsync(m_fd) == 0;
+        if (!written) m_errno = errno == 0 ? EIO : errno;
+        return written;
+    }
+    // Why the last take or write failed, in the shop's words.
+    QString problem() const {
+        return QString("不能写入 %1：%2")
+            .arg(QDir::toNativeSeparators(m_path), SystemReason::ofErrno(m_errno));
     }
     // Removed while held, then let go.
     void remove() {
@@ -260,6 +294,7 @@ class Marker {
   private:
     QString m_path;
     int m_fd = -1;
+    int m_errno = 0;
 };
 
 int userVersion(const QSqlDatabase& db) {
@@ -335,7 +370,7 @@ bool DbBackup::restore(const QString& file, QString* why) {
     case Marker::Take::Busy:
         return refuse("另一台电脑正在恢复数据，请稍后再试。");
     default:
-        return refuse(QString("不能写入 %1。").arg(native(files.marker())));
+        return refuse(marker.problem());
     }
     int token = 0;
     try {
@@ -354,7 +389,7 @@ bool DbBackup::restore(const QString& file, QString* why) {
         files.removeWork();
         marker.remove();
     });
-    if (!marker.write(token)) return refuse(QString("不能写入 %1。").arg(native(files.marker())));
+    if (!marker.write(token)) return refuse(marker.problem());
 
     QString error;
     bool locked = false;

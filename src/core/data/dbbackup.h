@@ -15,8 +15,9 @@ QString stamp();
 QString cleanFolder(const QString& folder);
 // Backs the main database up into <folder>/<stamp>/qmsoft.dat, creating the
 // folder and its missing parents. The copy is consistent and checked, and the
-// database stays open throughout. *file receives the copy's path.
-Result backup(const QString& folder, QString* file = nullptr);
+// database stays open throughout. *file receives the copy's path; on failure
+// *why says what could not be made and why, in the shop's words.
+Result backup(const QString& folder, QString* file = nullptr, QString* why = nullptr);
 
 // Whether `path` is a sound database of this program: it opens, passes the
 // integrity check and holds every table but those the upgrade adds to a

@@ -64,7 +64,7 @@ bool Tb_caozuo_frm::SaveRecord(const std::function<void()>& save) {
         Prompt::message(refused.message());
         return false;
     } catch (const DbError& e) {
-        Prompt::error(e.reason());
+        Prompt::error("保存失败：" + e.reason());
         return false;
     }
     return true;

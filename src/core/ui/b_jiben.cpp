@@ -211,7 +211,7 @@ bool TB_jiben_frm::DeleteCurrent(const RecordEdit::Deletion& deletion) {
     } catch (const RecordEdit::Gone& gone) {
         Prompt::message(gone.message());
     } catch (const DbError& e) {
-        Prompt::error(e.reason());
+        Prompt::error("删除失败：" + e.reason());
     }
     Reload({});
     DBGridEh1->selectViewRow(row);

@@ -75,7 +75,7 @@ void TCompany_frm::btnOKClick() {
         Show(changed.current());
         return;
     } catch (const DbError& e) {
-        Prompt::error(e.reason());
+        Prompt::error("保存失败：" + e.reason());
         return;
     }
     accept();

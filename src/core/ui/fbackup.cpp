@@ -98,20 +98,30 @@ void TFbackup::RzBitBtn1Click() {
         return;
     }
     RzProgressStatus1->setValue(40);
-    switch (DbBackup::backup(folder)) {
+    RzProgressStatus1->setValue(BackupAndTell(folder) == DbBackup::Result::Ok ? 100 : 0);
+}
+
+DbBackup::Result BackupAndTell(const QString& folder, const QString& wanted) {
+    QString file;
+    QString why;
+    const DbBackup::Result result = DbBackup::backup(folder, &file, &why);
+    switch (result) {
     case DbBackup::Result::FolderFailed:
-        RzProgressStatus1->setValue(0);
-        Prompt::message("不能创建备份路径！", "提示信息");
+        Prompt::message("不能创建备份路径！\n" + why, "提示信息");
         break;
     case DbBackup::Result::CopyFailed:
-        RzProgressStatus1->setValue(0);
-        Prompt::message("数据库备份失败！", "系统提示");
+        Prompt::message("数据库备份失败！\n" + why, "系统提示");
         break;
-    case DbBackup::Result::Ok:
-        RzProgressStatus1->setValue(100);
-        Prompt::message("数据库备份成功！", "系统提示");
+    case DbBackup::Result::Ok: {
+        QString text = "数据库备份成功！\n备份文件：" + QDir::toNativeSeparators(file);
+        if (!wanted.isEmpty())
+            text += QString("\n设置的备份路径 %1 不存在（如移动磁盘没有插上），已备份到程序文件夹中。")
+                        .arg(QDir::toNativeSeparators(wanted));
+        Prompt::message(text, "系统提示");
         break;
     }
+    }
+    return result;
 }
 
 void TFbackup::RzBitBtn3Click() {

@@ -2,6 +2,7 @@
 // "数据备份/恢复": a backup of the database into a time-stamped folder, and a
 // restore from a chosen backup file.
 
+#include "core/data/dbbackup.h"
 #include "core/ui/workwindow.h"
 
 class QLineEdit;
@@ -25,3 +26,9 @@ class TFbackup : public WorkWindow {
     void RzBitBtn3Click(); // 恢复
 };
 extern TFbackup* Fbackup;
+
+// Backs the database up into `folder` and tells the user how it went: the
+// copy written and where, or what could not be made and why. `wanted` is the
+// backup folder of the settings when it was not there and `folder` took its
+// place, which the user is told too.
+DbBackup::Result BackupAndTell(const QString& folder, const QString& wanted = {});

@@ -4,6 +4,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/data/schema.h"
+#include "core/data/systemreason.h"
 #include "core/ui/prompt.h"
 
 #include <QComboBox>
@@ -346,7 +347,7 @@ bool ImportWizard::import() {
             }
             for (int i = 0; i < columns.size(); ++i)
                 insert.bindValue(i, record.value(columns.at(i)));
-            if (!insert.exec()) throw DbError(insert.lastError().text());
+            if (!insert.exec()) Db::throwError(insert);
             written << record;
         }
         tr.commit();
@@ -354,7 +355,7 @@ bool ImportWizard::import() {
         Prompt::message(QString("第%1行：").arg(sheetRow + 1) + e.reason() + "，没有导入任何数据");
         return false;
     } catch (const DbError& e) {
-        Prompt::error("导入失败：" + e.reason() + "，没有导入任何数据");
+        Prompt::error("导入失败：" + SystemReason::clause(e.reason()) + "，没有导入任何数据");
         return false;
     }
     // The rows written, as the page's grid shows them.
