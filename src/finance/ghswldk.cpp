@@ -4,6 +4,7 @@
 #include "core/data/dm.h"
 #include "core/report/report.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/dateedit.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/quickfilter.h"
@@ -145,7 +146,9 @@ Tghswldk_frm::Tghswldk_frm(QWidget* parent) : WorkWindow(parent) {
     connect(RzButton2, &QPushButton::clicked, this, &Tghswldk_frm::RzButton2Click);
     connect(SpeedButton1, &QPushButton::clicked, this, &Tghswldk_frm::ywyClick);
     Picker::openOnClick(ywy, [this] { ywyClick(); });
-    connect(RzBitBtn2, &QPushButton::clicked, this, &Tghswldk_frm::RzBitBtn2Click);
+    connect(RzBitBtn2, &QPushButton::clicked, this, [this] {
+        if (!DateEdit::Refused(this)) RzBitBtn2Click();
+    });
     connect(RzBitBtn3, &QPushButton::clicked, this, &Tghswldk_frm::RzBitBtn3Click);
     connect(RzBitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, &Tghswldk_frm::DBGridEh1DblClick);

@@ -4,6 +4,7 @@
 #include "core/data/dm.h"
 #include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/dateedit.h"
 #include "core/ui/fill.h"
 #include "core/ui/gridreport.h"
 #include "core/ui/numberkeys.h"
@@ -72,7 +73,9 @@ TOtherMoneyEntry::TOtherMoneyEntry(const OtherMoney::Side& s, QWidget* parent) :
     connect(RzEdit2, &QLineEdit::editingFinished, this, &TOtherMoneyEntry::RzEdit2Exit);
     connect(SpeedButton1, &QPushButton::clicked, this, &TOtherMoneyEntry::ywybhClick);
     Picker::openOnClick(ywybh, [this] { ywybhClick(); });
-    connect(RzBitBtn1, &QPushButton::clicked, this, &TOtherMoneyEntry::RzBitBtn1Click);
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] {
+        if (!DateEdit::Refused(this)) RzBitBtn1Click();
+    });
     connect(RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -1,6 +1,7 @@
 #include "members/cardmoneywindow.h"
 
 #include "core/data/db.h"
+#include "core/ui/dateedit.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
@@ -88,7 +89,9 @@ void CardMoneyWindow::addDate(QGroupBox* group) {
 
 void CardMoneyWindow::addButtons() {
     static_cast<QVBoxLayout*>(layout())->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
-    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] {
+        if (!DateEdit::Refused(this)) RzBitBtn1Click();
+    });
     connect(RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

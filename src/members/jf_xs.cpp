@@ -3,6 +3,7 @@
 #include "core/data/captions.h"
 #include "core/data/currency.h"
 #include "core/data/db.h"
+#include "core/ui/dateedit.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/radiogroup.h"
@@ -69,7 +70,9 @@ Tjf_xs_frm::Tjf_xs_frm(QWidget* parent) : WorkWindow(parent) {
     Picker::openOnClick(ywybh, [this] { ywybhClick(); });
     // The gift edit is read-only; only its button opens the list.
     connect(SpeedButton3, &QToolButton::clicked, this, &Tjf_xs_frm::jfspClick);
-    connect(RzBitBtn1, &QPushButton::clicked, this, &Tjf_xs_frm::RzBitBtn1Click);
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] {
+        if (!DateEdit::Refused(this)) RzBitBtn1Click();
+    });
     connect(RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -5,6 +5,7 @@
 #include "core/data/quantity.h"
 #include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/dateedit.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -56,7 +57,9 @@ Tkcpandian_frm::Tkcpandian_frm(QWidget* parent) : WorkWindow(parent) {
     layout->addLayout(form);
     layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
 
-    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] {
+        if (!DateEdit::Refused(this)) RzBitBtn1Click();
+    });
     connect(RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

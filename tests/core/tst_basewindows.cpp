@@ -403,10 +403,28 @@ void TestBaseWindows::typedDatesKeepWhatWasTyped_data() {
                                          << "1990-13-45" << unchanged;
     QTest::newRow("no February 30") << "type"
                                     << "1990-2-30" << unchanged;
+    QTest::newRow("no February 30, parts by Tab") << "tab"
+                                                  << "2023\t2\t30" << unchanged;
+    QTest::newRow("no February 29 in 2023") << "tab"
+                                            << "2023\t2\t29" << unchanged;
+    QTest::newRow("February 29 in 2024") << "tab"
+                                         << "2024\t2\t29" << QDate(2024, 2, 29);
+    QTest::newRow("no thirteenth month, parts by Tab") << "tab"
+                                                       << "1990\t13\t1" << unchanged;
     QTest::newRow("year of two digits") << "type"
-                                        << "90-5-17" << unchanged;
+                                        << "23-7-9" << QDate(2023, 7, 9);
+    QTest::newRow("year of two digits, parts by Tab") << "tab"
+                                                      << "23\t7\t9" << QDate(2023, 7, 9);
+    QTest::newRow("year of three digits") << "type"
+                                          << "199-5-17" << unchanged;
+    QTest::newRow("digits that make no date") << "type"
+                                              << "20230230" << unchanged;
     QTest::newRow("pasted text") << "paste"
                                  << "5月17日" << unchanged;
+    QTest::newRow("pasted February 30") << "paste"
+                                        << "2023-02-30" << unchanged;
+    QTest::newRow("pasted year of two digits") << "paste"
+                                               << "23-7-9" << QDate(2023, 7, 9);
     // After a click into a part ("2024-03-05": the year is 0-3, the month 5-6, the day 8-9).
     QTest::newRow("click on the year, dashes") << "click 2"
                                                << "1990-05-17" << typed;
@@ -437,7 +455,8 @@ void TestBaseWindows::typedDatesKeepWhatWasTyped_data() {
 }
 
 // A date typed or pasted into a date field is the date typed; one that is no
-// date leaves the field as it was.
+// date leaves the field's date as it was and is refused in words, naming the
+// field.
 void TestBaseWindows::typedDatesKeepWhatWasTyped() {
     QFETCH(QString, how);
     QFETCH(QString, text);
@@ -478,7 +497,15 @@ void TestBaseWindows::typedDatesKeepWhatWasTyped() {
     Windows::showModal(gytest_ck_frm);
     QCOMPARE(from, taken);
     QCOMPARE(to, QDate(2024, 3, 5));
-    QVERIFY(home.prompts.shown.isEmpty());
+    if (taken == QDate(2024, 3, 5)) {
+        // Told on leaving the field, and again at 查询 when it was left before.
+        QVERIFY(!home.prompts.shown.isEmpty());
+        for (const auto& box : home.prompts.shown)
+            QVERIFY2(box.text.startsWith("起始日期“") && box.text.contains("不是正确的日期"),
+                     qPrintable(box.text));
+    } else {
+        QVERIFY(home.prompts.shown.isEmpty());
+    }
     // Tab after a whole date, or after the last part, left the field.
     const bool whole = text.contains('-') || text.contains('/') || text.size() == 8 || text.count('\t') == 2;
     if ((how.startsWith("click") || how == "press") && whole) QVERIFY(left);

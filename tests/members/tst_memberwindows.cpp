@@ -18,6 +18,7 @@
 #include "otherpc.h"
 #include "sales/xs_xs.h"
 #include "testhome.h"
+#include "typing.h"
 #include "user.h"
 
 #include <QCalendarWidget>
@@ -37,6 +38,7 @@ class TestMemberWindows : public QObject {
     void editorEditsContactDataOnly();
     void editorKeepsWhatAnotherPcChanged();
     void editorBirthdayMayStayEmpty();
+    void birthdayTypedFromTheKeyboard();
     void captionEditor();
     void cardOperations();
     void transferOfTheShownBalance();
@@ -314,10 +316,14 @@ void TestMemberWindows::editorBirthdayMayStayEmpty() {
     editor([](QDialog* d) { User::click(d, "jdrqClear"); });
     inList("RzToolButton3");
     QVERIFY(memberValue(memberCode(), "jdrq").isNull());
-    // No date typed into the empty birthday leaves it empty; a date with dashes is taken whole.
+    // No date typed into the empty birthday is refused as the field is left and
+    // again at 确定, the birthday still empty; a date with dashes is taken whole.
     editor([](QDialog* d) { User::type(d, "jdrq", "1990-2-30"); });
     inList("RzToolButton3");
     QVERIFY(memberValue(memberCode(), "jdrq").isNull());
+    QCOMPARE(home.prompts.texts(),
+             QStringList(2, "会员生日“1990-2-30”不是正确的日期，请按 年-月-日 重新输入。"));
+    home.prompts.shown.clear();
     editor([](QDialog* d) { User::type(d, "jdrq", "1990-05-17"); });
     inList("RzToolButton3");
     QCOMPARE(memberValue(memberCode(), "jdrq").toString(), QString("1990-05-17"));
@@ -336,6 +342,51 @@ void TestMemberWindows::editorBirthdayMayStayEmpty() {
     });
     inList("RzToolButton3");
     QCOMPARE(memberValue(memberCode(), "jdrq").toString(), QString("1988-12-01"));
+}
+
+// The empty birthday from the keyboard alone: Tab runs through its year, month
+// and day to its 清除; a half-typed year is no birthday (not today's date) and
+// is refused at 确定; the day typed first, then the month and the year, is the
+// birthday typed.
+void TestMemberWindows::birthdayTypedFromTheKeyboard() {
+    TestHome home;
+    Clock::setFixed(QDateTime(QDate(2026, 3, 9), QTime(10, 0)));
+    const QString refused = "会员生日“199--”不是正确的日期，请按 年-月-日 重新输入。";
+    bool walked = false;
+    home.prompts.onDialog("khcz_caozuo_frm", [&](QDialog* d) {
+        [&] {
+            User::paste(User::control(d, "mingcheng"), "王五");
+            auto* date = d->findChild<QDateEdit*>("jdrq");
+            User::clickText(date, 0);
+            User::keys("\t\t\t");
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString("jdrqClear"));
+            User::clickText(date, 0);
+            User::keys("<");
+            QWidget* before = QApplication::focusWidget();
+            QVERIFY(before != date && before->objectName() != "jdrqClear");
+            QVERIFY(User::control(d, "TabSheet1")->isAncestorOf(before));
+
+            User::clickText(date, 0);
+            User::keys("199");
+            User::click(d, "RzBitBtn1");
+            QCOMPARE(home.prompts.texts(), QStringList{refused});
+            QVERIFY(d->isVisible());
+            QVERIFY(date->hasFocus());
+            QCOMPARE(dm->Scalar("select count(*) from khinfo where mingcheng = '王五'").toInt(), 0);
+
+            User::click(d, "jdrqClear");
+            QCOMPARE(date->text().trimmed(), QString());
+            User::clickText(date, 0);
+            User::keys("\t\t17<5<1990");
+            User::click(d, "RzBitBtn1");
+            walked = true;
+        }();
+        return d->result();
+    });
+    Windows::open("khcz_caozuo_frm");
+    QVERIFY(walked);
+    QCOMPARE(home.prompts.texts(), QStringList{refused});
+    QCOMPARE(memberValue(memberCode(), "jdrq").toString(), QString("1990-05-17"));
 }
 
 void TestMemberWindows::captionEditor() {

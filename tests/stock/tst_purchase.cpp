@@ -21,6 +21,7 @@
 #include "olddatabase.h"
 #include "otherpc.h"
 #include "testhome.h"
+#include "typing.h"
 #include "user.h"
 #include <QFileInfo>
 #include <QProcess>
@@ -215,6 +216,8 @@ class TestPurchase : public QObject {
     void firstScanIsWholeFen();
     void datedByAClickOnTheYear_data();
     void datedByAClickOnTheYear();
+    void refusesADateThatCannotBe_data();
+    void refusesADateThatCannotBe();
     void failedSaveSaysSoAndKeepsTheBill();
     void refusesARecordGoneMeanwhile_data();
     void refusesARecordGoneMeanwhile();
@@ -630,6 +633,12 @@ void TestPurchase::datedByAClickOnTheYear_data() {
                                   << "2025-05-17";
     QTest::newRow("part by part, Tab after each") << "2023\t7\t9"
                                                   << "2023-07-09";
+    // Tab to the day, then Shift+Tab back to the month and the year: each
+    // counts from the part just typed, though the 7 moved on by itself.
+    QTest::newRow("the day first") << "\t\t9<7<2023"
+                                   << "2023-07-09";
+    QTest::newRow("a year of two digits") << "23\t7\t9"
+                                          << "2023-07-09";
 }
 
 // A click on the year of the date, then the date from the keyboard: the
@@ -642,7 +651,7 @@ void TestPurchase::datedByAClickOnTheYear() {
     dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 2);
     withPurchase(home, [&](Tjinhuo_xs_frm* w) {
         User::clickText(w->DateTimePicker1, 2); // "20|24-03-09"
-        User::keyboard(keys);
+        User::keys(keys);
         QCOMPARE(w->DateTimePicker1->date().toString("yyyy-MM-dd"), dated);
         scan(w, "6901");
         User::type(w->sfjine, "32");
@@ -652,6 +661,50 @@ void TestPurchase::datedByAClickOnTheYear() {
     QCOMPARE(TestData::joinedRows("select riqi from jh"), QStringList{dated});
     QCOMPARE(TestData::joinedRows("select jhrq from jhc"), QStringList{dated});
     QCOMPARE(TestData::joinedRows("select rq from gsccmx"), QStringList{dated});
+}
+
+void TestPurchase::refusesADateThatCannotBe_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("again"); // typed over the part that cannot be
+    QTest::addColumn<QString>("dated");
+    QTest::newRow("February 30") << "2023\t2\t30"
+                                 << "28"
+                                 << "2023-02-28";
+    QTest::newRow("February 29 of 2023") << "2023\t2\t29"
+                                         << "28"
+                                         << "2023-02-28";
+    QTest::newRow("a 13th month") << "2023\t13\t1"
+                                  << "12"
+                                  << "2023-12-01";
+}
+
+// A date that cannot be is no other date: the user is told as the field is
+// left and again at 确定, nothing is saved, and the day typed again is taken.
+void TestPurchase::refusesADateThatCannotBe() {
+    QFETCH(QString, keys);
+    QFETCH(QString, again);
+    QFETCH(QString, dated);
+    TestHome home;
+    setUp();
+    dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 2);
+    QString refused;
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        User::clickText(w->DateTimePicker1, 2);
+        User::keys(keys);
+        scan(w, "6901");
+        User::type(w->sfjine, "32");
+        refused = "日期“" + w->DateTimePicker1->text() + "”不是正确的日期，请按 年-月-日 重新输入。";
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts(), QStringList(2, refused));
+        QCOMPARE(rows("jh"), 0);
+        // The cursor is back on the part that cannot be.
+        QVERIFY(w->DateTimePicker1->hasFocus());
+        User::keyboard(again);
+        User::click(w, "RzBitBtn1");
+    });
+    QVERIFY(refused.contains("2023-"));
+    QCOMPARE(home.prompts.texts(), (QStringList{refused, refused, "添加成功"}));
+    QCOMPARE(TestData::joinedRows("select riqi from jh"), QStringList{dated});
 }
 
 void TestPurchase::failedSaveSaysSoAndKeepsTheBill() {

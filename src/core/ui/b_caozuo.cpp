@@ -34,7 +34,10 @@ Tb_caozuo_frm::Tb_caozuo_frm(QWidget* parent) : WorkWindow(parent) {
 
     layout->addLayout(OkCancelButtons(this, RzBitBtn1, RzBitBtn2));
 
-    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    // A date typed that is no date stops 确定 here, for every edit dialog.
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] {
+        if (!DateEdit::Refused(this)) RzBitBtn1Click();
+    });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
     // The dialog sees every key before its controls do.
     qApp->installEventFilter(this);
@@ -151,6 +154,7 @@ bool isOptional(const QDateEdit* date) {
 void empty(QDateEdit* date) {
     date->setSpecialValueText(" ");
     date->setDate(NoDate);
+    if (auto* typed = dynamic_cast<DateEdit*>(date)) typed->dropTyped();
 }
 
 // While a date is empty its calendar opens on this month, not on the lowest
@@ -185,6 +189,8 @@ QDateEdit* Tb_caozuo_frm::AddOptionalDate(QWidget* page, const QString& key, con
     field->addWidget(date, 1);
     field->addWidget(clear);
     AddRow(page, key, caption, date, field);
+    // Year, month, day, then 清除 (the button was made before the field came onto the page).
+    QWidget::setTabOrder(date, clear);
     return date;
 }
 

@@ -1,4 +1,5 @@
 #include "core/ui/b_ck.h"
+#include "core/ui/dateedit.h"
 
 #include "core/data/clock.h"
 #include "core/data/db.h"
@@ -40,7 +41,10 @@ TB_ck_frm::TB_ck_frm(QWidget* parent) : WorkWindow(parent) {
     N2 = NamedAction(PopupMenu1, "N2", "删除");
     N3 = NamedAction(PopupMenu1, "N3", "保存布局");
 
-    connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzButton1Click(); });
+    // No list for a date other than the one typed.
+    connect(RzBitBtn3, &QPushButton::clicked, this, [this] {
+        if (!DateEdit::Refused(this)) RzButton1Click();
+    });
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
     connect(N2, &QAction::triggered, this, [this] { N2Click(); });

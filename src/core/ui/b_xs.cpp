@@ -4,6 +4,7 @@
 #include "core/data/dm.h"
 #include "core/platform/app.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/dateedit.h"
 #include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
@@ -117,7 +118,10 @@ TB_xs_frm::TB_xs_frm(QWidget* parent) : WorkWindow(parent) {
         tiaoxingmaKeyDown();
         ReadyForScan();
     });
-    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    // A date typed that is no date stops 确定 here, for every document window.
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] {
+        if (!DateEdit::Refused(this)) RzBitBtn1Click();
+    });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
     connect(ckButton, &QToolButton::clicked, this, [this] { ckClick(); });
     connect(ywyButton, &QToolButton::clicked, this, [this] { ywyClick(); });

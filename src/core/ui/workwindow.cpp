@@ -168,9 +168,16 @@ QDateEdit* NamedDatePicker(QWidget* parent, const char* name) {
 void AddDateRange(QWidget* parent, QBoxLayout* row, QDateEdit*& from, QDateEdit*& to) {
     from = NamedDatePicker(parent, "DateTimePicker1");
     to = NamedDatePicker(parent, "DateTimePicker2");
-    row->addWidget(new QLabel("从：", parent));
+    // Named so in the refusal of a date typed that is no date.
+    from->setProperty("dateCaption", "起始日期");
+    to->setProperty("dateCaption", "截止日期");
+    auto* fromLabel = new QLabel("从：", parent);
+    auto* toLabel = new QLabel("到：", parent);
+    fromLabel->setBuddy(from);
+    toLabel->setBuddy(to);
+    row->addWidget(fromLabel);
     row->addWidget(from);
-    row->addWidget(new QLabel("到：", parent));
+    row->addWidget(toLabel);
     row->addWidget(to);
 }
 

@@ -3,6 +3,7 @@
 #include "core/data/clock.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/dateedit.h"
 #include "core/ui/gridreport.h"
 #include "core/ui/prompt.h"
 #include "finance/reports/reportwindow.h"
@@ -58,6 +59,8 @@ DayRangeReport::DayRangeReport(const DayRangeSpec& spec, QWidget* parent)
     DateTimePicker2 = NamedDatePicker(range, "DateTimePicker2");
     DateTimePicker3 = NamedDatePicker(range, "DateTimePicker3");
     DateTimePicker2->setDate(Clock::today().addMonths(-1));
+    DateTimePicker2->setProperty("dateCaption", "起始日期");
+    DateTimePicker3->setProperty("dateCaption", "截止日期");
     DayFind = NamedButton(day, spec.dayFind, "查找");
     DayPrint = NamedButton(day, spec.dayPrint, "打印");
     RangeFind = NamedButton(range, spec.rangeFind, "查找");
@@ -121,6 +124,7 @@ void DayRangeReport::FormActivate() {
 }
 
 void DayRangeReport::RunQuery() {
+    if (DateEdit::Refused(this)) return; // no report for a date other than the one typed
     m_singleDay = PageControl->currentIndex() == 0;
     m_from = m_singleDay ? DateTimePicker1->date() : DateTimePicker2->date();
     m_to = m_singleDay ? DateTimePicker1->date() : DateTimePicker3->date();
