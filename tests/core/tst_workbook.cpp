@@ -7,7 +7,10 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 #include <QTest>
+#include <cstdio>
+#include <unistd.h>
 
 using namespace XlsMaker;
 Q_DECLARE_METATYPE(XlsMaker::Record)
@@ -88,11 +91,51 @@ Read readFile(const QString& path) {
     r.ok = Workbook::readFirstSheet(path, &r.sheet, &r.error);
     return r;
 }
+// The cells marked as errors.
+QSet<QPair<int, int>> errorsOf(const Workbook::Sheet& sheet) {
+    QSet<QPair<int, int>> cells;
+    for (int r = 0; r < sheet.rows.size(); ++r)
+        for (int c = 0; c < sheet.columnCount(); ++c)
+            if (sheet.isError(r, c)) cells.insert({r, c});
+    return cells;
+}
+
 Read readRecords(TestHome& home, const QList<Record>& globals, const QList<Record>& sheet) {
     const QString path = home.path("records.xls");
     writeRecords(path, globals, sheet);
     return readFile(path);
 }
+
+// What the process writes to its standard error while this lives.
+class StandardError {
+  public:
+    StandardError() {
+        std::fflush(stderr);
+        if (m_file.open()) {
+            m_saved = ::dup(STDERR_FILENO);
+            ::dup2(m_file.handle(), STDERR_FILENO);
+        }
+    }
+    ~StandardError() { restore(); }
+    StandardError(const StandardError&) = delete;
+    StandardError& operator=(const StandardError&) = delete;
+    QString text() {
+        restore();
+        m_file.seek(0);
+        return QString::fromLocal8Bit(m_file.readAll());
+    }
+
+  private:
+    void restore() {
+        if (m_saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
 
 // A damaged file is read whole as it was before the damage, or told with one
 // of the reader's messages, its sheet empty.
@@ -105,7 +148,7 @@ void checkWholeOrRefused(const Read& r, const QString& path, const QList<QString
                  r.error == "无法读取Excel文件的第一个工作表：" + path ||
                  r.error.startsWith("无法读取Excel文件：" + path + "（"),
              qPrintable(r.error));
-    QVERIFY(r.sheet.rows.isEmpty() && r.sheet.errors.isEmpty());
+    QVERIFY(r.sheet.rows.isEmpty() && r.sheet.kinds.isEmpty());
 }
 
 // A workbook of texts, numbers, formulas and continued shared strings: what
@@ -133,9 +176,13 @@ class TestWorkbook : public QObject {
     void recordKinds_data();
     void recordKinds();
     void errorCells();
+    void cellKinds();
     void savedBySpreadsheetProgram();
     void refusesWhatItCannotRead_data();
     void refusesWhatItCannotRead();
+    void refusesOlderAndLargerWorkbooks_data();
+    void refusesOlderAndLargerWorkbooks();
+    void damagedCompoundFilesQuiet();
     void truncatedCopies();
     void damagedBytes();
 };
@@ -215,9 +262,30 @@ void TestWorkbook::recordKinds_data() {
     QTest::newRow("text formula whose STRING record is missing")
         << QList<Record>{} << QList<Record>{formula(0, 0, otherResult(0)), number(0, 1, 1)}
         << QList<QStringList>{{"", "1"}};
-    QTest::newRow("BLANK and MULBLANK widen the sheet")
-        << QList<Record>{} << QList<Record>{label(0, 0, "a", false), blank(1, 2), mulBlank(2, 0, 3)}
-        << QList<QStringList>{{"a", "", "", ""}, {"", "", "", ""}, {"", "", "", ""}};
+    // Formatted empty cells hold no value: they make no rows or columns.
+    QTest::newRow("BLANK and MULBLANK make no cells")
+        << QList<Record>{}
+        << QList<Record>{label(0, 0, "a", false), blank(0, 1),      number(1, 2, 1), blank(3, 5),
+                         mulBlank(4, 0, 255),     blank(65535, 255)}
+        << QList<QStringList>{{"a", "", ""}, {"", "", "1"}};
+    QTest::newRow("the last column")
+        << QList<Record>{} << QList<Record>{label(0, 0, "a", false), number(0, 255, 7), number(1, 255, 8)}
+        << QList<QStringList>{QStringList{"a"} + QStringList(254, "") + QStringList{"7"},
+                              QStringList(255, "") + QStringList{"8"}};
+    // A sheet shows 15 significant digits: a longer number gets zeros, never
+    // digits of the binary value beyond them.
+    QTest::newRow("numbers of 16 digits and more")
+        << QList<Record>{}
+        << QList<Record>{number(0, 0, 6901234567890123.0),
+                         number(0, 1, 1234567890123456789.0),
+                         number(0, 2, 0.1234567890123456789),
+                         number(0, 3, -123456.789012345678),
+                         number(0, 4, 1e-7 / 3),
+                         number(0, 5, 999999999999999.0),
+                         number(0, 6, 1e15)}
+        << QList<QStringList>{{"6901234567890120", "1234567890123460000", "0.123456789012346",
+                               "-123456.789012346", "0.0000000333333333333333", "999999999999999",
+                               "1000000000000000"}};
     // Cell formats 0..: General, the built-in date 14, "yyyy\-mm\-dd", the
     // built-in date and time 22, a number whose quoted text holds m and d,
     // elapsed hours, the built-in time 20, the built-in number 1.
@@ -254,7 +322,7 @@ void TestWorkbook::recordKinds() {
     const Read r = readRecords(home, globals, sheet);
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.sheet.rows, rows);
-    QVERIFY(r.sheet.errors.isEmpty());
+    QVERIFY(errorsOf(r.sheet).isEmpty());
 }
 
 // An error, typed or a formula's result, reads as the spreadsheet shows it,
@@ -267,7 +335,33 @@ void TestWorkbook::errorCells() {
                      formula(1, 1, otherResult(2, 0x24)), formula(1, 2, otherResult(2, 0x0F))});
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.sheet.rows, (QList<QStringList>{{"#N/A", "1", ""}, {"#DIV/0!", "#NUM!", "#VALUE!"}}));
-    QCOMPARE(r.sheet.errors, (QSet<QPair<int, int>>{{0, 0}, {1, 0}, {1, 1}, {1, 2}}));
+    QCOMPARE(errorsOf(r.sheet), (QSet<QPair<int, int>>{{0, 0}, {1, 0}, {1, 1}, {1, 2}}));
+}
+
+// Each cell tells whether it holds a number the sheet shows as one, and
+// whether a formula worked it out: what an import takes at a field's
+// decimals, and what it passes over under the data.
+void TestWorkbook::cellKinds() {
+    TestHome home;
+    const Read r = readRecords(home, xfs({0, 14}),
+                               {number(0, 0, 3.5, 0), number(0, 1, 45351, 1), label(0, 2, "x", false),
+                                formula(0, 3, numberResult(10.0 / 3), 0), formula(0, 4, otherResult(3)),
+                                formula(0, 5, otherResult(2, 0x07)), boolErr(0, 6, 1, false),
+                                formula(0, 7, otherResult(0)), stringRecord("t", false),
+                                formula(0, 8, numberResult(45351), 1), number(1, 9, 0, 0)});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.sheet.rows[0], (QStringList{"3.5", "2024-02-29", "x", "3.33333333333333", "", "#DIV/0!", "1",
+                                           "t", "2024-02-29", ""}));
+    using K = Workbook::Kind;
+    const QList<K> kinds = {K::Number, K::Text, K::Text, K::Number, K::Text,
+                            K::Error,  K::Text, K::Text, K::Text,   K::Empty};
+    const QList<bool> formulas = {false, false, false, true, true, true, false, true, true, false};
+    for (int c = 0; c < kinds.size(); ++c) {
+        QCOMPARE(r.sheet.kind(0, c), kinds[c]);
+        QCOMPARE(r.sheet.isFormula(0, c), formulas[c]);
+    }
+    QCOMPARE(r.sheet.kind(1, 9), K::Number);
+    QCOMPARE(r.sheet.kind(5, 0), K::Empty); // outside the sheet
 }
 
 // Workbooks saved by a spreadsheet program (tests/data/workbooks/make.py):
@@ -280,7 +374,7 @@ void TestWorkbook::savedBySpreadsheetProgram() {
              (QList<QStringList>{{"数", "文字", "真假", "空", "日期"},
                                  {"0.3", "AB中", "1", "", "2024-02-29"},
                                  {"-14.5", QString(300, 'x'), "0", "end", "100000000000000000000"}}));
-    QVERIFY(r.sheet.errors.isEmpty());
+    QVERIFY(errorsOf(r.sheet).isEmpty());
 
     r = readFile(dataFile("members-formulas.xls"));
     QVERIFY2(r.ok, qPrintable(r.error));
@@ -292,13 +386,54 @@ void TestWorkbook::savedBySpreadsheetProgram() {
     r = readFile(dataFile("members-error.xls"));
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.sheet.rows.value(2), (QStringList{"乙", "#DIV/0!"}));
-    QCOMPARE(r.sheet.errors, (QSet<QPair<int, int>>{{2, 1}}));
+    QCOMPARE(errorsOf(r.sheet), (QSet<QPair<int, int>>{{2, 1}}));
 
     r = readFile(dataFile("long-texts.xls"));
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.sheet.rows.size(), 3);
     QCOMPARE(r.sheet.rows[1][1], QString("商品说明ABC123").repeated(2000).left(20000));
     QCOMPARE(r.sheet.rows[2][1], QString("Model-X 42; ").repeated(1000).left(9000));
+
+    // Figures worked out under the formats 0.00 and 0.0 give the numbers the
+    // program stored, at 15 significant digits; the formulas copied down past
+    // the members give 0 and empty texts.
+    r = readFile(dataFile("members-filled-down.xls"));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.sheet.rows,
+             (QList<QStringList>{{"姓名", "卡号", "储值", "可用积分", "手机"},
+                                 {"张三", "C001", "3.33333333333333", "0.666666666666667", "13900000002"},
+                                 {"李四", "C002", "14.2857142857143", "0.666666666666667", "13900000003"},
+                                 {"", "", "0", "0", ""},
+                                 {"", "", "0", "0", ""}}));
+    QVERIFY(!r.sheet.isFormula(1, 0));
+    QCOMPARE(r.sheet.kind(1, 2), Workbook::Kind::Number);
+    QVERIFY(r.sheet.isFormula(1, 2));
+    QCOMPARE(r.sheet.kind(3, 4), Workbook::Kind::Text);
+    QVERIFY(r.sheet.isFormula(3, 4));
+    QCOMPARE(r.sheet.kind(3, 0), Workbook::Kind::Empty);
+
+    r = readFile(dataFile("long-numbers.xls"));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.sheet.rows, (QList<QStringList>{{"条码", "数"},
+                                               {"6901234567890120", "1234567890123460000"},
+                                               {"12345678901234600000", "0.123456789012346"}}));
+
+    // A formatted empty cell far down the sheet, in column 64 or in the last
+    // column, makes no rows or columns.
+    for (const char* name : {"members-formatted-far.xls", "members-formatted-last-column.xls"}) {
+        r = readFile(dataFile(name));
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.sheet.rows, (QList<QStringList>{{"姓名", "卡号"}, {"甲", "C1"}, {"乙", "C2"}}));
+    }
+
+    // Values in the last column (256).
+    r = readFile(dataFile("last-column.xls"));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.sheet.rows.size(), 3);
+    QCOMPARE(r.sheet.columnCount(), 256);
+    QCOMPARE(r.sheet.rows[0][255], QString("手机"));
+    QCOMPARE(r.sheet.rows[2][255], QString("13900000002"));
+    QCOMPARE(r.sheet.rows[2][0], QString("乙"));
 }
 
 void TestWorkbook::refusesWhatItCannotRead_data() {
@@ -307,9 +442,19 @@ void TestWorkbook::refusesWhatItCannotRead_data() {
     QTest::addColumn<QString>("message"); // %1: the file
     const QString book = "无法读取Excel文件：%1";
     const QString sheet = "无法读取Excel文件的第一个工作表：%1";
+    const QString older = book + "（这是Excel 95或更早版本的文件，请在表格程序中打开它，"
+                                 "另存为“Excel 97-2003 工作簿(*.xls)”后再导入）";
     QByteArray excel95 = workbookStream({}, {});
     excel95[5] = 0x05; // the version in the first BOF: 0x0500
-    QTest::newRow("an Excel 95 workbook") << excel95 << QByteArray("Workbook") << book;
+    QTest::newRow("an Excel 95 workbook stream") << excel95 << QByteArray("Workbook") << older;
+    QTest::newRow("an Excel 95 compound file") << excel95 << QByteArray("Book") << older;
+    QTest::newRow("a sheet too large")
+        << workbookStream({}, {number(0, 0, 1), number(65535, 255, 2)}) << QByteArray("Workbook")
+        << book + "（第一个工作表有65536行、256列，超过能读取的4194304个单元格，"
+                  "请删去不用的行和列，或分成几个文件后再导入）";
+    QTest::newRow("the largest sheet read: 65,536 rows of 64 columns")
+        << workbookStream({}, {number(0, 0, 1), number(65535, 63, 2), blank(65535, 255)})
+        << QByteArray("Workbook") << QString();
     QTest::newRow("a compound file with no workbook")
         << workbookStream({}, {}) << QByteArray("WordDocument") << book;
     QTest::newRow("a workbook with a password")
@@ -335,9 +480,78 @@ void TestWorkbook::refusesWhatItCannotRead() {
     const QString path = home.path("bad.xls");
     writeCompoundFile(path, stream, streamName.constData());
     const Read r = readFile(path);
+    if (message.isEmpty()) {
+        QVERIFY2(r.ok, qPrintable(r.error));
+        return;
+    }
     QVERIFY(!r.ok);
     QCOMPARE(r.error, message.arg(path));
     QVERIFY(r.sheet.rows.isEmpty());
+}
+
+// Workbooks saved by spreadsheet programs that the reader refuses, saying why
+// and what to do: an Excel 95 workbook (tests/data/workbooks/make.py), an
+// Excel 4 worksheet, which is no compound file, and a sheet whose values
+// reach its last cell.
+void TestWorkbook::refusesOlderAndLargerWorkbooks_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes"); // written to the file when not empty
+    QTest::addColumn<QString>("reason");
+    const QString older = "这是Excel 95或更早版本的文件，请在表格程序中打开它，"
+                          "另存为“Excel 97-2003 工作簿(*.xls)”后再导入";
+    QTest::newRow("Excel 95") << dataFile("members-excel95.xls") << QByteArray() << older;
+    QTest::newRow("Excel 4 worksheet") << ""
+                                       << QByteArray(Bytes().u16(0x0409).u16(6).u16(0).u16(0x10).u16(0).data +
+                                                     Bytes().u16(0x000A).u16(0).data)
+                                       << older;
+    QTest::newRow("a value in the last cell") << dataFile("too-large.xls") << QByteArray()
+                                              << "第一个工作表有65536行、256列，超过能读取的4194304个单元格，"
+                                                 "请删去不用的行和列，或分成几个文件后再导入";
+}
+
+void TestWorkbook::refusesOlderAndLargerWorkbooks() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    TestHome home;
+    if (file.isEmpty()) {
+        file = home.path("old.xls");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const Read r = readFile(file);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.error, "无法读取Excel文件：" + file + "（" + reason + "）");
+    QVERIFY(r.sheet.rows.isEmpty());
+}
+
+// Compound files damaged anywhere (its header, its tables of sectors, its
+// directory): the reader's message tells the user, and the compound-file
+// library's own warnings stay off the console.
+void TestWorkbook::damagedCompoundFilesQuiet() {
+    TestHome home;
+    const QString path = home.path("damaged.xls");
+    QFile saved(dataFile("members-formulas.xls"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray whole = saved.readAll();
+    QRandomGenerator random(20260229);
+    StandardError console;
+    for (int i = 0; i < 400; ++i) {
+        QByteArray damaged = whole;
+        for (int n = 1 + random.bounded(4); n > 0; --n) {
+            // Mostly the compound file's own sectors: the header, and the
+            // sectors after the workbook stream.
+            const int at = random.bounded(2) ? random.bounded(512) : random.bounded(int(damaged.size()));
+            damaged[at] = char(random.bounded(256));
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(damaged);
+        f.close();
+        readFile(path);
+    }
+    QCOMPARE(console.text(), QString());
 }
 
 // Every copy cut short, of a file saved by a spreadsheet program and of a

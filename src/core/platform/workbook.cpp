@@ -14,8 +14,9 @@
 #include <QHash>
 #include <QTime>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -23,18 +24,24 @@ QString Workbook::numberText(double value) {
     // Told as such, so that no field takes it for a number or for empty.
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));
-    // 15 significant digits, written out in full: digits before the point
-    // leave the rest for the decimals.
-    const int before = value == 0 ? 1 : int(std::floor(std::log10(std::fabs(value)))) + 1;
-    const int decimals = std::clamp(15 - before, 0, 30);
-    QString text = QString::number(value, 'f', decimals);
-    if (text.contains('.')) {
-        while (text.endsWith('0'))
-            text.chop(1);
-        if (text.endsWith('.')) text.chop(1);
-    }
-    return text;
+    if (value == 0) return "0";
+    // 15 significant digits, as a sheet shows the number, written out in
+    // full: a longer number gets zeros, never digits the sheet does not show.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    QString digits = QString::fromLatin1(buf, 1) + QString::fromLatin1(buf + 2, 14);
+    const int exponent = std::atoi(buf + 17); // after "d.dddddddddddddde"
+    while (digits.size() > 1 && digits.endsWith('0'))
+        digits.chop(1);
+    const int whole = exponent + 1; // digits before the point
+    QString text;
+    if (whole >= digits.size())
+        text = digits + QString(whole - digits.size(), '0');
+    else if (whole > 0)
+        text = digits.left(whole) + '.' + digits.mid(whole);
+    else
+        text = "0." + QString(-whole, '0') + digits;
+    return value < 0 ? '-' + text : text;
 }
 
 namespace {
@@ -42,6 +49,12 @@ namespace {
 struct Damaged {};
 // The workbook is encrypted with a password.
 struct Encrypted {};
+// The workbook was saved by Excel 95 or older, in a format before Excel 97's.
+struct OldFormat {};
+// The sheet's values span more cells than are read.
+struct TooLarge {
+    int rows, columns;
+};
 
 // The record types read; every other record is passed over.
 namespace Rec {
@@ -50,9 +63,9 @@ constexpr quint16 Bof = 0x0809, Eof = 0x000A, Continue = 0x003C, FilePass = 0x00
                   Rk = 0x027E, MulRk = 0x00BD, LabelSst = 0x00FD, Label = 0x0204, RString = 0x00D6,
                   BoolErr = 0x0205, Formula = 0x0006, String = 0x0207, Blank = 0x0201, MulBlank = 0x00BE;
 }
-constexpr quint16 Biff8 = 0x0600;    // the version in a BOF record of Excel 97-2003
-constexpr int MaxColumn = 255;       // the format's last column
-constexpr qint64 MaxCells = 1 << 22; // a used range larger than this is not read into memory
+constexpr quint16 Biff8 = 0x0600; // the version in a BOF record of Excel 97-2003
+constexpr quint16 Biff5 = 0x0500; // of Excel 5 and Excel 95
+constexpr int MaxColumn = 255;    // the format's last column
 
 // One record with the CONTINUE records after it, in which a long record goes on.
 struct Record {
@@ -275,8 +288,10 @@ struct Globals {
         if ((f >= 18 && f <= 21) || (f >= 45 && f <= 47)) return Shown::Time;
         return formatShown.value(f, Shown::Number);
     }
-    QString cellText(double v, quint16 xf) const {
+    // The text of a number cell and whether it shows as a number.
+    QString cellText(double v, quint16 xf, Workbook::Kind* kind) const {
         const Shown how = shown(xf);
+        *kind = Workbook::Kind::Text;
         // Only a date within the calendar shows as one; any other number
         // shows as a number.
         if (how != Shown::Number && std::isfinite(v) && v >= 0 && v < 3e6) {
@@ -288,6 +303,7 @@ struct Globals {
                 return *day + ' ' + timeText(seconds);
             }
         }
+        *kind = Workbook::Kind::Number;
         return Workbook::numberText(v);
     }
 };
@@ -295,7 +311,10 @@ struct Globals {
 Globals readGlobals(QByteArrayView stream) {
     Records records(stream, 0);
     Record bof = records.next();
-    if (bof.type != Rec::Bof || Cursor(bof).u16() != Biff8) throw Damaged();
+    if (bof.type != Rec::Bof) throw Damaged();
+    const quint16 version = Cursor(bof).u16();
+    if (version == Biff5) throw OldFormat();
+    if (version != Biff8) throw Damaged();
     Globals g;
     for (;;) {
         const Record r = records.next();
@@ -338,16 +357,37 @@ Globals readGlobals(QByteArrayView stream) {
     }
 }
 
-// The cells of the first worksheet.
+// The cells of the first worksheet, read in two passes over its records:
+// the first finds the rows and columns that hold values, so that a sheet too
+// large is refused before anything is kept, the second puts each cell in its
+// place.
 class SheetReader {
   public:
-    explicit SheetReader(const Globals& g) : m_g(g) {}
+    SheetReader(const Globals& g, QByteArrayView stream) : m_g(g), m_stream(stream) {}
 
-    void read(QByteArrayView stream) {
+    void read(Workbook::Sheet* sheet) {
+        int rows = 0, columns = 0;
+        eachRecord([&](const Record& r) {
+            if (const auto last = lastCell(r)) {
+                rows = std::max(rows, int(last->first) + 1);
+                columns = std::max(columns, last->second + 1);
+            }
+        });
+        if (qint64(rows) * columns > Workbook::MaxCells) throw TooLarge{rows, columns};
+        if (rows == 0) return;
+        sheet->rows.fill(QStringList(columns, QString("")), rows);
+        sheet->kinds.fill(char(Workbook::Kind::Empty), qsizetype(rows) * columns);
+        m_sheet = sheet;
+        eachRecord([this](const Record& r) { cell(r); });
+    }
+
+  private:
+    // Each record of the sheet itself; a chart drawn on the sheet comes as a
+    // part of its own, BOF to EOF, and is passed over.
+    template <class F> void eachRecord(F f) {
         if (m_g.firstSheet < 0) throw Damaged();
-        Records records(stream, m_g.firstSheet);
+        Records records(m_stream, m_g.firstSheet);
         if (records.next().type != Rec::Bof) throw Damaged();
-        // A chart drawn on the sheet comes as a part of its own, BOF to EOF.
         int depth = 1;
         while (depth > 0) {
             const Record r = records.next();
@@ -356,94 +396,100 @@ class SheetReader {
             else if (r.type == Rec::Eof)
                 --depth;
             else if (depth == 1)
-                cell(r);
+                f(r);
         }
     }
 
-    void layOut(Workbook::Sheet* sheet) const {
-        if (m_cells.empty()) return;
-        const int rows = int(m_cells.rbegin()->first >> 8) + 1;
-        int columns = 0;
-        for (const auto& [key, text] : m_cells)
-            columns = std::max(columns, int(key & 0xFF) + 1);
-        if (qint64(rows) * columns > MaxCells) throw Damaged();
-        sheet->rows.fill(QStringList(columns, QString("")), rows);
-        for (const auto& [key, text] : m_cells)
-            sheet->rows[int(key >> 8)][int(key & 0xFF)] = text;
-        sheet->errors = m_errors;
-    }
-
-  private:
-    void cell(const Record& r) {
-        Cursor c(r);
-        if (r.type == Rec::String) {
-            if (m_pendingString) put(*m_pendingString, c.string(false));
-            m_pendingString.reset();
-            return;
-        }
+    // The row and last column of a record holding values; none for any other
+    // record, and for formatted empty cells, which hold none.
+    static std::optional<std::pair<quint16, int>> lastCell(const Record& r) {
         switch (r.type) {
         case Rec::Number:
         case Rec::Rk:
-        case Rec::MulRk:
         case Rec::LabelSst:
         case Rec::Label:
         case Rec::RString:
         case Rec::BoolErr:
         case Rec::Formula:
+        case Rec::MulRk:
         case Rec::Blank:
         case Rec::MulBlank:
             break;
         default:
-            return; // no cell
+            return std::nullopt;
+        }
+        Cursor c(r);
+        const quint16 row = c.u16();
+        const int first = c.u16();
+        // row, first column, (format, number) for each cell or a format for
+        // each empty cell, last column
+        const qsizetype count = r.type == Rec::MulRk      ? (r.size() - 6) / 6
+                                : r.type == Rec::MulBlank ? (r.size() - 6) / 2
+                                                          : 1;
+        const int last = first + int(std::max<qsizetype>(count, 1)) - 1;
+        if (last > MaxColumn) throw Damaged();
+        if (r.type == Rec::Blank || r.type == Rec::MulBlank || count < 1) return std::nullopt;
+        return std::pair(row, last);
+    }
+
+    void cell(const Record& r) {
+        Cursor c(r);
+        if (r.type == Rec::String) {
+            if (m_pendingString)
+                put(m_pendingString->first, m_pendingString->second, c.string(false), Workbook::Kind::Text,
+                    true);
+            m_pendingString.reset();
+            return;
+        }
+        if (!lastCell(r)) {
+            // A formatted empty cell is no value, and no record between a
+            // formula and its text.
+            if (r.type == Rec::Blank || r.type == Rec::MulBlank) m_pendingString.reset();
+            return;
         }
         m_pendingString.reset();
         const quint16 row = c.u16();
-        const quint16 column = c.u16();
-        const quint32 at = quint32(row) << 8 | column;
-        if (column > MaxColumn) throw Damaged();
+        const int column = c.u16();
+        Workbook::Kind kind;
         switch (r.type) {
         case Rec::Number: {
             const quint16 xf = c.u16();
-            put(at, m_g.cellText(c.f64(), xf));
+            const QString text = m_g.cellText(c.f64(), xf, &kind);
+            put(row, column, text, kind);
             break;
         }
         case Rec::Rk: {
             const quint16 xf = c.u16();
-            put(at, m_g.cellText(rkValue(c.u32()), xf));
+            const QString text = m_g.cellText(rkValue(c.u32()), xf, &kind);
+            put(row, column, text, kind);
             break;
         }
-        case Rec::MulRk: // row, first column, (format, number) for each cell, last column
+        case Rec::MulRk:
             for (qsizetype i = 0; i < (r.size() - 6) / 6; ++i) {
                 const quint16 xf = c.u16();
-                put(nextColumn(at, i), m_g.cellText(rkValue(c.u32()), xf));
+                const QString text = m_g.cellText(rkValue(c.u32()), xf, &kind);
+                put(row, column + int(i), text, kind);
             }
-            break;
-        case Rec::MulBlank:
-            for (qsizetype i = 0; i < (r.size() - 6) / 2; ++i)
-                put(nextColumn(at, i), "");
-            break;
-        case Rec::Blank:
-            put(at, "");
             break;
         case Rec::LabelSst: {
             c.skip(2);
             const quint32 index = c.u32();
             if (index >= quint32(m_g.sharedStrings.size())) throw Damaged();
-            put(at, m_g.sharedStrings[index]);
+            put(row, column, m_g.sharedStrings[index], Workbook::Kind::Text);
             break;
         }
         case Rec::Label:
         case Rec::RString:
             c.skip(2);
-            put(at, c.string(false));
+            put(row, column, c.string(false), Workbook::Kind::Text);
             break;
         case Rec::BoolErr: {
             c.skip(2);
             const quint8 value = c.u8();
             if (c.u8())
-                put(at, errorText(value), true);
+                put(row, column, errorText(value), Workbook::Kind::Error);
             else
-                put(at, value ? "1" : "0");
+                put(row, column, value ? "1" : "0", Workbook::Kind::Text);
             break;
         }
         case Rec::Formula: {
@@ -457,15 +503,17 @@ class SheetReader {
                     bits = bits << 8 | result[i];
                 double v;
                 std::memcpy(&v, &bits, sizeof v);
-                put(at, m_g.cellText(v, xf));
+                const QString text = m_g.cellText(v, xf, &kind);
+                put(row, column, text, kind, true);
             } else if (result[0] == 1) {
-                put(at, result[2] ? "1" : "0");
+                put(row, column, result[2] ? "1" : "0", Workbook::Kind::Text, true);
             } else if (result[0] == 2) {
-                put(at, errorText(result[2]), true);
+                put(row, column, errorText(result[2]), Workbook::Kind::Error, true);
             } else {
-                // A text result follows in a STRING record; an empty text has none.
-                put(at, "");
-                if (result[0] == 0) m_pendingString = at;
+                // A text result follows in a STRING record; an empty text has
+                // none, and neither has a formula saved without its result.
+                put(row, column, "", Workbook::Kind::Text, true);
+                if (result[0] == 0) m_pendingString = std::pair(row, column);
             }
             break;
         }
@@ -474,24 +522,16 @@ class SheetReader {
         }
     }
 
-    static quint32 nextColumn(quint32 at, qsizetype i) {
-        if ((at & 0xFF) + i > MaxColumn) throw Damaged();
-        return at + quint32(i);
-    }
-
-    void put(quint32 at, const QString& text, bool error = false) {
-        m_cells[at] = text;
-        const QPair<int, int> rc(int(at >> 8), int(at & 0xFF));
-        if (error)
-            m_errors.insert(rc);
-        else
-            m_errors.remove(rc);
+    void put(int row, int column, const QString& text, Workbook::Kind kind, bool formula = false) {
+        m_sheet->rows[row][column] = text;
+        m_sheet->kinds[qsizetype(row) * m_sheet->columnCount() + column] =
+            char(quint8(kind) | (formula ? Workbook::Sheet::FormulaMark : 0));
     }
 
     const Globals& m_g;
-    std::map<quint32, QString> m_cells; // by row << 8 | column, so in row order
-    QSet<QPair<int, int>> m_errors;
-    std::optional<quint32> m_pendingString; // a formula cell whose text comes next
+    QByteArrayView m_stream;
+    Workbook::Sheet* m_sheet = nullptr;
+    std::optional<std::pair<int, int>> m_pendingString; // a formula cell whose text comes next
 };
 
 struct GObjectUnref {
@@ -499,47 +539,84 @@ struct GObjectUnref {
 };
 template <class T> using Owned = std::unique_ptr<T, GObjectUnref>;
 
-// libgsf tells the damage it meets in a compound file on the console too;
-// the user is told by the reader's message.
+// libgsf tells the damage it meets in a compound file on the console, through
+// GLib's log, its checks of arguments and its printing; the user is told by
+// the reader's message, so nothing of it is shown while a file is read.
 class QuietGsf {
   public:
     QuietGsf() {
         for (const char* domain : Domains)
             m_handlers << g_log_set_handler(
-                domain, GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                domain, GLogLevelFlags(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
                 [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+        m_print = g_set_print_handler([](const gchar*) {});
+        m_printErr = g_set_printerr_handler([](const gchar*) {});
     }
     ~QuietGsf() {
+        g_set_printerr_handler(m_printErr);
+        g_set_print_handler(m_print);
         for (qsizetype i = 0; i < m_handlers.size(); ++i)
             g_log_remove_handler(Domains[i], m_handlers[i]);
     }
+    QuietGsf(const QuietGsf&) = delete;
+    QuietGsf& operator=(const QuietGsf&) = delete;
 
   private:
-    static constexpr const char* Domains[] = {"libgsf", "libgsf:msole"};
+    // Most of libgsf's warnings name no domain (nullptr).
+    static constexpr const char* Domains[] = {nullptr, "libgsf",       "libgsf:msole",
+                                              "GLib",  "GLib-GObject", "GLib-GIO"};
     QList<guint> m_handlers;
+    GPrintFunc m_print = nullptr;
+    GPrintFunc m_printErr = nullptr;
 };
 
-// The workbook stream of the compound file at `path`; false when the file is
-// no compound file or holds none.
-bool workbookStream(const QString& path, QByteArray* stream) {
+// Whether the file begins with the first record of an Excel 2, 3 or 4
+// workbook, which is no compound file: a BOF of their kinds.
+bool olderThanExcel5(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = f.read(4);
+    if (head.size() < 4 || head[0] != 0x09) return false;
+    const quint8 kind = quint8(head[1]);
+    const int size = quint8(head[2]) | quint8(head[3]) << 8;
+    return (kind == 0x00 || kind == 0x02 || kind == 0x04) && size >= 4 && size <= 16;
+}
+
+// The workbook stream of the compound file at `path`. A file that is no
+// compound file, or holds no workbook, is damage; one holding the stream of
+// Excel 5 and 95 ("Book") alone, or an Excel 2-4 workbook, is of an older format.
+QByteArray workbookStream(const QString& path) {
     const QuietGsf quiet;
     GError* err = nullptr;
     const Owned<GsfInput> file(gsf_input_stdio_new(QFile::encodeName(path).constData(), &err));
     g_clear_error(&err);
-    if (!file) return false;
+    if (!file) throw Damaged();
     const Owned<GsfInfile> ole(gsf_infile_msole_new(file.get(), &err));
     g_clear_error(&err);
-    if (!ole) return false;
+    if (!ole) {
+        if (olderThanExcel5(path)) throw OldFormat();
+        throw Damaged();
+    }
     Owned<GsfInput> child;
-    for (int i = 0; i < gsf_infile_num_children(ole.get()) && !child; ++i)
-        if (QByteArray(gsf_infile_name_by_index(ole.get(), i)).compare("Workbook", Qt::CaseInsensitive) == 0)
+    bool book = false;
+    for (int i = 0; i < gsf_infile_num_children(ole.get()) && !child; ++i) {
+        const QByteArray name(gsf_infile_name_by_index(ole.get(), i));
+        if (name.compare("Workbook", Qt::CaseInsensitive) == 0)
             child.reset(gsf_infile_child_by_index(ole.get(), i));
-    if (!child) return false;
+        else if (name.compare("Book", Qt::CaseInsensitive) == 0)
+            book = true;
+    }
+    if (!child) {
+        if (book) throw OldFormat();
+        throw Damaged();
+    }
     // A stream is stored inside its file: a larger size is damage.
     const gsf_off_t size = gsf_input_size(child.get());
-    if (size < 0 || size > QFileInfo(path).size()) return false;
-    stream->resize(qsizetype(size));
-    return size == 0 || gsf_input_read(child.get(), size, reinterpret_cast<guint8*>(stream->data()));
+    if (size < 0 || size > QFileInfo(path).size()) throw Damaged();
+    QByteArray stream(qsizetype(size), Qt::Uninitialized);
+    if (size > 0 && !gsf_input_read(child.get(), size, reinterpret_cast<guint8*>(stream.data())))
+        throw Damaged();
+    return stream;
 }
 } // namespace
 
@@ -549,25 +626,36 @@ bool Workbook::readFirstSheet(const QString& path, Sheet* sheet, QString* error)
         *error = "文件不存在";
         return false;
     }
+    const QString book = "无法读取Excel文件：" + path;
     QByteArray stream;
     Globals globals;
     try {
-        if (!workbookStream(path, &stream)) throw Damaged();
+        stream = workbookStream(path);
         globals = readGlobals(stream);
     } catch (const Damaged&) {
-        *error = "无法读取Excel文件：" + path;
+        *error = book;
         return false;
     } catch (const Encrypted&) {
-        *error = "无法读取Excel文件：" + path + "（文件设有密码，请去掉密码后再保存）";
+        *error = book + "（文件设有密码，请去掉密码后再保存）";
+        return false;
+    } catch (const OldFormat&) {
+        *error = book + "（这是Excel 95或更早版本的文件，请在表格程序中打开它，"
+                        "另存为“Excel 97-2003 工作簿(*.xls)”后再导入）";
         return false;
     }
     try {
-        SheetReader reader(globals);
-        reader.read(stream);
-        reader.layOut(sheet);
+        SheetReader(globals, stream).read(sheet);
     } catch (const Damaged&) {
         *sheet = Sheet();
         *error = "无法读取Excel文件的第一个工作表：" + path;
+        return false;
+    } catch (const TooLarge& t) {
+        *sheet = Sheet();
+        *error = book + QString("（第一个工作表有%1行、%2列，超过能读取的%3个单元格，"
+                                "请删去不用的行和列，或分成几个文件后再导入）")
+                            .arg(t.rows)
+                            .arg(t.columns)
+                            .arg(MaxCells);
         return false;
     }
     return true;
