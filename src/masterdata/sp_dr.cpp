@@ -23,7 +23,7 @@ Tsp_dr_frm::Tsp_dr_frm(QWidget* parent) : ImportWizard(parent) {
                "guige",      "miaoshu",   "jinjia",    "lsjia",  "pfjia",      "jifen",
                "tiaoxingma", "xianxian",  "shangxian", "ygtc",   "scchangjia", "avgprice",
                "candi",      "pfjia2",    "pfjia3",    "pfjia4"},
-              "sp");
+              "sp", "tiaoxingma");
 }
 
 // The first row holds the headings; an empty heading is named "F" + its column
@@ -41,8 +41,8 @@ QStringList Tsp_dr_frm::TitlesOf(const Workbook::Sheet& sheet) const {
 void Tsp_dr_frm::ShowPreview(const Workbook::Sheet& sheet) {
     Preview->setColumnCount(int(ColumnTitles.size()));
     Preview->setHorizontalHeaderLabels(ColumnTitles);
-    Preview->setRowCount(std::max(0, int(sheet.rows.size()) - 1));
-    for (int r = 1; r < sheet.rows.size(); ++r)
+    Preview->setRowCount(std::max(0, PreviewRowsOf(sheet) - 1));
+    for (int r = 1; r < PreviewRowsOf(sheet); ++r)
         for (int c = 0; c < sheet.rows.at(r).size(); ++c)
             Preview->setItem(r - 1, c, new QTableWidgetItem(sheet.rows.at(r).at(c)));
 }

@@ -28,7 +28,7 @@ Tkh_dr_frm::Tkh_dr_frm(QWidget* parent) : ImportWizard(parent) {
                "xuqiu",         "qitams",    "jbywyxm",   "ywyxm",      "xingming",    "pinyin",
                "dizhi",         "jdrq",      "yucunje",   "qiankuanje", "jifen",       "zhuangtai",
                "fongxuleixing", "qq",        "jiesuanje"},
-              "sjk");
+              "sjk", "zbianhao");
 }
 
 QStringList Tkh_dr_frm::TitlesOf(const Workbook::Sheet& sheet) const {
@@ -40,9 +40,9 @@ QStringList Tkh_dr_frm::TitlesOf(const Workbook::Sheet& sheet) const {
 
 // Column 0 numbers the rows from 0; the sheet's columns follow.
 void Tkh_dr_frm::ShowPreview(const Workbook::Sheet& sheet) {
-    Preview->setRowCount(int(sheet.rows.size()));
+    Preview->setRowCount(PreviewRowsOf(sheet));
     Preview->setColumnCount(sheet.columnCount() + 1);
-    for (int r = 0; r < sheet.rows.size(); ++r) {
+    for (int r = 0; r < PreviewRowsOf(sheet); ++r) {
         Preview->setItem(r, 0, new QTableWidgetItem(QString::number(r)));
         for (int c = 0; c < sheet.rows.at(r).size(); ++c)
             Preview->setItem(r, c + 1, new QTableWidgetItem(sheet.rows.at(r).at(c)));

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProgressBar>
 #include <QTableWidget>
 
@@ -21,6 +22,11 @@ using namespace ImportDriver;
 
 QString caption(const char* field) {
     return dm->RzRegIniFile1.readString("sp", field, field);
+}
+
+// The message of an import that wrote `rows` goods and passed over `empty` rows.
+QString imported(int rows, int empty = 0) {
+    return QString("数据导入成功，导入%1行，跳过%2个空行").arg(rows).arg(empty);
 }
 
 // The goods list's 导入 on category `key`, then `steps` in the wizard.
@@ -63,6 +69,9 @@ class TestGoodsImport : public QObject {
     void pricesByFormulas();
     void refusesSavedWorkbooks_data();
     void refusesSavedWorkbooks();
+    void filledDownFormulas();
+    void formulaWithoutResult();
+    void longSheetPreview();
 };
 
 void TestGoodsImport::cellsAsText() {
@@ -119,7 +128,7 @@ void TestGoodsImport::importsIntoCategory() {
                      qPrintable(headers.join(",")));
         User::click(d, "RzBitBtn6");
     });
-    QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    QCOMPARE(home.prompts.lastText(), imported(2, 1));
     const auto got =
         queryRows("select bianhao, mingcheng, tiaoxingma, lsjia, jinjia, danwei, shangxian, sfjkc, sfkb,"
                   " cfptsp, spfl, leixing, pinyin from sp order by id");
@@ -153,7 +162,7 @@ void TestGoodsImport::firstAverageCost() {
     const QString file = home.path("costs.xls");
     XlsMaker::write(file, {{"名称", "进价", "均价"}, {"可乐", 12.5, 10}, {"雪碧", 8, QVariant()}});
     importFile(home, file, {"mingcheng", "jinjia", mapped ? "avgprice" : ""});
-    QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    QCOMPARE(home.prompts.lastText(), imported(2));
     QStringList got;
     for (const QStringList& r : queryRows("select avgPrice from sp order by id"))
         got << r.value(0);
@@ -247,7 +256,7 @@ void TestGoodsImport::textsUpToTheirFields() {
     QVERIFY2(Workbook::readFirstSheet(file, &sheet, &error), qPrintable(error));
     QCOMPARE(sheet.rows[1], (QStringList{name, model, "inf"}));
     importFile(home, file, {"mingcheng", "xinghao"});
-    QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    QCOMPARE(home.prompts.lastText(), imported(2));
     QCOMPARE(dm->Scalar("select count(*) from sp where mingcheng = ? and xinghao = ?", {name, model}).toInt(),
              1);
 }
@@ -255,10 +264,12 @@ void TestGoodsImport::textsUpToTheirFields() {
 void TestGoodsImport::pricesByFormulas_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QList<QStringList>>("goods");
-    QTest::newRow("prices by formulas") << "goods-formulas.xls" << QList<QStringList>{{"可乐", "10", "3.33"}};
+    QTest::addColumn<int>("passedOver");
+    QTest::newRow("prices by formulas")
+        << "goods-formulas.xls" << QList<QStringList>{{"可乐", "10", "3.33"}} << 0;
     // Rows past the goods hold nothing to import, whatever the margins show.
     QTest::newRow("margins copied down past the goods, not imported")
-        << "goods-margins.xls" << QList<QStringList>{{"可乐", "3", "2"}, {"雪碧", "4", "3"}};
+        << "goods-margins.xls" << QList<QStringList>{{"可乐", "3", "2"}, {"雪碧", "4", "3"}} << 2;
 }
 
 // Workbooks saved by a spreadsheet program (tests/data/workbooks/make.py):
@@ -266,10 +277,11 @@ void TestGoodsImport::pricesByFormulas_data() {
 void TestGoodsImport::pricesByFormulas() {
     QFETCH(QString, file);
     QFETCH(QList<QStringList>, goods);
+    QFETCH(int, passedOver);
     TestHome home;
     dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('S1', null, '饮料', 1)");
     importFile(home, SHOP_TEST_DATA_DIR "/workbooks/" + file, {"mingcheng", "lsjia", "jinjia"});
-    QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    QCOMPARE(home.prompts.lastText(), imported(int(goods.size()), passedOver));
     QCOMPARE(queryRows("select mingcheng, lsjia, jinjia from sp order by id"), goods);
 }
 
@@ -307,6 +319,76 @@ void TestGoodsImport::refusesSavedWorkbooks() {
     QCOMPARE(home.prompts.lastText(),
              QString("第%1行：").arg(row) + caption(qPrintable(field)) + wrong + "，没有导入任何数据");
     QCOMPARE(dm->Scalar("select count(*) from sp").toInt(), 0);
+}
+
+// A goods sheet saved by a spreadsheet program (tests/data/workbooks/make.py):
+// two goods whose prices are worked out under the format 0.00 (零售价 =10/3,
+// 进价 =100/7), the wholesale price's formula copied down two rows below
+// them, where it gives an empty text. Two goods are imported, their prices at
+// four decimals; the rows below are passed over, not refused.
+void TestGoodsImport::filledDownFormulas() {
+    TestHome home;
+    dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('S1', null, '饮料', 1)");
+    importFile(home, SHOP_TEST_DATA_DIR "/workbooks/goods-filled-down.xls",
+               {"mingcheng", "tiaoxingma", "lsjia", "jinjia", "pfjia"}, [](QDialog* d) {
+                   QCOMPARE(child<QTableWidget>(d, "Preview")->item(0, 2)->text(),
+                            QString("3.33333333333333"));
+               });
+    QCOMPARE(home.prompts.lastText(), imported(2, 2));
+    QCOMPARE(queryRows("select mingcheng, tiaoxingma, lsjia, jinjia, pfjia, avgprice from sp order by id"),
+             (QList<QStringList>{{"可乐", "6901234567890", "3.3333", "14.2857", "2.6667", "14.2857"},
+                                 {"雪碧", "6901234567891", "8.3333", "2.8571", "6.6667", "2.8571"}}));
+}
+
+// A price formula saved without its result (by a program that stores none)
+// on a goods' row stops the import, naming the row and the price; the same
+// on a row holding no goods is passed over.
+void TestGoodsImport::formulaWithoutResult() {
+    TestHome home;
+    dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('S1', null, '饮料', 1)");
+    using namespace XlsMaker;
+    // A formula cell whose result is a text to follow in a STRING record,
+    // which the program did not write.
+    const auto noResult = [](int row, int column) {
+        return Record{
+            0x0006,
+            Bytes().u16(row).u16(column).u16(15).u8(0).u8(0).u16(0).u16(0).u16(0xFFFF).u16(0).u32(0).u16(0)};
+    };
+    const auto text = [](int row, int column, const QString& s) {
+        return Record{0x0204, Bytes().u16(row).u16(column).u16(15).string(s, true)};
+    };
+    const QString file = home.path("noresult.xls");
+    writeRecords(file, {},
+                 {text(0, 0, "名称"), text(0, 1, "零售价"), text(1, 0, "可乐"),
+                  Record{0x0203, Bytes().u16(1).u16(1).u16(15).f64(3)}, noResult(2, 1), text(3, 0, "雪碧"),
+                  noResult(3, 1)});
+    importFile(home, file, {"mingcheng", "lsjia"});
+    QCOMPARE(home.prompts.lastText(),
+             "第4行：" + caption("lsjia") + "没有计算结果，请在表格程序中重新计算并保存，没有导入任何数据");
+    QCOMPARE(dm->Scalar("select count(*) from sp").toInt(), 0);
+}
+
+// A long sheet: the preview shows its first 300 rows (the first holds the
+// titles) and says so; every goods is imported.
+void TestGoodsImport::longSheetPreview() {
+    TestHome home;
+    dm->ExecSQL("insert into spfl (keyid, parentid, CataName, spzk) values ('S1', null, '饮料', 1)");
+    QList<QVariantList> rows = {{"名称", "零售价"}};
+    for (int i = 1; i <= 600; ++i)
+        rows << QVariantList{QString("商品%1").arg(i), i / 7.0};
+    const QString file = home.path("long.xls");
+    XlsMaker::write(file, rows);
+    importFile(home, file, {"mingcheng", "lsjia"}, [](QDialog* d) {
+        auto* preview = child<QTableWidget>(d, "Preview");
+        QCOMPARE(preview->rowCount(), 299);
+        QCOMPARE(preview->item(298, 0)->text(), QString("商品299"));
+        auto* note = child<QLabel>(d, "PreviewNote");
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QString("工作表共601行，这里只显示前300行"));
+    });
+    QCOMPARE(home.prompts.lastText(), imported(600));
+    QCOMPARE(queryRows("select mingcheng, lsjia from sp where mingcheng = '商品600'"),
+             (QList<QStringList>{{"商品600", "85.7143"}}));
 }
 
 QTEST_MAIN(TestGoodsImport)

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -50,6 +51,11 @@ void importFile(TestHome& home, const QString& file, const QStringList& fields) 
     inWizard(home, [&](QDialog* d) { importAll(d, file, captions); });
 }
 
+// The message of an import that wrote `imported` rows and passed over `empty`.
+QString imported(int rows, int empty = 0) {
+    return QString("数据导入成功，导入%1行，跳过%2个空行").arg(rows).arg(empty);
+}
+
 QString savedWorkbook(const QString& name) {
     return QString(SHOP_TEST_DATA_DIR "/workbooks/") + name;
 }
@@ -77,6 +83,17 @@ class TestMemberImport : public QObject {
     void refusesFormulaResults_data();
     void refusesFormulaResults();
     void emptyTextCell();
+    void filledDownFormulas();
+    void numberCellsAtFieldDecimals_data();
+    void numberCellsAtFieldDecimals();
+    void formulaWithoutResult_data();
+    void formulaWithoutResult();
+    void formattedCellsFarDown_data();
+    void formattedCellsFarDown();
+    void valuesInTheLastColumn();
+    void refusesOlderAndLargerWorkbooks_data();
+    void refusesOlderAndLargerWorkbooks();
+    void longSheetPreview();
 };
 
 void TestMemberImport::importsMembers() {
@@ -105,7 +122,7 @@ void TestMemberImport::importsMembers() {
         QCOMPARE(d->findChild<QTableWidget*>("Added")->rowCount(), 3);
         User::click(d, "RzBitBtn6");
     });
-    QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    QCOMPARE(home.prompts.lastText(), imported(3));
     QCOMPARE(g_listRowsAfter, 4); // the list reloaded, with the walk-in customer
     const auto got = members();
     QCOMPARE(got.size(), 3);
@@ -124,7 +141,7 @@ void TestMemberImport::titleRowOnly() {
     const QString file = home.path("empty.xls");
     XlsMaker::write(file, {{"姓名", "卡号"}});
     importFile(home, file, {"mingcheng", "zbianhao"});
-    QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    QCOMPARE(home.prompts.lastText(), imported(0));
     QCOMPARE(dm->Scalar("select count(*) from khinfo").toInt(), 1); // the walk-in customer
 }
 
@@ -165,7 +182,7 @@ void TestMemberImport::withoutBirthdayColumn() {
     const QString file = home.path("names.xls");
     XlsMaker::write(file, {{"姓名", "生日"}, {"张三", QDate(1990, 5, 17)}});
     importFile(home, file, {"mingcheng", ""});
-    QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    QCOMPARE(home.prompts.lastText(), imported(1));
     QCOMPARE(dm->Scalar("select count(*) from khinfo where mingcheng = '张三' and jdrq is null").toInt(), 1);
 }
 
@@ -181,7 +198,8 @@ void TestMemberImport::refusesBadNumbers_data() {
     QTest::newRow("stored value full-width 12") << "yucunje" << QVariant("１２") << "不是正确的金额";
     QTest::newRow("stored value 1e3") << "yucunje" << QVariant("1e3") << "不是正确的金额";
     QTest::newRow("stored value inf") << "yucunje" << QVariant("inf") << "不是正确的金额";
-    QTest::newRow("stored value below the fen") << "yucunje" << QVariant(12.345) << "不是正确的金额";
+    QTest::newRow("stored value below the fen, typed as text")
+        << "yucunje" << QVariant("12.345") << "不是正确的金额";
     QTest::newRow("stored value -500") << "yucunje" << QVariant(-500) << "不能为负数";
     QTest::newRow("purchases nan") << "jiesuanje" << QVariant("nan") << "不是正确的金额";
     QTest::newRow("remaining uses -1") << "qiankuanje" << QVariant(-1) << "不能为负数";
@@ -229,7 +247,7 @@ void TestMemberImport::waitsForAnotherPcsSave() {
         waited = t.elapsed();
         User::click(d, "RzBitBtn6");
     });
-    QCOMPARE(home.prompts.texts(), QStringList{"数据导入成功"});
+    QCOMPARE(home.prompts.texts(), QStringList{imported(3)});
     QVERIFY2(waited >= 1900, qPrintable(QString::number(waited)));
     QCOMPARE(
         TestData::queryRows("select mingcheng, zbianhao from khinfo where mingcheng <> '散客' order by id"),
@@ -267,7 +285,7 @@ void TestMemberImport::formulaResults() {
     TestHome home;
     const int before = dm->Scalar("select max(id) from tceshi").toInt();
     importFile(home, savedWorkbook("members-formulas.xls"), {"mingcheng", "zbianhao", "yucunje", "jdrq"});
-    QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    QCOMPARE(home.prompts.lastText(), imported(3));
     QCOMPARE(members(), (QList<QStringList>{{QString("KH%1").arg(before + 1), "张三", "C001", "1990-05-17",
                                              "20", "0", "0", dm->PinyinInitials("张三")},
                                             {QString("KH%1").arg(before + 2), "李四", "C002", "", "12.5", "0",
@@ -287,7 +305,7 @@ void TestMemberImport::refusesFormulaResults_data() {
     QTest::newRow("stored value =1/0") << "members-error.xls" << QStringList{"mingcheng", "yucunje"}
                                        << "第3行：%1是错误值#DIV/0!，没有导入任何数据" << 1;
     QTest::newRow("=1/0 in a column not imported")
-        << "members-error.xls" << QStringList{"mingcheng", ""} << "数据导入成功" << 3;
+        << "members-error.xls" << QStringList{"mingcheng", ""} << imported(2) << 3;
 }
 
 void TestMemberImport::refusesFormulaResults() {
@@ -308,10 +326,172 @@ void TestMemberImport::emptyTextCell() {
     const QString file = home.path("texts.xls");
     XlsMaker::writeTexts(file, {{"姓名", "卡号", "手机"}, {"甲", "C1", ""}, {"乙", "C2", "13900000002"}});
     importFile(home, file, {"mingcheng", "zbianhao", "shouji"});
-    QCOMPARE(home.prompts.lastText(), QString("数据导入成功"));
+    QCOMPARE(home.prompts.lastText(), imported(2));
     QCOMPARE(TestData::queryRows(
                  "select mingcheng, zbianhao, shouji from khinfo where mingcheng <> '散客' order by id"),
              (QList<QStringList>{{"甲", "C1", ""}, {"乙", "C2", "13900000002"}}));
+}
+
+// A member sheet saved by a spreadsheet program (tests/data/workbooks/make.py):
+// two members whose stored values (=10/3, =100/7 under the format 0.00) and
+// points (=2/3 under 0.0) are worked out, the formulas copied down two rows
+// below them, where they give 0 and empty texts. Two members are imported,
+// their figures at their fields' decimals; the two rows below are passed over.
+void TestMemberImport::filledDownFormulas() {
+    TestHome home;
+    importFile(home, savedWorkbook("members-filled-down.xls"),
+               {"mingcheng", "zbianhao", "yucunje", "xuqiu", "shouji"});
+    QCOMPARE(home.prompts.lastText(), imported(2, 2));
+    QCOMPARE(TestData::queryRows("select mingcheng, zbianhao, yucunje, xuqiu, shouji from khinfo "
+                                 "where mingcheng <> '散客' order by id"),
+             (QList<QStringList>{{"张三", "C001", "3.33", "0.6667", "13900000002"},
+                                 {"李四", "C002", "14.29", "0.6667", "13900000003"}}));
+}
+
+// A number cell is taken at its field's decimals, rounded half away from
+// zero from the 15 significant digits the sheet shows: whole fen for money
+// on the card, four decimals for points and uses.
+void TestMemberImport::numberCellsAtFieldDecimals_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("cell");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("stored value 12.345") << "yucunje" << 12.345 << "12.35";
+    QTest::newRow("stored value 12.344999") << "yucunje" << 12.344999 << "12.34";
+    QTest::newRow("stored value 10/3") << "yucunje" << 10.0 / 3 << "3.33";
+    QTest::newRow("purchases 2.675") << "jiesuanje" << 2.675 << "2.68"; // held as 2.67499...
+    QTest::newRow("purchases 0.004") << "jiesuanje" << 0.004 << "0";
+    QTest::newRow("points 2/3") << "xuqiu" << 2.0 / 3 << "0.6667";
+    QTest::newRow("points 1.00005") << "jifen" << 1.00005 << "1.0001";
+    QTest::newRow("uses left 7.5") << "qiankuanje" << 7.5 << "7.5";
+}
+
+void TestMemberImport::numberCellsAtFieldDecimals() {
+    QFETCH(QString, field);
+    QFETCH(double, cell);
+    QFETCH(QString, stored);
+    TestHome home;
+    const QString file = home.path("numbers.xls");
+    XlsMaker::write(file, {{"姓名", "数"}, {"甲", cell}});
+    importFile(home, file, {"mingcheng", field});
+    QCOMPARE(home.prompts.lastText(), imported(1));
+    QCOMPARE(TestData::queryRows(QString("select %1 from khinfo where mingcheng = '甲'").arg(field)),
+             QList<QStringList>{{stored}});
+}
+
+// A formula whose stored result is an empty text has no figure to give: in a
+// figure field of a member's row it stops the import, naming row and caption;
+// in a text field it stays empty.
+void TestMemberImport::formulaWithoutResult_data() {
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("message"); // %1: the stored value's caption
+    QTest::addColumn<QList<QStringList>>("members");
+    QTest::newRow("stored value") << QStringList{"mingcheng", "yucunje", "shouji"}
+                                  << "第3行：%1没有计算结果，请在表格程序中重新计算并保存，没有导入任何数据"
+                                  << QList<QStringList>{};
+    QTest::newRow("stored value not imported")
+        << QStringList{"mingcheng", "", "shouji"} << imported(2)
+        << QList<QStringList>{{"甲", "0", ""}, {"乙", "0", "13900000001"}};
+}
+
+void TestMemberImport::formulaWithoutResult() {
+    QFETCH(QStringList, fields);
+    QFETCH(QString, message);
+    QFETCH(QList<QStringList>, members);
+    TestHome home;
+    importFile(home, savedWorkbook("members-empty-result.xls"), fields);
+    QCOMPARE(home.prompts.lastText(), message.contains("%1") ? message.arg(caption("yucunje")) : message);
+    QCOMPARE(TestData::queryRows(
+                 "select mingcheng, yucunje, shouji from khinfo where mingcheng <> '散客' order by id"),
+             members);
+}
+
+// Two members and one formatted empty cell far down the sheet (row 65,536,
+// column 64 or the last column): the preview shows the two members' sheet,
+// and two members are imported.
+void TestMemberImport::formattedCellsFarDown_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("column 64") << "members-formatted-far.xls";
+    QTest::newRow("the last column") << "members-formatted-last-column.xls";
+}
+
+void TestMemberImport::formattedCellsFarDown() {
+    QFETCH(QString, file);
+    TestHome home;
+    inWizard(home, [&](QDialog* d) {
+        importAll(d, savedWorkbook(file), {caption("mingcheng"), caption("zbianhao")}, [](QDialog* d) {
+            auto* preview = d->findChild<QTableWidget*>("Preview");
+            QCOMPARE(preview->rowCount(), 3);
+            QCOMPARE(preview->columnCount(), 3); // the row numbers and the two columns
+            QCOMPARE(preview->item(2, 2)->text(), QString("C2"));
+            QVERIFY(!d->findChild<QLabel*>("PreviewNote")->isVisible());
+        });
+    });
+    QCOMPARE(home.prompts.lastText(), imported(2));
+    QCOMPARE(
+        TestData::queryRows("select mingcheng, zbianhao from khinfo where mingcheng <> '散客' order by id"),
+        (QList<QStringList>{{"甲", "C1"}, {"乙", "C2"}}));
+}
+
+// A sheet using its last column (256): the mobile numbers there are imported.
+void TestMemberImport::valuesInTheLastColumn() {
+    TestHome home;
+    QStringList fields(256, QString());
+    fields[0] = "mingcheng";
+    fields[255] = "shouji";
+    importFile(home, savedWorkbook("last-column.xls"), fields);
+    QCOMPARE(home.prompts.lastText(), imported(2));
+    QCOMPARE(
+        TestData::queryRows("select mingcheng, shouji from khinfo where mingcheng <> '散客' order by id"),
+        (QList<QStringList>{{"甲", "13900000001"}, {"乙", "13900000002"}}));
+}
+
+// An Excel 95 workbook, and a sheet whose values reach its last cell, are
+// refused on the first page, saying why and what to do.
+void TestMemberImport::refusesOlderAndLargerWorkbooks_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("Excel 95") << "members-excel95.xls"
+                              << "这是Excel 95或更早版本的文件，请在表格程序中打开它，"
+                                 "另存为“Excel 97-2003 工作簿(*.xls)”后再导入";
+    QTest::newRow("too large") << "too-large.xls"
+                               << "第一个工作表有65536行、256列，超过能读取的4194304个单元格，"
+                                  "请删去不用的行和列，或分成几个文件后再导入";
+}
+
+void TestMemberImport::refusesOlderAndLargerWorkbooks() {
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    TestHome home;
+    inWizard(home, [&](QDialog* d) {
+        openFile(d, savedWorkbook(file));
+        QCOMPARE(qobject_cast<Tkh_dr_frm*>(d)->CurrentPage(), 1);
+        User::click(d, "RzBitBtn3");
+    });
+    QCOMPARE(home.prompts.lastText(), "无法读取Excel文件：" + savedWorkbook(file) + "（" + reason + "）");
+    QCOMPARE(dm->Scalar("select count(*) from khinfo").toInt(), 1); // the walk-in customer
+}
+
+// A long sheet: the preview shows its first 300 rows and says so; every
+// member is imported.
+void TestMemberImport::longSheetPreview() {
+    TestHome home;
+    QList<QVariantList> rows = {{"姓名", "卡号"}};
+    for (int i = 1; i <= 1000; ++i)
+        rows << QVariantList{QString("会员%1").arg(i), QString("K%1").arg(i)};
+    const QString file = home.path("long.xls");
+    XlsMaker::write(file, rows);
+    inWizard(home, [&](QDialog* d) {
+        importAll(d, file, {caption("mingcheng"), caption("zbianhao")}, [](QDialog* d) {
+            auto* preview = d->findChild<QTableWidget*>("Preview");
+            QCOMPARE(preview->rowCount(), 300);
+            QCOMPARE(preview->item(299, 1)->text(), QString("会员299"));
+            auto* note = d->findChild<QLabel*>("PreviewNote");
+            QVERIFY(note->isVisible());
+            QCOMPARE(note->text(), QString("工作表共1001行，这里只显示前300行"));
+        });
+    });
+    QCOMPARE(home.prompts.lastText(), imported(1000));
+    QCOMPARE(dm->Scalar("select count(*) from khinfo where zbianhao like 'K%'").toInt(), 1000);
 }
 
 QTEST_MAIN(TestMemberImport)

@@ -17,6 +17,7 @@ inline void map(QDialog* d, int row, const QString& caption) {
     auto* ve = d->findChild<QTableWidget*>("VE");
     QVERIFY(ve);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the last row's closed editor
+    ve->scrollTo(ve->model()->index(row, 1)); // as a user scrolls to a row further down
     const QRect cell = ve->visualRect(ve->model()->index(row, 1));
     QTest::mousePress(ve->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(ve->viewport(), Qt::LeftButton, {}, cell.center());

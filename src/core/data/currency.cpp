@@ -108,17 +108,19 @@ bool tooLarge(QStringView whole) {
     return whole.size() - i > 13;
 }
 
-// The amount of plain decimal text; decimals beyond the fourth round half away from zero.
-std::optional<Currency> plainValue(QStringView text, bool negative) {
+// The amount of plain decimal text; decimals beyond `decimals` (0..4) round
+// half away from zero, from the digits as written.
+std::optional<Currency> plainValue(QStringView text, bool negative, int decimals = 4) {
     Figures f;
     if (!cut(text, f) || (f.minus && !negative) || tooLarge(f.whole)) return std::nullopt;
     if (f.whole.isEmpty() && f.fraction.isEmpty()) return std::nullopt;
     int64_t raw = 0;
     for (QChar c : f.whole)
         raw = raw * 10 + (c.unicode() - '0');
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < decimals; ++i)
         raw = raw * 10 + (i < f.fraction.size() ? f.fraction[i].unicode() - '0' : 0);
-    if (f.fraction.size() > 4 && f.fraction[4] >= QChar('5')) ++raw;
+    if (f.fraction.size() > decimals && f.fraction[decimals] >= QChar('5')) ++raw;
+    raw *= pow10(4 - decimals);
     if (raw > Currency::MaxRaw) return std::nullopt;
     return Currency::fromRaw(f.minus ? -raw : raw);
 }
@@ -126,6 +128,10 @@ std::optional<Currency> plainValue(QStringView text, bool negative) {
 
 std::optional<Currency> Currency::tryParse(const QString& text) {
     return plainValue(text.trimmed(), true);
+}
+
+std::optional<Currency> roundedValue(const QString& text, NumberRule rule) {
+    return plainValue(QStringView(text).trimmed(), rule.negative, qBound(0, rule.decimals, 4));
 }
 
 bool numberBeginning(QStringView text, NumberRule rule) {

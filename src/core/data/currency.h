@@ -84,6 +84,13 @@ bool numberBeginning(QStringView text, NumberRule rule);
 // for anything else, empty text included.
 std::optional<Currency> typedValue(const QString& text, NumberRule rule);
 
+// The value of a number a workbook cell holds, written out in plain decimal
+// notation (as the sheet shows it, up to 15 significant digits), at the
+// rule's decimals: rounded half away from zero from the digits as written.
+// Nothing for any other text, one beyond what money holds or a negative one
+// where the rule takes none.
+std::optional<Currency> roundedValue(const QString& text, NumberRule rule);
+
 // A typed amount field: an empty one gives `empty` (nothing when there is no
 // default); nothing when the text is not such a number or is negative.
 std::optional<Currency> typedAmount(const QString& text, std::optional<Currency> empty = std::nullopt,

@@ -122,6 +122,10 @@ ImportWizard::ImportWizard(QWidget* parent) : WorkWindow(parent) {
     auto* previewBox = new QWidget(this);
     auto* pb = new QVBoxLayout(previewBox);
     pb->addWidget(Preview, 1);
+    m_previewNote = new QLabel(previewBox);
+    m_previewNote->setObjectName("PreviewNote");
+    m_previewNote->hide();
+    pb->addWidget(m_previewNote);
     pb->addWidget(new QLabel("选择下一步导入上表数据", previewBox));
     page(RzPageControl1, "第二步", previewBox, RzBitBtn1, exitButton(this, "RzBitBtn4", this));
 
@@ -161,9 +165,11 @@ ImportWizard::ImportWizard(QWidget* parent) : WorkWindow(parent) {
     connect(RzBitBtn7, &QPushButton::clicked, this, &ImportWizard::RzBitBtn7Click);
 }
 
-void ImportWizard::SetFields(const QStringList& names, const QString& captionSection) {
+void ImportWizard::SetFields(const QStringList& names, const QString& captionSection,
+                             const QString& identifier) {
     FieldNames = names;
     m_captionSection = captionSection;
+    m_identifier = identifier;
     FieldCaptions.clear();
     for (const QString& n : names)
         FieldCaptions << Captions::read(captionSection, n, n);
@@ -205,10 +211,20 @@ QString ImportWizard::CaptionOf(const QString& field) const {
 
 Currency ImportWizard::checkedNumber(const QStringList& row, const QString& field, NumberRule rule,
                                      const QString& refusal) const {
-    const QString text = MappedCell(row, field).trimmed();
+    const int column = FieldColumn(field);
+    const QString cell = MappedCell(row, field);
+    // A formula saved without its result (by a program that stores none) or
+    // giving an empty text would otherwise import as 0 without a word.
+    if (cell.isEmpty() && m_sheet.isFormula(m_sheetRow, column))
+        throw ImportRowError(CaptionOf(field) + "没有计算结果，请在表格程序中重新计算并保存");
+    const QString text = cell.trimmed();
     if (text.isEmpty()) return {};
-    // A minus is read first, so that a negative number is told as such.
-    const std::optional<Currency> v = typedValue(text, rule.signedToo());
+    // A minus is read first, so that a negative number is told as such. A
+    // number cell is taken at the field's decimals, as the sheet shows it
+    // rounded; typed text goes by the rule of typed numbers.
+    const std::optional<Currency> v = m_sheet.kind(m_sheetRow, column) == Workbook::Kind::Number
+                                          ? roundedValue(text, rule.signedToo())
+                                          : typedValue(text, rule.signedToo());
     if (!v) throw ImportRowError(CaptionOf(field) + refusal);
     if (!rule.negative && *v < Currency()) throw ImportRowError(CaptionOf(field) + "不能为负数");
     return *v;
@@ -222,9 +238,14 @@ Currency ImportWizard::MoneyCell(const QStringList& row, const QString& field, N
     return checkedNumber(row, field, rule, "不是正确的金额");
 }
 
-bool ImportWizard::hasMappedValue(const QStringList& row) const {
-    for (int c = 0; c < m_chosenFields.size() && c < row.size(); ++c)
-        if (m_chosenFields.at(c) >= 0 && !row.at(c).trimmed().isEmpty()) return true;
+bool ImportWizard::holdsRecord(int sheetRow) const {
+    const QStringList& row = m_sheet.rows.at(sheetRow);
+    for (int c = 0; c < m_chosenFields.size() && c < row.size(); ++c) {
+        const int field = m_chosenFields.at(c);
+        if (field < 0 || row.at(c).trimmed().isEmpty()) continue;
+        const QString& name = FieldNames.at(field);
+        if (name == "mingcheng" || name == m_identifier || !m_sheet.isFormula(sheetRow, c)) return true;
+    }
     return false;
 }
 
@@ -261,6 +282,10 @@ void ImportWizard::RzBitBtn8Click() {
     }
     ColumnTitles = TitlesOf(m_sheet);
     ShowPreview(m_sheet);
+    // One item for each cell of a long sheet would take long and much memory.
+    m_previewNote->setVisible(m_sheet.rows.size() > PreviewRows);
+    m_previewNote->setText(
+        QString("工作表共%1行，这里只显示前%2行").arg(m_sheet.rows.size()).arg(PreviewRowsOf(m_sheet)));
     moveTo(2);
 }
 
@@ -314,7 +339,9 @@ void ImportWizard::RzBitBtn2Click() {
 
 void ImportWizard::RzBitBtn7Click() {
     RzBitBtn7->setEnabled(false);
-    if (import()) Prompt::message("数据导入成功");
+    if (import())
+        Prompt::message(
+            QString("数据导入成功，导入%1行，跳过%2个空行").arg(Added->rowCount()).arg(m_passedOver));
 }
 
 void ImportWizard::RzBitBtn3Click() {
@@ -327,6 +354,7 @@ bool ImportWizard::import() {
     RzProgressBar1->setValue(0);
     QList<QVariantMap> written;
     int sheetRow = 1;
+    m_passedOver = 0;
     try {
         Transaction tr(dm->ADOConnection1());
         BeforeImport();
@@ -335,8 +363,11 @@ bool ImportWizard::import() {
         for (; sheetRow <= rows; ++sheetRow) {
             const QStringList& row = m_sheet.rows.at(sheetRow);
             RzProgressBar1->setValue(sheetRow);
-            if (!hasMappedValue(row))
-                continue; // whatever the other columns show (a formula copied down past the data: 0, #DIV/0!)
+            if (!holdsRecord(sheetRow)) {
+                ++m_passedOver; // whatever formulas copied down past the data show there: 0, "", #DIV/0!
+                continue;
+            }
+            m_sheetRow = sheetRow;
             refuseErrorCells(sheetRow);
             const QVariantMap record = RecordOf(row);
             if (columns.isEmpty()) {
