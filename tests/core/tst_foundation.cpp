@@ -58,6 +58,8 @@ class TestFoundation : public QObject {
     void typedFigures();
     void numberRule_data();
     void numberRule();
+    void cellNumberAtDecimals_data();
+    void cellNumberAtDecimals();
     void moneyToChinese_data();
     void moneyToChinese();
 
@@ -405,6 +407,37 @@ void TestFoundation::numberRule() {
     const NumberRule rule{decimals, negative};
     QCOMPARE(numberBeginning(text, rule), beginning);
     const std::optional<Currency> v = typedValue(text, rule);
+    QCOMPARE(v ? v->toString(4) : QString(), value);
+}
+
+// A workbook's number, as the sheet shows it to 15 significant digits, is
+// rounded to the field's decimals once, half away from zero, from its digits.
+void TestFoundation::cellNumberAtDecimals_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<bool>("negative");
+    QTest::addColumn<QString>("value"); // empty: none
+    QTest::newRow("10/3 to the fen") << "3.33333333333333" << 2 << false << "3.3300";
+    QTest::newRow("100/7 to four decimals") << "14.2857142857143" << 4 << false << "14.2857";
+    QTest::newRow("2/3 to four decimals") << "0.666666666666667" << 4 << false << "0.6667";
+    QTest::newRow("half a fen up") << "2.675" << 2 << false << "2.6800";
+    QTest::newRow("once, not through four decimals") << "2.00495" << 2 << false << "2.0000";
+    QTest::newRow("half away from zero below it") << "-1.005" << 2 << true << "-1.0100";
+    QTest::newRow("whole units") << "2.5" << 0 << false << "3.0000";
+    QTest::newRow("very small") << "0.0000000333333333333333" << 4 << false << "0.0000";
+    QTest::newRow("a minus not taken") << "-3" << 2 << false << "";
+    QTest::newRow("beyond money") << "100000000000000000000" << 2 << false << "";
+    QTest::newRow("the largest") << "9999999999999.99" << 2 << false << "9999999999999.9900";
+    QTest::newRow("infinity") << "inf" << 2 << false << "";
+    QTest::newRow("exponent") << "1e3" << 2 << false << "";
+}
+
+void TestFoundation::cellNumberAtDecimals() {
+    QFETCH(QString, text);
+    QFETCH(int, decimals);
+    QFETCH(bool, negative);
+    QFETCH(QString, value);
+    const std::optional<Currency> v = roundedValue(text, NumberRule{decimals, negative});
     QCOMPARE(v ? v->toString(4) : QString(), value);
 }
 
