@@ -101,7 +101,7 @@ SupplierRecord Tghs_caozuo_frm::record() const {
     r.Email = Text("Email");
     r.dizhi = Text("dizhi");
     r.jbywyxm = Picker::code(ywyxm);
-    r.jdrq = jdrq->date();
+    r.jdrq = OptionalDate(jdrq);
     r.yucunje = Currency::parse(yucunje->text());
     r.qiankuanje = Currency::parse(qiankuanje->text());
     r.jiesuanje = Currency::parse(jiesuanje->text());
@@ -116,7 +116,7 @@ void Tghs_caozuo_frm::RzBitBtn1Click() {
     // A stored search code stays unless the name is changed.
     if (Read.changes("mingcheng", mingcheng->text().trimmed())) mingchengExit();
     const SupplierRecord r = record();
-    SaveAndClose(Suppliers::check(r), [&] {
+    SaveAndClose(Suppliers::check(r, Read), [&] {
         const QString code = Suppliers::save(r, m_id, Read);
         if (ghs_jiben_frm) ghs_jiben_frm->Reload(code);
     });

@@ -127,12 +127,12 @@ const QStringList& GoodsStore::columns() {
     return names;
 }
 
-QString GoodsStore::missing(const Values& values) {
-    if (values.value("mingcheng").isEmpty())
-        return dm->RzRegIniFile1.readString("sp", "mingcheng", "产品名称") + "为必填项";
-    if (values.value("leixing").isEmpty())
-        return dm->RzRegIniFile1.readString("sp", "leixing", "产品类型") + "为必填项";
-    return {};
+QString GoodsStore::missing(const Values& values, const RecordEdit::Shown& read) {
+    auto required = [&](const char* column, const char* caption) {
+        return RecordEdit::required(column, Db::text(values.value(column)),
+                                    dm->RzRegIniFile1.readString("sp", column, caption) + "为必填项");
+    };
+    return read.refusal({required("mingcheng", "产品名称"), required("leixing", "产品类型")});
 }
 
 void GoodsStore::insert(const QString& code, Values values) {

@@ -21,8 +21,9 @@ struct Picture {
 };
 // The columns the editor writes, in the order it writes them.
 const QStringList& columns();
-// The message for a missing name or category; empty when both are there.
-QString missing(const Values& values);
+// The message for a missing name or category; empty when both are there. A
+// goods shown as `read` is checked only in the fields changed since.
+QString missing(const Values& values, const RecordEdit::Shown& read = {});
 // The category (`spfl`, named by `leixing`) a goods is saved into, new or
 // changed, is read inside the save: one gone is refused by name
 // (RecordEdit::Refused), nothing written.

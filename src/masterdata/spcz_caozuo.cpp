@@ -328,7 +328,7 @@ RecordEdit::Values Tspcz_caozuo_frm::FieldValues() const {
 void Tspcz_caozuo_frm::RzBitBtn1Click() {
     if (m_saved) return; // a second press while closing writes nothing more
     const GoodsStore::Values v = values();
-    const QString missing = GoodsStore::missing(v);
+    const QString missing = GoodsStore::missing(v, Read);
     if (!missing.isEmpty()) {
         Prompt::message(missing);
         return;

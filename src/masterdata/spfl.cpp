@@ -45,8 +45,11 @@ void Tspfl_frm::setDiscountShown(bool shown) {
 }
 
 void Tspfl_frm::RzBitBtn1Click() {
-    if (RzEdit1->text().trimmed().isEmpty()) {
-        Prompt::message("分类名称不能为空！");
+    // A name stored empty by an older version does not stop a change of the discount.
+    if (const QString missing =
+            Read.refusal({RecordEdit::required("CataName", RzEdit1->text(), "分类名称不能为空！")});
+        !missing.isEmpty()) {
+        Prompt::message(missing);
         RzEdit1->setFocus();
         return;
     }

@@ -6,10 +6,11 @@
 #include "core/data/dm.h"
 #include "masterdata/masterrecord.h"
 
-QString Staff::check(const StaffRecord& r) {
-    if (r.mingcheng.trimmed().isEmpty()) return Captions::required("ywy", "mingcheng", "姓名");
-    if (r.yiewufw.trimmed().isEmpty()) return Captions::required("ywy", "yiewufw", "业务范围");
-    return {};
+QString Staff::check(const StaffRecord& r, const RecordEdit::Shown& read) {
+    return read.refusal({RecordEdit::required("mingcheng", r.mingcheng.trimmed(),
+                                              Captions::required("ywy", "mingcheng", "姓名")),
+                         RecordEdit::required("yiewufw", r.yiewufw.trimmed(),
+                                              Captions::required("ywy", "yiewufw", "业务范围"))});
 }
 
 RecordEdit::Values Staff::values(const StaffRecord& r) {

@@ -18,8 +18,9 @@ struct StaffRecord {
 };
 
 namespace Staff {
-// The required-field message built from the captions, or empty.
-QString check(const StaffRecord& r);
+// The required-field message built from the captions, or empty; a field is
+// checked when it is changed since the editor showed it as `read`, or new.
+QString check(const StaffRecord& r, const RecordEdit::Shown& read = {});
 // The row the record gives, as a save writes it.
 RecordEdit::Values values(const StaffRecord& r);
 // Writes the staff member (id 0: a new one with a new code) and returns the

@@ -11,8 +11,8 @@ bool Suppliers::balancesLocked(const QString& code) {
     return false;
 }
 
-QString Suppliers::check(const SupplierRecord& r) {
-    return r.mingcheng.trimmed().isEmpty() ? "姓名为必填项" : QString();
+QString Suppliers::check(const SupplierRecord& r, const RecordEdit::Shown& read) {
+    return read.refusal({RecordEdit::required("mingcheng", r.mingcheng.trimmed(), "姓名为必填项")});
 }
 
 RecordEdit::Values Suppliers::values(const SupplierRecord& r) {

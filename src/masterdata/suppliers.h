@@ -21,8 +21,9 @@ namespace Suppliers {
 // Once a purchase, a return to the supplier or a settlement row names the
 // supplier, its balances run by those documents and are not edited by hand.
 bool balancesLocked(const QString& code);
-// "姓名为必填项" when the name is missing, else empty.
-QString check(const SupplierRecord& r);
+// "姓名为必填项" when the name is missing (new, or changed since the editor
+// showed the supplier as `read`), else empty.
+QString check(const SupplierRecord& r, const RecordEdit::Shown& read = {});
 // The row the record gives, as a save writes it.
 RecordEdit::Values values(const SupplierRecord& r);
 // What a balance changed in the editor meets once documents run the

@@ -6,7 +6,9 @@
 
 QString Warehouses::check(const WarehouseRecord& r, const RecordEdit::Shown& read) {
     const QString name = r.mingcheng.trimmed();
-    if (name.isEmpty()) return "仓库名称为必填项目";
+    if (const QString missing = read.refusal({RecordEdit::required("mingcheng", name, "仓库名称为必填项目")});
+        !missing.isEmpty())
+        return missing;
     if (read.isEmpty() && dm->Exists("select 1 from ck where mingcheng = ?", {name}))
         return "仓库名称不能重复";
     if (!read.changes("mingcheng", name)) return {};

@@ -69,7 +69,7 @@ StaffRecord Tywycz_caozuo_frm::record() const {
     r.yuanji = Text("yuanji");
     r.sfzaigang = Text("sfzaigang");
     r.zbianhao = Text("zbianhao");
-    r.ruzhiriqi = ruzhiriqi->date();
+    r.ruzhiriqi = OptionalDate(ruzhiriqi);
     r.jbgongzi = Currency::parse(Text("jbgongzi"));
     r.QQ = Text("qq");
     r.EMAIL = Text("EMAIL");
@@ -87,7 +87,7 @@ void Tywycz_caozuo_frm::RzBitBtn1Click() {
     // A stored search code stays unless the name is changed.
     if (Read.changes("mingcheng", mingcheng->text().trimmed())) mingchengExit();
     const StaffRecord r = record();
-    SaveAndClose(Staff::check(r), [&] {
+    SaveAndClose(Staff::check(r, Read), [&] {
         const QString code = Staff::save(r, m_id, Read);
         if (ywy_jiben_frm) ywy_jiben_frm->Reload(code);
     });

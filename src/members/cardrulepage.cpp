@@ -4,6 +4,7 @@
 #include "core/data/dm.h"
 #include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/keptwork.h"
 #include "core/ui/prompt.h"
 
 #include <QComboBox>
@@ -98,10 +99,11 @@ void CardRulePage::save(int id) {
             return;
         }
     } catch (const RecordEdit::Changed& changed) {
-        // Changed at another PC meanwhile: the row as it now stands, to change again.
-        Prompt::message(changed.message());
-        show(changed.current());
+        // Changed at another PC meanwhile: what it changed shows anew, the rest keeps the typing.
+        const QStringList fields = KeptWork::showChanged(this, m_read.stored, changed.current(),
+                                                         [this](const QSqlRecord& r) { show(r); });
         reload();
+        Prompt::message(KeptWork::message(changed.message(), fields));
         return;
     } catch (const DbError& e) {
         Prompt::error("保存失败：" + e.reason());

@@ -88,7 +88,8 @@ QString Levels::save(const Input& in, int id, const RecordEdit::Shown& read) {
         const QString name = in.name.trimmed();
         if (changes(row, v, 0) && dm->Exists("select 1 from djjf where hydj = ? and id <> ?", {name, id}))
             return QString("会员等级名称不能重复");
-        if (name.isEmpty() || in.lower.trimmed().isEmpty() || in.upper.trimmed().isEmpty())
+        if ((changes(row, v, 0) && name.isEmpty()) || (changes(row, v, 1) && in.lower.trimmed().isEmpty()) ||
+            (changes(row, v, 2) && in.upper.trimmed().isEmpty()))
             return QString("请把选项填写完整");
         // The range is checked when it is new or changed, the ratio likewise.
         const bool range = changes(row, v, 1) || changes(row, v, 2);

@@ -157,7 +157,6 @@ void Tkhcz_caozuo_frm::ShowRecord(const QSqlRecord& r) {
     for (QComboBox* c : {kehuly, zhuangtai, numcountkind})
         c->setCurrentIndex(c->findText(r.value(c->objectName()).toString()));
     shuihao->setCurrentIndex(shuihao->findText(Members::kindOf(r)));
-    if (kehuly->currentIndex() < 0) kehuly->setCurrentIndex(0);
     for (QLineEdit* money : {yucunje, qiankuanje, jiesuanje})
         money->setText(Currency::fromDb(r.value(money->objectName())).toString(2));
     for (QLineEdit* points : {xuqiu, jifen, kaihuhang})

@@ -78,7 +78,10 @@ bool Members::passwordMatches(const QString& stored, const QString& typed) {
 // --- the member editor ------------------------------------------------------
 
 QString Members::check(const MemberRecord& r, const RecordEdit::Shown& read) {
-    if (r.mingcheng.trimmed().isEmpty()) return Captions::required("sjk", "mingcheng", "姓名");
+    if (const QString missing = read.refusal({RecordEdit::required(
+            "mingcheng", r.mingcheng.trimmed(), Captions::required("sjk", "mingcheng", "姓名"))});
+        !missing.isEmpty())
+        return missing;
     const bool adding = read.isEmpty();
     if (r.shuihao == CardKind2 && read.changes("numcountkind", Db::text(r.numcountkind)) &&
         r.numcountkind.trimmed().isEmpty())

@@ -5,8 +5,10 @@
 // nothing touched; a field changed here is written while another PC's change
 // of another field survives.
 
+#include "core/data/clock.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/keptwork.h"
 #include "core/ui/logpass.h"
 #include "core/ui/permission.h"
 #include "core/ui/windows.h"
@@ -17,6 +19,10 @@
 #include "user.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 
 class TestEditors : public QObject {
@@ -26,6 +32,10 @@ class TestEditors : public QObject {
     void unchangedSaveKeepsTheRow();
     void memberPhoneBesideALostCard();
     void memberWithAPackageNoLongerListed();
+    void refusalKeepsTheTyping_data();
+    void refusalKeepsTheTyping();
+    void fieldCheckedWhenTouched_data();
+    void fieldCheckedWhenTouched();
 };
 
 namespace {
@@ -62,6 +72,89 @@ void openFromList(TestHome& home, const QString& list, const QString& code) {
         return int(QDialog::Rejected);
     });
     Windows::open(list);
+}
+
+// The editor `form` opened on the row `rowid` of its table (KH1, YWY1, GHS1,
+// CK1, SP1 for the master lists), as the program opens it.
+void openEditor(TestHome& home, const QString& form, qint64 rowid) {
+    if (form == "khcz_caozuo_frm") openFromList(home, "kh_jiben_frm", "KH1");
+    if (form == "ywycz_caozuo_frm") openFromList(home, "ywy_jiben_frm", "YWY1");
+    if (form == "ghs_caozuo_frm") openFromList(home, "ghs_jiben_frm", "GHS1");
+    if (form == "ckcz_caozuo_frm") openFromList(home, "ck_jiben_frm", "CK1");
+    if (form == "spcz_caozuo_frm")
+        Windows::open(form, nullptr, [](QDialog* d) {
+            auto* e = static_cast<Tspcz_caozuo_frm*>(d);
+            e->EditMode = 1;
+            e->GoodsCode = "SP1";
+        });
+    if (form == "logpass_modf_frm")
+        Windows::open(form, nullptr,
+                      [rowid](QDialog* d) { static_cast<Tlogpass_modf_frm*>(d)->LoadLogin(int(rowid)); });
+    if (form == "permission_modf_frm")
+        Windows::open(form, nullptr,
+                      [rowid](QDialog* d) { static_cast<Tpermission_modf_frm*>(d)->LoadRight(int(rowid)); });
+    if (form == "Company_frm") Windows::open(form);
+}
+
+// Brings the page of a control to the front, as a user clicks its tab (the
+// outer tabs first).
+void bringForward(QWidget* root, QWidget* control) {
+    QList<std::pair<QTabWidget*, int>> tabs;
+    for (QWidget* page = control; page && page != root; page = page->parentWidget()) {
+        QWidget* stack = page->parentWidget();
+        auto* pages = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (pages && qobject_cast<QStackedWidget*>(stack) && pages->indexOf(page) >= 0)
+            tabs.prepend({pages, pages->indexOf(page)});
+    }
+    for (const auto& [pages, i] : tabs)
+        if (pages->currentIndex() != i) User::chooseTab(root, pages->objectName(), pages->tabText(i));
+}
+
+// Does what "name=value" says: picks the item of a list, types into any other field.
+void act(QWidget* root, const QString& action) {
+    const QString name = action.section('=', 0, 0), value = action.section('=', 1);
+    QWidget* control = User::control(root, name);
+    bringForward(root, control);
+    auto* combo = qobject_cast<QComboBox*>(control);
+    if (combo && !combo->isEditable())
+        User::choose(root, name, value);
+    else
+        User::type(root, name, value);
+}
+
+// "name=value" of each named control as it shows.
+QStringList shownIn(QWidget* root, const QStringList& names) {
+    QStringList out;
+    for (const QString& name : names) {
+        QWidget* c = User::control(root, name);
+        QString text;
+        if (auto* e = qobject_cast<QLineEdit*>(c)) text = e->text();
+        if (auto* combo = qobject_cast<QComboBox*>(c)) text = combo->currentText();
+        if (auto* d = qobject_cast<QDateEdit*>(c)) text = d->text().trimmed();
+        out << name + "=" + text;
+    }
+    return out;
+}
+
+// "column=value" of each named column of the row, as stored (Null as empty).
+QStringList storedIn(const QString& table, qint64 rowid, const QStringList& columns) {
+    QStringList out;
+    for (const QString& c : columns)
+        out << c + "=" +
+                   dm->Scalar(QString("select %1 from %2 where rowid = ?").arg(c, table), {rowid}).toString();
+    return out;
+}
+
+QStringList names(const QStringList& pairs) {
+    QStringList out;
+    for (const QString& p : pairs)
+        out << p.section('=', 0, 0);
+    return out;
+}
+
+// Presses 确定 (or btnOK) of an editor.
+void confirm(QWidget* d) {
+    User::click(d, d->findChild<QWidget*>("btnOK") ? "btnOK" : "RzBitBtn1");
 }
 
 // A card rule page of 会员卡设置: its row taken with 修改 and saved with the button 修改.
@@ -193,30 +286,14 @@ void TestEditors::unchangedSaveKeepsTheRow() {
     const QStringList before = storedRow(table, rowid);
     QVERIFY(!before.isEmpty());
     confirmWhenOpen(home, editor);
-    if (editor == "khcz_caozuo_frm") openFromList(home, "kh_jiben_frm", "KH1");
-    if (editor == "ywycz_caozuo_frm") openFromList(home, "ywy_jiben_frm", "YWY1");
-    if (editor == "ghs_caozuo_frm") openFromList(home, "ghs_jiben_frm", "GHS1");
-    if (editor == "ckcz_caozuo_frm") openFromList(home, "ck_jiben_frm", "CK1");
-    if (editor == "spcz_caozuo_frm")
-        Windows::open(editor, nullptr, [](QDialog* d) {
-            auto* e = static_cast<Tspcz_caozuo_frm*>(d);
-            e->EditMode = 1;
-            e->GoodsCode = "SP1";
-        });
-    if (editor == "logpass_modf_frm")
-        Windows::open(editor, nullptr,
-                      [rowid](QDialog* d) { static_cast<Tlogpass_modf_frm*>(d)->LoadLogin(int(rowid)); });
-    if (editor == "permission_modf_frm")
-        Windows::open(editor, nullptr,
-                      [rowid](QDialog* d) { static_cast<Tpermission_modf_frm*>(d)->LoadRight(int(rowid)); });
     if (editor == "spfl_frm") {
         QString name;
         QVERIFY(Tspfl_frm::edit(nullptr, "S9", name));
     }
-    if (editor == "Company_frm") Windows::open(editor);
     if (editor == "spzk_frm") saveRulePage(home, "会员折扣", editor, rowid);
     if (editor == "numcount_frm") saveRulePage(home, "计次卡设置", editor, rowid);
     if (editor == "djjf_frm") saveRulePage(home, "会员等级", editor, rowid);
+    openEditor(home, editor, rowid);
     QCOMPARE(home.prompts.texts(), messages);
     QVERIFY(home.prompts.unexpectedDialogs.isEmpty());
     QCOMPARE(storedRow(table, rowid), before);
@@ -293,6 +370,169 @@ void TestEditors::memberWithAPackageNoLongerListed() {
     Windows::open("kh_jiben_frm");
     QCOMPARE(home.prompts.texts(), QStringList{"计次卡客户，计次类型必须填写"});
     QCOMPARE(dm->Scalar("select count(*) from khinfo where zbianhao = 'C2'").toInt(), 0);
+}
+
+void TestEditors::refusalKeepsTheTyping_data() {
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("row");        // the insert of the row edited
+    QTest::addColumn<QString>("other");      // what another PC saves while the editor is open
+    QTest::addColumn<QStringList>("typed");  // "control=value", before the first 确定
+    QTest::addColumn<QString>("refusal");    // the refusal's lead (empty: changed at another PC)
+    QTest::addColumn<QStringList>("named");  // the fields the message names
+    QTest::addColumn<QStringList>("shown");  // "control=value" after the refusal
+    QTest::addColumn<QStringList>("again");  // typed before the second 确定
+    QTest::addColumn<QStringList>("stored"); // "column=value" at the end
+    const QString today = Clock::today().toString("yyyy-MM-dd");
+    QTest::newRow("member: a gender chosen where none was stored, the phone changed at both PCs")
+        << "khcz_caozuo_frm"
+        << "khinfo"
+        << "insert into khinfo (bianhao, zbianhao, mingcheng, shuihao, dianhua) values ('KH1', 'C1', '甲', "
+           "'折扣卡', '111')"
+        << "update khinfo set dianhua = '222' where bianhao = 'KH1'"
+        << QStringList{"xingbie=女", "dianhua=333", "dizhi=北街1号"} << QString() << QStringList{"电话"}
+        << QStringList{"xingbie=女", "dianhua=222", "dizhi=北街1号"} << QStringList{"dianhua=444"}
+        << QStringList{"xingbie=女", "dianhua=444", "dizhi=北街1号"};
+    QTest::newRow("staff: the defaults chosen where nothing was stored, the mobile changed at both PCs")
+        << "ywycz_caozuo_frm"
+        << "yewuyuan"
+        << "insert into yewuyuan (bianhao, mingcheng, yiewufw) values ('YWY1', '李四', '前台')"
+        << "update yewuyuan set shouji = '222', dianhua = '555' where bianhao = 'YWY1'"
+        << QStringList{"xingbie=男", "sfzaigang=是", "ruzhiriqi=" + today, "shouji=333"} << QString()
+        << QStringList{"手机", "电话"}
+        << QStringList{"xingbie=男", "sfzaigang=是", "ruzhiriqi=" + today, "shouji=222", "dianhua=555"}
+        << QStringList{"shouji=444"}
+        << QStringList{"xingbie=男", "sfzaigang=是", "ruzhiriqi=" + today, "shouji=444", "dianhua=555"};
+    QTest::newRow("supplier: opening payable refused once documents run it, the rest kept")
+        << "ghs_caozuo_frm"
+        << "gy"
+        << "insert into gy (bianhao, mingcheng, yucunje) values ('GHS1', '甲', 0)"
+        << "insert into jh (liushuihao, khbianhao) values ('JH1', 'GHS1')"
+        << QStringList{"sfmr=否", "dianhua=333", "yucunje=80"}
+        << "此供货商已有往来单据，期初应付、期初应收不能再修改，您的修改没有保存。现在应付金额：0."
+           "00，应收金额："
+           "0.00。"
+        << QStringList{} << QStringList{"sfmr=否", "dianhua=333", "yucunje=0.00"} << QStringList{}
+        << QStringList{"sfmr=否", "dianhua=333", "yucunje=0"};
+    QTest::newRow("company: the contact typed here, the phone changed there")
+        << "Company_frm"
+        << "company"
+        << "insert into company (userunitname, Phone) values ('本店', '111')"
+        << "update company set Phone = '222'" << QStringList{"edtContact=张三", "edtTel=333"} << QString()
+        << QStringList{"电话"} << QStringList{"edtContact=张三", "edtTel=222"} << QStringList{"edtTel=444"}
+        << QStringList{"Contact=张三", "Phone=444"};
+}
+
+// A save refused because of another PC's save shows anew what that PC
+// changed, naming it, and keeps everything else the user typed or chose,
+// which the next 确定 saves; a choice made where nothing was stored is a
+// change, the control's first item or today included.
+void TestEditors::refusalKeepsTheTyping() {
+    QFETCH(QString, editor);
+    QFETCH(QString, table);
+    QFETCH(QString, row);
+    QFETCH(QString, other);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, named);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, again);
+    QFETCH(QStringList, stored);
+    TestHome home;
+    if (table == "company") dm->ExecSQL("delete from company");
+    dm->ExecSQL(row);
+    const qint64 rowid = dm->Scalar(QString("select max(rowid) from %1").arg(table)).toLongLong();
+    QStringList shownAfter;
+    QStringList messagesAfter;
+    home.prompts.onDialog(editor, [&](QDialog* d) {
+        OtherPc::exec(other);
+        for (const QString& a : typed)
+            act(d, a);
+        confirm(d);
+        messagesAfter = home.prompts.texts();
+        shownAfter = shownIn(d, names(shown));
+        for (const QString& a : again)
+            act(d, a);
+        confirm(d);
+        return d->isVisible() ? int(QDialog::Rejected) : d->result();
+    });
+    openEditor(home, editor, rowid);
+    QCOMPARE(messagesAfter,
+             QStringList{KeptWork::message(refusal.isEmpty() ? RecordEdit::ChangedText : refusal, named)});
+    QCOMPARE(shownAfter, shown);
+    QCOMPARE(home.prompts.texts().size(), 1); // the second 确定 saves
+    QCOMPARE(storedIn(table, rowid, names(stored)), stored);
+}
+
+void TestEditors::fieldCheckedWhenTouched_data() {
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("stored");
+    const QStringList none;
+    QTest::newRow("staff without a department: the phone changed")
+        << "ywycz_caozuo_frm"
+        << "yewuyuan"
+        << "insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '李四')" << QStringList{"shouji=139"}
+        << none << QStringList{"shouji=139", "yiewufw="};
+    QTest::newRow("staff: the department emptied")
+        << "ywycz_caozuo_frm"
+        << "yewuyuan"
+        << "insert into yewuyuan (bianhao, mingcheng, yiewufw) values ('YWY1', '李四', '前台')"
+        << QStringList{"yiewufw=", "shouji=139"} << QStringList{"业务范围为必填项"}
+        << QStringList{"shouji=", "yiewufw=前台"};
+    QTest::newRow("goods without a category name: the price changed")
+        << "spcz_caozuo_frm"
+        << "sp"
+        << "insert into sp (bianhao, mingcheng, lsjia) values ('SP1', '杯子', 5)" << QStringList{"lsjia=6.5"}
+        << none << QStringList{"lsjia=6.5", "leixing="};
+    QTest::newRow("goods: the name emptied")
+        << "spcz_caozuo_frm"
+        << "sp"
+        << "insert into sp (bianhao, mingcheng, leixing, lsjia) values ('SP1', '杯子', '杯', 5)"
+        << QStringList{"mingcheng=", "lsjia=6.5"} << QStringList{"产品名称为必填项"}
+        << QStringList{"lsjia=5", "mingcheng=杯子"};
+    QTest::newRow("supplier without a name: the phone changed")
+        << "ghs_caozuo_frm"
+        << "gy"
+        << "insert into gy (bianhao) values ('GHS1')" << QStringList{"dianhua=123"} << none
+        << QStringList{"dianhua=123"};
+    QTest::newRow("warehouse without a name: the phone changed")
+        << "ckcz_caozuo_frm"
+        << "ck"
+        << "insert into ck (bianhao) values ('CK1')" << QStringList{"dianhua=123"} << none
+        << QStringList{"dianhua=123"};
+    QTest::newRow("member without a name: the phone changed")
+        << "khcz_caozuo_frm"
+        << "khinfo"
+        << "insert into khinfo (bianhao, zbianhao, shuihao) values ('KH1', 'C1', '折扣卡')"
+        << QStringList{"dianhua=123"} << none << QStringList{"dianhua=123"};
+}
+
+// A required field or a format is checked when the field is changed (or the
+// record is new), never on a stored value the user left alone: rows of an
+// older file save the fields changed beside them.
+void TestEditors::fieldCheckedWhenTouched() {
+    QFETCH(QString, editor);
+    QFETCH(QString, table);
+    QFETCH(QString, row);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, stored);
+    TestHome home;
+    dm->ExecSQL(row);
+    const qint64 rowid = dm->Scalar(QString("select max(rowid) from %1").arg(table)).toLongLong();
+    home.prompts.onDialog(editor, [&](QDialog* d) {
+        for (const QString& a : typed)
+            act(d, a);
+        confirm(d);
+        return d->isVisible() ? int(QDialog::Rejected) : d->result();
+    });
+    openEditor(home, editor, rowid);
+    QCOMPARE(home.prompts.texts(), messages);
+    QCOMPARE(storedIn(table, rowid, names(stored)), stored);
 }
 
 QTEST_MAIN(TestEditors)

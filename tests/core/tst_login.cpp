@@ -5,6 +5,7 @@
 #include "core/data/recordedit.h"
 #include "core/platform/app.h"
 #include "core/ui/company.h"
+#include "core/ui/keptwork.h"
 #include "core/ui/log.h"
 #include "core/ui/uresourceload.h"
 #include "core/ui/windows.h"
@@ -353,7 +354,7 @@ void TestLogin::companyWindow() {
         return d->result();
     });
     QCOMPARE(Windows::open("Company_frm"), int(QDialog::Rejected));
-    QCOMPARE(home.prompts.texts(), QStringList{RecordEdit::ChangedText});
+    QCOMPARE(home.prompts.texts(), QStringList{KeptWork::message(RecordEdit::ChangedText, {"电话"})});
     QCOMPARE(phoneShown, QString("0571-6666"));
     QCOMPARE(dm->Scalar("select Contact || '/' || Phone from company").toString(), QString("李明/0571-6666"));
 }

@@ -6,6 +6,7 @@
 #include "core/data/password.h"
 #include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/keptwork.h"
 #include "core/ui/log.h"
 #include "core/ui/logpass.h"
 #include "core/ui/permission.h"
@@ -616,7 +617,8 @@ void TestRights::otherPcChangesSurvive() {
     QCOMPARE(dm->Scalar("select memo from log where id = ?", {clerk}).toString(), QString("晚班"));
     QVERIFY(Password::matches(storedPassword(clerk), "999"));
 
-    // The memo changed at both PCs: told, nothing written, the memo of the other PC shown.
+    // The memo changed at both PCs: told, nothing written, the memo of the
+    // other PC shown, the name typed here kept.
     home.prompts.clear();
     QString shownAfter;
     home.prompts.onDialog("logpass_modf_frm", driver([&](QDialog* d) {
@@ -629,8 +631,8 @@ void TestRights::otherPcChangesSurvive() {
                                            "/" + qobject_cast<QLineEdit*>(User::control(d, "pname"))->text();
                           }));
     inLoginList(home, [](QDialog* d) { choose(d, tree(d, "RzTreeView1"), "clerk", "N2"); });
-    QCOMPARE(home.prompts.texts(), QStringList{RecordEdit::ChangedText});
-    QCOMPARE(shownAfter, QString("夜班/clerk"));
+    QCOMPARE(home.prompts.texts(), QStringList{KeptWork::message(RecordEdit::ChangedText, {"备注"})});
+    QCOMPARE(shownAfter, QString("夜班/收银员"));
     QCOMPARE(dm->Scalar("select memo from log where id = ?", {clerk}).toString(), QString("夜班"));
     QCOMPARE(dm->Scalar("select name from log where id = ?", {clerk}).toString(), QString("clerk"));
 }

@@ -4,6 +4,7 @@
 
 #include "core/data/recordedit.h"
 #include "core/platform/app.h"
+#include "core/ui/keptwork.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
 #include "goodsfixture.h"
@@ -553,8 +554,9 @@ void TestGoodsEditor::editKeepsWhatAnotherPcBooked() {
                            User::click(d, "RzBitBtn2");
                        }),
              int(QDialog::Rejected));
-    QCOMPARE(home.prompts.texts(), QStringList{RecordEdit::ChangedText});
-    QCOMPARE(shown, (QStringList{"50", "30"}));
+    // The price changed at both PCs shows the other PC's, the purchase price keeps the typing.
+    QCOMPARE(home.prompts.texts(), QStringList{KeptWork::message(RecordEdit::ChangedText, {"零售价"})});
+    QCOMPARE(shown, (QStringList{"50", "29"}));
     QCOMPARE(row(), (QStringList{"保温杯", "31", "50", "30"}));
 }
 
@@ -579,7 +581,7 @@ void TestGoodsEditor::costOfGoodsWithoutStock_data() {
                                                         << "" << true << "30" << none;
     QTest::newRow("a purchase at another PC, the cost set here too")
         << ""
-        << "4" << true << "30" << QStringList{RecordEdit::ChangedText};
+        << "4" << true << "30" << QStringList{KeptWork::message(RecordEdit::ChangedText, {"移动平均价"})};
 }
 
 // A purchase price mistyped (35 for 3.5) and corrected before any stock: the

@@ -4,6 +4,7 @@
 
 #include "core/data/db.h"
 #include "core/data/recordedit.h"
+#include "core/ui/keptwork.h"
 #include "core/ui/windows.h"
 #include "goodsfixture.h"
 #include "masterdata/openingstock.h"
@@ -476,17 +477,19 @@ void TestGoodsList::categoryEditKeepsAnotherPcsChange() {
     QVERIFY(home.prompts.shown.isEmpty());
     QCOMPARE(row(), (QStringList{"副食", "0.8"}));
     QCOMPARE(dm->Scalar("select count(*) from sp where spfl = 'S4' and leixing <> '副食'").toInt(), 0);
-    // The name changed at both PCs: told, nothing written, the dialog shows the stored name.
+    // The name changed at both PCs: told, nothing written, the dialog shows
+    // the stored name and keeps the discount typed.
     QString shown;
     edit([&](QDialog* d) {
         OtherPc::exec("update spfl set CataName = '零食' where keyid = 'S4'");
         User::type(d, "RzEdit1", "粮油");
         User::type(d, "RzEdit2", "0.7");
         User::click(d, "RzBitBtn1");
-        shown = d->findChild<QLineEdit*>("RzEdit1")->text();
+        shown =
+            d->findChild<QLineEdit*>("RzEdit1")->text() + "/" + d->findChild<QLineEdit*>("RzEdit2")->text();
     });
-    QCOMPARE(home.prompts.texts(), (QStringList{RecordEdit::ChangedText}));
-    QCOMPARE(shown, QString("零食"));
+    QCOMPARE(home.prompts.texts(), (QStringList{KeptWork::message(RecordEdit::ChangedText, {"分类名称"})}));
+    QCOMPARE(shown, QString("零食/0.7"));
     QCOMPARE(row(), (QStringList{"零食", "0.8"}));
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/data/clock.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/keptwork.h"
 #include "core/ui/picker.h"
 #include "core/ui/smswindow.h"
 #include "core/ui/windowkinds.h"
@@ -202,10 +203,12 @@ void TestSuppliers::openingBalanceAfterAnotherPcsDocument() {
     });
     Windows::open("ghs_jiben_frm");
     const QString now = payable == 0 ? "0.00" : "100.00";
-    QCOMPARE(home.prompts.texts(),
-             QStringList{"此供货商已有往来单据，期初应付、期初应收不能再修改，您的修改没有保存。"
-                         "现在应付金额：" +
-                         now + "，应收金额：0.00。"});
+    QCOMPARE(
+        home.prompts.texts(),
+        QStringList{KeptWork::message("此供货商已有往来单据，期初应付、期初应收不能再修改，您的修改没有保存。"
+                                      "现在应付金额：" +
+                                          now + "，应收金额：0.00。",
+                                      payable == 0 ? QStringList() : QStringList{"应付金额"})});
     QCOMPARE(shown, (QStringList{now, "disabled"}));
     QCOMPARE(TestData::queryRows("select yucunje, dianhua from gy"),
              (QList<QStringList>{{QString::number(payable), ""}}));

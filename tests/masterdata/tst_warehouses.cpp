@@ -4,6 +4,7 @@
 
 #include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/keptwork.h"
 #include "core/ui/picker.h"
 #include "core/ui/windows.h"
 #include "fakecaller.h"
@@ -243,7 +244,8 @@ void TestWarehouses::anotherPcChangesTheWarehouse() {
     QVERIFY(home.prompts.shown.isEmpty());
     QCOMPARE(row(), QString("北区仓库/222/李四"));
 
-    // The phone changed at both: told, nothing written, the warehouse shown as it now stands.
+    // The phone changed at both: told, nothing written, the phone shown as it
+    // now stands, the name typed here kept and saved with the phone typed again.
     QStringList shown;
     edit([&](QDialog* d) {
         OtherPc::exec("update ck set dianhua = '333' where bianhao = 'CKA'");
@@ -256,9 +258,9 @@ void TestWarehouses::anotherPcChangesTheWarehouse() {
         User::type(d, "dianhua", "444");
         User::click(d, "RzBitBtn1");
     });
-    QCOMPARE(home.prompts.texts(), QStringList{RecordEdit::ChangedText});
-    QCOMPARE(shown, (QStringList{"北区仓库", "333", "李四"}));
-    QCOMPARE(row(), QString("北区仓库/444/李四"));
+    QCOMPARE(home.prompts.texts(), QStringList{KeptWork::message(RecordEdit::ChangedText, {"电话"})});
+    QCOMPARE(shown, (QStringList{"东区仓库", "333", "李四"}));
+    QCOMPARE(row(), QString("东区仓库/444/李四"));
 
     // Deleted there while the list still shows it: the delete here says so.
     home.prompts.clear();

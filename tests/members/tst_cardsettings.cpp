@@ -7,6 +7,7 @@
 #include "core/data/inifile.h"
 #include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/keptwork.h"
 #include "core/ui/windows.h"
 #include "memberfixture.h"
 #include "members/cardrules.h"
@@ -476,7 +477,8 @@ void TestCardSettings::otherPcChangesSurvive() {
         edits << text(levels, "dj") << text(levels, "RzEdit1") << QString::number(shown(levels, "RzBitBtn3"));
     });
     QCOMPARE(home.prompts.texts(),
-             (QStringList{"修改成功", "更改成功", "修改成功", RecordEdit::ChangedText}));
+             (QStringList{"修改成功", "更改成功", "修改成功",
+                          KeptWork::message(RecordEdit::ChangedText, {"会员等级名称"})}));
     QCOMPARE(QStringList({ini("xtbl", "khjf"), ini("xtbl", "jfdj")}), (QStringList{"bj", "0"}));
     QCOMPARE(QStringList({ini("ywytc", "introduce"), ini("ywytc", "credit"), ini("ywytc", "creditget")}),
              (QStringList{"9", "200", "3"}));

@@ -9,6 +9,7 @@
 #include "core/data/clock.h"
 #include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/keptwork.h"
 #include "core/ui/picker.h"
 #include "core/ui/smswindow.h"
 #include "core/ui/windows.h"
@@ -255,7 +256,7 @@ void TestMemberWindows::editorKeepsWhatAnotherPcChanged() {
     QCOMPARE(row, (QStringList{"挂失", "999", "999", "C9", "120", "13900001111"}));
 
     // The card stopped there while it is released here: told, nothing
-    // written, the member shown as it now stands.
+    // written, the card state shown as it now stands, the name typed kept.
     edit([&](QDialog* d) {
         OtherPc::exec("update khinfo set kehuly = '停用' where bianhao = 'KH1'");
         User::choose(d, "kehuly", "使用");
@@ -265,8 +266,8 @@ void TestMemberWindows::editorKeepsWhatAnotherPcChanged() {
               << d->findChild<QLineEdit*>("mingcheng")->text() << d->findChild<QLineEdit*>("zbianhao")->text()
               << d->findChild<QLineEdit*>("yucunje")->text();
     });
-    QCOMPARE(home.prompts.texts(), QStringList{RecordEdit::ChangedText});
-    QCOMPARE(shown, (QStringList{"停用", "甲", "C9", "120.00"}));
+    QCOMPARE(home.prompts.texts(), QStringList{KeptWork::message(RecordEdit::ChangedText, {"卡状态"})});
+    QCOMPARE(shown, (QStringList{"停用", "甲乙", "C9", "120.00"}));
     QCOMPARE(memberValue("KH1", "kehuly").toString(), QString("停用"));
     QCOMPARE(memberValue("KH1", "mingcheng").toString(), QString("甲"));
 }

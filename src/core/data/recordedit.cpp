@@ -55,6 +55,22 @@ bool RecordEdit::Shown::changes(const QString& column, const QVariant& v) const 
     return isEmpty() || !same(value(column), v);
 }
 
+QString RecordEdit::Shown::refusal(const QList<Check>& checks) const {
+    for (const Check& c : checks) {
+        if (!changes(c.column, c.value)) continue;
+        const QString refusal = c.refusal();
+        if (!refusal.isEmpty()) return refusal;
+    }
+    return {};
+}
+
+RecordEdit::Shown::Check RecordEdit::required(const QString& column, const QVariant& value,
+                                              const QString& message) {
+    return {column, value, [value, message] {
+                return value.isNull() || value.toString().trimmed().isEmpty() ? message : QString();
+            }};
+}
+
 QSqlRecord RecordEdit::read(const QString& table, const QString& keyColumn, const QVariant& key) {
     QSqlQuery q = dm->OpenSQL(QString("select * from %1 where %2 = ?").arg(table, keyColumn), {key});
     return q.next() ? q.record() : QSqlRecord();

@@ -24,9 +24,10 @@ namespace RecordEdit {
 // Column (or settings key) -> value as the save stores it.
 using Values = QList<QPair<QString, QVariant>>;
 
-// What a save of a record says when another PC changed it meanwhile.
-inline const QString ChangedText =
-    "此记录已被其他电脑修改，您的修改没有保存。窗口中已显示现在的记录，请核对后重新修改。";
+// What a save of a record says when another PC changed it meanwhile; an
+// editor that keeps what the user typed names the fields after the lead.
+inline const QString ChangedLead = "此记录已被其他电脑修改，您的修改没有保存。";
+inline const QString ChangedText = ChangedLead + "窗口中已显示现在的记录，请核对后重新修改。";
 // What a save or a delete says when the record is no longer there (another PC
 // deleted it meanwhile).
 inline const QString GoneText = "记录已不存在";
@@ -81,7 +82,22 @@ struct Shown {
     // Whether `value` is the user's change of `column`: it differs from what
     // was shown, or the record is new (nothing was shown).
     bool changes(const QString& column, const QVariant& value) const;
+
+    // One check of a field: `refusal` says why `value`, as the save would
+    // write it, is wrong for `column` (empty when it is right).
+    struct Check {
+        QString column;
+        QVariant value;
+        std::function<QString()> refusal;
+    };
+    // The first refusal of the checks of the fields the user changed (every
+    // field of a new record): a stored value the user left alone, empty or
+    // written by an older version, never stops a save of other fields.
+    QString refusal(const QList<Check>& checks) const;
 };
+
+// The check that a field is filled in (neither Null nor blank), refused with `message`.
+Shown::Check required(const QString& column, const QVariant& value, const QString& message);
 
 // The row of `table` whose `keyColumn` holds `key`; an empty record when none does.
 QSqlRecord read(const QString& table, const QString& keyColumn, const QVariant& key);

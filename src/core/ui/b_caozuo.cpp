@@ -4,6 +4,7 @@
 #include "core/data/db.h"
 #include "core/data/recordedit.h"
 #include "core/ui/dateedit.h"
+#include "core/ui/keptwork.h"
 #include "core/ui/prompt.h"
 
 #include <QApplication>
@@ -57,8 +58,10 @@ bool Tb_caozuo_frm::SaveRecord(const std::function<void()>& save) {
     try {
         save();
     } catch (const RecordEdit::Changed& changed) {
-        Prompt::message(changed.message());
-        LoadRecord(changed.current());
+        // What another PC changed shows anew; the rest keeps the user's work.
+        const QStringList fields = KeptWork::showChanged(this, Read.stored, changed.current(),
+                                                         [this](const QSqlRecord& r) { LoadRecord(r); });
+        Prompt::message(KeptWork::message(changed.message(), fields));
         return false;
     } catch (const RecordEdit::Gone& gone) {
         Prompt::message(gone.message());
@@ -146,10 +149,6 @@ namespace {
 // The empty state of an optional date: the lowest date, shown as a blank.
 const QDate NoDate(1752, 9, 14);
 
-bool isOptional(const QDateEdit* date) {
-    return date->property("optionalDate").toBool();
-}
-
 // Shows the lowest date as a blank.
 void empty(QDateEdit* date) {
     date->setSpecialValueText(" ");
@@ -175,14 +174,20 @@ class EmptyDate : public QObject {
   private:
     QDateEdit* m_date;
 };
+
+// Lets the date be empty: shown blank, its calendar opening on this month.
+void allowEmpty(QDateEdit* date) {
+    if (date->property("emptyAllowed").toBool()) return;
+    date->setProperty("emptyAllowed", true);
+    date->setMinimumDate(NoDate);
+    new EmptyDate(date);
+}
 } // namespace
 
 QDateEdit* Tb_caozuo_frm::AddOptionalDate(QWidget* page, const QString& key, const QString& caption) {
     auto* date = new DateEdit;
-    date->setMinimumDate(NoDate);
-    date->setProperty("optionalDate", true);
+    allowEmpty(date);
     empty(date);
-    new EmptyDate(date);
     QPushButton* clear = NamedButton(page, qPrintable(key + "Clear"), "清除");
     connect(clear, &QPushButton::clicked, date, [date] { empty(date); });
     auto* field = new QHBoxLayout;
@@ -195,14 +200,16 @@ QDateEdit* Tb_caozuo_frm::AddOptionalDate(QWidget* page, const QString& key, con
 }
 
 QDate Tb_caozuo_frm::OptionalDate(const QDateEdit* date) {
-    return isOptional(date) && date->date() == NoDate ? QDate() : date->date();
+    return date->property("emptyAllowed").toBool() && date->date() == NoDate ? QDate() : date->date();
 }
 
 void Tb_caozuo_frm::SetOptionalDate(QDateEdit* date, const QDate& value) {
-    if (value.isValid())
+    if (value.isValid()) {
         date->setDate(value);
-    else
+    } else {
+        allowEmpty(date);
         empty(date);
+    }
 }
 
 void Tb_caozuo_frm::LoadControls(const QSqlRecord& r) {
@@ -213,18 +220,18 @@ void Tb_caozuo_frm::LoadControls(const QSqlRecord& r) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             e->setText(v);
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            // A value the list does not hold (empty included) shows as no choice,
+            // so that choosing any item, the first included, is a change.
             if (c->isEditable())
                 c->setCurrentText(v);
-            else if (c->findText(v) >= 0)
+            else
                 c->setCurrentIndex(c->findText(v));
         } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
-            // Also a date stored in another spelling ("1990-1-5") or with its time.
+            // Also a date stored in another spelling ("1990-1-5") or with its
+            // time; an empty one shows blank, so that today is a change too.
             QDate date = Clock::readDate(v);
             if (!date.isValid()) date = Clock::readDate(v.section(' ', 0, 0));
-            if (isOptional(d))
-                SetOptionalDate(d, date);
-            else if (date.isValid())
-                d->setDate(date);
+            if (date.isValid() || v.trimmed().isEmpty()) SetOptionalDate(d, date);
         }
     }
 }

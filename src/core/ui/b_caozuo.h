@@ -48,7 +48,8 @@ class Tb_caozuo_frm : public WorkWindow {
     // A date that may be left empty: it starts empty, shows nothing until a
     // date is chosen, and its button "清除" (named key + "Clear") empties it again.
     QDateEdit* AddOptionalDate(QWidget* page, const QString& key, const QString& caption);
-    // The date of such a control, invalid while it is empty; setting an invalid date empties it.
+    // The date of such a control, or of a date control that showed a stored
+    // empty date, invalid while it is empty; setting an invalid date empties it.
     static QDate OptionalDate(const QDateEdit* date);
     static void SetOptionalDate(QDateEdit* date, const QDate& value);
     // Every edit, combo and date control named like a column of `r` (names
@@ -70,9 +71,10 @@ class Tb_caozuo_frm : public WorkWindow {
     // column, as the heir's save turns them into stored values.
     virtual RecordEdit::Values FieldValues() const { return {}; }
     // Runs a save of the record read; true when it went through. When another
-    // PC changed what it would overwrite (RecordEdit::Changed), says so and
-    // shows the record as it now stands, to be changed again; a refusal or a
-    // database error is shown. Either way nothing was written then.
+    // PC changed what it would overwrite (RecordEdit::Changed), the fields it
+    // changed show anew and are named, every other field keeps what the user
+    // typed (KeptWork); a refusal or a database error is shown. Either way
+    // nothing was written then.
     bool SaveRecord(const std::function<void()>& save);
     // How 确定 ends: a refusal is shown and the dialog stays; otherwise `save`
     // runs (SaveRecord) and the dialog closes, unless it did not go through.

@@ -1,5 +1,6 @@
 #include "core/ui/company.h"
 
+#include "core/ui/keptwork.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 
@@ -70,9 +71,10 @@ void TCompany_frm::btnOKClick() {
     try {
         Company::save(Typed(), m_read);
     } catch (const RecordEdit::Changed& changed) {
-        // Changed at another PC meanwhile: the row as it now stands, to change again.
-        Prompt::message(changed.message());
-        Show(changed.current());
+        // Changed at another PC meanwhile: what it changed shows anew, the rest keeps the typing.
+        const QStringList fields = KeptWork::showChanged(this, m_read.stored, changed.current(),
+                                                         [this](const QSqlRecord& r) { Show(r); });
+        Prompt::message(KeptWork::message(changed.message(), fields));
         return;
     } catch (const DbError& e) {
         Prompt::error("保存失败：" + e.reason());

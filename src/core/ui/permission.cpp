@@ -285,7 +285,7 @@ void Tpermission_modf_frm::RzComboBox1Change(int index) {
 }
 
 void Tpermission_modf_frm::RzBitBtn1Click() {
-    if (m_id == 0 || !NameGiven()) return;
+    if (m_id == 0 || (Read.changes("name", pname->text()) && !NameGiven())) return;
     const Logins::Right r = Right(m_id);
     if (SaveRecord([&] { Logins::updateRight(r, Read); })) accept();
 }
