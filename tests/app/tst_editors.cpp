@@ -1,9 +1,9 @@
 // Every editor writes what its user changed there and nothing else: a stored
-// value its controls cannot show exactly (empty behind a combo with a
-// default, a date in another spelling, fractions of a fen, a code its list no
-// longer offers) stays byte for byte as stored when 确定 is pressed with
-// nothing touched; a field changed here is written while another PC's change
-// of another field survives.
+// value its controls cannot show exactly (empty, a date in another spelling,
+// fractions of a fen, a code its list no longer offers) stays byte for byte
+// as stored when 确定 is pressed with nothing touched; a field changed here is
+// written while another PC's change of another field survives, and a refusal
+// keeps what the user typed.
 
 #include "core/data/clock.h"
 #include "core/data/dm.h"
@@ -375,14 +375,15 @@ void TestEditors::memberWithAPackageNoLongerListed() {
 void TestEditors::refusalKeepsTheTyping_data() {
     QTest::addColumn<QString>("editor");
     QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("row");        // the insert of the row edited
-    QTest::addColumn<QString>("other");      // what another PC saves while the editor is open
-    QTest::addColumn<QStringList>("typed");  // "control=value", before the first 确定
-    QTest::addColumn<QString>("refusal");    // the refusal's lead (empty: changed at another PC)
-    QTest::addColumn<QStringList>("named");  // the fields the message names
-    QTest::addColumn<QStringList>("shown");  // "control=value" after the refusal
-    QTest::addColumn<QStringList>("again");  // typed before the second 确定
-    QTest::addColumn<QStringList>("stored"); // "column=value" at the end
+    QTest::addColumn<QString>("row");          // the insert of the row edited
+    QTest::addColumn<QString>("other");        // what another PC saves while the editor is open
+    QTest::addColumn<QStringList>("typed");    // "control=value", before the first 确定
+    QTest::addColumn<QString>("refusal");      // the refusal's lead (empty: changed at another PC)
+    QTest::addColumn<QStringList>("named");    // the fields the message names
+    QTest::addColumn<QStringList>("shown");    // "control=value" after the refusal
+    QTest::addColumn<QStringList>("again");    // typed before the second 确定
+    QTest::addColumn<QStringList>("stored");   // "column=value" at the end
+    QTest::addColumn<QStringList>("saidThen"); // the messages of the second 确定
     const QString today = Clock::today().toString("yyyy-MM-dd");
     QTest::newRow("member: a gender chosen where none was stored, the phone changed at both PCs")
         << "khcz_caozuo_frm"
@@ -392,7 +393,7 @@ void TestEditors::refusalKeepsTheTyping_data() {
         << "update khinfo set dianhua = '222' where bianhao = 'KH1'"
         << QStringList{"xingbie=女", "dianhua=333", "dizhi=北街1号"} << QString() << QStringList{"电话"}
         << QStringList{"xingbie=女", "dianhua=222", "dizhi=北街1号"} << QStringList{"dianhua=444"}
-        << QStringList{"xingbie=女", "dianhua=444", "dizhi=北街1号"};
+        << QStringList{"xingbie=女", "dianhua=444", "dizhi=北街1号"} << QStringList{};
     QTest::newRow("staff: the defaults chosen where nothing was stored, the mobile changed at both PCs")
         << "ywycz_caozuo_frm"
         << "yewuyuan"
@@ -402,25 +403,46 @@ void TestEditors::refusalKeepsTheTyping_data() {
         << QStringList{"手机", "电话"}
         << QStringList{"xingbie=男", "sfzaigang=是", "ruzhiriqi=" + today, "shouji=222", "dianhua=555"}
         << QStringList{"shouji=444"}
-        << QStringList{"xingbie=男", "sfzaigang=是", "ruzhiriqi=" + today, "shouji=444", "dianhua=555"};
+        << QStringList{"xingbie=男", "sfzaigang=是", "ruzhiriqi=" + today, "shouji=444", "dianhua=555"}
+        << QStringList{};
     QTest::newRow("supplier: opening payable refused once documents run it, the rest kept")
         << "ghs_caozuo_frm"
         << "gy"
         << "insert into gy (bianhao, mingcheng, yucunje) values ('GHS1', '甲', 0)"
         << "insert into jh (liushuihao, khbianhao) values ('JH1', 'GHS1')"
         << QStringList{"sfmr=否", "dianhua=333", "yucunje=80"}
-        << "此供货商已有往来单据，期初应付、期初应收不能再修改，您的修改没有保存。现在应付金额：0."
-           "00，应收金额："
-           "0.00。"
+        << "此供货商已有往来单据，期初应付、期初应收不能再修改，您的修改没有保存。"
+           "现在应付金额：0.00，应收金额：0.00。"
         << QStringList{} << QStringList{"sfmr=否", "dianhua=333", "yucunje=0.00"} << QStringList{}
-        << QStringList{"sfmr=否", "dianhua=333", "yucunje=0"};
+        << QStringList{"sfmr=否", "dianhua=333", "yucunje=0"} << QStringList{};
+    QTest::newRow("warehouse: the default flag's first item chosen where none was stored")
+        << "ckcz_caozuo_frm"
+        << "ck"
+        << "insert into ck (bianhao, mingcheng) values ('CK1', '北区')"
+        << "update ck set dianhua = '222' where bianhao = 'CK1'" << QStringList{"sfmr=否", "dianhua=333"}
+        << QString() << QStringList{"电话"} << QStringList{"sfmr=否", "dianhua=222"}
+        << QStringList{"dianhua=444"} << QStringList{"sfmr=否", "dianhua=444"} << QStringList{};
+    QTest::newRow("login: the name typed here, the note changed there")
+        << "logpass_modf_frm"
+        << "log"
+        << "insert into log (name, memo) values ('clerk', '早班')"
+        << "update log set memo = '夜班' where name = 'clerk'" << QStringList{"pname=收银", "beizhu=中班"}
+        << QString() << QStringList{"备注"} << QStringList{"pname=收银", "beizhu=夜班"}
+        << QStringList{"beizhu=午班"} << QStringList{"name=收银", "memo=午班"} << QStringList{"修改成功"};
+    QTest::newRow("right: the name typed here, the note changed there")
+        << "permission_modf_frm"
+        << "pass"
+        << "insert into pass (pid, name, beizhu) values (1, '旧权限', '甲')"
+        << "update pass set beizhu = '乙' where name = '旧权限'" << QStringList{"pname=新权限", "beizhu=丙"}
+        << QString() << QStringList{"备注"} << QStringList{"pname=新权限", "beizhu=乙"}
+        << QStringList{"beizhu=丁"} << QStringList{"name=新权限", "beizhu=丁"} << QStringList{};
     QTest::newRow("company: the contact typed here, the phone changed there")
         << "Company_frm"
         << "company"
         << "insert into company (userunitname, Phone) values ('本店', '111')"
         << "update company set Phone = '222'" << QStringList{"edtContact=张三", "edtTel=333"} << QString()
         << QStringList{"电话"} << QStringList{"edtContact=张三", "edtTel=222"} << QStringList{"edtTel=444"}
-        << QStringList{"Contact=张三", "Phone=444"};
+        << QStringList{"Contact=张三", "Phone=444"} << QStringList{};
 }
 
 // A save refused because of another PC's save shows anew what that PC
@@ -438,6 +460,7 @@ void TestEditors::refusalKeepsTheTyping() {
     QFETCH(QStringList, shown);
     QFETCH(QStringList, again);
     QFETCH(QStringList, stored);
+    QFETCH(QStringList, saidThen);
     TestHome home;
     if (table == "company") dm->ExecSQL("delete from company");
     dm->ExecSQL(row);
@@ -460,7 +483,7 @@ void TestEditors::refusalKeepsTheTyping() {
     QCOMPARE(messagesAfter,
              QStringList{KeptWork::message(refusal.isEmpty() ? RecordEdit::ChangedText : refusal, named)});
     QCOMPARE(shownAfter, shown);
-    QCOMPARE(home.prompts.texts().size(), 1); // the second 确定 saves
+    QCOMPARE(home.prompts.texts().mid(1), saidThen); // the second 确定 saves
     QCOMPARE(storedIn(table, rowid, names(stored)), stored);
 }
 

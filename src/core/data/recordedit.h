@@ -2,9 +2,10 @@
 // Saving a record that a window showed earlier, while other PCs work on the
 // same database. A field is written only when the user changed it there: its
 // control now gives another value than it gave once the record was shown. A
-// stored value the control could not show exactly (empty behind a combo with a
-// default, a date in another spelling, fractions of a fen) therefore stays as
-// stored unless its control is changed, and an unchanged save writes nothing.
+// stored value the control could not show exactly (a text its list does not
+// hold, a date in another spelling, fractions of a fen) therefore stays as
+// stored unless its control is changed, and an unchanged save writes nothing;
+// an empty one shows empty, so that any choice there is a change.
 // A changed field is written only while the stored row still holds, there,
 // what it held when shown: another PC's change of a field the user did not
 // touch survives; a field changed at both PCs stops the save with nothing
