@@ -123,7 +123,7 @@ QStringList KeptWork::showChanged(QWidget* window, const QSqlRecord& before, con
 
 QString KeptWork::message(const QString& refusal, const QStringList& fields) {
     const QString lead = refusal == RecordEdit::ChangedText ? RecordEdit::ChangedLead : refusal;
-    if (fields.isEmpty()) return lead + "窗口中各项仍是您填写的，请核对后重新确定。";
+    if (fields.isEmpty()) return lead + "窗口中其余各项仍是您填写的，请核对后重新确定。";
     return lead + "其他电脑修改了" + fields.join("、") +
            "，窗口中已显示现在的内容；其余各项仍是您填写的，请核对后重新确定。";
 }
