@@ -4,7 +4,7 @@
 // other error of a handler reaches the user as a message, the action stops and
 // the program goes on instead of ending.
 
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/recordedit.h"
 
 #include <QApplication>

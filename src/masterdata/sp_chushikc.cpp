@@ -1,6 +1,6 @@
 #include "masterdata/sp_chushikc.h"
 
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/dm.h"
 #include "core/data/recordedit.h"
 #include "core/platform/app.h"

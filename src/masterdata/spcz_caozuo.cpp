@@ -2,7 +2,7 @@
 
 #include "core/data/codenames.h"
 #include "core/data/currency.h"
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/dm.h"
 #include "core/data/recordedit.h"
 #include "core/ui/fill.h"

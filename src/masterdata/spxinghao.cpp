@@ -4,6 +4,7 @@
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
+#include "masterdata/goodsvalues.h"
 #include "masterdata/spcz_caozuo.h"
 #include "masterdata/spxinghao_caozuo.h"
 
@@ -99,11 +100,19 @@ bool TspValues_frm::editorEditing() const {
 
 void TspValues_frm::RzToolButton2Click() {
     if (DBGridEh1->currentSourceRow() < 0) return;
-    if (dm->Exists(QString("select 1 from sp where %1 = ?").arg(m_texts.column), {currentValue()})) {
-        Prompt::message(m_texts.used);
+    try {
+        // Asked again inside the delete: another PC may give a goods this value meanwhile.
+        RecordEdit::remove(GoodsValues::deletion({m_texts.table, m_texts.column}, m_texts.used),
+                           DBGridEh1->currentValue("id"));
+    } catch (const RecordEdit::Refused& refused) {
+        Prompt::message(refused.message());
+        return;
+    } catch (const RecordEdit::Gone& gone) {
+        Prompt::message(gone.message());
+    } catch (const DbError& e) {
+        Prompt::error("删除失败：" + e.reason());
         return;
     }
-    dm->ExecSQL(QString("delete from %1 where id = ?").arg(m_texts.table), {DBGridEh1->currentValue("id")});
     DBGridEh1->refresh();
 }
 

@@ -3,6 +3,7 @@
 #include "core/data/dm.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
+#include "masterdata/goodsvalues.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -32,8 +33,7 @@ void TspValue_caozuo_frm::RzBitBtn1Click() {
         Prompt::message(m_emptyText);
         return;
     }
-    dm->ExecSQL(QString("insert into %1 (%2) values (?)").arg(m_table, m_column), {RzEdit1->text()});
-    accept();
+    if (SaveRecord([&] { GoodsValues::add({m_table, m_column}, RzEdit1->text()); })) accept();
 }
 
 Tspxinghao_caozuo_frm::Tspxinghao_caozuo_frm(QWidget* parent)

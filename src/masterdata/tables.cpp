@@ -42,7 +42,9 @@ const SchemaDecl masterdataTables{
                {"spfl", ColType::Text, 50},
                {"id", ColType::AutoNumber}},
               {"CREATE INDEX sp_bianhao ON sp (bianhao)", "CREATE INDEX sp_spfl ON sp (spfl)",
-               "CREATE INDEX sp_tiaoxingma ON sp (tiaoxingma)"}},
+               "CREATE INDEX sp_tiaoxingma ON sp (tiaoxingma)",
+               // a model or colour is deleted only while no goods carries it
+               "CREATE INDEX sp_xinghao ON sp (xinghao)", "CREATE INDEX sp_yanse ON sp (yanse)"}},
     // Goods pictures, at most one per goods.
     TableDecl{DbFile::Main,
               "myole",

@@ -1,6 +1,6 @@
 #include "members/cardmoneywindow.h"
 
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/ui/dateedit.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"

@@ -2,7 +2,7 @@
 
 #include "core/data/captions.h"
 #include "core/data/currency.h"
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/ui/dateedit.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"

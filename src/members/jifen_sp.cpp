@@ -1,6 +1,6 @@
 #include "members/jifen_sp.h"
 
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"

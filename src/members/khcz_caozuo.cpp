@@ -2,7 +2,7 @@
 
 #include "core/data/captions.h"
 #include "core/data/codenames.h"
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/dm.h"
 #include "core/data/quantity.h"
 #include "core/ui/captionlabels.h"

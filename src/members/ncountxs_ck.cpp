@@ -1,7 +1,7 @@
 #include "members/ncountxs_ck.h"
 
 #include "core/data/codenames.h"
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/gridreport.h"
 #include "core/ui/picker.h"

@@ -1,6 +1,6 @@
 #include "sales/pos_set.h"
 
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/fill.h"

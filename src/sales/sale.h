@@ -7,7 +7,7 @@
 // and the point of sale both save through here.
 
 #include "core/data/currency.h"
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/quantity.h"
 #include "core/data/recordedit.h"
 #include "core/rules/references.h"

@@ -1,6 +1,6 @@
 #include "sales/xs_ck.h"
 
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/fill.h"

@@ -1,6 +1,6 @@
 #include "stock/ck_dhkc.h"
 
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"

@@ -1,6 +1,6 @@
 #include "stock/diaoboz.h"
 
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/dm.h"
 #include "core/rules/goodslookup.h"
 #include "core/rules/stockchange.h"

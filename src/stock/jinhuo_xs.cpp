@@ -1,7 +1,7 @@
 #include "stock/jinhuo_xs.h"
 
 #include "core/data/codenames.h"
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/dm.h"
 #include "core/rules/references.h"
 #include "core/rules/stockchange.h"

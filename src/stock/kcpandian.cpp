@@ -1,7 +1,7 @@
 #include "stock/kcpandian.h"
 
 #include "core/data/clock.h"
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/quantity.h"
 #include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"

@@ -4,7 +4,7 @@
 // stocktaking and the refill of the alarm's totals. No widgets.
 
 #include "core/data/currency.h"
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 
 #include <QDate>
 #include <QString>

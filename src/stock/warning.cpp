@@ -1,6 +1,6 @@
 #include "stock/warning.h"
 
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/quantity.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/gridreport.h"

@@ -1,5 +1,6 @@
 #include "core/data/recordedit.h"
 
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/data/quantity.h"
 

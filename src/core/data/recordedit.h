@@ -11,7 +11,7 @@
 // touch survives; a field changed at both PCs stops the save with nothing
 // written. Settings pages write the keys of a settings file the same way.
 
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 
 #include <QList>
 #include <QPair>

@@ -1,7 +1,7 @@
 #include "core/ui/b_caozuo.h"
 
 #include "core/data/clock.h"
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/recordedit.h"
 #include "core/ui/dateedit.h"
 #include "core/ui/keptwork.h"

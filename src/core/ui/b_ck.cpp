@@ -2,7 +2,7 @@
 #include "core/ui/dateedit.h"
 
 #include "core/data/clock.h"
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/gridreport.h"

@@ -1,6 +1,6 @@
 #include "core/ui/b_jiben.h"
 
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/dm.h"
 #include "core/data/recordedit.h"
 #include "core/platform/app.h"
@@ -195,7 +195,9 @@ void TB_jiben_frm::Reload(const QString& code) {
 
 bool TB_jiben_frm::DeleteCurrent(const RecordEdit::Deletion& deletion) {
     if (!HasCurrentRow()) return false;
-    const QString why = deletion.refusal(DBGridEh1->currentValue(deletion.codeColumn).toString());
+    const QString why = deletion.refusal
+                            ? deletion.refusal(DBGridEh1->currentValue(deletion.codeColumn).toString())
+                            : QString();
     if (!why.isEmpty()) {
         Prompt::message(why);
         return false;

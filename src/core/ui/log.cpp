@@ -1,6 +1,6 @@
 #include "core/ui/log.h"
 
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/dm.h"
 #include "core/data/password.h"
 #include "core/platform/app.h"

@@ -2,7 +2,7 @@
 // Users and rights: the list of logins "权限管理" and its dialogs to add and
 // edit a login. The rights of a login are ticked in Tpermission_frm.
 
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/ui/b_caozuo.h"
 #include "core/ui/prompt.h"
 #include "core/ui/workwindow.h"

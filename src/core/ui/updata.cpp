@@ -1,6 +1,6 @@
 #include "core/ui/updata.h"
 
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/dm.h"
 #include "core/data/upgrade.h"
 #include "core/ui/prompt.h"

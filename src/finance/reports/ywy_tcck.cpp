@@ -2,7 +2,7 @@
 
 #include "core/data/clock.h"
 #include "core/data/codenames.h"
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"

@@ -1,7 +1,7 @@
 #include "sales/pos/posreceipt.h"
 
 #include "core/data/currency.h"
-#include "core/data/db.h"
+#include "core/data/dberror.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
