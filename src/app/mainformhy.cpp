@@ -10,6 +10,7 @@
 #include "core/data/dbbackup.h"
 #include "core/data/dm.h"
 #include "core/platform/app.h"
+#include "core/report/xlsxbook.h"
 #include "core/ui/company.h"
 #include "core/ui/fbackup.h"
 #include "core/ui/log.h"
@@ -244,6 +245,8 @@ void TMainFormhy_frm::FormShow() {
 }
 
 void TMainFormhy_frm::firstShowing() {
+    // Workbooks a killed export was making are of no use to anyone.
+    XlsxBook::removeLeftovers();
     // A missing resource file is reported, but the start goes on: skipping the
     // login would leave a session without a login.
     QString error;

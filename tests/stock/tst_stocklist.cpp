@@ -2,6 +2,7 @@
 // and export; stocktaking and its history.
 
 #include "core/data/db.h"
+#include "core/data/steppedread.h"
 #include "core/ui/workwindow.h"
 #include "filereaders.h"
 #include "otherpc.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -98,6 +101,7 @@ class TestStockList : public QObject {
     void stocktakingAfterAnotherPcsSale();
     void removeEmptyRowsAsksNothing();
     void printAndExport();
+    void exportsOfOneMomentWhileStockGoesOut();
 };
 
 void TestStockList::listsEveryStockRow() {
@@ -437,6 +441,92 @@ void TestStockList::printAndExport() {
     QCOMPARE(lines.size(), 1 + 5 + 1); // titles, the rows, footer
     QVERIFY(lines[0].contains("库存金额"));
     QVERIFY(!lines[0].contains("移动平均价"));
+}
+
+// The column letters of a cell's reference ("G" of "G5").
+QString columnOf(const QString& ref) {
+    QString letters = ref;
+    while (!letters.isEmpty() && letters.back().isDigit())
+        letters.chop(1);
+    return letters;
+}
+
+// The list of 16,000 rows exported with 导出xls six times while another PC
+// takes stock out every 50 to 300 ms: the rows of every file add up to its
+// 合计 row and are as many as it counts, or the file says that the data
+// changed while it was read.
+void TestStockList::exportsOfOneMomentWhileStockGoesOut() {
+    TestHome home;
+    setUp();
+    constexpr int Goods = 8000, Rows = 2 * Goods + 5;
+    {
+        Transaction t(dm->ADOConnection1());
+        QSqlQuery goods(dm->ADOConnection1()), stock(dm->ADOConnection1());
+        goods.prepare(
+            "insert into sp (bianhao, mingcheng, spfl, leixing, avgPrice) values (?, ?, 'S1', '日用', 2)");
+        stock.prepare("insert into kc (spbianhao, kcshuliang, ckbianhao) values (?, ?, ?)");
+        for (int i = 0; i < Goods; ++i) {
+            const QString code = QString("SPX%1").arg(i);
+            goods.addBindValue(code);
+            goods.addBindValue(QString("商品%1").arg(i));
+            QVERIFY(goods.exec());
+            for (const char* warehouse : {"CK1", "CK2"}) {
+                stock.addBindValue(code);
+                stock.addBindValue(1000 + i % 97);
+                stock.addBindValue(warehouse);
+                QVERIFY(stock.exec());
+            }
+        }
+        t.commit();
+    }
+    const qint64 lastRow = dm->Scalar("select max(rowid) from kc").toLongLong();
+    inWindow(home, "kc_frm", [&](QDialog* d) {
+        QCOMPARE(grid(d)->footerText("spmingcheng"), QString::number(Rows));
+        OtherPcSavingEvery other(
+            dm->ADOConnection1().databaseName(), 50,
+            "update kc set kcshuliang = kcshuliang - 1 where rowid = ?",
+            [lastRow](int) { return QVariantList{QRandomGenerator::global()->bounded(lastRow) + 1}; }, 300);
+        int noted = 0;
+        for (int i = 0; i < 6; ++i) {
+            QTest::qWait(QRandomGenerator::global()->bounded(50, 300));
+            const QString file = home.path(QString("stock%1.xlsx").arg(i));
+            home.prompts.files.enqueue(file);
+            home.prompts.saveFilters.enqueue(0); // xls
+            User::click(d, "RzBitBtn8");
+            const auto rows = FileReaders::sheetRows(file);
+            QVERIFY(rows.size() >= 2);
+            QString quantity, named;
+            for (const FileReaders::SheetCell& c : rows.first()) {
+                if (c.text == "库存数量") quantity = columnOf(c.ref);
+                if (c.text == "商品名称") named = columnOf(c.ref);
+            }
+            QVERIFY(!quantity.isEmpty() && !named.isEmpty());
+            int last = int(rows.size()) - 1;
+            // Rows that could not be read at one moment say so below the 合计
+            // row, which is still the sum of the rows written.
+            if (rows[last].size() == 1 && rows[last][0].text == SteppedRead::ChangedNote) {
+                ++noted;
+                --last;
+            }
+            QCOMPARE(rows[last].first().text, QString("合计："));
+            qint64 sum = 0, total = -1, count = -1; // whole pieces
+            for (int r = 1; r < last; ++r)
+                for (const FileReaders::SheetCell& c : rows[r])
+                    if (columnOf(c.ref) == quantity) sum += c.text.toLongLong();
+            for (const FileReaders::SheetCell& c : rows[last]) {
+                if (columnOf(c.ref) == quantity) total = c.text.toLongLong();
+                if (columnOf(c.ref) == named) count = c.text.toLongLong();
+            }
+            QCOMPARE(count, qint64(last - 1));
+            QCOMPARE(count, qint64(Rows));
+            QCOMPARE(sum, total);
+        }
+        other.stop();
+        QVERIFY(other.saves() >= 6);
+        QCOMPARE(other.failed(), 0);
+        qInfo("%d of 6 files say that the data changed while read", noted);
+    });
+    QCOMPARE(home.prompts.texts(), QStringList());
 }
 
 QTEST_MAIN(TestStockList)

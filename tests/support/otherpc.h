@@ -9,6 +9,7 @@
 #include "core/data/dm.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -76,13 +77,14 @@ class OtherPcSaving {
 
 // Another PC saving again and again, on a thread and connection of its own:
 // `sql` with the values `values(n)` of its n-th save (n = 1, 2, ...), one save
-// every `everyMs`, each waiting for the lock as a save does, until stop() or
-// the end of its life.
+// every `everyMs` (or, with `upToMs`, after a pause of `everyMs` to `upToMs`
+// chosen at random each time), each waiting for the lock as a save does,
+// until stop() or the end of its life.
 class OtherPcSavingEvery {
   public:
     OtherPcSavingEvery(const QString& path, int everyMs, const QString& sql,
-                       std::function<QVariantList(int n)> values) {
-        m_thread = std::thread([this, path, everyMs, sql, values] {
+                       std::function<QVariantList(int n)> values, int upToMs = 0) {
+        m_thread = std::thread([this, path, everyMs, upToMs, sql, values] {
             const QString name = "otherpcsavingevery";
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
@@ -99,7 +101,9 @@ class OtherPcSavingEvery {
                         else
                             ++m_failed;
                         q.finish();
-                        QThread::msleep(everyMs);
+                        QThread::msleep(upToMs > everyMs
+                                            ? QRandomGenerator::global()->bounded(everyMs, upToMs + 1)
+                                            : everyMs);
                     }
                 db.close();
             }

@@ -27,4 +27,10 @@ QString sheetName(QString title);
 inline double figure(double v) {
     return v == 0 ? 0.0 : v;
 }
+// Removes the books of the temporary folder that exports killed while they
+// made them left behind; a book a running export is making stays. Run at the
+// program's start.
+void removeLeftovers();
+// The temporary folder's books being made or left behind.
+QStringList booksBeingMade();
 } // namespace XlsxBook

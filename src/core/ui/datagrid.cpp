@@ -420,10 +420,11 @@ bool DataGrid::rowsChangedWhileRead() const {
     return searchesSql() && m_sqlModel->changedWhileRead();
 }
 
-void DataGrid::fetchAll() {
-    if (searchesSql()) m_sqlModel->fetchAll(); // every row of one moment
+bool DataGrid::fetchAll(QString* error) {
+    if (searchesSql() && !m_sqlModel->fetchAll(error)) return false; // every row of one moment
     while (m_proxy->canFetchMore({}))
         m_proxy->fetchMore({});
+    return true;
 }
 
 bool DataGrid::locate(const QString& field, const QVariant& value) {

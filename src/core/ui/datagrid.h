@@ -101,8 +101,9 @@ class DataGrid : public QTableView {
     QVariant currentValue(const QString& field) const;
     bool isEmpty() const; // no row at all, counting unfetched ones
     // Makes every row readable, all of one moment (an export, a printout,
-    // the filter row; see SqlPageModel::fetchAll).
-    void fetchAll();
+    // the filter row; see SqlPageModel::fetchAll). False when they could not
+    // be read or the user stopped: the reason in *error, else shown.
+    bool fetchAll(QString* error = nullptr);
     // Whether other PCs kept changing the data while every row was read, so
     // that the rows are not of one moment.
     bool rowsChangedWhileRead() const;

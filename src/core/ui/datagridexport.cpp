@@ -2,18 +2,16 @@
 
 #include "core/data/db.h"
 #include "core/data/steppedread.h"
-#include "core/data/systemreason.h"
+#include "core/data/wholefile.h"
 #include "core/report/xlsxbook.h"
 #include "core/ui/datagridproxy.h"
 #include "core/ui/datagridvalues.h"
 #include "core/ui/prompt.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTextStream>
-#include <cerrno>
 #include <xlsxwriter.h>
 
 using namespace DataGridValues;
@@ -35,9 +33,14 @@ QStringList DataGrid::exportRow(int viewRow, const QStringList& cols, const QLis
 }
 
 bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error) {
-    fetchAll(); // first, so that the footer is of the moment of the rows written
-    // Rows that could not be read at one moment say so below them.
-    const QString note = rowsChangedWhileRead() ? SteppedRead::ChangedNote : QString();
+    // Rows, footer and note of one whole read, the read a printout makes: the
+    // rows are not read again after the footer, so that they add up to it,
+    // or the note below them says that they could not be of one moment.
+    QString why;
+    if (!fetchAll(&why)) {
+        if (error) *error = why;
+        return false;
+    }
     const QStringList cols = exportFields();
     QStringList titles;
     QStringList footer;
@@ -45,7 +48,13 @@ bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error
         titles << caption(f);
         footer << footerText(f);
     }
+    // Said of the rows held now, which the footer was summed from.
+    const QString note = rowsChangedWhileRead() ? SteppedRead::ChangedNote : QString();
     const bool withFooter = hasFooter();
+    const int n = m_proxy->rowCount();
+    QList<int> sc;
+    for (const QString& f : cols)
+        sc << sourceColumn(f);
 
     if (format == ExportFormat::Xlsx) {
         return XlsxBook::write(
@@ -68,11 +77,6 @@ bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error
                     }
                     return fmt;
                 };
-                fetchAll();
-                const int n = m_proxy->rowCount();
-                QList<int> sc;
-                for (const QString& f : cols)
-                    sc << sourceColumn(f);
                 for (int r = 0; r < n; ++r) {
                     for (int c = 0; c < cols.size(); ++c) {
                         const QVariant v = rawValue(r, sc[c]);
@@ -111,53 +115,43 @@ bool DataGrid::exportTo(const QString& path, ExportFormat format, QString* error
     }
 
     // Rows written as they are read: a long list is never held whole.
-    const int n = m_proxy->rowCount();
-    QList<int> sc;
-    for (const QString& f : cols)
-        sc << sourceColumn(f);
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error) *error = SystemReason::cannotWrite(path, errno);
-        return false;
-    }
-    errno = 0; // what a failed write of the rows leaves, told below
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
-    if (format == ExportFormat::Text) {
-        auto line = [&out](QStringList cells) {
-            for (QString& c : cells)
-                c.replace('\t', ' ').replace('\n', ' ').remove('\r');
-            out << cells.join('\t') << "\r\n";
-        };
-        line(titles);
-        for (int r = 0; r < n; ++r)
-            line(exportRow(r, cols, sc));
-        if (withFooter) line(footer);
-        if (!note.isEmpty()) line({note});
-    } else {
-        auto row = [&out](const QStringList& cells, const char* tag) {
-            out << "<tr>";
-            for (const QString& c : cells)
-                out << '<' << tag << '>' << c.toHtmlEscaped() << "</" << tag << '>';
-            out << "</tr>\n";
-        };
-        out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n<table border=\"1\">\n";
-        row(titles, "th");
-        for (int r = 0; r < n; ++r)
-            row(exportRow(r, cols, sc), "td");
-        if (withFooter) row(footer, "td");
-        out << "</table>\n";
-        if (!note.isEmpty()) out << "<p>" << note.toHtmlEscaped() << "</p>\n";
-        out << "</body></html>\n";
-    }
-    out.flush();
-    file.close();
-    if (file.error() != QFile::NoError) {
-        if (error) *error = SystemReason::cannotWrite(path, errno);
-        return false;
-    }
-    return true;
+    return WholeFile::write(
+        path,
+        [&](QIODevice* file, QString*) {
+            QTextStream out(file);
+            out.setEncoding(QStringConverter::Utf8);
+            if (format == ExportFormat::Text) {
+                auto line = [&out](QStringList cells) {
+                    for (QString& c : cells)
+                        c.replace('\t', ' ').replace('\n', ' ').remove('\r');
+                    out << cells.join('\t') << "\r\n";
+                };
+                line(titles);
+                for (int r = 0; r < n; ++r)
+                    line(exportRow(r, cols, sc));
+                if (withFooter) line(footer);
+                if (!note.isEmpty()) line({note});
+            } else {
+                auto row = [&out](const QStringList& cells, const char* tag) {
+                    out << "<tr>";
+                    for (const QString& c : cells)
+                        out << '<' << tag << '>' << c.toHtmlEscaped() << "</" << tag << '>';
+                    out << "</tr>\n";
+                };
+                out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n<table "
+                       "border=\"1\">\n";
+                row(titles, "th");
+                for (int r = 0; r < n; ++r)
+                    row(exportRow(r, cols, sc), "td");
+                if (withFooter) row(footer, "td");
+                out << "</table>\n";
+                if (!note.isEmpty()) out << "<p>" << note.toHtmlEscaped() << "</p>\n";
+                out << "</body></html>\n";
+            }
+            out.flush();
+            return out.status() == QTextStream::Ok;
+        },
+        error);
 }
 
 bool DataGrid::exportToFile(const QString& path, QString* writtenPath, QString* error) {
@@ -182,5 +176,6 @@ void GridExport::ask(DataGrid* grid) {
                                             "xls (*.xlsx *.xls);;txt (*.txt);;html (*.htm *.html)", &chosen);
     if (file.isEmpty()) return;
     QString error;
-    if (!grid->exportToFile(file, nullptr, &error)) Prompt::error("导出失败：" + error);
+    if (!grid->exportToFile(file, nullptr, &error) && error != SteppedRead::Stopped)
+        Prompt::error("导出失败：" + error);
 }

@@ -265,7 +265,8 @@ bool SqlPageModel::readPage(int page, Rows* rows, QString* error, QSqlRecord* re
             // once the events at hand are done, shown when it is.
             if (page > 0 && !m_restAsked) {
                 m_restAsked = true;
-                QTimer::singleShot(0, const_cast<SqlPageModel*>(this), &SqlPageModel::workOutRest);
+                QTimer::singleShot(0, const_cast<SqlPageModel*>(this),
+                                   [this] { const_cast<SqlPageModel*>(this)->workOutRest(); });
             }
             if (page > 0) return true;
         }
@@ -454,16 +455,28 @@ bool SqlPageModel::rowsOf(const QString& sql, QList<QVariantList>* rows, QString
 
 // Every row of one moment: held in memory when they are read in one short
 // read, else copied in short steps of one moment into a work table.
-void SqlPageModel::fetchAll() {
-    if (m_busy || m_sql.isEmpty()) return;
+bool SqlPageModel::fetchAll(QString* error) {
+    // A failure is the caller's to tell when it asks for the reason, else shown here.
+    const auto failed = [error](const QString& why) {
+        if (error)
+            *error = why;
+        else if (why != SteppedRead::Stopped)
+            Prompt::error(why);
+        return false;
+    };
+    if (m_busy) {
+        if (error) *error = Busy;
+        return false;
+    }
+    if (m_sql.isEmpty()) return true;
     if (m_firstPageOnly) {
-        workOutRest();
-        return;
+        QString why;
+        return workOutRest(&why) || failed(why);
     }
     // Worked-out rows keep the moment they were worked out at.
-    if (!m_table.isEmpty() && !m_copied) return;
+    if (!m_table.isEmpty() && !m_copied) return true;
     // Rows held are read again once the data changed.
-    if ((m_whole || m_copied) && !fileChanged()) return;
+    if ((m_whole || m_copied) && !fileChanged()) return true;
     m_busy = true;
     if (m_copied) {
         m_table.drop();
@@ -471,12 +484,12 @@ void SqlPageModel::fetchAll() {
     }
     m_whole = false; // the rows held are of a moment gone
     bool read = readWhole();
+    QString why;
     if (!read) {
         int rows = 0;
-        QString error;
         // From copies of its tables made in steps: read by position, each
         // step would read past all the rows before it again.
-        read = keepAllRows(WorkTable::Steps::FromCopies, m_record.count(), &rows, &error);
+        read = keepAllRows(WorkTable::Steps::FromCopies, m_record.count(), &rows, &why);
         if (read) {
             m_copied = true;
             m_countAgain = false;
@@ -485,11 +498,12 @@ void SqlPageModel::fetchAll() {
             resize(rows);
         } else {
             m_table.drop();
-            if (error != SteppedRead::Stopped) Prompt::error(error);
         }
     }
     m_busy = false;
-    if (read) emitReadAgain();
+    if (!read) return failed(why);
+    emitReadAgain();
+    return true;
 }
 
 bool SqlPageModel::readSortedFirstPage(QSqlRecord* record, Rows* rows, int* total, QString* error) {
@@ -505,23 +519,31 @@ bool SqlPageModel::readSortedFirstPage(QSqlRecord* record, Rows* rows, int* tota
     return true;
 }
 
-void SqlPageModel::workOutRest() {
-    if (!m_firstPageOnly || m_busy) return;
+bool SqlPageModel::workOutRest(QString* error) {
+    if (!m_firstPageOnly) return true;
+    if (m_busy) {
+        if (error) *error = Busy;
+        return false;
+    }
     m_busy = true;
     int rows = 0;
-    QString error;
-    const bool ok = keepAllRows(WorkTable::Steps::FromCopies, m_record.count(), &rows, &error);
+    QString why;
+    const bool ok = keepAllRows(WorkTable::Steps::FromCopies, m_record.count(), &rows, &why);
     m_busy = false;
     m_firstPageOnly = false;
     m_restAsked = false;
     if (!ok) {
         m_table.drop();
-        if (error != SteppedRead::Stopped) Prompt::error(error);
-        return;
+        if (error)
+            *error = why;
+        else if (why != SteppedRead::Stopped)
+            Prompt::error(why);
+        return false;
     }
     m_pages.clear();
     resize(rows);
     emitReadAgain();
+    return true;
 }
 
 bool SqlPageModel::fileChanged() const {

@@ -52,8 +52,11 @@ class SqlPageModel : public QAbstractTableModel {
     // filter row): held in memory when they are read in one short read, else
     // worked out into a work table from copies of the tables made in short
     // steps; read again when the data changed since. The rows of a grouping or a sort worked out whole keep
-    // the moment they were worked out at.
-    void fetchAll();
+    // the moment they were worked out at. False when they could not be read
+    // (or the user stopped): the reason in *error, else shown.
+    bool fetchAll(QString* error = nullptr);
+    // Said when every row is asked for while the rows are being read.
+    static inline const QString Busy = "正在读取数据，请稍候再试。";
     // Every row of `sql` (no parameters), read as a grid reads a long list: in
     // short reads of one moment, never holding the file while the caller
     // works through them. False, with *error, when the statement fails.
@@ -111,8 +114,9 @@ class SqlPageModel : public QAbstractTableModel {
     // The first page of a sort of a long list, read in steps (SortedPage);
     // false when a read failed or the user stopped it.
     bool readSortedFirstPage(QSqlRecord* record, Rows* rows, int* total, QString* error);
-    // Works out the rest of a sort of which the first page alone was read.
-    void workOutRest();
+    // Works out the rest of a sort of which the first page alone was read;
+    // false when that failed or the user stopped (the reason in *error, else shown).
+    bool workOutRest(QString* error = nullptr);
     // Makes the rows worked out for the statement the base of `*sql` when
     // `*sql` reads them: `*sql`, `*params` and `*connection` then read the table.
     void keepAsBase(QString* sql, QVariantList* params, QString* connection);
