@@ -7,6 +7,7 @@
 #include "core/data/db.h"
 #include "core/data/inifile.h"
 #include "core/data/steppedread.h"
+#include "core/data/wholefile.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/quickfilter.h"
 #include "core/ui/sqlpagemodel.h"
@@ -14,13 +15,17 @@
 #include "testhome.h"
 #include "user.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 class TestDataGrid : public QObject {
     Q_OBJECT
@@ -44,6 +49,9 @@ class TestDataGrid : public QObject {
     void exportWritesWhatIsShown_data();
     void exportWritesWhatIsShown();
     void workbookHoldsFiguresAsShown();
+    void workbookOfManyRowsHoldsShortestNumbers();
+    void failedExportKeepsTheEarlierFile_data();
+    void failedExportKeepsTheEarlierFile();
 
   private:
     static void addSuppliers(int n);
@@ -637,6 +645,85 @@ void TestDataGrid::workbookHoldsFiguresAsShown() {
     QVERIFY(zipEntry(xlsx, "xl/styles.xml").contains("formatCode=\"0.00\""));
     const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     QCOMPARE(QFileInfo(xlsx).permissions() & readable, readable);
+}
+
+// A sheet of 20,000 rows passes through the writer in many pieces: every
+// figure in its shortest text, those the library writes with sixteen digits
+// (9.2 as 9.199999999999999) and those cut between two pieces alike.
+void TestDataGrid::workbookOfManyRowsHoldsShortestNumbers() {
+    TestHome home;
+    addSuppliers(20000);
+    DataGrid grid;
+    grid.setQuery(
+        "select bianhao, qiankuanje + 0.2 as a, 9.2 as b, yucunje * 3 as c from gy order by qiankuanje");
+    const QString xlsx = home.path("many.xlsx");
+    QString error;
+    QVERIFY2(grid.exportTo(xlsx, DataGrid::ExportFormat::Xlsx, &error), qPrintable(error));
+    const QByteArray sheet = FileReaders::zipEntry(xlsx, "xl/worksheets/sheet1.xml");
+    QVERIFY(sheet.size() > 1000000);
+    QVERIFY(!sheet.contains("99999"));
+    QVERIFY(!sheet.contains("00000"));
+    const auto rows = FileReaders::sheetRows(xlsx);
+    QCOMPARE(rows.size(), 1 + 20000);
+    for (int r = 1; r <= 20000; ++r) {
+        QStringList cells;
+        for (const FileReaders::SheetCell& c : rows[r])
+            cells << (c.number ? "=" : "") + c.text;
+        const QStringList expected{QString("G%1").arg(r, 4, 10, QChar('0')), QString("=%1.2").arg(r), "=9.2",
+                                   "=0.3"};
+        if (cells != expected) QCOMPARE(cells, expected);
+    }
+}
+
+void TestDataGrid::failedExportKeepsTheEarlierFile_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("workbook") << int(DataGrid::ExportFormat::Xlsx);
+    QTest::newRow("text") << int(DataGrid::ExportFormat::Text);
+    QTest::newRow("html") << int(DataGrid::ExportFormat::Html);
+}
+
+// An export that cannot be written to its end (files limited to 16 KB, as a
+// full disk stops it) says why and leaves the file of that name as it was,
+// with nothing beside it and no book of its own in the temporary folder.
+void TestDataGrid::failedExportKeepsTheEarlierFile() {
+    QFETCH(int, kind);
+    const auto format = DataGrid::ExportFormat(kind);
+    TestHome home;
+    addSuppliers(3000);
+    QTemporaryDir temporary, folder;
+    const QByteArray wasTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const auto restoreTemp = qScopeGuard([&] { qputenv("TMPDIR", wasTemp); });
+    const QString file = folder.filePath("list.out");
+    QVERIFY(WholeFile::write(file, "the export before"));
+    DataGrid grid;
+    grid.setQuery("select * from gy order by bianhao");
+    grid.setFooter("qiankuanje", DataGrid::FooterKind::Sum);
+
+    QString error;
+    {
+        rlimit was{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &was) == 0);
+        rlimit small = was;
+        small.rlim_cur = 16 * 1024;
+        const auto signal =
+            std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails, the program goes on
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        const bool written = grid.exportTo(file, format, &error);
+        setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, signal);
+        QVERIFY(!written);
+    }
+    QVERIFY2(error.startsWith("不能写入文件 " + file), qPrintable(error));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("the export before"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.out"});
+    QCOMPARE(QDir(temporary.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    // Written in full once it can be.
+    QVERIFY2(grid.exportTo(file, format, &error), qPrintable(error));
+    QVERIFY(QFileInfo(file).size() > 16 * 1024);
+    QCOMPARE(QDir(temporary.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestDataGrid)

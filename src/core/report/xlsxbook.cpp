@@ -194,9 +194,13 @@ bool copySheet(QFile& in, Entry& e, QIODevice* out, QString* why, const QString&
     ShortestNumbers numbers;
     Deflated to(out);
     QByteArray packed(Piece, Qt::Uninitialized), plain(Piece, Qt::Uninitialized), text;
+    // The library does not tell a failed write of its own files (a full
+    // disk): a sheet cut short by one lacks its end.
+    QByteArray tail;
     const auto pass = [&](const char* data, qsizetype size) {
         text.clear();
         numbers.feed(data, size, &text);
+        tail = (tail + text).right(32);
         return to.put(text, false);
     };
     qint64 left = e.packed;
@@ -227,6 +231,10 @@ bool copySheet(QFile& in, Entry& e, QIODevice* out, QString* why, const QString&
     }
     text.clear();
     numbers.finish(&text);
+    if (!(tail + text).trimmed().endsWith("</worksheet>")) {
+        *why = SystemReason::cannotWrite(file);
+        return false;
+    }
     if (!to.put(text, true)) return false;
     if (to.size() > 0xFFFFFFFFLL || to.packed() > 0xFFFFFFFFLL) {
         *why = SystemReason::cannotWrite(file) + TooLarge;
