@@ -12,7 +12,10 @@
 // The database is built once into a file and reused (see BenchData::tenYears).
 // Build with `cmake --build build --target bench_tenyears`, run it headless;
 // `bench_tenyears MEMBERS` for another member count, `bench_tenyears MEMBERS
-// PART` for one part (list, save, month, all, report, lines).
+// PART` for one part (list, save, month, all, report, lines); `bench_tenyears
+// MEMBERS export` times 会员消费分析 of a year and of every line and the
+// member list exported as a workbook and as text, each in a program of its
+// own, with its peak memory.
 
 #include "benchdata.h"
 #include "core/data/clock.h"
@@ -35,6 +38,9 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -216,6 +222,96 @@ void salesAnalysis(QApplication& app) {
     (void)opened;
 }
 
+// The peak memory of this program alone, in MB (the resource usage would
+// count the bench that started it too, up to the start).
+double peakOfThisProgramMb() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return -1;
+}
+
+// One export in this program (`bench_tenyears MEMBERS export-one WHAT
+// FORMAT`): 会员消费分析 实际销售 of 2025 ("year") or of every line
+// ("tenyears") exported from its grid, or the member list ("members")
+// exported by its 导出; FORMAT "xlsx" or "txt". Prints one line: the time
+// of the export, the file's size, and the peak memory before it and after.
+void exportOne(QApplication& app, TestHome& home, const QString& what, const QString& format) {
+    const QString file = home.path("export." + format);
+    const int filter = format == "xlsx" ? 0 : 1;
+    double ms = 0, before = 0;
+    int rows = 0;
+    if (what == "members") {
+        home.prompts.files.enqueue(file);
+        home.prompts.saveFilters.enqueue(filter);
+        home.prompts.onDialog("kh_jiben_frm", [&](QDialog* d) {
+            app.processEvents();
+            auto* grid = d->findChild<DataGrid*>("DBGridEh1");
+            (void)grid->footerText("mingcheng");
+            rows = grid->footerCount();
+            before = peakOfThisProgramMb();
+            QElapsedTimer t;
+            t.start();
+            User::click(d, "RzToolButton4"); // 导出
+            ms = msSince(t);
+            return int(QDialog::Rejected);
+        });
+        Windows::open("kh_jiben_frm");
+    } else {
+        Ttj_mx_frm w;
+        w.DateTimePicker1->setDate(what == "year" ? QDate(2025, 1, 1) : QDate(2016, 1, 1));
+        w.DateTimePicker2->setDate(QDate(2025, 12, 31));
+        w.RzRadioGroup1->setItemIndex(2);
+        w.RzBitBtn1Click();
+        (void)w.DBGridEh1->footerText("xjjine");
+        app.processEvents();
+        rows = w.DBGridEh1->footerCount();
+        before = peakOfThisProgramMb();
+        QElapsedTimer t;
+        t.start();
+        QString error;
+        if (!w.DBGridEh1->exportTo(
+                file, filter == 0 ? DataGrid::ExportFormat::Xlsx : DataGrid::ExportFormat::Text, &error))
+            qFatal("export failed: %s", qPrintable(error));
+        ms = msSince(t);
+    }
+    if (!home.prompts.texts().isEmpty()) qFatal("said: %s", qPrintable(home.prompts.texts().join('|')));
+    std::printf("export %s %s: %d rows, %.2f s, %.1f MB file, peak %.0f MB (%.0f MB before the export)\n",
+                qPrintable(what), qPrintable(format), rows, ms / 1000, QFileInfo(file).size() / 1048576.0,
+                peakOfThisProgramMb(), before);
+}
+
+// Each export of exportOne in a program of its own, so that each peak is its
+// own: a workbook's peak within 1.5x its text's.
+void exports(int members) {
+    const struct {
+        const char* what;
+        const char* caption;
+    } lists[] = {{"year", "会员消费分析 实际销售 of 2025"},
+                 {"tenyears", "会员消费分析 实际销售 of every line"},
+                 {"members", "会员列表 导出"}};
+    for (const auto& list : lists) {
+        double peak[2] = {0, 0};
+        for (int f = 0; f < 2; ++f) {
+            const QString format = f == 0 ? "xlsx" : "txt";
+            QProcess run;
+            run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            run.start(QCoreApplication::applicationFilePath(),
+                      {QString::number(members), "export-one", list.what, format});
+            if (!run.waitForFinished(-1) || run.exitCode() != 0) qFatal("the export did not run to its end");
+            for (const QByteArray& line : run.readAllStandardOutput().split('\n'))
+                if (line.startsWith("export ")) {
+                    std::printf("  %s\n", line.constData());
+                    peak[f] = line.mid(line.indexOf("peak ") + 5).split(' ').first().toDouble();
+                }
+        }
+        std::printf("%s: workbook peak %.0f MB, text peak %.0f MB (%.2fx, target: <= 1.5x): %s\n",
+                    list.caption, peak[0], peak[1], peak[0] / peak[1],
+                    peak[0] <= 1.5 * peak[1] ? "met" : "NOT MET");
+    }
+}
+
 // 营业报表 over every line, beside its grouping run bare.
 void businessReport(QApplication& app) {
     Ttj_yybb_frm w;
@@ -236,12 +332,26 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     WorkArea::setSource([] { return QRect(0, 0, 1366, 728); });
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    TestHome home;
-    BenchData::tenYears(home, argc > 1 ? QString(argv[1]).toInt() : 100000);
-    dm->LoginId = 2;
-
-    // `bench_tenyears MEMBERS PART` runs one part: list, save, month, all, report, lines.
+    const int members = argc > 1 ? QString(argv[1]).toInt() : 100000;
+    // `bench_tenyears MEMBERS PART` runs one part: list, save, month, all, report, lines, export.
     const QString part = argc > 2 ? QString(argv[2]) : QString();
+    if (part == "export") {
+        // The database is built first when there is none, then each export runs on its own.
+        if (!QFile::exists(BenchData::tenYearsFile(members))) {
+            TestHome home;
+            BenchData::tenYears(home, members);
+        }
+        exports(members);
+        return 0;
+    }
+    TestHome home;
+    BenchData::tenYears(home, members);
+    dm->LoginId = 2;
+    if (part == "export-one") {
+        exportOne(app, home, argv[3], argv[4]);
+        return 0;
+    }
+
     auto runs = [&](const char* name) { return part.isEmpty() || part == name; };
     if (runs("list")) salesList(app, home);
     if (runs("save")) saveAndDelete();

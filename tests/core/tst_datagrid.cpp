@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -659,6 +660,11 @@ void TestDataGrid::workbookOfManyRowsHoldsShortestNumbers() {
     const QString xlsx = home.path("many.xlsx");
     QString error;
     QVERIFY2(grid.exportTo(xlsx, DataGrid::ExportFormat::Xlsx, &error), qPrintable(error));
+    // A whole zip: every entry's header, sizes and check sum as unzip tests them.
+    QProcess test;
+    test.start("unzip", {"-tq", xlsx});
+    QVERIFY(test.waitForFinished());
+    QVERIFY2(test.exitCode() == 0, test.readAllStandardOutput().constData());
     const QByteArray sheet = FileReaders::zipEntry(xlsx, "xl/worksheets/sheet1.xml");
     QVERIFY(sheet.size() > 1000000);
     QVERIFY(!sheet.contains("99999"));

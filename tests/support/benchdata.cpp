@@ -358,12 +358,13 @@ void fillTenYears(int members) {
     tr.commit();
 }
 
-QString tenYearsFile(int members) {
+} // namespace
+
+QString BenchData::tenYearsFile(int members) {
     const QString named = qEnvironmentVariable("SHOP_BENCH_DB");
     if (!named.isEmpty()) return named;
     return QDir(QDir::tempPath()).filePath(QString("shop-bench-tenyears-%1.mdb").arg(members));
 }
-} // namespace
 
 void BenchData::tenYears(TestHome& home, int members) {
     const QString file = tenYearsFile(members);

@@ -81,6 +81,8 @@ void timeSaveAndDelete(const std::function<QString(int round)>& save,
 // member count) and copied into the home's txl.mdb, whose data module is
 // started again on it. Sets the clock to 2025-12-31.
 void tenYears(TestHome& home, int members = 100000);
+// The file the ten years' database of `members` members is kept in.
+QString tenYearsFile(int members);
 constexpr int TenYearsSales = 20000;
 constexpr int TenYearsLinesPerSale = 50;
 
