@@ -86,7 +86,9 @@ QString TfrmCashBoxSetting::PortRefusal() const {
     if (port.isEmpty()) return "请选择钱箱端口";
     // The port as it was set stays whatever the print service does now, so
     // that the drawer can always be switched off.
-    if (port == m_loadedPort || PrinterPort::isDevice(port)) return {};
+    if (port == m_loadedPort) return {};
+    // A plain file would be overwritten by each pulse, and no drawer opens.
+    if (PrinterPort::isDevice(port)) return RawPrintJob::plainFileRefusal(port);
     return RawPrintJob::queueRefusal(port);
 }
 

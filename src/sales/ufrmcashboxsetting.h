@@ -23,8 +23,8 @@ class TfrmCashBoxSetting : public WorkWindow {
     QPushButton* Button2;         // 取消
 
     void LoadSettings();
-    // Why the port cannot be kept: empty, or changed to a queue that the print
-    // service does not confirm; empty text when it can.
+    // Why the port cannot be kept: empty, or changed to a plain file or to a
+    // queue that the print service does not confirm; empty text when it can.
     QString PortRefusal() const;
     // Writes the keys changed here since the settings were shown; false when
     // the settings file could not be written.

@@ -16,6 +16,7 @@
 #include "core/ui/quickfilter.h"
 #include "core/ui/windows.h"
 #include "fakespooler.h"
+#include "pseudodevice.h"
 #include "testhome.h"
 #include "user.h"
 
@@ -64,6 +65,7 @@ class TestFoundation : public QObject {
     void moneyToChinese();
 
     void cashDrawerWritesCommand();
+    void cashDrawerRefusesPlainFile();
     void cashDrawerReportsErrors();
     void cashDrawerOnDeviceWithoutRights();
     void cashDrawerOnDeviceThatTakesNothing();
@@ -475,24 +477,30 @@ void TestFoundation::moneyToChinese() {
 
 void TestFoundation::cashDrawerWritesCommand() {
     TestHome home;
-    const QString port = home.path("drawer.bin");
-    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);
-    QFile old(port);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("previous contents that must go");
-    old.close();
+    PseudoDevice drawer;
+    QVERIFY(drawer.ok());
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", drawer.path());
     for (int i = 0; i < 2; ++i) {
         QString error;
         QVERIFY2(dm->OpenCashDrawer(&error), qPrintable(error));
-        QFile f(port);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("\x1B\x70\x00\x3C\xFF", 5));
+        QCOMPARE(drawer.received(), QByteArray("\x1B\x70\x00\x3C\xFF", 5));
     }
     dm->RzRegIniFile1.writeString("CashBoxSetting", "PrinterType", "STAR系列兼容");
     QVERIFY(dm->OpenCashDrawer());
-    QFile f(port);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("\x07", 1));
+    QCOMPARE(drawer.received(), QByteArray("\x07", 1));
+}
+
+// A plain file named as the drawer's port is no drawer: each pulse would
+// overwrite it. It is refused, naming it, and left as it was.
+void TestFoundation::cashDrawerRefusesPlainFile() {
+    TestHome home;
+    const PlainFile file(home.path("drawer.txt"));
+    const QString port = file.path;
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);
+    QString error;
+    QVERIFY(!dm->OpenCashDrawer(&error));
+    QCOMPARE(error, "\"" + port + "\"是普通文件，不是打印机设备");
+    QVERIFY(file.untouched());
 }
 
 void TestFoundation::cashDrawerReportsErrors() {

@@ -4,6 +4,7 @@
 
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "pseudodevice.h"
 #include "sales/hold.h"
 #include "sales/hypaid.h"
 #include "sales/xs_postj.h"
@@ -33,6 +34,7 @@ class TestCheckout : public QObject {
     void cashCheckoutRefusals();
     void failingDrawerPortIsToldAndCheckoutGoesOn();
     void f5OpensDrawerEscGivesUp();
+    void plainFileAsDrawerPortIsRefused();
     void heldBillChooser();
 };
 
@@ -45,20 +47,11 @@ QString text(QDialog* d, const char* name) {
     return d->findChild<QLineEdit*>(name)->text();
 }
 
-// The drawer on a file port, switched on or off for the cash checkout.
-QString drawerFile(TestHome& home, bool available) {
-    const QString port = home.path("drawer");
-    QFile f(port);
-    f.open(QIODevice::WriteOnly);
-    f.close();
-    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);
+// The drawer on a device, switched on or off for the cash checkout.
+void useDrawer(PseudoDevice& drawer, bool available) {
+    QVERIFY(drawer.ok());
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", drawer.path());
     dm->RzRegIniFile1.writeBool("CashBoxSetting", "Avaiable", available);
-    return port;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 } // namespace
 
@@ -256,7 +249,8 @@ void TestCheckout::combinedPaymentInWholeFen() {
 
 void TestCheckout::cashCheckoutChangeAndDrawer() {
     TestHome home;
-    const QString port = drawerFile(home, true);
+    PseudoDevice drawer;
+    useDrawer(drawer, true);
     QStringList presets;
     QString change;
     bool hiddenPayable = false;
@@ -274,13 +268,14 @@ void TestCheckout::cashCheckoutChangeAndDrawer() {
     QCOMPARE(change, QString("63"));
     QVERIFY(hiddenPayable);
     QCOMPARE(p.paymentLine(), QString("  应收：37  收款：100  找零：63"));
-    QCOMPARE(readFile(port), DrawerPulse);
+    QCOMPARE(drawer.received(), DrawerPulse);
     QVERIFY(home.prompts.shown.isEmpty());
 }
 
 void TestCheckout::cashCheckoutEnterEnter() {
     TestHome home;
-    const QString port = drawerFile(home, false);
+    PseudoDevice drawer;
+    useDrawer(drawer, false);
     home.prompts.onDialog("xs_postj_frm", [&](QDialog* d) {
         QWidget* paid = User::control(d, "RzEdit1");
         User::typeKeys(paid, "29.55");
@@ -293,7 +288,7 @@ void TestCheckout::cashCheckoutEnterEnter() {
     QVERIFY(Txs_postj_frm::Ask(nullptr, "29.55", &p));
     QCOMPARE(p.paymentLine(), QString("  应收：29.55  收款：29.55  找零：0"));
     // Switched off: the drawer stays shut.
-    QCOMPARE(readFile(port), QByteArray());
+    QCOMPARE(drawer.received(), QByteArray());
 }
 
 void TestCheckout::cashCheckoutRefusals_data() {
@@ -319,7 +314,8 @@ void TestCheckout::cashCheckoutRefusals() {
     QFETCH(QString, change);
     QFETCH(QStringList, messages);
     TestHome home;
-    const QString port = drawerFile(home, true);
+    PseudoDevice drawer;
+    useDrawer(drawer, true);
     QString changeShown;
     bool stayedOpen = false;
     home.prompts.onDialog("xs_postj_frm", [&](QDialog* d) {
@@ -335,7 +331,7 @@ void TestCheckout::cashCheckoutRefusals() {
     QCOMPARE(home.prompts.texts(), messages);
     QVERIFY(stayedOpen);
     // Refused before the drawer opens.
-    QCOMPARE(readFile(port), QByteArray());
+    QCOMPARE(drawer.received(), QByteArray());
 }
 
 void TestCheckout::failingDrawerPortIsToldAndCheckoutGoesOn() {
@@ -356,14 +352,37 @@ void TestCheckout::failingDrawerPortIsToldAndCheckoutGoesOn() {
 
 void TestCheckout::f5OpensDrawerEscGivesUp() {
     TestHome home;
-    const QString port = drawerFile(home, false);
+    PseudoDevice drawer;
+    useDrawer(drawer, false);
     home.prompts.onDialog("xs_postj_frm", [&](QDialog* d) {
         User::key(User::control(d, "RzEdit1"), Qt::Key_F5);
         User::key(User::control(d, "RzEdit1"), Qt::Key_Escape);
         return d->result();
     });
     QVERIFY(!Txs_postj_frm::Ask(nullptr, "37", nullptr));
-    QCOMPARE(readFile(port), DrawerPulse);
+    QCOMPARE(drawer.received(), DrawerPulse);
+}
+
+// A stored drawer port that is a plain file: F5 and the checkout each refuse
+// it, naming it, the checkout goes on and the file stays as it was.
+void TestCheckout::plainFileAsDrawerPortIsRefused() {
+    TestHome home;
+    const PlainFile file(home.path("notes.txt"));
+    const QString port = file.path;
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);
+    dm->RzRegIniFile1.writeBool("CashBoxSetting", "Avaiable", true);
+    home.prompts.onDialog("xs_postj_frm", [&](QDialog* d) {
+        User::key(User::control(d, "RzEdit1"), Qt::Key_F5);
+        User::type(d, "RzEdit1", "50");
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    Txs_postj_frm::Payment p;
+    QVERIFY(Txs_postj_frm::Ask(nullptr, "37", &p));
+    QCOMPARE(p.change, QString("13"));
+    const QString refused = "钱箱打开失败：\"" + port + "\"是普通文件，不是打印机设备";
+    QCOMPARE(home.prompts.texts(), (QStringList{refused, refused}));
+    QVERIFY(file.untouched());
 }
 
 void TestCheckout::heldBillChooser() {

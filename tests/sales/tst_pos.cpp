@@ -25,6 +25,7 @@
 #include "members/member.h"
 #include "otherpc.h"
 #include "printserver.h"
+#include "pseudodevice.h"
 #include "salefixture.h"
 #include "sales/pos/xs_xspos.h"
 
@@ -215,13 +216,14 @@ void TestPos::keyboardSaleWithReceiptAndDrawer() {
     TestHome home;
     setUp();
     const QString printer = deviceFile(home, "lp0");
-    const QString drawer = deviceFile(home, "drawer");
+    PseudoDevice drawer;
+    QVERIFY(drawer.ok());
     IniFile& ini = dm->RzRegIniFile1;
     ini.writeBool("pos_setting", "printpos", true);
     ini.writeString("pos_setting", "pos", printer);
     ini.writeString("pos_setting", "title1", "欢迎光临");
     ini.writeString("pos_setting", "end1", "谢谢惠顾");
-    ini.writeString("CashBoxSetting", "Port", drawer);
+    ini.writeString("CashBoxSetting", "Port", drawer.path());
     ini.writeBool("CashBoxSetting", "Avaiable", true);
     QString change;
     payCash(home, "100", &change);
@@ -281,7 +283,7 @@ void TestPos::keyboardSaleWithReceiptAndDrawer() {
         " ",
     };
     QCOMPARE(readFile(printer), gbk(receipt.join("\r\n") + "\r\n") + "\n");
-    QCOMPARE(readFile(drawer), DrawerPulse);
+    QCOMPARE(drawer.received(), DrawerPulse);
 }
 
 // 3.33 at a discount of 0.95: 3.16 on the line, the receipt, the bill and
@@ -935,8 +937,9 @@ void TestPos::missingReceiptPrinter() {
 void TestPos::functionKeys() {
     TestHome home;
     setUp();
-    const QString drawer = deviceFile(home, "drawer");
-    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", drawer);
+    PseudoDevice drawer;
+    QVERIFY(drawer.ok());
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", drawer.path());
     QStringList opened;
     for (const char* form :
          {"frmCashBoxSetting", "pos_set_frm", "ck_jiben_frm", "kh_jiben_frm", "ywy_jiben_frm1"})
@@ -967,7 +970,7 @@ void TestPos::functionKeys() {
     QCOMPARE(afterF6, QString());
     QCOMPARE(opened, (QStringList{"frmCashBoxSetting", "pos_set_frm", "ck_jiben_frm", "kh_jiben_frm",
                                   "ywy_jiben_frm1"}));
-    QCOMPARE(readFile(drawer), DrawerPulse);
+    QCOMPARE(drawer.received(), DrawerPulse);
     QVERIFY(home.prompts.shown.isEmpty());
 }
 

@@ -13,6 +13,7 @@
 #include "fakespooler.h"
 #include "otherpc.h"
 #include "printserver.h"
+#include "pseudodevice.h"
 #include "sales/pos/posreceipt.h"
 #include "testhome.h"
 #include "user.h"
@@ -215,6 +216,11 @@ void TestPosSettings::drawerPortRefused_data() {
                                              << "/dev/usb/lp7";
     QTest::newRow("a port name") << "COM9" << true << ""
                                  << "COM9";
+    QTest::newRow("a plain file") << "%home/notes.txt" << false
+                                  << "\"%home/notes.txt\"是普通文件，不是打印机设备"
+                                  << "COM2";
+    QTest::newRow("a character device") << "/dev/null" << false << ""
+                                        << "/dev/null";
 }
 
 // 确定 with a port that is neither a device nor a queue says so naming it,
@@ -225,6 +231,10 @@ void TestPosSettings::drawerPortRefused() {
     QFETCH(QString, message);
     QFETCH(QString, stored);
     TestHome home;
+    for (QString* text : {&typed, &message, &stored})
+        text->replace("%home", home.dir());
+    // A plain file typed as the port is refused and left as it was.
+    const PlainFile file(home.path("notes.txt"));
     FakeSpooler spooler({"TM-T20"});
     if (serverDown) spooler.down = PrintSpooler::Trouble::NoService;
     ini().writeString("CashBoxSetting", "Port", "COM2");
@@ -254,6 +264,7 @@ void TestPosSettings::drawerPortRefused() {
     QCOMPARE(ini().readString("CashBoxSetting", "Port"), stored);
     QVERIFY(!ini().readBool("CashBoxSetting", "Avaiable", false));
     QVERIFY(spooler.jobs.isEmpty());
+    QVERIFY(file.untouched());
 }
 
 void TestPosSettings::drawerSettingsWhenThePrintServiceFails_data() {

@@ -12,6 +12,7 @@
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -323,10 +324,30 @@ QString RawPrintJob::notAPrinter(const QString& name) {
     return "\"" + name + "\"既不是打印机设备，也不是打印队列";
 }
 
+namespace {
+// A device as the messages name it: the port, and the path it stands for.
+QString deviceName(const QString& printer) {
+    const QString path = PrinterPort::devicePath(printer);
+    return "\"" + printer + "\"" + (path == printer ? QString() : "（" + path + "）");
+}
+} // namespace
+
+QString RawPrintJob::plainFile(const QString& printer) {
+    return deviceName(printer) + "是普通文件，不是打印机设备";
+}
+
+QString RawPrintJob::plainFileRefusal(const QString& printer) {
+    const QString name = printer.trimmed();
+    if (!PrinterPort::isDevice(name)) return {};
+    struct stat st;
+    if (::stat(QFile::encodeName(PrinterPort::devicePath(name)).constData(), &st) != 0 ||
+        !S_ISREG(st.st_mode))
+        return {};
+    return plainFile(name);
+}
+
 QString RawPrintJob::deviceFailure(int error) const {
-    const QString path = PrinterPort::devicePath(m_printer);
-    const QString device =
-        "打印机设备\"" + m_printer + "\"" + (path == m_printer ? QString() : "（" + path + "）");
+    const QString device = "打印机设备" + deviceName(m_printer);
     switch (error) {
     case ENOENT:
     case ENODEV:
@@ -359,10 +380,19 @@ bool RawPrintJob::open(const QString& printer, const QString& title, QString* er
         // without carrier or a printer that takes nothing is waited for only
         // as long as WaitMsec.
         m_deviceDeadline = QDeadlineTimer(WaitMsec);
+        // A job that must be printed is not written into a plain file, which
+        // is therefore opened without truncating it and looked at first.
+        const int truncate = until == Until::Printed ? 0 : O_TRUNC;
         m_fd = ::open(QFile::encodeName(path).constData(),
-                      O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+                      O_WRONLY | truncate | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (m_fd < 0) {
             if (error) *error = deviceFailure(errno);
+            drop();
+            return false;
+        }
+        struct stat st;
+        if (until == Until::Printed && ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            if (error) *error = plainFile(m_printer);
             drop();
             return false;
         }

@@ -82,7 +82,9 @@ class RawPrintJob {
     static constexpr int WaitMsec = 4000;
     // What closing a job to a queue waits for: the job queued (a receipt is
     // printed whenever the printer gets to it), or printed (a drawer pulse
-    // that did not go out at once is cancelled rather than fire later).
+    // that did not go out at once is cancelled rather than fire later). A job
+    // that must be printed goes to a device or a queue only: a plain file
+    // named as its printer is refused and left as it is.
     enum class Until { Queued, Printed };
 
     RawPrintJob() = default;
@@ -113,10 +115,14 @@ class RawPrintJob {
     static QString queueRefusal(const QString& name);
     // Said of a name that is neither a device nor a queue.
     static QString notAPrinter(const QString& name);
+    // Said of a printer named as a device that is a plain file; empty when it
+    // is not one (a device, a queue, a path not there).
+    static QString plainFileRefusal(const QString& printer);
 
   private:
     void drop();
     QString deviceFailure(int error) const;
+    static QString plainFile(const QString& printer);
     QString sendToQueue() const;
     bool m_open = false;
     Until m_until = Until::Queued;
