@@ -30,6 +30,7 @@ class TestSmsEngine : public QObject {
     void listing();
     void decodesPdu_data();
     void decodesPdu();
+    void closedPort_data();
     void closedPort();
     void unpluggedPortClosesAtOnce();
 };
@@ -359,18 +360,38 @@ void TestSmsEngine::decodesPdu() {
     QCOMPARE(received.first().at(1).toString(), QString("8613912345678"));
 }
 
+void TestSmsEngine::closedPort_data() {
+    QTest::addColumn<QString>("port"); // %home: the program folder
+    QTest::addColumn<QString>("why");
+    QTest::newRow("no such port") << "%home/no-such-port"
+                                  << "没有这个设备";
+    QTest::newRow("a plain file") << "%home/notes.txt"
+                                  << "不是串口设备";
+    QTest::newRow("a device that is no serial line") << "/dev/null"
+                                                     << "不是串口设备";
+    QTest::newRow("a folder") << "%home"
+                              << "这是一个文件夹";
+}
+
+// A port that does not open is told with why, in words.
 void TestSmsEngine::closedPort() {
+    QFETCH(QString, port);
+    QFETCH(QString, why);
     TestHome home;
+    port.replace("%home", home.dir());
+    QFile notes(home.path("notes.txt"));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.close();
     TSMSPDUproc e;
-    e.setCommName(home.path("no-such-port"));
+    e.setCommName(port);
     e.setActive(true);
     QVERIFY(!e.Active());
-    QCOMPARE(home.prompts.lastText(), "串口：" + home.path("no-such-port") + " 无法打开（没有这个设备）");
+    QCOMPARE(home.prompts.texts(), QStringList{"串口：" + port + " 无法打开（" + why + "）"});
     try {
         e.SendSMS("13800138000", "短信");
         QFAIL("sent into a closed port");
     } catch (const SmsError& err) {
-        QCOMPARE(err.message(), "串口：" + home.path("no-such-port") + " 无法打开");
+        QCOMPARE(err.message(), "串口：" + port + " 无法打开");
     }
 }
 

@@ -1,9 +1,12 @@
 #include "members/sms/sms_pud.h"
 
 #include "core/data/clock.h"
+#include "core/data/systemreason.h"
 #include "core/ui/prompt.h"
 
 #include <QTimer>
+
+#include <cerrno>
 
 namespace {
 // The GSM 7-bit default alphabet; 0x1B is the escape into the extension table.
@@ -293,10 +296,13 @@ QString TSMSPDUproc::PortError() const {
     return "串口：" + m_commName + " 无法打开";
 }
 
-// The port that did not open, with the reason the system gave in the shop's words.
-QString TSMSPDUproc::OpenFailure() const {
+// The port that did not open, with the reason the system gave in the shop's
+// words; `systemCode` is the errno of the call that failed.
+QString TSMSPDUproc::OpenFailure(int systemCode) const {
     QString why;
     switch (m_port->error()) {
+    case QSerialPort::NoError:
+        break;
     case QSerialPort::DeviceNotFoundError:
         why = "没有这个设备";
         break;
@@ -306,10 +312,15 @@ QString TSMSPDUproc::OpenFailure() const {
     case QSerialPort::OpenError:
         why = "已经打开";
         break;
-    case QSerialPort::NoError:
+    case QSerialPort::UnsupportedOperationError:
+        // A plain file or a device that is no serial line (/dev/null).
+        why = "不是串口设备";
+        break;
+    case QSerialPort::TimeoutError:
+        why = "没有响应";
         break;
     default:
-        why = "系统错误：" + m_port->errorString();
+        why = systemCode != 0 ? SystemReason::ofErrno(systemCode) : QString("串口出错");
         break;
     }
     return why.isEmpty() ? PortError() : PortError() + "（" + why + "）";
@@ -374,7 +385,7 @@ void TSMSPDUproc::setActive(bool active) {
         return;
     }
     if (!m_port->open(QIODevice::ReadWrite)) {
-        Prompt::message(OpenFailure());
+        Prompt::message(OpenFailure(errno));
         return;
     }
     applyPortSettings();
@@ -388,8 +399,9 @@ void TSMSPDUproc::reopenPort() {
     m_port->close();
     m_port->setPortName(m_commName);
     if (!m_port->open(QIODevice::ReadWrite)) {
+        const int systemCode = errno;
         resetWork();
-        Prompt::message(OpenFailure());
+        Prompt::message(OpenFailure(systemCode));
         return;
     }
     applyPortSettings();

@@ -91,8 +91,10 @@ class TSMSPDUproc : public QObject {
     bool isIdle() const;
     // "串口：" + port + " 无法打开".
     QString PortError() const;
-    // The same after the port failed to open, with why ("（没有这个设备）").
-    QString OpenFailure() const;
+    // The same after the port failed to open, with why ("（没有这个设备）"):
+    // the serial port's error in words, or else that of the system call that
+    // failed (`systemCode`, its errno).
+    QString OpenFailure(int systemCode = 0) const;
     // What the user is told when the open port went away (OnPortLost).
     QString PortLostText() const;
 
