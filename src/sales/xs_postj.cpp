@@ -100,7 +100,11 @@ bool Txs_postj_frm::Ask(QWidget* parent, const QString& linesTotal, Payment* out
 
 void Txs_postj_frm::OpenDrawer() {
     QString error;
-    if (!dm->OpenCashDrawer(&error)) Prompt::error("钱箱打开失败：" + error);
+    bool maybeOpened = false;
+    if (dm->OpenCashDrawer(&error, &maybeOpened)) return;
+    // Not told as failed: the drawer may stand open.
+    if (maybeOpened) return Prompt::message(error);
+    Prompt::error("钱箱打开失败：" + error);
 }
 
 // Change := paid − payable; text that is not an amount leaves the change as it was.

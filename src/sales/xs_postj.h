@@ -32,7 +32,8 @@ class Txs_postj_frm : public WorkWindow {
     };
     // Opens the dialog on the bill's lines total; false when given up.
     static bool Ask(QWidget* parent, const QString& linesTotal, Payment* out);
-    // Opens the cash drawer; a port that fails is told, and the work goes on.
+    // Opens the cash drawer; a port that fails is told, and the work goes on;
+    // a pulse that may have opened it is told so.
     static void OpenDrawer();
 
   public slots:

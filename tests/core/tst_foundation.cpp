@@ -637,6 +637,11 @@ void TestFoundation::cashDrawerToQueue_data() {
                                    << ""
                                    << "stuck" << pulse << true
                                    << "打印队列\"TM-T20\"没有及时打印，已取消这一打印任务";
+    QTest::newRow("printing, not finished in time")
+        << "TM-T20"
+        << ""
+        << "slow" << pulse << false
+        << "钱箱指令已送到打印队列\"TM-T20\"，但打印服务没有及时确认完成，钱箱可能已经打开";
     QTest::newRow("no server")
         << "TM-T20"
         << ""
@@ -660,6 +665,7 @@ void TestFoundation::cashDrawerToQueue() {
     if (trouble == "stopped") spooler.stopped["TM-T20"] = "Unplugged or turned off";
     if (trouble == "refusing") spooler.refusing["TM-T20"] = "Rejecting Jobs";
     if (trouble == "stuck") spooler.stuck << "TM-T20";
+    if (trouble == "slow") spooler.slow << "TM-T20";
     if (trouble == "no service") spooler.down = PrintSpooler::Trouble::NoService;
     if (trouble == "no answer") spooler.down = PrintSpooler::Trouble::NoAnswer;
     dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);

@@ -72,6 +72,7 @@ class TestPos : public QObject {
     void functionKeys();
     void drawerPortNeitherDeviceNorQueue_data();
     void drawerPortNeitherDeviceNorQueue();
+    void drawerPulsePrintedSlowly();
     void drawerAndReceiptOnThePrintersQueue();
     void printServerThatNeverAnswers();
     void stoppedQueue();
@@ -209,6 +210,22 @@ QStringList records(const QString& sql) {
 
 int heldRows(const QString& pc = MachineId) {
     return Db::scalar(dm->ConPos(), "select count(*) from yewuc where pcid = ?", {pc}).toInt();
+}
+
+// F5 at the point of sale, then a cash sale of 6902 paid 50, with the drawer
+// switched on and on the queue TM-T20, as the receipt printer when `receipt`.
+void drawerAndSaleOnQueue(TestHome& home, bool receipt) {
+    IniFile& ini = dm->RzRegIniFile1;
+    ini.writeBool("pos_setting", "printpos", receipt);
+    ini.writeString("pos_setting", "pos", "TM-T20");
+    ini.writeString("CashBoxSetting", "Port", "TM-T20");
+    ini.writeBool("CashBoxSetting", "Avaiable", true);
+    payCash(home, "50");
+    withPos(home, [&](Txs_xspos_frm* w) {
+        User::key(w->tiaoxingma, Qt::Key_F5);
+        scan(w, "6902");
+        press(w, "a");
+    });
 }
 } // namespace
 
@@ -1097,22 +1114,27 @@ void TestPos::stoppedQueue() {
     setUp();
     FakeSpooler spooler({"TM-T20"});
     spooler.stopped["TM-T20"] = "Unplugged or turned off";
-    IniFile& ini = dm->RzRegIniFile1;
-    ini.writeBool("pos_setting", "printpos", true);
-    ini.writeString("pos_setting", "pos", "TM-T20");
-    ini.writeString("CashBoxSetting", "Port", "TM-T20");
-    ini.writeBool("CashBoxSetting", "Avaiable", true);
-    payCash(home, "50");
-    withPos(home, [&](Txs_xspos_frm* w) {
-        User::key(w->tiaoxingma, Qt::Key_F5);
-        scan(w, "6902");
-        press(w, "a");
-    });
+    drawerAndSaleOnQueue(home, true);
     const QString why = "打印队列\"TM-T20\"已停止（Unplugged or turned off）";
     QCOMPARE(home.prompts.texts(),
              (QStringList{"钱箱打开失败：" + why, "钱箱打开失败：" + why, "添加成功",
                           "无法连接打印机\"TM-T20\", 请检查打印机是否正常工作!\n" + why}));
     QVERIFY(spooler.jobs.isEmpty()); // nothing left to fire when the queue is started again
+    QCOMPARE(records("select djh, sfjine from yewuzhu"), QStringList{number(1) + "|50"});
+}
+
+// A drawer pulse the printer began but did not finish in time may have opened
+// the drawer: F5 and the cash checkout say so, not that it failed, and leave
+// the job to finish; the sale is booked.
+void TestPos::drawerPulsePrintedSlowly() {
+    TestHome home;
+    setUp();
+    FakeSpooler spooler({"TM-T20"});
+    spooler.slow << "TM-T20";
+    drawerAndSaleOnQueue(home, false);
+    const QString maybe = "钱箱指令已送到打印队列\"TM-T20\"，但打印服务没有及时确认完成，钱箱可能已经打开";
+    QCOMPARE(home.prompts.texts(), (QStringList{maybe, maybe, "添加成功"}));
+    QCOMPARE(spooler.queued().size(), 2);
     QCOMPARE(records("select djh, sfjine from yewuzhu"), QStringList{number(1) + "|50"});
 }
 

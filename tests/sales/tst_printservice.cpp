@@ -28,9 +28,10 @@ void TestPrintService::answeringServer() {
     StandInPrintServer server{StandInPrintServer::Kind::Answering,
                               {Queue{"TM-T20"}, Queue{"Off", true, true, "Unplugged or turned off"},
                                Queue{"Rejecting", false, false, "paper out"},
-                               Queue{"Waiting", false, true, {}, false}}};
+                               Queue{"Waiting", false, true, {}, false},
+                               Queue{"Slow", false, true, {}, false, true}}};
     const QByteArray pulse("\x1B\x70\x00\x3C\xFF", 5);
-    QCOMPARE(RawPrintJob::printerNames(), (QStringList{"TM-T20", "Off", "Rejecting", "Waiting"}));
+    QCOMPARE(RawPrintJob::printerNames(), (QStringList{"TM-T20", "Off", "Rejecting", "Waiting", "Slow"}));
     QCOMPARE(RawPrintJob::queueRefusal("tm-t20"), QString());
     QCOMPARE(RawPrintJob::queueRefusal("Off"), QString());
     QCOMPARE(RawPrintJob::queueRefusal("Nope"), QString("\"Nope\"既不是打印机设备，也不是打印队列"));
@@ -38,7 +39,8 @@ void TestPrintService::answeringServer() {
     const auto drawer = [](const QString& port) {
         dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", port);
         QString error;
-        return dm->OpenCashDrawer(&error) ? QString("opened") : error;
+        bool maybe = false;
+        return dm->OpenCashDrawer(&error, &maybe) ? QString("opened") : (maybe ? "maybe: " : "") + error;
     };
     QCOMPARE(drawer("TM-T20"), QString("opened"));
     QCOMPARE(drawer("tm-t20"), QString("opened"));
@@ -48,6 +50,12 @@ void TestPrintService::answeringServer() {
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(drawer("Waiting"), QString("打印队列\"Waiting\"没有及时打印，已取消这一打印任务"));
+    QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
+    // Begun but not finished at the deadline: left to finish, and told as
+    // possibly done.
+    timer.start();
+    QCOMPARE(drawer("Slow"),
+             QString("maybe: 钱箱指令已送到打印队列\"Slow\"，但打印服务没有及时确认完成，钱箱可能已经打开"));
     QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
 
     // A receipt is left in the queue for the printer to take.
@@ -60,6 +68,7 @@ void TestPrintService::answeringServer() {
         jobs << j.queue + " " + j.title + " " + j.data.toHex() + (j.cancelled ? " cancelled" : "");
     QCOMPARE(jobs, (QStringList{"TM-T20 打开钱箱 " + pulse.toHex(), "TM-T20 打开钱箱 " + pulse.toHex(),
                                 "Waiting 打开钱箱 " + pulse.toHex() + " cancelled",
+                                "Slow 打开钱箱 " + pulse.toHex(),
                                 "TM-T20 qzvara POS Printer " + QByteArray("text\r\n\n").toHex(),
                                 "Waiting qzvara POS Printer " + QByteArray("text\r\n\n").toHex()}));
 }

@@ -3,7 +3,7 @@
 // queues it offers and their states, every raw job it took, and the troubles
 // a server has (a queue it does not know, a queue stopped or not accepting
 // jobs, jobs that never get printed, no server at all or one that does not
-// answer). It answers at once, whatever the deadline.
+// answer, jobs begun and never finished). It answers at once, whatever the deadline.
 
 #include "core/platform/rawprinter.h"
 
@@ -25,6 +25,7 @@ class FakeSpooler : public PrintSpooler {
     QHash<QString, QString> stopped;  // queue -> its state message while stopped
     QHash<QString, QString> refusing; // queue -> its state message while it takes no job
     QSet<QString> stuck;              // queues whose jobs are never printed
+    QSet<QString> slow;               // queues whose jobs start printing and never finish
     Trouble down = Trouble::None;     // NoService or NoAnswer: the whole print service
     QList<Job> jobs;                  // every job taken, its id its place here + 1
 
@@ -74,6 +75,7 @@ class FakeSpooler : public PrintSpooler {
         const Job& j = jobs.at(job - 1);
         *state = j.cancelled                                                      ? JobState::Dropped
                  : stuck.contains(known(queue)) || stopped.contains(known(queue)) ? JobState::Waiting
+                 : slow.contains(known(queue))                                    ? JobState::Printing
                                                                                   : JobState::Done;
         return true;
     }

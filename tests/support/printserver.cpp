@@ -181,6 +181,7 @@ QByteArray StandInPrintServer::answer(const QByteArray& body) {
             ippAddInteger(response, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state",
                           job.cancelled       ? IPP_JSTATE_CANCELED
                           : queue->printsJobs ? IPP_JSTATE_COMPLETED
+                          : queue->slow       ? IPP_JSTATE_PROCESSING
                                               : IPP_JSTATE_PENDING);
     }
     QByteArray out;

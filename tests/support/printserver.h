@@ -23,6 +23,7 @@ class StandInPrintServer {
         bool accepting = true;
         QString message;        // its state message
         bool printsJobs = true; // false: its jobs wait, as for a printer that is off
+        bool slow = false;      // with printsJobs false: its jobs start printing and never finish
     };
     struct Job {
         QString queue;

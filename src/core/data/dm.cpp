@@ -170,7 +170,8 @@ QString Tdm::MoneyToChinese(double amount) {
     return MoneyToChinese(Currency::fromDouble(amount));
 }
 
-bool Tdm::OpenCashDrawer(QString* error) const {
+bool Tdm::OpenCashDrawer(QString* error, bool* maybeOpened) const {
+    if (maybeOpened) *maybeOpened = false;
     // The queue's list shows the job under this name.
     static const QString DrawerJobTitle = "打开钱箱";
     const QString type = RzRegIniFile1.readString("CashBoxSetting", "PrinterType", "EPSON及POS58兼容");
@@ -180,8 +181,16 @@ bool Tdm::OpenCashDrawer(QString* error) const {
     const QByteArray command =
         type == "STAR系列兼容" ? QByteArray("\x07", 1) : QByteArray("\x1B\x70\x00\x3C\xFF", 5);
     // A pulse that does not go out at once is taken back: the drawer must not
-    // open later, with nobody at the counter.
-    return RawPrintJob::print(port, DrawerJobTitle, command, error, RawPrintJob::Until::Printed);
+    // open later, with nobody at the counter. One that the printer began but
+    // did not finish in time may have opened the drawer.
+    bool unconfirmed = false;
+    if (RawPrintJob::print(port, DrawerJobTitle, command, error, RawPrintJob::Until::Printed, &unconfirmed))
+        return true;
+    if (maybeOpened) *maybeOpened = unconfirmed;
+    if (unconfirmed && error)
+        *error =
+            "钱箱指令已送到打印队列\"" + port.trimmed() + "\"，但打印服务没有及时确认完成，钱箱可能已经打开";
+    return false;
 }
 
 namespace {

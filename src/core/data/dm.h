@@ -93,8 +93,10 @@ class Tdm : public QObject {
     static QString MoneyToChinese(double amount);
     // Sends the drawer command to [CashBoxSetting] Port, a device or the receipt
     // printer's queue, as a raw job that is printed at once or not at all;
-    // false with the reason, naming the port, in *error.
-    bool OpenCashDrawer(QString* error = nullptr) const;
+    // false with the reason, naming the port, in *error. A pulse the printer
+    // began but did not finish in time is false too, with *maybeOpened set
+    // and *error saying that the drawer may have opened.
+    bool OpenCashDrawer(QString* error = nullptr, bool* maybeOpened = nullptr) const;
 
     QString PinyinInitials(const QString& text) const;
 

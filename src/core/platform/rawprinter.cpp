@@ -246,9 +246,11 @@ class CupsSpooler : public PrintSpooler {
         if (!answer) return false;
         ipp_attribute_t* s = ippFindAttribute(answer, "job-state", IPP_TAG_ENUM);
         const int value = s ? ippGetInteger(s, 0) : IPP_JSTATE_PENDING;
-        *state = value == IPP_JSTATE_COMPLETED                                 ? JobState::Done
-                 : value == IPP_JSTATE_CANCELED || value == IPP_JSTATE_ABORTED ? JobState::Dropped
-                                                                               : JobState::Waiting;
+        // A job stopped while printing has been started: part of it may be out.
+        *state = value == IPP_JSTATE_COMPLETED                                   ? JobState::Done
+                 : value == IPP_JSTATE_CANCELED || value == IPP_JSTATE_ABORTED   ? JobState::Dropped
+                 : value == IPP_JSTATE_PROCESSING || value == IPP_JSTATE_STOPPED ? JobState::Printing
+                                                                                 : JobState::Waiting;
         ippDelete(answer);
         return true;
     }
@@ -434,7 +436,7 @@ qint64 RawPrintJob::write(const QByteArray& bytes, QString* error) {
     return done;
 }
 
-QString RawPrintJob::sendToQueue() const {
+QString RawPrintJob::sendToQueue(bool* unconfirmed) const {
     PrintSpooler& spooler = PrintSpooler::current();
     const QDeadlineTimer deadline(WaitMsec);
     using T = PrintSpooler::Trouble;
@@ -454,7 +456,8 @@ QString RawPrintJob::sendToQueue() const {
     heard(why);
     if (job <= 0) return why.about(m_printer);
     if (m_until == Until::Queued) return {};
-    // Asked after until the deadline, then taken back.
+    // Asked after until the deadline, then taken back unless it has started.
+    bool started = false;
     for (;;) {
         PrintSpooler::JobState printed = PrintSpooler::JobState::Waiting;
         const bool asked = spooler.jobState(m_printer, job, deadline, &printed, &why);
@@ -466,34 +469,44 @@ QString RawPrintJob::sendToQueue() const {
         if (printed == PrintSpooler::JobState::Done) return {};
         if (printed == PrintSpooler::JobState::Dropped)
             return PrintSpooler::Problem{T::Dropped}.about(m_printer);
+        started = started || printed == PrintSpooler::JobState::Printing;
         if (deadline.remainingTime() < PollMsec) {
             why = {T::Late};
             break;
         }
         QThread::msleep(PollMsec);
     }
+    if (started) {
+        // Being printed: it is at the printer already, and may be done.
+        *unconfirmed = true;
+        return "打印队列\"" + m_printer + "\"已开始打印，但打印服务没有及时确认打印完成";
+    }
     spooler.cancel(m_printer, job);
     return why.about(m_printer);
 }
 
-bool RawPrintJob::close(QString* error) {
+bool RawPrintJob::close(QString* error, bool* unconfirmed) {
+    bool maybePrinted = false;
     if (!m_open) return true;
     QString failure;
     if (m_fd >= 0) {
         if (::close(m_fd) != 0) failure = deviceFailure(errno);
         m_fd = -1;
     } else {
-        failure = sendToQueue();
+        failure = sendToQueue(&maybePrinted);
     }
     drop();
     if (error && !failure.isEmpty()) *error = failure;
+    if (unconfirmed) *unconfirmed = maybePrinted;
     return failure.isEmpty();
 }
 
 bool RawPrintJob::print(const QString& printer, const QString& title, const QByteArray& bytes, QString* error,
-                        Until until) {
+                        Until until, bool* unconfirmed) {
+    if (unconfirmed) *unconfirmed = false;
     RawPrintJob job;
-    return job.open(printer, title, error, until) && job.write(bytes, error) >= 0 && job.close(error);
+    return job.open(printer, title, error, until) && job.write(bytes, error) >= 0 &&
+           job.close(error, unconfirmed);
 }
 
 void RawPrintJob::drop() {

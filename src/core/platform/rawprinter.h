@@ -52,7 +52,9 @@ class PrintSpooler {
         QString message;     // printer-state-message
         QStringList reasons; // printer-state-reasons, "none" left out
     };
-    enum class JobState { Waiting, Done, Dropped };
+    // A job waits (pending or held), is being printed, is printed, or was
+    // dropped.
+    enum class JobState { Waiting, Printing, Done, Dropped };
 
     virtual ~PrintSpooler() = default;
     // The queues offered; false with why in *why.
@@ -99,12 +101,15 @@ class RawPrintJob {
     // Sends bytes of the job; returns the number taken, -1 on failure.
     qint64 write(const QByteArray& bytes, QString* error = nullptr);
     // Ends the job (a queue gets it now); false with the reason in *error,
-    // which names the printer.
-    bool close(QString* error = nullptr);
+    // which names the printer. A job that must be printed and was still being
+    // printed at the deadline is left to finish (taken back halfway, a
+    // printer's command would swallow the start of the next job): false, with
+    // *unconfirmed set, since it may well have been printed.
+    bool close(QString* error = nullptr, bool* unconfirmed = nullptr);
 
     // A whole job at once.
     static bool print(const QString& printer, const QString& title, const QByteArray& bytes,
-                      QString* error = nullptr, Until until = Until::Queued);
+                      QString* error = nullptr, Until until = Until::Queued, bool* unconfirmed = nullptr);
 
     // The queues the print system offers; empty, with why in *why, when it
     // cannot be asked.
@@ -123,7 +128,7 @@ class RawPrintJob {
     void drop();
     QString deviceFailure(int error) const;
     static QString plainFile(const QString& printer);
-    QString sendToQueue() const;
+    QString sendToQueue(bool* unconfirmed) const;
     bool m_open = false;
     Until m_until = Until::Queued;
     QString m_printer;
