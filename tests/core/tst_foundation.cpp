@@ -74,6 +74,8 @@ class TestFoundation : public QObject {
     void cashDrawerWritesToExistingDevice();
     void cashDrawerToQueue_data();
     void cashDrawerToQueue();
+    void stoppedQueueInWords_data();
+    void stoppedQueueInWords();
     void portNames();
     void devicesPresent();
 
@@ -627,12 +629,11 @@ void TestFoundation::cashDrawerToQueue_data() {
                                    << "\"TM-T88\"既不是打印机设备，也不是打印队列";
     QTest::newRow("queue stopped") << "TM-T20"
                                    << ""
-                                   << "stopped" << QByteArray() << false
-                                   << "打印队列\"TM-T20\"已停止（Unplugged or turned off）";
+                                   << "stopped" << QByteArray() << false << "打印队列\"TM-T20\"已停止";
     QTest::newRow("not accepting jobs")
         << "TM-T20"
         << ""
-        << "refusing" << QByteArray() << false << "打印队列\"TM-T20\"不接受打印任务（Rejecting Jobs）";
+        << "refusing" << QByteArray() << false << "打印队列\"TM-T20\"不接受打印任务";
     QTest::newRow("never printed") << "TM-T20"
                                    << ""
                                    << "stuck" << pulse << true
@@ -684,6 +685,40 @@ void TestFoundation::cashDrawerToQueue() {
     }
     QVERIFY(!QFileInfo::exists(home.path(port)));
     QVERIFY(!QFileInfo::exists(port));
+}
+
+void TestFoundation::stoppedQueueInWords_data() {
+    QTest::addColumn<bool>("stopped"); // else: takes no jobs
+    QTest::addColumn<QStringList>("reasons");
+    QTest::addColumn<QString>("said"); // after the queue's name
+    QTest::newRow("paused") << true << QStringList{"paused"} << "已停止";
+    QTest::newRow("paused, taking no jobs") << false << QStringList{"paused"} << "不接受打印任务（已暂停）";
+    QTest::newRow("offline") << true << QStringList{"paused", "offline-report"} << "已停止（打印机离线）";
+    QTest::newRow("paper out") << false << QStringList{"media-empty-error", "media-needed-warning"}
+                               << "不接受打印任务（打印机缺纸）";
+    QTest::newRow("toner") << true << QStringList{"toner-empty-error"} << "已停止（墨粉用完）";
+    QTest::newRow("door and cover") << true << QStringList{"door-open", "cover-open-report"}
+                                    << "已停止（打印机的门没有关好，打印机盖没有盖好）";
+    QTest::newRow("jam") << true << QStringList{"media-jam-error"} << "已停止（打印机卡纸）";
+    QTest::newRow("others left out") << true << QStringList{"com.vendor-ink-smudged", "marker-waste-full"}
+                                     << "已停止";
+}
+
+// A queue that takes no job is told in words, its reasons those a shop can
+// act on, never the print service's own English message.
+void TestFoundation::stoppedQueueInWords() {
+    QFETCH(bool, stopped);
+    QFETCH(QStringList, reasons);
+    QFETCH(QString, said);
+    TestHome home;
+    FakeSpooler spooler({"TM-T20"});
+    (stopped ? spooler.stopped : spooler.refusing)["TM-T20"] = "Paused";
+    spooler.reasons["TM-T20"] = reasons;
+    dm->RzRegIniFile1.writeString("CashBoxSetting", "Port", "TM-T20");
+    QString error;
+    QVERIFY(!dm->OpenCashDrawer(&error));
+    QCOMPARE(error, "打印队列\"TM-T20\"" + said);
+    QVERIFY(spooler.jobs.isEmpty());
 }
 
 void TestFoundation::portNames() {

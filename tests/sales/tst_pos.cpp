@@ -1114,8 +1114,9 @@ void TestPos::stoppedQueue() {
     setUp();
     FakeSpooler spooler({"TM-T20"});
     spooler.stopped["TM-T20"] = "Unplugged or turned off";
+    spooler.reasons["TM-T20"] = QStringList{"paused", "offline-report"};
     drawerAndSaleOnQueue(home, true);
-    const QString why = "打印队列\"TM-T20\"已停止（Unplugged or turned off）";
+    const QString why = "打印队列\"TM-T20\"已停止（打印机离线）";
     QCOMPARE(home.prompts.texts(),
              (QStringList{"钱箱打开失败：" + why, "钱箱打开失败：" + why, "添加成功",
                           "无法连接打印机\"TM-T20\", 请检查打印机是否正常工作!\n" + why}));

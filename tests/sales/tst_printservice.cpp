@@ -25,11 +25,18 @@ class TestPrintService : public QObject {
 void TestPrintService::answeringServer() {
     TestHome home;
     using Queue = StandInPrintServer::Queue;
-    StandInPrintServer server{StandInPrintServer::Kind::Answering,
-                              {Queue{"TM-T20"}, Queue{"Off", true, true, "Unplugged or turned off"},
-                               Queue{"Rejecting", false, false, "paper out"},
-                               Queue{"Waiting", false, true, {}, false},
-                               Queue{"Slow", false, true, {}, false, true}}};
+    StandInPrintServer server{
+        StandInPrintServer::Kind::Answering,
+        {Queue{"TM-T20"},
+         Queue{"Off", true, true, "Unplugged or turned off", true, false, {"offline-report"}},
+         Queue{"Rejecting",
+               false,
+               false,
+               "paper out",
+               true,
+               false,
+               {"media-empty-error", "media-needed-report"}},
+         Queue{"Waiting", false, true, {}, false}, Queue{"Slow", false, true, {}, false, true}}};
     const QByteArray pulse("\x1B\x70\x00\x3C\xFF", 5);
     QCOMPARE(RawPrintJob::printerNames(), (QStringList{"TM-T20", "Off", "Rejecting", "Waiting", "Slow"}));
     QCOMPARE(RawPrintJob::queueRefusal("tm-t20"), QString());
@@ -44,8 +51,9 @@ void TestPrintService::answeringServer() {
     };
     QCOMPARE(drawer("TM-T20"), QString("opened"));
     QCOMPARE(drawer("tm-t20"), QString("opened"));
-    QCOMPARE(drawer("Off"), QString("打印队列\"Off\"已停止（Unplugged or turned off）"));
-    QCOMPARE(drawer("Rejecting"), QString("打印队列\"Rejecting\"不接受打印任务（paper out）"));
+    // In words, never the print service's English.
+    QCOMPARE(drawer("Off"), QString("打印队列\"Off\"已停止（打印机离线）"));
+    QCOMPARE(drawer("Rejecting"), QString("打印队列\"Rejecting\"不接受打印任务（打印机缺纸）"));
     QCOMPARE(drawer("Nope"), QString("\"Nope\"既不是打印机设备，也不是打印队列"));
     QElapsedTimer timer;
     timer.start();

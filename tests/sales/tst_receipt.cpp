@@ -226,10 +226,10 @@ void TestReceipt::receiptToQueue_data() {
                                    << "\"TM-T88\"既不是打印机设备，也不是打印队列";
     QTest::newRow("queue stopped") << "TM-T20"
                                    << "stopped"
-                                   << "打印队列\"TM-T20\"已停止（Unplugged or turned off）";
+                                   << "打印队列\"TM-T20\"已停止";
     QTest::newRow("not accepting jobs") << "TM-T20"
                                         << "refusing"
-                                        << "打印队列\"TM-T20\"不接受打印任务（Rejecting Jobs）";
+                                        << "打印队列\"TM-T20\"不接受打印任务";
     QTest::newRow("no server") << "TM-T20"
                                << "no service"
                                << "打印队列\"TM-T20\"：无法连接打印服务（localhost:631），"

@@ -21,13 +21,14 @@ class FakeSpooler : public PrintSpooler {
     };
     static constexpr const char* Service = "localhost:631";
 
-    QStringList names;                // the queues offered
-    QHash<QString, QString> stopped;  // queue -> its state message while stopped
-    QHash<QString, QString> refusing; // queue -> its state message while it takes no job
-    QSet<QString> stuck;              // queues whose jobs are never printed
-    QSet<QString> slow;               // queues whose jobs start printing and never finish
-    Trouble down = Trouble::None;     // NoService or NoAnswer: the whole print service
-    QList<Job> jobs;                  // every job taken, its id its place here + 1
+    QStringList names;                   // the queues offered
+    QHash<QString, QString> stopped;     // queue -> its state message while stopped
+    QHash<QString, QString> refusing;    // queue -> its state message while it takes no job
+    QHash<QString, QStringList> reasons; // queue -> its printer-state-reasons
+    QSet<QString> stuck;                 // queues whose jobs are never printed
+    QSet<QString> slow;                  // queues whose jobs start printing and never finish
+    Trouble down = Trouble::None;        // NoService or NoAnswer: the whole print service
+    QList<Job> jobs;                     // every job taken, its id its place here + 1
 
     explicit FakeSpooler(const QStringList& queues = {}) : names(queues) { install(this); }
     ~FakeSpooler() override { install(nullptr); }
@@ -54,7 +55,7 @@ class FakeSpooler : public PrintSpooler {
         state->stopped = stopped.contains(name);
         state->accepting = !refusing.contains(name);
         state->message = stopped.value(name, refusing.value(name));
-        state->reasons.clear();
+        state->reasons = reasons.value(name);
         return true;
     }
 
@@ -62,7 +63,7 @@ class FakeSpooler : public PrintSpooler {
                Problem* why) override {
         if (serviceDown(why) || missing(queue, why)) return 0;
         if (refusing.contains(known(queue))) {
-            *why = {Trouble::NotAccepting, Service, refusing.value(known(queue))};
+            *why = {Trouble::NotAccepting, Service, {}};
             return 0;
         }
         jobs.append({queue, title, data});
@@ -98,7 +99,7 @@ class FakeSpooler : public PrintSpooler {
     }
     bool missing(const QString& queue, Problem* why) const {
         if (!known(queue).isEmpty()) return false;
-        *why = {Trouble::NoSuchQueue, Service, "The printer or class does not exist."};
+        *why = {Trouble::NoSuchQueue, Service, {}};
         return true;
     }
 };

@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 // The print library keeps the server it read; this makes it read the
@@ -163,8 +164,16 @@ QByteArray StandInPrintServer::answer(const QByteArray& body) {
         ippAddBoolean(response, IPP_TAG_PRINTER, "printer-is-accepting-jobs", queue->accepting);
         ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-state-message", nullptr,
                      queue->message.toUtf8().constData());
-        ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "printer-state-reasons", nullptr,
-                     queue->stopped ? "paused" : "none");
+        QList<QByteArray> reasons;
+        if (queue->stopped) reasons << "paused";
+        for (const QString& r : queue->reasons)
+            reasons << r.toUtf8();
+        if (reasons.isEmpty()) reasons << "none";
+        std::vector<const char*> keywords;
+        for (const QByteArray& r : reasons)
+            keywords.push_back(r.constData());
+        ippAddStrings(response, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "printer-state-reasons",
+                      int(keywords.size()), nullptr, keywords.data());
     } else if (op == IPP_OP_CREATE_JOB && !queue->accepting) {
         ippSetStatusCode(response, IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS);
     } else if (op == IPP_OP_CREATE_JOB) {

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <mutex>
 #include <thread>
 
@@ -24,6 +25,7 @@ class StandInPrintServer {
         QString message;        // its state message
         bool printsJobs = true; // false: its jobs wait, as for a printer that is off
         bool slow = false;      // with printsJobs false: its jobs start printing and never finish
+        QStringList reasons;    // its state reasons beside "paused" of a stopped queue
     };
     struct Job {
         QString queue;

@@ -146,7 +146,12 @@ class Connection {
                  status == IPP_STATUS_ERROR_NOT_AUTHORIZED ||
                  status == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED)
             trouble = T::Forbidden;
-        *why = {trouble, serviceName(), QString::fromUtf8(cupsLastErrorString())};
+        // The print library's text is English: only an unnamed failure keeps
+        // something of it, its status code.
+        const QString code = trouble == T::Failed && status >= IPP_STATUS_REDIRECTION_OTHER_SITE
+                                 ? QString("错误代码0x%1").arg(int(status), 4, 16, QChar('0'))
+                                 : QString();
+        *why = {trouble, serviceName(), code};
         return nullptr;
     }
 
@@ -275,6 +280,29 @@ PrintSpooler& PrintSpooler::current() {
 void PrintSpooler::install(PrintSpooler* spooler) {
     installed = spooler;
     silentUntil = QDeadlineTimer();
+}
+
+QString PrintSpooler::reasonsInWords(const QStringList& reasons, bool stopped) {
+    static const QList<std::pair<QString, QString>> words{
+        {"paused", "已暂停"},
+        {"offline", "打印机离线"},
+        {"media-empty", "打印机缺纸"},
+        {"media-needed", "打印机缺纸"},
+        {"toner-empty", "墨粉用完"},
+        {"door-open", "打印机的门没有关好"},
+        {"cover-open", "打印机盖没有盖好"},
+        {"media-jam", "打印机卡纸"},
+    };
+    QStringList said;
+    for (QString reason : reasons) {
+        // "media-empty-error", "offline-report": the same reason at its level.
+        for (const char* level : {"-report", "-warning", "-error"})
+            if (reason.endsWith(level)) reason.chop(int(strlen(level)));
+        if (stopped && reason == "paused") continue;
+        for (const auto& [keyword, text] : words)
+            if (reason == keyword && !said.contains(text)) said << text;
+    }
+    return said.join("，");
 }
 
 QString PrintSpooler::Problem::aboutService() const {
@@ -448,7 +476,7 @@ QString RawPrintJob::sendToQueue(bool* unconfirmed) const {
     // A stopped queue would keep the job and print it whenever it is started
     // again, with nobody at the counter: it gets none.
     if (state.stopped || !state.accepting) {
-        const QString detail = state.message.isEmpty() ? state.reasons.join(", ") : state.message;
+        const QString detail = PrintSpooler::reasonsInWords(state.reasons, state.stopped);
         return PrintSpooler::Problem{state.stopped ? T::Stopped : T::NotAccepting, {}, detail}.about(
             m_printer);
     }

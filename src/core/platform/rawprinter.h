@@ -40,16 +40,20 @@ class PrintSpooler {
     struct Problem {
         Trouble trouble = Trouble::None;
         QString service; // the print service asked, "127.0.0.1:631" or "本机"
-        QString detail;  // the print system's own words, where they add something
+        QString detail;  // more of why, in Chinese words, where it adds something
         // The reason in words a shop understands, naming `queue`.
         QString about(const QString& queue) const;
         // The same of the print service as a whole (its list of queues).
         QString aboutService() const;
     };
+    // The printer-state-reasons a shop can act on, in words ("打印机缺纸"),
+    // joined; the others left out. `stopped`: the queue is told as stopped
+    // already, so its being paused adds nothing.
+    static QString reasonsInWords(const QStringList& reasons, bool stopped);
     struct QueueState {
         bool stopped = false;
         bool accepting = true;
-        QString message;     // printer-state-message
+        QString message;     // printer-state-message, the print system's own (English) words
         QStringList reasons; // printer-state-reasons, "none" left out
     };
     // A job waits (pending or held), is being printed, is printed, or was
