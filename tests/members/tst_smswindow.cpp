@@ -42,6 +42,7 @@ class TestSmsWindow : public QObject {
     void sendOnClosedPort();
     void groupStopTellsWhoGotIt_data();
     void groupStopTellsWhoGotIt();
+    void singleSendUnpluggedAsksBeforeSendingAgain();
     void portChosenFromListReconnects();
 
   private:
@@ -422,15 +423,20 @@ void TestSmsWindow::sendOnClosedPort() {
 
 void TestSmsWindow::groupStopTellsWhoGotIt_data() {
     QTest::addColumn<bool>("unplugged");
-    QTest::newRow("modem unplugged") << true;
-    QTest::newRow("modem silent") << false;
+    QTest::addColumn<bool>("again"); // the piece on its way when unplugged sent again
+    QTest::newRow("modem unplugged, the piece on its way passed over") << true << false;
+    QTest::newRow("modem unplugged, the piece on its way sent again") << true << true;
+    QTest::newRow("modem silent") << false << false;
 }
 
 // A group send that stops half-way (the modem's port gone, or no answer)
-// names who got the message and who did not; 发送 again sends only to those
-// who did not, the number in hand from the piece it did not get.
+// names who got the message and who did not, and whose piece was on its way
+// when the modem went away; 发送 again sends only to those who did not, the
+// number in hand from the piece it did not get, asking first about a piece
+// that may have arrived (No, the default, passes over it).
 void TestSmsWindow::groupStopTellsWhoGotIt() {
     QFETCH(bool, unplugged);
+    QFETCH(bool, again);
     TestHome home;
     // The fourth message (王五's second piece) is never answered.
     FakeModem modem(QJsonObject{
@@ -466,8 +472,9 @@ void TestSmsWindow::groupStopTellsWhoGotIt() {
             if (!prepare(w, *now)) return 0;
         }
         const int before = int(now->messages().size());
+        home.prompts.answers.enqueue(again ? QMessageBox::Yes : ScriptedPrompts::Enter);
         User::click(w, "Button2");
-        now->waitForMessages(before + 3);
+        now->waitForMessages(before + (unplugged && !again ? 2 : 3));
         (void)QTest::qWaitFor([&] { return !home.prompts.shown.isEmpty(); }, 5000);
         for (const QJsonObject& m : now->messages().mid(before))
             afterStop << m["number"].toString() + " " + m["text"].toString();
@@ -485,18 +492,81 @@ void TestSmsWindow::groupStopTellsWhoGotIt() {
         unplugged
             ? "串口：" + modem.port() + " 已断开。请检查短信猫的连线和电源，再点击“准备　短信猫”。"
             : "短信猫没有应答（通讯超时）。请检查短信猫的电源、连线和所选的端口，再点击“准备　短信猫”。";
-    QCOMPARE(shownAfterStop,
-             QStringList{reason + "\n群发已停止：1个号码已发送，3个号码没有发送。\n"
-                                  "已发送：\n第1行 张三 13900000001\n"
-                                  "没有发送：\n第2行李四的号码“abc”无效\n"
-                                  "第3行 王五 13900000002（只收到前1段）\n"
-                                  "第4行 赵六 13900000003\n"
-                                  "发送内容不变时，再次点击“发送　短信”只发给没有发送的号码。"});
+    const QString tally =
+        unplugged ? "\n群发已停止：1个号码已发送，2个号码没有发送，1个号码不知是否收到。\n"
+                    "已发送：\n第1行 张三 13900000001\n"
+                    "没有发送：\n第2行李四的号码“abc”无效\n"
+                    "第4行 赵六 13900000003\n"
+                    "不知是否收到：\n第3行 王五 13900000002（已收到前1段，第2段发送时短信猫断开）\n"
+                    "发送内容不变时，再次点击“发送　短信”只发给没有发送的号码，不知是否收到的先问过再发。"
+                  : "\n群发已停止：1个号码已发送，3个号码没有发送。\n"
+                    "已发送：\n第1行 张三 13900000001\n"
+                    "没有发送：\n第2行李四的号码“abc”无效\n"
+                    "第3行 王五 13900000002（只收到前1段）\n"
+                    "第4行 赵六 13900000003\n"
+                    "发送内容不变时，再次点击“发送　短信”只发给没有发送的号码。";
+    QCOMPARE(shownAfterStop, QStringList{reason + tally});
     QCOMPARE(status, unplugged ? QString("串口已断开") : QString("通讯超时"));
-    // Nobody gets a piece twice.
-    QCOMPARE(afterStop,
-             (QStringList{"+8613900000002 " + p2, "+8613900000003 " + p1, "+8613900000003 " + p2}));
-    QCOMPARE(home.prompts.texts(), QStringList{"群发结束，以下1个号码没有发送：\n第2行李四的号码“abc”无效"});
+    // Nobody gets a piece twice but when the user says so.
+    const QStringList rest{"+8613900000003 " + p1, "+8613900000003 " + p2};
+    QCOMPARE(afterStop, unplugged && !again ? rest : QStringList{"+8613900000002 " + p2} + rest);
+    const QString done = "群发结束，以下1个号码没有发送：\n第2行李四的号码“abc”无效";
+    if (!unplugged) {
+        QCOMPARE(home.prompts.texts(), QStringList{done});
+        return;
+    }
+    QCOMPARE(home.prompts.texts(),
+             (QStringList{"第3行 王五 13900000002：第2段短信在短信猫断开时正在发送，不知是否已经收到。\n"
+                          "是否再发送这一段？",
+                          done}));
+    QCOMPARE(home.prompts.shown.first().defaultButton, QMessageBox::No);
+}
+
+// A message to one number on its way when the modem is unplugged may have
+// arrived: told so, and 发送 again asks first; No, the default, sends nothing.
+void TestSmsWindow::singleSendUnpluggedAsksBeforeSendingAgain() {
+    TestHome home;
+    FakeModem modem(QJsonObject{{"replies", QJsonObject{{"pdu", QJsonArray{QJsonValue()}}}}});
+    QVERIFY2(modem.ok(), qPrintable(modem.error()));
+    std::unique_ptr<FakeModem> replugged;
+    QStringList told, asked;
+    int passedOver = -1, sentAgain = -1;
+    home.prompts.onDialog("SMSForm", [&](QDialog* d) {
+        auto* w = static_cast<TSMSForm*>(d);
+        if (!prepare(w, modem, "13800138000")) return 0;
+        w->Engine->setTimerInterval(1000);
+        User::paste(w->Memo5, "短信");
+        User::click(w, "Button2");
+        if (!modem.waitForMessages(1)) return 0;
+        modem.unplug();
+        if (!QTest::qWaitFor([&] { return !home.prompts.shown.isEmpty(); }, 5000)) return 0;
+        told = home.prompts.texts();
+        home.prompts.clear();
+        replugged = std::make_unique<FakeModem>();
+        if (!prepare(w, *replugged)) return 0;
+        home.prompts.answers.enqueue(ScriptedPrompts::Enter);
+        User::click(w, "Button2");
+        QTest::qWait(500);
+        passedOver = int(replugged->messages().size());
+        asked = home.prompts.texts();
+        if (home.prompts.shown.size() == 1 && home.prompts.shown.first().defaultButton != QMessageBox::No)
+            asked << "not No by default";
+        home.prompts.answers.enqueue(QMessageBox::Yes);
+        User::click(w, "Button2");
+        replugged->waitForMessages(1);
+        sentAgain = int(replugged->messages().size());
+        return 0;
+    });
+    open();
+    QCOMPARE(told, QStringList{"串口：" + modem.port() +
+                               " 已断开。请检查短信猫的连线和电源，再点击“准备　短信猫”。\n"
+                               "发往13800138000的短信在短信猫断开时正在发送，不知是否已经收到。"});
+    const QString question =
+        "上次发往13800138000的这条短信在短信猫断开时正在发送，不知是否已经收到。\n是否再发送一次？";
+    QCOMPARE(asked, QStringList{question});
+    QCOMPARE(passedOver, 0);
+    QCOMPARE(sentAgain, 1);
+    QCOMPARE(home.prompts.texts(), (QStringList{question, question}));
 }
 
 void TestSmsWindow::portChosenFromListReconnects() {

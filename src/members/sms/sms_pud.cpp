@@ -338,6 +338,7 @@ void TSMSPDUproc::PortFailed(QSerialPort::SerialPortError error) {
     const bool gone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
                       error == QSerialPort::WriteError;
     if (!gone || !m_port->isOpen()) return;
+    m_lostInFlight = m_state == 5; // the message handed over, its "OK" not come
     resetWork();
     QMetaObject::invokeMethod(
         this,
@@ -376,6 +377,7 @@ void TSMSPDUproc::resetWork() {
 
 void TSMSPDUproc::setActive(bool active) {
     resetWork();
+    m_lostInFlight = false;
     if (m_port->isOpen()) m_port->close();
     if (!active) return;
     m_port->setPortName(m_commName);

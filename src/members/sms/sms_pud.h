@@ -97,6 +97,9 @@ class TSMSPDUproc : public QObject {
     QString OpenFailure(int systemCode = 0) const;
     // What the user is told when the open port went away (OnPortLost).
     QString PortLostText() const;
+    // Whether a message was on its way when the port went away: handed to the
+    // modem, not yet confirmed. It may have been sent.
+    bool LostInFlight() const { return m_lostInFlight; }
 
     void InitModem();
     // Sends one message (its text cut to what one message holds). Starts at
@@ -184,4 +187,5 @@ class TSMSPDUproc : public QObject {
     bool m_expectPdu = false;
     QString m_pduLine;
     int m_listedIndex = 0;
+    bool m_lostInFlight = false;
 };

@@ -244,6 +244,7 @@ void TSMSForm::Button2Click() {
         Prompt::message(Engine->PortError());
         return;
     }
+    if (!askUnsure()) return;
     showStatus(Instructions);
     m_text = text;
     m_sending = true;
@@ -347,12 +348,46 @@ void TSMSForm::SndMonitor(const QString&) {}
 
 // A group send that the modem's failure stops keeps who got the message and
 // the pieces the number in hand did not take; true when one was stopped.
-bool TSMSForm::stopGroup(const QString& reason) {
+bool TSMSForm::stopGroup(const QString& reason, bool inFlight) {
     if (!m_sending || !GroupStarted) return false;
     m_partial = {};
-    if (m_piecesTaken > 0)
-        m_partial = {Mobile::digits(m_numbers.at(RecipientIndex)), CurrentPiece + PendingText, m_piecesTaken};
+    const QString number = m_numbers.at(RecipientIndex);
+    if (m_piecesTaken > 0 || inFlight)
+        m_partial = {Mobile::digits(number), CurrentPiece + PendingText, m_piecesTaken,
+                     inFlight ? int(CurrentPiece.size()) : 0, lineNamed(RecipientIndex + 1, number)};
     m_stopped = Stopped{m_text, reason};
+    return true;
+}
+
+// Before 发送 sends again what may have been received when the modem went
+// away, the user says whether to; No, the default, passes over that piece.
+// False when nothing is to be sent.
+bool TSMSForm::askUnsure() {
+    const QString text = Memo5->toPlainText();
+    const QString single = Mobile::digits(Edit4->text());
+    if (!single.isEmpty()) {
+        if (m_singleUnsure.digits != single || m_singleUnsure.text != text) return true;
+        if (!Prompt::confirm("上次发往" + single +
+                             "的这条短信在短信猫断开时正在发送，不知是否已经收到。\n"
+                             "是否再发送一次？"))
+            return false;
+        m_singleUnsure = {};
+        return true;
+    }
+    if (!m_stopped || m_stopped->text != text || m_partial.unsure == 0) return true;
+    const bool again =
+        Prompt::confirm(m_partial.named +
+                        QString("：第%1段短信在短信猫断开时正在发送，不知是否已经收到。\n是否再发送这一段？")
+                            .arg(m_partial.pieces + 1));
+    if (!again) {
+        m_partial.rest.remove(0, m_partial.unsure);
+        ++m_partial.pieces;
+    }
+    m_partial.unsure = 0;
+    if (m_partial.rest.isEmpty()) {
+        m_received << m_partial.digits;
+        m_partial = {};
+    }
     return true;
 }
 
@@ -364,7 +399,7 @@ void TSMSForm::tellGroupStopped() {
 
 // Who got the message and who did not, line by line of the group's list.
 QString TSMSForm::groupTally() const {
-    QStringList got, missed;
+    QStringList got, missed, unsure;
     for (int i = 0; i < m_numbers.size(); ++i) {
         const QString number = m_numbers.at(i);
         const QString digits = Mobile::digits(number);
@@ -372,17 +407,25 @@ QString TSMSForm::groupTally() const {
             if (!number.trimmed().isEmpty()) missed << lineRefusal(i + 1, number);
         } else if (m_received.contains(digits)) {
             got << lineNamed(i + 1, number);
+        } else if (digits == m_partial.digits && m_partial.unsure > 0) {
+            const QString before =
+                m_partial.pieces > 0 ? QString("已收到前%1段，").arg(m_partial.pieces) : QString();
+            unsure << lineNamed(i + 1, number) +
+                          QString("（%1第%2段发送时短信猫断开）").arg(before).arg(m_partial.pieces + 1);
         } else if (digits == m_partial.digits) {
             missed << lineNamed(i + 1, number) + QString("（只收到前%1段）").arg(m_partial.pieces);
         } else {
             missed << lineNamed(i + 1, number);
         }
     }
-    QString out =
-        QString("群发已停止：%1个号码已发送，%2个号码没有发送。").arg(got.size()).arg(missed.size());
+    QString out = QString("群发已停止：%1个号码已发送，%2个号码没有发送").arg(got.size()).arg(missed.size());
+    if (!unsure.isEmpty()) out += QString("，%1个号码不知是否收到").arg(unsure.size());
+    out += "。";
     if (!got.isEmpty()) out += "\n已发送：\n" + got.join('\n');
     if (!missed.isEmpty()) out += "\n没有发送：\n" + missed.join('\n');
-    return out + "\n发送内容不变时，再次点击“发送　短信”只发给没有发送的号码。";
+    if (!unsure.isEmpty()) out += "\n不知是否收到：\n" + unsure.join('\n');
+    out += "\n发送内容不变时，再次点击“发送　短信”只发给没有发送的号码";
+    return out + (unsure.isEmpty() ? "。" : "，不知是否收到的先问过再发。");
 }
 
 // After the engine's error label a time-out follows at once (NoAnswer): a
@@ -404,10 +447,16 @@ void TSMSForm::NoAnswer() {
 }
 
 void TSMSForm::PortLost() {
-    const bool group = stopGroup(Engine->PortLostText());
+    const bool inFlight = Engine->LostInFlight();
+    const bool single = m_sending && !m_single.isEmpty() && inFlight;
+    if (single) m_singleUnsure = {m_single, m_text};
+    const bool group = stopGroup(Engine->PortLostText(), inFlight);
     stopSending("串口已断开");
     if (group)
         tellGroupStopped();
+    else if (single)
+        Prompt::message(Engine->PortLostText() + "\n发往" + m_single +
+                        "的短信在短信猫断开时正在发送，不知是否已经收到。");
     else
         Prompt::message(Engine->PortLostText());
 }

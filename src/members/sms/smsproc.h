@@ -84,7 +84,8 @@ class TSMSForm : public WorkWindow {
     void sendToRecipient();
     void groupDone();
     void stopSending(const QString& status);
-    bool stopGroup(const QString& status);
+    bool stopGroup(const QString& status, bool inFlight = false);
+    bool askUnsure();
     void tellGroupStopped();
     QString groupTally() const;
     void showStatus(const QString& text);
@@ -111,11 +112,19 @@ class TSMSForm : public WorkWindow {
     QSet<QString> m_received; // the numbers that took every piece of m_text
     QSet<QString> m_earlier;  // those of them passed over by this run
     int m_piecesTaken = 0;    // pieces the modem took for the number in hand
+    // A piece on its way when the modem went away may have been received:
+    // 发送 again asks before sending it a second time.
     struct Partial {
         QString digits; // the number in hand at the stop
         QString rest;   // the text it did not get
         int pieces = 0; // the pieces it got
+        int unsure = 0; // the length of the piece at the front of rest that may have arrived
+        QString named;  // its line as the tally names it
     } m_partial;
+    struct Unsure {
+        QString digits; // the single number whose message was on its way
+        QString text;
+    } m_singleUnsure;
     struct Stopped {
         QString text;
         QString reason;
