@@ -36,6 +36,7 @@ class TestPosSettings : public QObject {
     void drawerPortOnTheQueue();
     void drawerPortRefused_data();
     void drawerPortRefused();
+    void drawerStoredOnPlainFileSwitchedOff();
     void drawerSettingsWhenThePrintServiceFails_data();
     void drawerSettingsWhenThePrintServiceFails();
     void receiptSettingsSaveColumns();
@@ -264,6 +265,25 @@ void TestPosSettings::drawerPortRefused() {
     QCOMPARE(ini().readString("CashBoxSetting", "Port"), stored);
     QVERIFY(!ini().readBool("CashBoxSetting", "Avaiable", false));
     QVERIFY(spooler.jobs.isEmpty());
+    QVERIFY(file.untouched());
+}
+
+// A port stored as a plain file is kept at 确定 when it is not changed, so
+// that the drawer can be switched off; the file is not touched.
+void TestPosSettings::drawerStoredOnPlainFileSwitchedOff() {
+    TestHome home;
+    const PlainFile file(home.path("notes.txt"));
+    ini().writeString("CashBoxSetting", "Port", file.path);
+    ini().writeBool("CashBoxSetting", "Avaiable", true);
+    home.prompts.onDialog("frmCashBoxSetting", [&](QDialog* d) {
+        User::check(d, "ckCashBoxAvaiable", false);
+        User::click(d, "Button1");
+        return d->result();
+    });
+    QCOMPARE(Windows::open("frmCashBoxSetting"), int(QDialog::Accepted));
+    QVERIFY(home.prompts.shown.isEmpty());
+    QVERIFY(!ini().readBool("CashBoxSetting", "Avaiable", true));
+    QCOMPARE(ini().readString("CashBoxSetting", "Port"), file.path);
     QVERIFY(file.untouched());
 }
 
