@@ -9,6 +9,7 @@
 #include "core/data/programfolder.h"
 #include "core/data/quantity.h"
 #include "core/data/recordedit.h"
+#include "core/data/shownfigure.h"
 #include "core/platform/app.h"
 #include "core/platform/printerport.h"
 #include "core/ui/fill.h"
@@ -55,6 +56,9 @@ class TestFoundation : public QObject {
     void noneIsNotZero();
     void quantityAtFourDecimals_data();
     void quantityAtFourDecimals();
+    void figuresAsShown_data();
+    void figuresAsShown();
+    void figuresAsShownNearHalves();
     void typedFigures_data();
     void typedFigures();
     void numberRule_data();
@@ -334,6 +338,77 @@ void TestFoundation::quantityAtFourDecimals() {
     QCOMPARE(fixedText(stored, 2), twoPlaces);
     // Sums compare exactly: 0.1 + 0.2 is not more than 0.3.
     QVERIFY(!(Quantity::fromDouble(0.1) + Quantity::fromDouble(0.2) > Quantity::fromDouble(0.3)));
+}
+
+void TestFoundation::figuresAsShown_data() {
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("5.25475, under it as a binary fraction") << 10 - 3.1635 * 1.5 << 4 << "5.2548";
+    QTest::newRow("the same returned") << -(10 - 3.1635 * 1.5) << 4 << "-5.2548";
+    QTest::newRow("the same at two places") << 10 - 3.1635 * 1.5 << 2 << "5.25";
+    QTest::newRow("2.675 at two places") << 2.675 << 2 << "2.68";
+    QTest::newRow("rounded once, not at four places first") << 0.00495 << 2 << "0.00";
+    QTest::newRow("1.00495 at two places") << 1.00495 << 2 << "1.00";
+    QTest::newRow("half a unit at none") << 2.5 << 0 << "3";
+    QTest::newRow("four places when none are set") << 0.12345 << -1 << "0.1235";
+    QTest::newRow("large") << 123456789.00005 << 4 << "123456789.0001";
+}
+
+// A figure is shown, and summed, rounded once at its places, half away from
+// zero from its 15-significant-digit form; the database's sums (shown_units)
+// take each row's figure the same way.
+void TestFoundation::figuresAsShown() {
+    QFETCH(double, stored);
+    QFETCH(int, decimals);
+    QFETCH(QString, shown);
+    TestHome home;
+    const int places = decimals < 0 ? 4 : decimals;
+    QCOMPARE(shownFigure(stored, decimals).toString(places), shown);
+    QCOMPARE(shownFigure(QVariant(stored), decimals).toString(places), shown);
+    if (decimals >= 0) QCOMPARE(fixedText(stored, decimals), shown);
+    const QVariant units = dm->Scalar("select shown_units(?, ?)", {stored, decimals});
+    QCOMPARE(Currency::fromRaw(qRound64(units.toDouble())).toString(places), shown);
+    QVERIFY(dm->Scalar("select shown_units(null, 2)").isNull());
+}
+
+// Near every half, the quick rounding agrees with the decimal text's.
+void TestFoundation::figuresAsShownNearHalves() {
+    const auto byText = [](double v, int decimals) {
+        // The decimal text money is read by (15 significant digits, at most
+        // 14 places), rounded half away from zero at `decimals`.
+        const double a = std::fabs(v);
+        const int whole = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
+        const QString text = QString::number(a, 'f', std::max(5, 15 - whole));
+        const qsizetype point = text.indexOf('.');
+        const QString fraction = text.mid(point + 1) + QString(6, '0');
+        qint64 units = (text.left(point) + fraction.left(decimals)).toLongLong();
+        if (fraction.at(decimals) >= QChar('5')) ++units;
+        for (int i = decimals; i < 4; ++i)
+            units *= 10;
+        return Currency::fromRaw(v < 0 ? -units : units);
+    };
+    quint32 seed = 60;
+    int checked = 0;
+    for (int decimals = 0; decimals <= 4; ++decimals)
+        for (int i = 0; i < 4000; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const double step = std::pow(10.0, -decimals);
+            // A half beyond the places, as a difference of figures gives it, and its neighbours.
+            const double half = (double(seed % 10000000) + 0.5) * step / (i % 3 ? 1 : 1000);
+            for (double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300), -half,
+                             10 - (seed % 100000) / 10000.0 * 1.5})
+                if (std::fabs(v) >= 1e-3) {
+                    QVERIFY2(shownFigure(v, decimals) == byText(v, decimals),
+                             qPrintable(QString("%1 at %2: %3, not %4")
+                                            .arg(QString::number(v, 'g', 17))
+                                            .arg(decimals)
+                                            .arg(shownFigure(v, decimals).toString(4),
+                                                 byText(v, decimals).toString(4))));
+                    ++checked;
+                }
+        }
+    QVERIFY(checked > 50000);
 }
 
 void TestFoundation::currencyBeyondItsRange() {

@@ -4,6 +4,7 @@
 #include "core/data/captions.h"
 #include "core/data/db.h"
 #include "core/data/steppedread.h"
+#include "core/report/reportflow.h"
 #include "core/report/reportpreview.h"
 #include "core/ui/dbtree.h"
 #include "core/ui/radiogroup.h"
@@ -14,6 +15,7 @@
 #include "finance/reports/lineanalysis.h"
 #include "finance/reports/reportlines.h"
 #include "finance/reports/statswindow.h"
+#include "finance/reports/tj.h"
 #include "otherpc.h"
 #include "reportfixture.h"
 
@@ -24,6 +26,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSet>
@@ -78,6 +81,7 @@ class TestSalesReports : public QObject {
     void statisticsSummedInSteps_data();
     void statisticsSummedInSteps();
     void statisticsMarkedWhenAnotherPcSaves();
+    void oneSumOfTheRowsAsShown();
 };
 
 void TestSalesReports::statisticsByMember() {
@@ -729,6 +733,156 @@ void TestSalesReports::statisticsMarkedWhenAnotherPcSaves() {
         QCOMPARE(w->DBGridEh1->findChild<QWidget*>("DataGridFooter")->toolTip(), DataGrid::ChangedWhileRead);
         QVERIFY(!bars(w).isEmpty());
     });
+}
+
+namespace {
+// The figures of a column of rows as shown, summed, and the 合计 under them.
+struct ShownSum {
+    Currency rows, footer;
+};
+
+ShownSum exportedProfit(DataGrid* grid, const QString& file) {
+    ShownSum out;
+    if (!grid->exportTo(file, DataGrid::ExportFormat::Text)) return out;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    const int column = lines.takeFirst().split('\t').indexOf("毛利");
+    out.footer = Currency::parse(lines.takeLast().split('\t').value(column));
+    for (const QString& l : lines)
+        out.rows += Currency::parse(l.split('\t').value(column));
+    return out;
+}
+
+// The printout's 毛利 cells of its rows, summed, and its 合计 row's.
+ShownSum printedProfit(const Report& report) {
+    ShownSum out;
+    for (const ReportFlow::Part& part : report.flow().parts)
+        for (const ReportFlow::Row& row : part.rows) {
+            if (row.size() < 10 || !row[9].number.isValid()) continue;
+            (row[0].text == "合计：" ? out.footer : out.rows) += Currency::parse(row[9].text);
+        }
+    return out;
+}
+
+// The footer's 毛利 and the rows' as they show, summed.
+ShownSum gridProfit(DataGrid* grid) {
+    ShownSum out;
+    out.footer = grid->footerSum("mltj");
+    grid->fetchAll();
+    for (int r = 0; r < grid->rowCountShown(); ++r)
+        out.rows += Currency::parse(grid->displayText("mltj", grid->value(r, "mltj")));
+    return out;
+}
+} // namespace
+
+// Lines of goods sold by weight against a four-decimal cost have a 毛利 of
+// five places that ends in 5 (10 - 3.1635 x 1.5 = 5.25475, kept as
+// 5.2547499...): it shows 5.2548, and every 合计 over them, however its rows
+// were read, is the sum of what the rows show.
+void TestSalesReports::oneSumOfTheRowsAsShown() {
+    TestHome home;
+    Clock::setFixed(QDateTime(Today, QTime(10, 0)));
+    masterData();
+    // (amount, cost, quantity): 毛利 5.25475, 1.48275 and 0.81475, each under its half as kept.
+    const double lines[][3] = {{10, 3.1635, 1.5}, {3, 1.0115, 1.5}, {1, 0.1235, 1.5}};
+    const int each = 700;
+    {
+        Transaction t(dm->ADOConnection1());
+        for (int i = 0; i < each; ++i)
+            for (const auto& l : lines)
+                sale(i % 2 ? "KH1" : "KH2", i % 3 ? "SP1" : "SP2", l[2], l[0], l[1], "销售", "YWY1",
+                     QVariant(),
+                     QString("2024-03-%1").arg(1 + i % 30, 2, 10, QChar('0')).toUtf8().constData());
+        t.commit();
+    }
+    const Currency shown = Currency::parse("5.2548") + Currency::parse("1.4828") + Currency::parse("0.8148");
+    const Currency all = Currency::fromRaw(shown.raw() * each);
+    home.prompts.onDialog("ReportPreview", [](QDialog*) { return int(QDialog::Rejected); });
+
+    // 会员消费报表: its rows held, then read in steps by ranges of keys, then sorted by 毛利.
+    drive(home, "tj_frm", [&](QDialog* d) {
+        auto* w = static_cast<Ttj_frm*>(d);
+        DataGrid* grid = w->DBGridEh1;
+        const auto query = [&] {
+            User::chooseTab(w, "RzPageControl2", "月报表");
+            User::type(w, "DateTimePicker2", "2024-03-01");
+            User::type(w, "DateTimePicker3", "2024-03-31");
+            User::click(w, "RzBitBtn2");
+        };
+        query();
+        QCOMPARE(grid->displayText("mltj", grid->value(0, "mltj")), QString("5.2548"));
+        ShownSum held = gridProfit(grid);
+        QCOMPARE(held.footer, all);
+        QCOMPARE(held.rows, all);
+
+        SteppedRead::setStepMs(0);
+        int steps = 0;
+        Db::setStatementLog(dm->ADOConnection1(), [&](const QString& sql) {
+            if (sql.contains("shown_units(") && sql.contains("s.\"id\" >")) ++steps;
+        });
+        query();
+        QCOMPARE(grid->footerSum("mltj"), all);
+        Db::setStatementLog(dm->ADOConnection1(), {});
+        QVERIFY2(steps > 1, qPrintable(QString::number(steps))); // summed in steps
+        QCOMPARE(gridProfit(grid).rows, all);
+
+        grid->sortByField("mltj", Qt::DescendingOrder);
+        const ShownSum sorted = gridProfit(grid);
+        QCOMPARE(sorted.footer, all);
+        QCOMPARE(sorted.rows, all);
+
+        const ShownSum exported = exportedProfit(grid, home.path("lines.txt"));
+        QCOMPARE(exported.rows, all);
+        QCOMPARE(exported.footer, all);
+
+        // Printed at two places: the rows printed add up to the 合计 printed.
+        User::click(w, "RzBitBtn4");
+        const ShownSum printed = printedProfit(w->LastPrintout);
+        QCOMPARE(printed.rows, Currency::fromRaw(Currency::parse("7.54").raw() * each));
+        QCOMPARE(printed.footer, printed.rows);
+        SteppedRead::setStepMs(100);
+    });
+
+    // 会员消费分析 of the category 食品 (SP1 in 饮料 and SP2 in 零食 under it), summed in steps.
+    drive(home, "tj_mx_frm", [&](QDialog* d) {
+        auto* w = static_cast<LineAnalysisWindow*>(d);
+        User::type(d, "DateTimePicker1", "2024-03-01");
+        User::type(d, "DateTimePicker2", "2024-03-31");
+        User::check(w->RzRadioGroup1, "Item2", true); // 实际销售
+        doubleClickNode(w->tv, "食品");
+        SteppedRead::setStepMs(0);
+        User::click(d, "RzBitBtn1");
+        const ShownSum tree = gridProfit(w->DBGridEh1);
+        QCOMPARE(w->DBGridEh1->footerCount(), 3 * each);
+        QCOMPARE(tree.footer, all);
+        QCOMPARE(tree.rows, all);
+        doubleClickNode(w->tv, "饮料"); // SP1 alone: two of every three
+        User::click(d, "RzBitBtn1");
+        const ShownSum part = gridProfit(w->DBGridEh1);
+        QCOMPARE(part.footer, part.rows);
+        QCOMPARE(part.footer, Currency::fromRaw(shown.raw() * (each - (each + 2) / 3)));
+        SteppedRead::setStepMs(100);
+    });
+
+    // 会员消费统计 按商品, in one statement and summed in steps: each goods'
+    // 毛利 is that of its lines as shown.
+    drive(home, "tj_fl_frm", [&](QDialog* d) {
+        auto* w = static_cast<StatsWindow*>(d);
+        DataGrid* grid = w->DBGridEh1;
+        w->RzRadioGroup1->setItemIndex(2);
+        for (const int stepMs : {100, 0}) {
+            SteppedRead::setStepMs(stepMs);
+            User::click(d, "RzBitBtn2");
+            SteppedRead::setStepMs(100);
+            QStringList shownRows;
+            for (const QStringList& r : rows(grid, {"mingcheng", "毛利"}))
+                shownRows << r[0] + "=" + grid->displayText("毛利", r[1].toDouble());
+            QCOMPARE(shownRows, (QStringList{"甲商品=3519.4184", "乙商品=1767.2616"}));
+            QCOMPARE(grid->footerSum("毛利"), all);
+        }
+    });
+    QCOMPARE(home.prompts.texts(), QStringList());
 }
 
 QTEST_MAIN(TestSalesReports)

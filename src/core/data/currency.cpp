@@ -1,5 +1,7 @@
 #include "core/data/currency.h"
 
+#include "core/data/shownfigure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -56,6 +58,33 @@ Currency Currency::fromDouble(double value) {
 
 Currency Currency::fenOf(double value) {
     return roundedFromDouble(value, 2);
+}
+
+Currency shownFigure(double value, int decimals) {
+    if (decimals < 0 || decimals > 4) decimals = 4;
+    // Summed over a million rows at a time: the decimal text is worked out
+    // only for a value near a half, where it may round otherwise than the
+    // binary value. Elsewhere the two differ by far less than the distance to
+    // the half (the text keeps at least 15 significant digits or 14 decimals).
+    static constexpr double Steps[] = {1, 10, 100, 1000, 10000};
+    const double a = std::fabs(value);
+    const double y = a * Steps[decimals];
+    if (a < 1e12 && y < 4e15) { // within money, whole steps exact in a double; NaN fails too
+        const double whole = std::floor(y);
+        const double frac = y - whole;
+        if (std::fabs(frac - 0.5) > 1e-9 + y * 1e-12) {
+            const int64_t raw = (int64_t(whole) + (frac > 0.5 ? 1 : 0)) * pow10(4 - decimals);
+            return Currency::fromRaw(value < 0 ? -raw : raw);
+        }
+    }
+    return roundedFromDouble(value, decimals);
+}
+
+Currency shownFigure(const QVariant& value, int decimals) {
+    if (value.isNull() || !value.isValid()) return {};
+    bool good = false;
+    const double d = value.toDouble(&good);
+    return good ? shownFigure(d, decimals) : Currency();
 }
 
 Currency lineAmount(Currency price, double quantity, double discount) {
@@ -226,9 +255,11 @@ double numberOr(const QString& text, double fallback) {
 
 QString fixedText(double value, int decimals) {
     // Rounded as money is, so that a figure reads the same in a list and in a field.
-    if (decimals >= 0 && decimals <= 4)
-        if (const std::optional<Currency> c = Currency::checkedFromDouble(value))
-            return c->toString(decimals);
+    if (decimals >= 0 && decimals <= 4) {
+        // Rounded once, at the places shown: 0.00495 is "0.00" at 2, not 0.0050 rounded again.
+        const Currency c = shownFigure(value, decimals);
+        if (c.fits()) return c.toString(decimals);
+    }
     QString s = QString::number(value, 'f', decimals);
     if (s.startsWith('-') &&
         std::all_of(s.cbegin() + 1, s.cend(), [](QChar c) { return c == '0' || c == '.'; }))

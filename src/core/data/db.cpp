@@ -1,5 +1,6 @@
 #include "core/data/db.h"
 
+#include "core/data/shownfigure.h"
 #include "core/data/systemreason.h"
 
 #include <QDir>
@@ -55,6 +56,29 @@ void countOwnCommits(const QSqlDatabase& db) {
     auto own = std::make_shared<OwnCommits>(OwnCommits{handle});
     sqlite3_commit_hook(handle, countCommit, own.get());
     ownCommits().insert(handle, own);
+}
+
+// shown_units(value, decimals): the value as shown at its places, in
+// ten-thousandths (shownFigure), so that a sum read by the engine is
+// the sum of the rows as shown; Null stays Null, as SUM passes it by. Given
+// to every connection here (another engine would declare it as a function of
+// its own), so the lists' statements stay in the shared SQL.
+void shownUnits(sqlite3_context* context, int, sqlite3_value** args) {
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const Currency shown = shownFigure(sqlite3_value_double(args[0]), sqlite3_value_int(args[1]));
+    // A double, as ROUND gives: a sum beyond what money holds is told by the
+    // money rule, not failed by the engine.
+    sqlite3_result_double(context, double(shown.raw()));
+}
+
+void addFunctions(const QSqlDatabase& db) {
+    if (sqlite3* handle = handleOf(db))
+        sqlite3_create_function_v2(handle, "shown_units", 2,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, shownUnits,
+                                   nullptr, nullptr, nullptr);
 }
 
 void forgetOwnCommits(const QSqlDatabase& db) {
@@ -200,6 +224,7 @@ bool Db::open(const QString& connectionName, const QString& path, QString* error
         return false;
     }
     countOwnCommits(db);
+    addFunctions(db);
     return true;
 }
 

@@ -27,24 +27,27 @@ ListTotals::Figures figuresOf(const QList<qint64>& total) {
 }
 } // namespace
 
-QString ListTotals::sumsSql(const QStringList& columns, const QString& source) {
+QString ListTotals::sumsSql(const QStringList& columns, const QString& source, const QList<int>& decimals) {
     QString sql = "SELECT COUNT(*)";
-    for (const QString& c : columns)
-        sql += QString(", SUM(ROUND(%1 * 10000))").arg(c);
+    for (int i = 0; i < columns.size(); ++i) {
+        const int places = decimals.value(i, -1);
+        sql +=
+            QString(", SUM(shown_units(%1, %2))").arg(columns[i]).arg(places < 0 || places > 4 ? 4 : places);
+    }
     return sql + " FROM " + source;
 }
 
 ListTotals::Figures ListTotals::ofTable(const QSqlDatabase& db, const QString& table,
-                                        const QStringList& columns) {
+                                        const QStringList& columns, const QList<int>& decimals) {
     QList<qint64> total(columns.size() + 1, 0);
-    add(Db::query(db, sumsSql(columns, table)), total);
+    add(Db::query(db, sumsSql(columns, table, decimals)), total);
     return figuresOf(total);
 }
 
 ListTotals::Result ListTotals::read(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
                                     const QStringList& columns, qint64 rows, bool unlimited,
                                     const std::function<bool(qint64, qint64)>& goOn, Figures* figures,
-                                    QString* error) {
+                                    QString* error, const QList<int>& decimals) {
     // Sums need no order: summed by position, the steps take the rows as the
     // engine reads them, which at one moment is one way.
     const QString all = QString("(%1) AS t").arg(ListOrder::unordered(sql));
@@ -53,7 +56,8 @@ ListTotals::Result ListTotals::read(const QSqlDatabase& db, const QString& sql, 
     try {
         qint64 counter = -1;
         if (SteppedRead::inOneRead(
-                db, [&] { add(Db::query(db, sumsSql(columns, all), params), total); }, &counter, unlimited)) {
+                db, [&] { add(Db::query(db, sumsSql(columns, all, decimals), params), total); }, &counter,
+                unlimited)) {
             *figures = figuresOf(total);
             figures->moment.counter = counter;
             return Result::Read;
@@ -71,8 +75,10 @@ ListTotals::Result ListTotals::read(const QSqlDatabase& db, const QString& sql, 
     qint64 lastKey = 0;
     const QString chunk =
         byKeys ? sumsSql(columns,
-                         QString("(SELECT %1 FROM (%2) AS s) AS c").arg(fields, KeyRanges::inRange(sql)))
-               : sumsSql(columns, QString("(SELECT %1 FROM %2 LIMIT ? OFFSET ?) AS c").arg(fields, source));
+                         QString("(SELECT %1 FROM (%2) AS s) AS c").arg(fields, KeyRanges::inRange(sql)),
+                         decimals)
+               : sumsSql(columns, QString("(SELECT %1 FROM %2 LIMIT ? OFFSET ?) AS c").arg(fields, source),
+                         decimals);
     QElapsedTimer spent;
     spent.start();
     bool slow = false;

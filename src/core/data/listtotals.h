@@ -1,8 +1,9 @@
 #pragma once
 // The footer's figures of a list: the number of its rows and the sums of some
 // of its columns, in ten-thousandths so that money adds up exactly, all of one
-// moment. A list whose figures are read within the time a read may take is
-// summed in one read; a longer one in steps over its rows by position.
+// moment. Each row's value is summed as the list shows it, at its column's
+// places (shownFigure), however the rows are read. A list whose figures are read within the time a read may
+// take is summed in one read; a longer one in steps over its rows by position.
 
 #include "core/data/steppedread.h"
 
@@ -11,8 +12,9 @@
 #include <QVariantList>
 
 namespace ListTotals {
-// "SELECT COUNT(*), SUM(ROUND(c * 10000)), ... FROM source".
-QString sumsSql(const QStringList& columns, const QString& source);
+// "SELECT COUNT(*), SUM(shown_units(c, places)), ... FROM source": `decimals`
+// are the places each column shows (-1, or none given: four).
+QString sumsSql(const QStringList& columns, const QString& source, const QList<int>& decimals = {});
 
 struct Figures {
     qint64 count = 0;
@@ -31,7 +33,9 @@ enum class Result {
 // rows worked out on a connection that holds no lock of the file.
 Result read(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
             const QStringList& columns, qint64 rows, bool unlimited,
-            const std::function<bool(qint64 done, qint64 total)>& goOn, Figures* figures, QString* error);
+            const std::function<bool(qint64 done, qint64 total)>& goOn, Figures* figures, QString* error,
+            const QList<int>& decimals = {});
 // The same over a table that holds the rows, read whole at once.
-Figures ofTable(const QSqlDatabase& db, const QString& table, const QStringList& columns);
+Figures ofTable(const QSqlDatabase& db, const QString& table, const QStringList& columns,
+                const QList<int>& decimals = {});
 } // namespace ListTotals

@@ -67,8 +67,8 @@ class ReportDataset {
 namespace GrossProfit {
 // The line's own figure: null when the line carries no cost (it shows none).
 QVariant line(const QVariant& xjjine, const QVariant& avgprice, const QVariant& shuliang);
-// The figure that sums use: a missing cost counts as 0.
-Currency value(const QVariant& xjjine, const QVariant& avgprice, const QVariant& shuliang);
+// The figure that sums use, as the line shows it at `places`: a missing cost counts as 0.
+Currency value(const QVariant& xjjine, const QVariant& avgprice, const QVariant& shuliang, int places = 4);
 } // namespace GrossProfit
 
 // Adds a bar's label to the labels of a chart: the parts that are not empty,

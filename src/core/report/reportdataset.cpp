@@ -1,6 +1,7 @@
 #include "core/report/report.h"
 
 #include "core/data/currency.h"
+#include "core/data/shownfigure.h"
 
 #include <QAbstractItemModel>
 #include <QSqlQuery>
@@ -110,7 +111,10 @@ QVariant GrossProfit::line(const QVariant& xjjine, const QVariant& avgprice, con
     return value(xjjine, avgprice, shuliang).toDouble();
 }
 
-Currency GrossProfit::value(const QVariant& xjjine, const QVariant& avgprice, const QVariant& shuliang) {
-    const Currency cost = isMissing(avgprice) ? Currency() : Currency::fromDb(avgprice) * shuliang.toDouble();
-    return Currency::fromDb(xjjine) - cost;
+Currency GrossProfit::value(const QVariant& xjjine, const QVariant& avgprice, const QVariant& shuliang,
+                            int places) {
+    // Worked out as the lists work out their 毛利 (amount less cost times
+    // quantity), then rounded once, as they show it.
+    const double cost = isMissing(avgprice) ? 0 : avgprice.toDouble() * shuliang.toDouble();
+    return shownFigure(xjjine.toDouble() - cost, places);
 }

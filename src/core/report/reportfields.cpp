@@ -4,6 +4,7 @@
 #include "core/data/currency.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/data/shownfigure.h"
 #include "core/platform/app.h"
 
 #include <QFileInfo>
@@ -137,12 +138,27 @@ QImage imageOf(const QVariant& v) {
     return QImage(QFileInfo(s).isAbsolute() ? s : App::path(s));
 }
 
+// The places a piece prints its figure at: money at two unless it says, a
+// number at those it says, anything else at up to four.
+int placesOf(const Piece& p) {
+    if (p.filter == "money") return p.arg >= 0 ? qBound(0, p.arg, 4) : 2;
+    if ((p.filter == "number" || p.filter == "fixed") && p.arg >= 0 && p.arg <= 4) return p.arg;
+    return 4;
+}
+
+// A figure as printed at `places`: rounded once, as a list shows it, so that
+// the rows printed add up to the sum printed under them.
+Currency printed(const QVariant& v, int places) {
+    if (v.userType() == qMetaTypeId<Currency>()) return v.value<Currency>().rounded(places);
+    return shownFigure(v, places);
+}
+
 QString format(const QVariant& v, const Piece& p) {
     if (p.filter.isEmpty() || p.filter == "raw") return plainValue(v);
     if (v.isNull() || plainValue(v).trimmed().isEmpty()) return {};
-    if (p.filter == "money")
-        return Currency::fromDouble(number(v)).toString(p.arg >= 0 ? qBound(0, p.arg, 4) : 2);
+    if (p.filter == "money") return printed(v, placesOf(p)).toString(placesOf(p));
     if (p.filter == "number" || p.filter == "fixed") {
+        if (p.arg >= 0 && p.arg <= 4) return printed(v, p.arg).toString(p.arg);
         if (p.arg >= 0) return fixedText(number(v), qBound(0, p.arg, 6));
         return plainValue(number(v));
     }
@@ -204,17 +220,19 @@ QVariant evaluate(const Piece& p, const Context& c) {
         const bool scoped = ds == c.band && c.scope;
         const int n = scoped ? int(c.scope->size()) : ds->rowCount();
         if (p.kind == Piece::Count) return n;
+        // Each row's figure as the rows print it, at the places the sum prints.
+        const int places = placesOf(p);
         Currency total;
         if (p.kind == Piece::Sum) {
             const int f = ds->fieldIndex(p.text);
             for (int i = 0; i < n; ++i)
-                total += Currency::fromDouble(number(ds->value(scoped ? (*c.scope)[i] : i, f)));
+                total += printed(ds->value(scoped ? (*c.scope)[i] : i, f), places);
         } else {
             const int a = ds->fieldIndex("xjjine"), cost = ds->fieldIndex("avgprice"),
                       q = ds->fieldIndex("shuliang");
             for (int i = 0; i < n; ++i) {
                 const int r = scoped ? (*c.scope)[i] : i;
-                total += GrossProfit::value(ds->value(r, a), ds->value(r, cost), ds->value(r, q));
+                total += GrossProfit::value(ds->value(r, a), ds->value(r, cost), ds->value(r, q), places);
             }
         }
         return total.toDouble();

@@ -123,7 +123,8 @@ class DataGrid : public QTableView {
     void clearFooters();
     void setFooterColor(const QColor& color);
     bool hasFooter() const { return !m_footers.isEmpty(); }
-    // The footer's sum of the field over all rows (those the search keeps), 4 decimals.
+    // The footer's sum of the field over all rows (those the search keeps),
+    // each row's figure as it shows (at the field's places, else four).
     Currency footerSum(const QString& field) const;
     int footerCount() const;
     // Whether other PCs kept changing the data while the footer's figures were

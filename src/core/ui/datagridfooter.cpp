@@ -1,5 +1,6 @@
 #include "core/ui/datagridfooter.h"
 
+#include "core/data/shownfigure.h"
 #include "core/ui/datagridfilterrow.h"
 #include "core/ui/datagridproxy.h"
 #include "core/ui/datagridvalues.h"
@@ -47,8 +48,12 @@ void DataGrid::computeFooter() const {
     m_sums.clear();
     if (!m_source) return;
     QStringList sumFields;
+    QList<int> places; // each row's value is summed as its column shows it
     for (const Footer& f : m_footers)
-        if (f.kind == FooterKind::Sum && sourceColumn(f.field) >= 0) sumFields << f.field;
+        if (f.kind == FooterKind::Sum && sourceColumn(f.field) >= 0) {
+            sumFields << f.field;
+            places << m_decimals.value(key(f.field), -1);
+        }
 
     // A short statement read in its first read (a search that found a few
     // rows) is counted in memory rather than run again.
@@ -61,7 +66,7 @@ void DataGrid::computeFooter() const {
         // it keeps them). Sums are taken in ten-thousandths so that money adds
         // up exactly.
         QList<qint64> sums;
-        if (m_sqlModel->totals(sumFields, &m_count, &sums))
+        if (m_sqlModel->totals(sumFields, places, &m_count, &sums))
             for (int i = 0; i < sumFields.size(); ++i)
                 m_sums.insert(key(sumFields[i]), Currency::fromRaw(sums[i]));
         m_changedWhileRead = m_sqlModel->changedWhileRead();
@@ -76,12 +81,12 @@ void DataGrid::computeFooter() const {
     m_changedWhileRead = rowsChangedWhileRead();
     m_footer->setToolTip(m_changedWhileRead ? ChangedWhileRead : QString());
     m_count = m_proxy->rowCount();
-    for (const QString& f : sumFields) {
-        const int c = sourceColumn(f);
+    for (int i = 0; i < sumFields.size(); ++i) {
+        const int c = sourceColumn(sumFields[i]);
         Currency sum;
         for (int r = 0; r < m_count; ++r)
-            sum += Currency::fromDb(m_proxy->index(r, c).data(Qt::EditRole));
-        m_sums.insert(key(f), sum);
+            sum += shownFigure(m_proxy->index(r, c).data(Qt::EditRole), places[i]);
+        m_sums.insert(key(sumFields[i]), sum);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/data/keyranges.h"
 #include "core/data/listorder.h"
 #include "core/data/listtotals.h"
+#include "core/data/shownfigure.h"
 #include "core/data/sortedpage.h"
 #include "core/data/steppedread.h"
 #include "core/ui/prompt.h"
@@ -375,7 +376,8 @@ void SqlPageModel::resize(int rows) {
     }
 }
 
-bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* sums) const {
+bool SqlPageModel::totals(const QStringList& fields, const QList<int>& decimals, int* count,
+                          QList<qint64>* sums) const {
     sums->clear();
     if (m_busy || m_summing) return false;
     const QScopedValueRollback summing(m_summing, true);
@@ -390,7 +392,8 @@ bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* 
             if (const Rows* rows = m_pages.find(page))
                 for (const PageCache::Row& row : *rows)
                     for (int i = 0; i < fields.size(); ++i)
-                        total[i] += Currency::fromDb(row.value(m_record.indexOf(fields[i])));
+                        total[i] +=
+                            shownFigure(row.value(m_record.indexOf(fields[i])), decimals.value(i, -1));
         *count = m_total;
         for (const Currency& c : total)
             sums->append(c.raw());
@@ -403,7 +406,7 @@ bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* 
     ListTotals::Figures figures;
     try {
         if (!m_table.isEmpty()) {
-            figures = ListTotals::ofTable(m_table.db(), m_table.source(), columns);
+            figures = ListTotals::ofTable(m_table.db(), m_table.source(), columns, decimals);
         } else {
             // In one read when that is short, else in steps of one moment.
             QString error;
@@ -412,12 +415,13 @@ bool SqlPageModel::totals(const QStringList& fields, int* count, QList<qint64>* 
                 StepProgress progress("正在计算合计……");
                 result = ListTotals::read(
                     db(), m_sql, m_params, columns, m_total, !m_base.table.isEmpty(),
-                    [&](qint64 done, qint64 total) { return progress.step(done, total); }, &figures, &error);
+                    [&](qint64 done, qint64 total) { return progress.step(done, total); }, &figures, &error,
+                    decimals);
             }
             if (result == ListTotals::Result::SlowByPosition) {
                 m_summing = false;
                 const_cast<SqlPageModel*>(this)->fetchAll();
-                return !m_table.isEmpty() && totals(fields, count, sums);
+                return !m_table.isEmpty() && totals(fields, decimals, count, sums);
             }
             if (result != ListTotals::Result::Read) {
                 if (result == ListTotals::Result::Failed) qWarning() << "totals not read:" << error;

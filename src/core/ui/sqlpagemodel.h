@@ -68,9 +68,10 @@ class SqlPageModel : public QAbstractTableModel {
     QStringList textFields() const;
 
     // The number of all rows of the statement and the sums of `fields` in
-    // ten-thousandths, of the moment the rows were read; false when the
-    // statement fails or the user stopped it.
-    bool totals(const QStringList& fields, int* count, QList<qint64>* sums) const;
+    // ten-thousandths, each row's value taken at the places its field shows
+    // (`decimals`, one per field; -1: four), of the moment the rows were
+    // read; false when the statement fails or the user stopped it.
+    bool totals(const QStringList& fields, const QList<int>& decimals, int* count, QList<qint64>* sums) const;
     // Whether the last figures could not be read at one moment because other
     // PCs kept changing the data meanwhile.
     bool changedWhileRead() const { return m_changedWhileRead; }

@@ -87,7 +87,8 @@ const QString Sales = "销售";
 
 // The groups' rows over the sums `%1` of the key gk, 数量, 金额 and, for
 // sales, 成本: names, figures and 毛利 (a line without cost counting cost 0),
-// ordered by the key.
+// ordered by the key. A line's 成本 is its amount less its 毛利 as the lines
+// show it, so that a group's 毛利 is the sum of its lines' as shown.
 QString groupRows(const Grouping& g, bool profit) {
     // The names of the groups shown, each found by its code's index.
     QString names = g.names.isEmpty() ? "g.gk" : CodeNames::name(g.names, "mingcheng", "g.gk");
@@ -149,8 +150,8 @@ GroupedQuery salesGroups(const Grouping& g, bool lessReturns, const QDate& from,
     GroupedQuery::Part lines{
         "yewuc",
         "xsrq",
-        QString("select coalesce(%1, '') as gk, shuliang as 数量, xjjine as 金额, avgprice * "
-                "shuliang as 成本 from yewuc where %2")
+        QString("select coalesce(%1, '') as gk, shuliang as 数量, xjjine as 金额, xjjine - "
+                "shown_units(xjjine - avgprice * shuliang, 4) / 10000.0 as 成本 from yewuc where %2")
             .arg(g.column, "%1"),
         {}};
     if (!lessReturns) {
