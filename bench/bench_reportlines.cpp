@@ -17,6 +17,7 @@
 #include "finance/reports/tj_jh.h"
 #include "finance/reports/tj_jhfl.h"
 #include "finance/reports/tj_mx.h"
+#include "otherpcsales.h"
 #include "testhome.h"
 
 #include <QApplication>
@@ -84,7 +85,15 @@ void firstRows(DataGrid* grid, const QString& sumField) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TestHome home;
-    const int lines = argc > 1 ? QString(argv[1]).toInt() : 1000000;
+    // bench_reportlines [LINES] [purchase]: "purchase" runs the purchase report alone.
+    int lines = 1000000;
+    bool purchaseOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QString(argv[i]) == "purchase")
+            purchaseOnly = true;
+        else
+            lines = QString(argv[i]).toInt();
+    }
     const int goods = 10000, members = 2000, suppliers = 500;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Clock::setFixed(QDateTime(QDate(2024, 3, 31), QTime(10, 0)));
@@ -114,21 +123,23 @@ int main(int argc, char** argv) {
             q.addBindValue("CK" + QString::number(i));
             q.addBindValue("仓库" + QString::number(i));
         });
-        insertMany("insert into yewuc (liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, "
-                   "ywybianhao, "
-                   "khbianhao, avgprice, sfpf, xsrq, tcds) values (?, ?, ?, 10, ?, 1, ?, ?, ?, 6, ?, ?, 1)",
-                   lines, [&](QSqlQuery& q, int i) {
-                       const bool ret = i % 20 == 0;
-                       q.addBindValue("XS" + QString::number(i / 5));
-                       q.addBindValue("SP" + QString::number(i * 7 % goods));
-                       q.addBindValue("CK" + QString::number(i % 5));
-                       q.addBindValue(ret ? -1.0 : 2.0);
-                       q.addBindValue(ret ? -10.0 : 20.0);
-                       q.addBindValue("YWY" + QString::number(i % 20));
-                       q.addBindValue("KH" + QString::number(i % members));
-                       q.addBindValue(ret ? "退货" : "销售");
-                       q.addBindValue(day(i));
-                   });
+        if (!purchaseOnly)
+            insertMany(
+                "insert into yewuc (liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, "
+                "ywybianhao, "
+                "khbianhao, avgprice, sfpf, xsrq, tcds) values (?, ?, ?, 10, ?, 1, ?, ?, ?, 6, ?, ?, 1)",
+                lines, [&](QSqlQuery& q, int i) {
+                    const bool ret = i % 20 == 0;
+                    q.addBindValue("XS" + QString::number(i / 5));
+                    q.addBindValue("SP" + QString::number(i * 7 % goods));
+                    q.addBindValue("CK" + QString::number(i % 5));
+                    q.addBindValue(ret ? -1.0 : 2.0);
+                    q.addBindValue(ret ? -10.0 : 20.0);
+                    q.addBindValue("YWY" + QString::number(i % 20));
+                    q.addBindValue("KH" + QString::number(i % members));
+                    q.addBindValue(ret ? "退货" : "销售");
+                    q.addBindValue(day(i));
+                });
         const int returns = lines / 10;
         insertMany("insert into jhc (liushuihao, spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, "
                    "ywybianhao, "
@@ -161,6 +172,7 @@ int main(int argc, char** argv) {
 
     // Statistics: the grouped sums and the chart's top ten, for each grouping.
     for (const bool sales : {true, false}) {
+        if (purchaseOnly) break;
         StatsWindow* w = sales ? static_cast<StatsWindow*>(new Ttj_fl_frm) : new Ttj_jhfl_frm;
         const QList<ReportLines::Grouping>& groupings = w->groupings();
         for (int g = 0; g < groupings.size(); ++g) {
@@ -196,24 +208,48 @@ int main(int argc, char** argv) {
         delete w;
     }
 
-    // The purchase report over the range page.
-    {
+    // The purchase report over the range page: a merge of its purchase and
+    // return lines, read half by half; first quiet, then with another PC saving.
+    for (const bool busy : {false, true}) {
+        OtherPcSales* other = busy ? new OtherPcSales(dm->ADOConnection1().databaseName(), 100) : nullptr;
         auto* w = new Ttj_jh_frm;
         w->DateTimePicker2->setDate(from);
         w->DateTimePicker3->setDate(to);
-        const qint64 window = timed([&] {
-            w->PageControl->setCurrentIndex(1);
-            firstRows(w->DBGridEh1, "xjjine");
-        });
-        const QString need =
-            "select liushuihao, spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, ywybianhao, "
-            "khbianhao, jhrq "
-            "from jhc where jhrq between ? and ? union all select liushuihao, spbianhao, ckbianhao, danjia, "
-            "0 - shuliang, zhekou, 0 - xjjine, ywybianhao, khbianhao, rq from gsthc where rq between ? and ?";
-        line("实际进货报表 月报表", window, bare({{need, range + range}}));
-        BenchData::readToEndTargets("实际进货报表 月报表", w->DBGridEh1, window);
+        const qint64 first = timed([&] { w->PageControl->setCurrentIndex(1); });
+        const qint64 window = first + timed([&] { firstRows(w->DBGridEh1, "xjjine"); });
+        QAbstractItemModel* m = w->DBGridEh1->model();
+        const qint64 next = timed([&] { (void)m->index(256, 0).data(); });
+        qint64 later = 0;
+        for (int page = 2; page < 12; ++page)
+            later = qMax(later, timed([&] { (void)m->index(page * 256, 0).data(); }));
+        const qint64 middle = timed([&] { (void)m->index(m->rowCount() / 2, 0).data(); });
+        const qint64 end = timed([&] { (void)m->index(m->rowCount() - 1, 0).data(); });
+        const QString what = busy ? "实际进货报表 月报表, another PC saving" : "实际进货报表 月报表";
+        if (other) other->stop();
+        // Beside what the first rows and the footer need bare: the count and
+        // the sums of the lines, and the first page of each half.
+        const QString rows =
+            "select shuliang, xjjine from jhc where jhrq between ? and ? union all select 0 - shuliang, "
+            "0 - xjjine from gsthc where rq between ? and ?";
+        const qint64 bareMs =
+            bare({{"select count(*), sum(xjjine), sum(shuliang) from (" + rows + ") t", range + range},
+                  {"select * from jhc where jhrq between ? and ? order by jhrq, id limit 256", range},
+                  {"select * from gsthc where rq between ? and ? order by rq, id limit 256", range}});
+        std::printf("%s (%d rows)\n", qPrintable(what), m->rowCount());
+        std::printf("  first rows %lld ms (target <= 100 ms)\n", first);
+        line("  first rows and footer", window, bareMs);
+        std::printf("  target <= 1.5x bare: %s\n", window <= bareMs * 3 / 2 ? "met" : "NOT MET");
+        std::printf("  the next page %lld ms, later pages at most %lld ms (target <= 200 ms)\n", next, later);
+        std::printf("  a page in the middle %lld ms, the last %lld ms\n", middle, end);
+        if (other) {
+            std::printf("  another PC meanwhile: %d saves, slowest %.1f ms, %d failed (target <= 150 ms)\n",
+                        other->saves(), other->slowestMs(), other->failed());
+            delete other;
+        }
+        if (!busy) BenchData::readToEndTargets("实际进货报表 月报表", w->DBGridEh1, window);
         delete w;
     }
+    if (purchaseOnly) return 0;
 
     // The sales analysis, 实际销售 of every line.
     {

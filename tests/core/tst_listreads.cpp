@@ -323,22 +323,32 @@ void TestListReads::listOrder() {
 void TestListReads::steppedByKeys_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<bool>("byKeys");
+    QTest::addColumn<int>("kind"); // ListShape::Kind, as the list built it
     QTest::newRow("lines by date, document and line")
-        << "select l.* from l order by l.xsrq, l.liushuihao, l.id" << true;
-    QTest::newRow("by id alone") << "select * from gy order by \"id\"" << true;
-    QTest::newRow("by id, then more") << "select * from gy order by id, bianhao" << false;
-    QTest::newRow("by id downwards") << "select * from gy order by id desc" << false;
-    QTest::newRow("by another key") << "select * from kc order by spbianhao, ckbianhao" << false;
-    QTest::newRow("no order") << "select * from gy" << false;
+        << "select l.* from l order by l.xsrq, l.liushuihao, l.id" << true << int(ListShape::Kind::Plain);
+    QTest::newRow("by id alone") << "select * from gy order by \"id\"" << true << int(ListShape::Kind::Plain);
+    QTest::newRow("by id, then more")
+        << "select * from gy order by id, bianhao" << false << int(ListShape::Kind::Plain);
+    QTest::newRow("by id downwards") << "select * from gy order by id desc" << false
+                                     << int(ListShape::Kind::Plain);
+    QTest::newRow("by another key") << "select * from kc order by spbianhao, ckbianhao" << false
+                                    << int(ListShape::Kind::Plain);
+    QTest::newRow("no order") << "select * from gy" << false << int(ListShape::Kind::Plain);
     QTest::newRow("a union")
-        << "select l.* from (select id from a union all select id from b) l order by l.id" << false;
+        << "select l.* from (select id from a union all select id from b) l order by l.id" << false
+        << int(ListShape::Kind::Union);
+    QTest::newRow("a merge's whole")
+        << "select l.* from (select id from a union all select id from b) l order by l.id" << false
+        << int(ListShape::Kind::Merge);
+    QTest::newRow("a grouping") << "select g.* from g order by id" << false << int(ListShape::Kind::Grouping);
 }
 
 // Which lists are read in steps by ranges of their keys, rather than by position.
 void TestListReads::steppedByKeys() {
     QFETCH(QString, sql);
     QFETCH(bool, byKeys);
-    QCOMPARE(KeyRanges::usable(sql), byKeys);
+    QFETCH(int, kind);
+    QCOMPARE(KeyRanges::usable(sql, ListShape::Kind(kind)), byKeys);
 }
 
 QTEST_MAIN(TestListReads)

@@ -56,6 +56,7 @@ class TestPurchaseReports : public QObject {
   private slots:
     void reportDayAndRange();
     void reportOpensOnDefaultPage();
+    void reportMergesPages();
     void statistics();
     void statisticsWithoutWindow_data();
     void statisticsWithoutWindow();
@@ -102,6 +103,67 @@ void TestPurchaseReports::reportDayAndRange() {
         User::trigger(d, "Print2"); // 按供货商（打印）
         QCOMPARE(printed.templateName, QString("report/统计天月进货(客户)"));
         QCOMPARE(printed.datasets, QStringList{"frxDBDataset1"});
+    });
+    QCOMPARE(home.prompts.unexpectedDialogs, QStringList());
+}
+
+// More lines than a page, purchases and returns of one day and documents
+// between each other's: the pages, read after one another or jumped to, keep
+// the order of the lines put together, and the footer sums them all.
+void TestPurchaseReports::reportMergesPages() {
+    TestHome home;
+    setUp();
+    {
+        QSqlQuery q(dm->ADOConnection1());
+        for (int i = 0; i < 700; ++i)
+            QVERIFY(
+                q.exec(QString("insert into jhc (liushuihao, spbianhao, ckbianhao, jinjia, shuliang, zhekou, "
+                               "xjjine, khbianhao, jhrq) values ('M%1', 'SP001', 'CK001', 2, 1, 1, %2, "
+                               "'GHS001', '2024-03-0%3')")
+                           .arg(i % 97, 3, 10, QChar('0'))
+                           .arg(i % 7 + 1)
+                           .arg(i % 3 + 5)));
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(q.exec(QString("insert into gsthc (liushuihao, spbianhao, ckbianhao, danjia, shuliang, "
+                                   "zhekou, xjjine, khbianhao, rq) values ('M%1', 'SP001', 'CK001', 2, 1, 1, "
+                                   "%2, 'GHS001', '2024-03-0%3')")
+                               .arg(i % 89, 3, 10, QChar('0'))
+                               .arg(i % 5 + 1)
+                               .arg(i % 3 + 5)));
+    }
+    const ReportLines::Statement whole = ReportLines::purchaseReport(QDate(2024, 3, 5), QDate(2024, 3, 7));
+    QList<QStringList> expected;
+    QSqlQuery q(dm->ADOConnection1());
+    q.prepare(whole.sql);
+    for (const QVariant& v : whole.params)
+        q.addBindValue(v);
+    QVERIFY(q.exec());
+    Currency sum;
+    while (q.next()) {
+        expected << QStringList{q.value("liushuihao").toString(), q.value("xjjine").toString()};
+        sum += money(q.value("xjjine"));
+    }
+    QVERIFY(expected.size() >= 1000);
+    drive(home, "tj_jh_frm", [&](QDialog* d) {
+        auto* w = static_cast<DayRangeReport*>(d);
+        User::chooseTab(d, "RzPageControl1", "月报表");
+        User::type(d, "DateTimePicker2", "2024-03-05");
+        User::type(d, "DateTimePicker3", "2024-03-07");
+        User::click(d, "RzBitBtn5");
+        const auto row = [&](int r) {
+            return QStringList{w->DBGridEh1->value(r, "liushuihao").toString(),
+                               w->DBGridEh1->value(r, "xjjine").toString()};
+        };
+        // A jump past pages not read, then every row in order.
+        const int n = int(expected.size());
+        QCOMPARE(row(n - 1), expected[n - 1]);
+        QCOMPARE(row(600), expected[600]);
+        QList<QStringList> shown;
+        for (int r = 0; r < n; ++r)
+            shown << row(r);
+        QCOMPARE(shown, expected);
+        QCOMPARE(w->DBGridEh1->footerCount(), n);
+        QCOMPARE(w->DBGridEh1->footerSum("xjjine"), sum);
     });
     QCOMPARE(home.prompts.unexpectedDialogs, QStringList());
 }

@@ -5,12 +5,10 @@
 
 #include <QRegularExpression>
 
-bool KeyRanges::usable(const QString& sql) {
+bool KeyRanges::usable(const QString& sql, ListShape::Kind kind) {
     static const QRegularExpression lastIsId(R"re((^|,)\s*(\w+\.)?"?id"?\s*(asc)?\s*$)re",
                                              QRegularExpression::CaseInsensitiveOption);
-    // The halves of a union would each be read whole for every range.
-    static const QRegularExpression union_(R"(\bunion\b)", QRegularExpression::CaseInsensitiveOption);
-    return lastIsId.match(ListOrder::terms(sql)).hasMatch() && !union_.match(sql).hasMatch();
+    return kind == ListShape::Kind::Plain && lastIsId.match(ListOrder::terms(sql)).hasMatch();
 }
 
 qint64 KeyRanges::last(const QSqlDatabase& db, const QString& sql) {

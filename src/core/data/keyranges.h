@@ -4,13 +4,15 @@
 // the key's index, however far into the rows it is, where a step by position
 // would read past every row before it again.
 
+#include "core/data/listshape.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
 namespace KeyRanges {
-// Whether the list `sql` can be stepped so: its order ends with the column
-// "id", and it is no union (whose halves the ranges would not reach).
-bool usable(const QString& sql);
+// Whether the list `sql` can be stepped so: a plain list (not a union, whose
+// halves the ranges would not reach), its order ending with the column "id".
+bool usable(const QString& sql, ListShape::Kind kind);
 // Above every key of its rows: the highest row number of the tables it reads.
 // Throws DbError when the statement is wrong.
 qint64 last(const QSqlDatabase& db, const QString& sql);

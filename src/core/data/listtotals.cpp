@@ -37,6 +37,50 @@ QString ListTotals::sumsSql(const QStringList& columns, const QString& source, c
     return sql + " FROM " + source;
 }
 
+ListTotals::Result ListTotals::readHalves(const QSqlDatabase& db, const QList<ListShape::Half>& halves,
+                                          const QStringList& columns,
+                                          const std::function<bool(qint64, qint64)>& goOn, Figures* figures,
+                                          QString* error, const QList<int>& decimals) {
+    const QString fields = columns.isEmpty() ? QString("1") : columns.join(", ");
+    QStringList chunks;
+    for (const ListShape::Half& h : halves)
+        chunks << sumsSql(columns,
+                          QString("(SELECT %1 FROM (%2) AS s) AS c").arg(fields, KeyRanges::inRange(h.sql)),
+                          decimals);
+    QList<qint64> total(columns.size() + 1, 0);
+    // The keys of the halves one after another: a step's range may reach into two.
+    QList<qint64> lasts;
+    qint64 all = 0;
+    SteppedRead::Outcome moment;
+    const bool done = SteppedRead::run(
+        db,
+        {[&](qint64 offset, int n) {
+             if (offset == 0) {
+                 lasts.clear();
+                 all = 0;
+                 for (const ListShape::Half& h : halves) {
+                     lasts << KeyRanges::last(db, h.sql);
+                     all += lasts.last();
+                 }
+             }
+             qint64 base = 0;
+             for (int i = 0; i < halves.size(); ++i) {
+                 const qint64 from = qMax<qint64>(offset - base, 0),
+                              to = qMin<qint64>(offset + n - base, lasts[i]);
+                 if (from < to)
+                     add(Db::query(db, chunks[i], halves[i].params + QVariantList{from, to}), total);
+                 base += lasts[i];
+             }
+             return offset + n < all ? n : 0;
+         },
+         [&] { total.fill(0); }, [&](qint64 done) { return goOn(done, all); }},
+        &moment, error);
+    if (!done) return error && *error == SteppedRead::Stopped ? Result::Stopped : Result::Failed;
+    *figures = figuresOf(total);
+    figures->moment = moment;
+    return Result::Read;
+}
+
 ListTotals::Figures ListTotals::ofTable(const QSqlDatabase& db, const QString& table,
                                         const QStringList& columns, const QList<int>& decimals) {
     QList<qint64> total(columns.size() + 1, 0);
@@ -47,7 +91,7 @@ ListTotals::Figures ListTotals::ofTable(const QSqlDatabase& db, const QString& t
 ListTotals::Result ListTotals::read(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
                                     const QStringList& columns, qint64 rows, bool unlimited,
                                     const std::function<bool(qint64, qint64)>& goOn, Figures* figures,
-                                    QString* error, const QList<int>& decimals) {
+                                    QString* error, const QList<int>& decimals, ListShape::Kind kind) {
     // Sums need no order: summed by position, the steps take the rows as the
     // engine reads them, which at one moment is one way.
     const QString all = QString("(%1) AS t").arg(ListOrder::unordered(sql));
@@ -71,7 +115,7 @@ ListTotals::Result ListTotals::read(const QSqlDatabase& db, const QString& sql, 
     const QString fields = columns.isEmpty() ? QString("1") : columns.join(", ");
     // A list is summed by ranges of its rows' keys, the steps taking as long
     // wherever they are; any other statement by position.
-    const bool byKeys = KeyRanges::usable(sql);
+    const bool byKeys = KeyRanges::usable(sql, kind);
     qint64 lastKey = 0;
     const QString chunk =
         byKeys ? sumsSql(columns,

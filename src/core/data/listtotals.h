@@ -5,6 +5,7 @@
 // places (shownFigure), however the rows are read. A list whose figures are read within the time a read may
 // take is summed in one read; a longer one in steps over its rows by position.
 
+#include "core/data/listshape.h"
 #include "core/data/steppedread.h"
 
 #include <QList>
@@ -34,7 +35,13 @@ enum class Result {
 Result read(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
             const QStringList& columns, qint64 rows, bool unlimited,
             const std::function<bool(qint64 done, qint64 total)>& goOn, Figures* figures, QString* error,
-            const QList<int>& decimals = {});
+            const QList<int>& decimals = {}, ListShape::Kind kind = ListShape::Kind::Plain);
+// The same over the rows of a merge: each half summed by ranges of its keys,
+// the steps of all the halves of one moment (a union of them could not be
+// stepped so).
+Result readHalves(const QSqlDatabase& db, const QList<ListShape::Half>& halves, const QStringList& columns,
+                  const std::function<bool(qint64 done, qint64 total)>& goOn, Figures* figures,
+                  QString* error, const QList<int>& decimals = {});
 // The same over a table that holds the rows, read whole at once.
 Figures ofTable(const QSqlDatabase& db, const QString& table, const QStringList& columns,
                 const QList<int>& decimals = {});

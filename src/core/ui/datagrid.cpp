@@ -129,17 +129,19 @@ void DataGrid::attach(QAbstractItemModel* source) {
 }
 
 bool DataGrid::setQuery(const QString& sql, const QVariantList& params, QString* error,
-                        const QString& connection) {
-    return setStatement(sql, params, error, connection, nullptr);
+                        const QString& connection, const ListShape& shape) {
+    return setStatement(sql, params, error, connection, nullptr, shape);
 }
 
 bool DataGrid::setGroupedQuery(const GroupedQuery& grouping, QString* error) {
-    return setStatement(grouping.sql(), grouping.params(), error, {}, &grouping);
+    return setStatement(grouping.sql(), grouping.params(), error, {}, &grouping,
+                        {ListShape::Kind::Grouping, {}, {}});
 }
 
 bool DataGrid::setStatement(const QString& sql, const QVariantList& params, QString* error,
-                            const QString& connection, const GroupedQuery* grouping) {
+                            const QString& connection, const GroupedQuery* grouping, const ListShape& shape) {
     m_grouped = grouping ? std::make_shared<GroupedQuery>(*grouping) : nullptr;
+    m_shape = shape;
     m_sql = sql.trimmed();
     while (m_sql.endsWith(';'))
         m_sql.chop(1);
@@ -195,7 +197,8 @@ bool DataGrid::runQuery(QString* error, bool sizeColumns) {
                 // read first as any list is, and the search then reads its rows.
                 const bool known =
                     rerun && m_readSql == m_sql && m_readParams == m_params && m_sqlModel->rowCount() > 0;
-                if (!known && !m_sqlModel->setQuery(m_sql, m_params, m_connection, error, m_grouped.get())) {
+                if (!known &&
+                    !m_sqlModel->setQuery(m_sql, m_params, m_connection, error, m_grouped.get(), m_shape)) {
                     m_readSql.clear();
                     break;
                 }
@@ -212,8 +215,13 @@ bool DataGrid::runQuery(QString* error, bool sizeColumns) {
                                       QString("\"%1\" %2")
                                           .arg(QString(m_sortField).remove('"'),
                                                m_sortOrder == Qt::AscendingOrder ? "ASC" : "DESC"));
-            ok = m_sqlModel->setQuery(sql, m_shownParams, m_connection, error,
-                                      sql == m_sql ? m_grouped.get() : nullptr);
+            // A search or a sort over the rows of halves reads them put together.
+            ListShape over;
+            if (m_shape.kind == ListShape::Kind::Merge || m_shape.kind == ListShape::Kind::Union)
+                over.kind = ListShape::Kind::Union;
+            ok =
+                m_sqlModel->setQuery(sql, m_shownParams, m_connection, error,
+                                     sql == m_sql ? m_grouped.get() : nullptr, sql == m_sql ? m_shape : over);
             m_readSql = ok ? m_sql : QString();
             m_readParams = m_params;
             if (ok && !text.isEmpty() && m_sqlModel->rowCount() == 0) {
@@ -247,6 +255,7 @@ void DataGrid::setEditable(bool editable) {
 
 void DataGrid::setSourceModel(QAbstractItemModel* model) {
     m_grouped.reset();
+    m_shape = {};
     m_sql.clear();
     m_params.clear();
     m_sortField.clear();

@@ -11,6 +11,8 @@
 // text for other models). With setColumns() the grid shows only the listed
 // fields, in that order; otherwise every column of the model.
 
+#include "core/data/listshape.h"
+
 #include <QColor>
 #include <QHash>
 #include <QSet>
@@ -48,8 +50,10 @@ class DataGrid : public QTableView {
     // default) and shows its rows, read a page at a time as the user scrolls
     // (each read a statement of its own, finished at once). Returns false and
     // leaves the grid empty when the statement fails (*error says why).
+    // `shape`: what the statement is, as the list built it (a merge is read
+    // half by half).
     bool setQuery(const QString& sql, const QVariantList& params = {}, QString* error = nullptr,
-                  const QString& connection = {});
+                  const QString& connection = {}, const ListShape& shape = {});
     // Shows the rows of a grouping (see GroupedQuery), worked out in short
     // steps of partial sums when it takes longer than a read may.
     bool setGroupedQuery(const GroupedQuery& grouping, QString* error = nullptr);
@@ -191,7 +195,7 @@ class DataGrid : public QTableView {
     void applyLayout(const LayoutState& state);
     void attach(QAbstractItemModel* source);
     bool setStatement(const QString& sql, const QVariantList& params, QString* error,
-                      const QString& connection, const GroupedQuery* grouping);
+                      const QString& connection, const GroupedQuery* grouping, const ListShape& shape);
     bool runQuery(QString* error, bool sizeColumns = false);
     bool searchesSql() const; // the quick search goes to the database
     void applyColumns();
@@ -222,6 +226,7 @@ class DataGrid : public QTableView {
     QString m_sql;
     QVariantList m_params;
     std::shared_ptr<GroupedQuery> m_grouped; // m_sql is this grouping
+    ListShape m_shape;                       // what m_sql is
     QString m_shownSql;                      // the statement with the search in force (no order)
     QString m_readSql;                       // the statement (without search) of the rows the model holds
     QVariantList m_readParams;

@@ -54,7 +54,146 @@ void typesFromRow(QSqlRecord& record, const PageCache::Row& row) {
 SqlPageModel::~SqlPageModel() = default;
 
 QString SqlPageModel::countSql() const {
+    if (m_shape.isMerge()) {
+        QStringList counts;
+        for (const ListShape::Half& h : m_shape.halves)
+            counts << QString("(SELECT COUNT(*) FROM (%1) AS t)").arg(h.sql);
+        return "SELECT " + counts.join(" + ");
+    }
     return QString("SELECT COUNT(*) FROM (%1) AS t").arg(ListOrder::unordered(m_sql));
+}
+
+QVariantList SqlPageModel::countParams() const {
+    if (!m_shape.isMerge()) return m_params;
+    QVariantList params;
+    for (const ListShape::Half& h : m_shape.halves)
+        params += h.params;
+    return params;
+}
+
+namespace {
+// Orders two rows' keys as the engine does: numbers by value, text as text.
+int compareKeys(const QVariantList& a, const QVariantList& b) {
+    const auto isNumber = [](const QVariant& v) {
+        switch (v.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            return true;
+        default:
+            return false;
+        }
+    };
+    for (int i = 0; i < a.size() && i < b.size(); ++i) {
+        int c = 0;
+        if (a[i].isNull() || b[i].isNull())
+            c = int(b[i].isNull()) - int(a[i].isNull());
+        else if (isNumber(a[i]) && isNumber(b[i]))
+            c = a[i].toDouble() < b[i].toDouble() ? -1 : (a[i].toDouble() > b[i].toDouble() ? 1 : 0);
+        else
+            c = a[i].toString().compare(b[i].toString());
+        if (c != 0) return c;
+    }
+    return 0;
+}
+
+// Up to `rows` rows (`what` of them) of `half` after the keys `after`, in the
+// order of the keys.
+QSqlQuery halfAfter(const QSqlDatabase& db, const ListShape::Half& half, const QStringList& keys,
+                    const QVariantList& after, const QString& what, int rows) {
+    QStringList terms, marks;
+    for (const QString& k : keys) {
+        terms << QString("h.\"%1\"").arg(QString(k).remove('"'));
+        marks << "?";
+    }
+    QString sql = QString("SELECT %1 FROM (%2) AS h").arg(what, half.sql);
+    if (!after.isEmpty()) sql += QString(" WHERE (%1) > (%2)").arg(terms.join(", "), marks.join(", "));
+    sql += " ORDER BY " + terms.join(", ") + " LIMIT ?";
+    return Db::query(db, sql, half.params + after + QVariantList{rows});
+}
+} // namespace
+
+// Takes `rows` rows of the halves after `*after`, merged by their keys, into
+// *keep; only their keys when `keep` is null. Throws DbError.
+void SqlPageModel::takeMerged(QList<QVariantList>* after, int rows, Rows* keep, QSqlRecord* record) const {
+    const int halves = int(m_shape.halves.size());
+    const QStringList& keys = m_shape.keys;
+    QList<Rows> read(halves);
+    QList<QList<int>> at(halves); // where the keys are in the rows read
+    QString what = "*";
+    if (!keep) {
+        QStringList fields;
+        for (const QString& k : keys)
+            fields << QString("h.\"%1\"").arg(QString(k).remove('"'));
+        what = fields.join(", ");
+    }
+    for (int i = 0; i < halves; ++i) {
+        QSqlQuery q = halfAfter(db(), m_shape.halves[i], keys, (*after)[i], what, rows);
+        const QSqlRecord fields = q.record();
+        if (keep && record && record->isEmpty()) *record = fields;
+        for (const QString& k : keys)
+            at[i] << fields.indexOf(QString(k).remove('"'));
+        read[i] = readAll(q, keep ? (record && !record->isEmpty() ? *record : m_record) : fields);
+    }
+    QList<int> next(halves, 0);
+    const auto keyOf = [&](int i) {
+        QVariantList k;
+        for (int c : at[i])
+            k << read[i][next[i]].value(c);
+        return k;
+    };
+    for (int n = 0; n < rows; ++n) {
+        int best = -1;
+        QVariantList bestKey;
+        for (int i = 0; i < halves; ++i) {
+            if (next[i] >= read[i].size()) continue;
+            QVariantList k = keyOf(i);
+            if (best < 0 || compareKeys(k, bestKey) < 0) {
+                best = i;
+                bestKey = std::move(k);
+            }
+        }
+        if (best < 0) break;
+        (*after)[best] = bestKey;
+        if (keep) keep->append(std::move(read[best][next[best]]));
+        ++next[best];
+    }
+}
+
+// The pages before `page` not read yet are passed by their keys alone, from
+// the index, in short reads: a jump far into a merge never holds the file long.
+void SqlPageModel::passTo(int page) const {
+    int known = page - 1;
+    while (known >= 0 && !m_after.contains(known))
+        --known;
+    if (known >= page - 1) return;
+    QList<QVariantList> after =
+        known >= 0 ? m_after.value(known) : QList<QVariantList>(m_shape.halves.size());
+    constexpr int PassRows = 20000;
+    for (qint64 rest = qint64(page - 1 - known) * FirstPage; rest > 0; rest -= PassRows) {
+        const qint64 counter = Db::readMoment(
+            db(), [&] { takeMerged(&after, int(qMin<qint64>(rest, PassRows)), nullptr, nullptr); });
+        if (counter != m_counter) countAgainLater();
+    }
+    m_after.insert(page - 1, after);
+}
+
+SqlPageModel::Rows SqlPageModel::mergedPage(int page, QSqlRecord* record) const {
+    int known = page - 1;
+    while (known >= 0 && !m_after.contains(known))
+        --known;
+    QList<QVariantList> after =
+        known >= 0 ? m_after.value(known) : QList<QVariantList>(m_shape.halves.size());
+    if (known < page - 1) {
+        takeMerged(&after, (page - 1 - known) * FirstPage, nullptr, nullptr);
+        m_after.insert(page - 1, after);
+    }
+    Rows rows;
+    takeMerged(&after, FirstPage, &rows, record);
+    m_after.insert(page, after);
+    return rows;
 }
 
 QSqlDatabase SqlPageModel::db() const {
@@ -65,6 +204,7 @@ void SqlPageModel::reset() {
     m_table.drop();
     m_record.clear();
     m_pages.clear();
+    m_after.clear();
     m_total = 0;
     m_counter = -1;
     m_countAgain = false;
@@ -76,7 +216,7 @@ void SqlPageModel::reset() {
 }
 
 bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, const QString& connection,
-                            QString* error, const GroupedQuery* grouped) {
+                            QString* error, const GroupedQuery* grouped, const ListShape& shape) {
     // While the new rows are read the list shows none: never new columns over
     // old rows, nor a half-read list.
     beginResetModel();
@@ -89,13 +229,15 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
     m_connection = on;
     m_grouped.reset();
     if (grouped && over == sql) m_grouped = *grouped;
+    m_shape = over == sql ? shape : ListShape{};
     endResetModel();
 
     m_busy = true;
     const QSqlDatabase database = db();
     bool whole = m_grouped.has_value();
     try {
-        whole = whole || Db::worksOutAllRows(database, m_sql, m_params);
+        // A merge is read as its halves are, each in order on its index.
+        whole = whole || (!m_shape.isMerge() && Db::worksOutAllRows(database, m_sql, m_params));
     } catch (const DbError&) {
         // read by position, which tells what is wrong
     }
@@ -105,8 +247,8 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
     // The count and the first page of one moment.
     const auto countAndFirstPage = [&] {
         rows = pageRows(0, &record);
-        total =
-            rows.size() < FirstPage ? int(rows.size()) : Db::scalar(database, countSql(), m_params).toInt();
+        total = rows.size() < FirstPage ? int(rows.size())
+                                        : Db::scalar(database, countSql(), countParams()).toInt();
     };
     bool ok = true;
     try {
@@ -134,7 +276,7 @@ bool SqlPageModel::setQuery(const QString& sql, const QVariantList& params, cons
                 // else it is worked out in steps.
                 rows.clear();
                 QString why;
-                m_firstPageOnly = !m_grouped && !unlimited && KeyRanges::usable(m_sql) &&
+                m_firstPageOnly = !m_grouped && !unlimited && KeyRanges::usable(m_sql, m_shape.kind) &&
                                   readSortedFirstPage(&record, &rows, &total, &why);
                 if (why == SteppedRead::Stopped) {
                     ok = false;
@@ -245,6 +387,7 @@ void SqlPageModel::dropBase() {
 }
 
 SqlPageModel::Rows SqlPageModel::pageRows(int page, QSqlRecord* record) const {
+    if (m_table.isEmpty() && m_shape.isMerge()) return mergedPage(page, record);
     QSqlQuery q = m_table.isEmpty()
                       ? Db::query(db(), QString("SELECT * FROM (%1) AS t LIMIT ? OFFSET ?").arg(m_sql),
                                   m_params + QVariantList{int(FirstPage), page * FirstPage})
@@ -272,6 +415,7 @@ bool SqlPageModel::readPage(int page, Rows* rows, QString* error, QSqlRecord* re
             if (page > 0) return true;
         }
         m_whole = false; // a page read on its own is of a moment of its own
+        if (m_shape.isMerge()) passTo(page);
         const qint64 counter = Db::readMoment(db(), [&] { *rows = pageRows(page, record); });
         if (counter != m_counter) countAgainLater();
     } catch (const DbError& e) {
@@ -306,6 +450,7 @@ void SqlPageModel::countAgain() {
         m_busy = false;
         if (!read) return;
         m_pages.clear();
+        m_after.clear();
         m_pages.keep(0, std::move(rows));
         resize(total);
         emitReadAgain();
@@ -319,12 +464,14 @@ void SqlPageModel::countAgain() {
     m_whole = false;
     int total = 0;
     try {
-        m_counter = Db::readMoment(db(), [&] { total = Db::scalar(db(), countSql(), m_params).toInt(); });
+        m_counter =
+            Db::readMoment(db(), [&] { total = Db::scalar(db(), countSql(), countParams()).toInt(); });
     } catch (const DbError& e) {
         qWarning() << "rows not counted:" << e.message();
         return;
     }
     m_pages.clear();
+    m_after.clear();
     resize(total);
     emitReadAgain();
 }
@@ -354,6 +501,7 @@ bool SqlPageModel::readWhole() {
         return false;
     }
     m_pages.clear();
+    m_after.clear();
     for (int page = 0; page * FirstPage < rows.size(); ++page)
         m_pages.keep(page, rows.mid(page * FirstPage, FirstPage));
     m_counter = counter;
@@ -413,10 +561,12 @@ bool SqlPageModel::totals(const QStringList& fields, const QList<int>& decimals,
             ListTotals::Result result;
             {
                 StepProgress progress("正在计算合计……");
-                result = ListTotals::read(
-                    db(), m_sql, m_params, columns, m_total, !m_base.table.isEmpty(),
-                    [&](qint64 done, qint64 total) { return progress.step(done, total); }, &figures, &error,
-                    decimals);
+                const auto goOn = [&](qint64 done, qint64 total) { return progress.step(done, total); };
+                result = m_shape.isMerge()
+                             ? ListTotals::readHalves(db(), m_shape.halves, columns, goOn, &figures, &error,
+                                                      decimals)
+                             : ListTotals::read(db(), m_sql, m_params, columns, m_total, !m_base.table.isEmpty(),
+                                                goOn, &figures, &error, decimals, m_shape.kind);
             }
             if (result == ListTotals::Result::SlowByPosition) {
                 m_summing = false;
@@ -498,6 +648,7 @@ bool SqlPageModel::fetchAll(QString* error) {
             m_copied = true;
             m_countAgain = false;
             m_pages.clear();
+            m_after.clear();
             m_busy = false;
             resize(rows);
         } else {
@@ -545,6 +696,7 @@ bool SqlPageModel::workOutRest(QString* error) {
         return false;
     }
     m_pages.clear();
+    m_after.clear();
     resize(rows);
     emitReadAgain();
     return true;

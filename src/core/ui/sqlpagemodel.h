@@ -21,11 +21,13 @@
 // rows) is read from the table, not worked out again.
 
 #include "core/data/groupedsums.h"
+#include "core/data/listshape.h"
 #include "core/data/pagecache.h"
 #include "core/data/worktable.h"
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QVariantList>
@@ -41,9 +43,11 @@ class SqlPageModel : public QAbstractTableModel {
     // empty), counts its rows and reads its first page. False, with no rows and
     // no columns, when the statement fails or the user stopped it (*error says
     // why). `grouped`: `sql` is that grouping, worked out by its partial sums
-    // when it takes longer than a read may.
+    // when it takes longer than a read may. `shape`: what the statement is,
+    // as its list built it (a merge is read half by half).
     bool setQuery(const QString& sql, const QVariantList& params, const QString& connection = {},
-                  QString* error = nullptr, const GroupedQuery* grouped = nullptr);
+                  QString* error = nullptr, const GroupedQuery* grouped = nullptr,
+                  const ListShape& shape = {});
     void clear();
     // The next statement is worked out from the file again, even when it
     // reads the rows worked out for this one (a list read again after a change).
@@ -99,6 +103,12 @@ class SqlPageModel : public QAbstractTableModel {
     using Rows = PageCache::Rows;
     QSqlDatabase db() const;
     QString countSql() const; // counts the rows of the statement
+    QVariantList countParams() const;
+    // Page `page` of a merge, read after the last keys of the page before it
+    // (found from the nearest page read before when not known); throws DbError.
+    Rows mergedPage(int page, QSqlRecord* record) const;
+    void takeMerged(QList<QVariantList>* after, int rows, Rows* keep, QSqlRecord* record) const;
+    void passTo(int page) const;
     // The rows of page `page`, read by position or from the work table; the
     // fields of the statement into an empty `record`.
     bool readPage(int page, Rows* rows, QString* error, QSqlRecord* record = nullptr) const;
@@ -134,6 +144,10 @@ class SqlPageModel : public QAbstractTableModel {
     QVariantList m_params;
     QString m_connection;
     std::optional<GroupedQuery> m_grouped; // the statement is this grouping
+    ListShape m_shape;
+    // A merge: the keys of the last row taken from each half (empty: none
+    // yet) by the end of a page, of the moment the rows were counted at.
+    mutable QMap<int, QList<QVariantList>> m_after;
     QSqlRecord m_record;
     WorkTable m_table; // the rows worked out, empty while read from the statement
     // Rows worked out earlier that the statement reads: the statement they

@@ -130,7 +130,7 @@ void DayRangeReport::RunQuery() {
     m_to = m_singleDay ? DateTimePicker1->date() : DateTimePicker3->date();
     const ReportLines::Statement s = statement(m_from, m_to);
     QString error;
-    if (!DBGridEh1->setQuery(s.sql, s.params, &error)) Prompt::error(error);
+    if (!DBGridEh1->setQuery(s.sql, s.params, &error, {}, s.shape)) Prompt::error(error);
 }
 
 Report DayRangeReport::printout(const QString& templateName) {

@@ -202,7 +202,8 @@ void LineAnalysisWindow::showRows(DataGrid* grid) {
     if (m_current.contains(grid)) return;
     m_current << grid;
     QString error;
-    if (!grid->setQuery(m_statement.sql, m_statement.params, &error)) Prompt::error(error);
+    if (!grid->setQuery(m_statement.sql, m_statement.params, &error, {}, m_statement.shape))
+        Prompt::error(error);
 }
 
 // The grid of the new page shows the rows of the last 查询.

@@ -55,14 +55,19 @@ struct Names {
     QList<std::pair<QString, QString>> columns; // column of the table, name in the result
 };
 
-// The lines with their names, by date, document and line (`dateColumn`,
-// liushuihao and id of the lines).
-QString withNames(const QString& lines, const QList<Names>& names, const QString& dateColumn) {
+// The lines with their names.
+QString namesOf(const QString& lines, const QList<Names>& names) {
     QString select = "select l.*";
     for (const Names& n : names)
         for (const auto& [column, as] : n.columns)
             select += ", " + CodeNames::name(n.table, column, "l." + n.key) + " as " + as;
-    return select + " from (" + lines + ") l order by l." + dateColumn + ", l.liushuihao, l.id";
+    return select + " from (" + lines + ") l";
+}
+
+// The lines with their names, by date, document and line (`dateColumn`,
+// liushuihao and id of the lines).
+QString withNames(const QString& lines, const QList<Names>& names, const QString& dateColumn) {
+    return namesOf(lines, names) + " order by l." + dateColumn + ", l.liushuihao, l.id";
 }
 
 Names goodsNames(const QString& name, const QString& guige, const QString& xinghao, const QString& yanse,
@@ -205,7 +210,9 @@ Statement salesLines(Kind kind, bool withOldReturns, const Condition& c, const Q
             range);
         b.add(also(c), c.params);
     }
-    return {withNames(b.sql, detailNames("khinfo"), "xsrq"), b.params};
+    Statement s{withNames(b.sql, detailNames("khinfo"), "xsrq"), b.params, {}};
+    if (withOldReturns && kind != Kind::Plain) s.shape.kind = ListShape::Kind::Union;
+    return s;
 }
 
 namespace {
@@ -234,18 +241,27 @@ Builder purchaseSource(Kind kind, const Condition& c, const QDate& from, const Q
 
 Statement purchaseLines(Kind kind, const Condition& c, const QDate& from, const QDate& to) {
     const Builder b = purchaseSource(kind, c, from, to);
-    return {withNames(b.sql, detailNames("gy"), "jhrq"), b.params};
+    Statement s{withNames(b.sql, detailNames("gy"), "jhrq"), b.params, {}};
+    if (kind == Kind::Net) s.shape.kind = ListShape::Kind::Union;
+    return s;
 }
 
 Statement purchaseReport(const QDate& from, const QDate& to) {
+    const QList<Names> names{{"ck", "ckbianhao", {{"mingcheng", "ckmingcheng"}}},
+                             goodsNames("spmingcheng", "spguige", "spxinghao", "spyanse", "spdanwei"),
+                             {"gy", "khbianhao", {{"mingcheng", "khmingcheng"}}},
+                             {"yewuyuan", "ywybianhao", {{"mingcheng", "ywymingcheng"}}}};
+    // Whole (an export, a sort), the union; shown, its halves merged, each
+    // read in that order on its index of date and document.
     const Builder b = purchaseSource(Kind::Net, {}, from, to);
-    return {withNames(b.sql,
-                      {{"ck", "ckbianhao", {{"mingcheng", "ckmingcheng"}}},
-                       goodsNames("spmingcheng", "spguige", "spxinghao", "spyanse", "spdanwei"),
-                       {"gy", "khbianhao", {{"mingcheng", "khmingcheng"}}},
-                       {"yewuyuan", "ywybianhao", {{"mingcheng", "ywymingcheng"}}}},
-                      "jhrq"),
-            b.params};
+    Statement s{withNames(b.sql, names, "jhrq"), b.params, {}};
+    s.shape.kind = ListShape::Kind::Merge;
+    s.shape.keys = {"jhrq", "liushuihao", "id"};
+    for (const Kind half : {Kind::Plain, Kind::Returns}) {
+        const Builder h = purchaseSource(half, {}, from, to);
+        s.shape.halves << ListShape::Half{namesOf(h.sql, names), h.params};
+    }
+    return s;
 }
 
 } // namespace ReportLines

@@ -5,6 +5,7 @@
 // suppliers count as negated purchase lines. Every value is bound.
 
 #include "core/data/groupedsums.h"
+#include "core/data/listshape.h"
 
 #include <QDate>
 #include <QList>
@@ -17,6 +18,7 @@ namespace ReportLines {
 struct Statement {
     QString sql;
     QVariantList params;
+    ListShape shape; // what the statement is, for the grid that reads it
 };
 
 // A narrowing of the lines ("spbianhao in (...)", "khbianhao = ?"), applied to
@@ -71,7 +73,8 @@ Statement salesLines(Kind kind, bool withOldReturns, const Condition& c, const Q
 // supplier as czkhmc), by date, document and line.
 Statement purchaseLines(Kind kind, const Condition& c, const QDate& from, const QDate& to);
 // The purchase report: purchase and negated return lines with ckmingcheng,
-// spmingcheng, spguige, spxinghao, spyanse, spdanwei, khmingcheng, ywymingcheng.
+// spmingcheng, spguige, spxinghao, spyanse, spdanwei, khmingcheng, ywymingcheng,
+// by date, document and line: a merge of the two, each read in that order.
 Statement purchaseReport(const QDate& from, const QDate& to);
 
 } // namespace ReportLines

@@ -96,7 +96,7 @@ void Ttj_frm::setKind(MemberConsumption::Kind kind, const QAction* item) {
     // The rows on screen, those of the last query, narrowed or widened.
     const ReportLines::Statement s = statement(m_from, m_to);
     QString error;
-    if (!DBGridEh1->setQuery(s.sql, s.params, &error)) Prompt::error(error);
+    if (!DBGridEh1->setQuery(s.sql, s.params, &error, {}, s.shape)) Prompt::error(error);
 }
 
 void Ttj_frm::MenuItem1Click() {
