@@ -7,6 +7,7 @@
 #include <QString>
 
 namespace BundlePrice {
-// Sets the retail price of the goods; throws DbError.
+// Sets the retail price of the goods; throws DbError, RecordEdit::Gone when
+// the goods is no longer stored (nothing written).
 void write(const QString& goods, Currency price);
 } // namespace BundlePrice

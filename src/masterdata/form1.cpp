@@ -41,13 +41,7 @@ void TForm1::RzBitBtn1Click() {
     if (goods.isEmpty() && sp_jiben_frm) goods = sp_jiben_frm->currentCode();
     if (goods.isEmpty()) return;
     Price = Currency::parse(RzEdit1->text());
-    try {
-        BundlePrice::write(goods, Price);
-    } catch (const DbError& e) {
-        Prompt::error("保存失败：" + e.reason());
-        return;
-    }
-    accept();
+    if (SaveRecord([&] { BundlePrice::write(goods, Price); })) accept();
 }
 
 bool TForm1::ask(QWidget* parent, const QString& goods, Currency partsTotal, Currency* price) {

@@ -101,6 +101,7 @@ SupplierRecord Tghs_caozuo_frm::record() const {
     r.Email = Text("Email");
     r.dizhi = Text("dizhi");
     r.jbywyxm = Picker::code(ywyxm);
+    r.staffName = ywyxm->text();
     r.jdrq = OptionalDate(jdrq);
     r.yucunje = Currency::parse(yucunje->text());
     r.qiankuanje = Currency::parse(qiankuanje->text());

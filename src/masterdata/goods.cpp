@@ -279,9 +279,15 @@ bool GoodsList::canCreateOpeningStock(const QString& goods) {
 void GoodsList::changeCategory(const QString& goods, const QString& key, const QString& name) {
     Transaction tr(dm->ADOConnection1(), Transaction::Immediate);
     References::require({{References::Kind::Category, {key, name}}});
+    if (dm->Exists("select 1 from spfl where parentid = ? limit 1", {key}))
+        throw RecordEdit::Refused(branchRefusal(name));
     if (dm->ExecSQL("update sp set spfl = ?, leixing = ? where bianhao = ?", {key, name, goods}) == 0)
         throw RecordEdit::Gone();
     tr.commit();
+}
+
+QString GoodsList::branchRefusal(const QString& name) {
+    return "商品分类“" + name + "”已有下层的分类，请选择其中的一类";
 }
 
 // --- categories ------------------------------------------------------------

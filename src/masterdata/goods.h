@@ -82,9 +82,12 @@ RecordEdit::Deletion deletion();
 // Whether the goods can get opening stock: kept in stock and no stock row yet.
 bool canCreateOpeningStock(const QString& goods);
 // Files the goods under the category `key` named `name`, read inside the save:
-// a category gone is refused by name (RecordEdit::Refused), a goods gone with
-// RecordEdit::Gone, nothing written.
+// a category gone is refused by name, one given a sub-category meanwhile (a
+// category holding goods has none) with branchRefusal (RecordEdit::Refused),
+// a goods gone with RecordEdit::Gone, nothing written.
 void changeCategory(const QString& goods, const QString& key, const QString& name);
+// "商品分类“饮料”已有下层的分类，请选择其中的一类".
+QString branchRefusal(const QString& name);
 } // namespace GoodsList
 
 namespace Categories {

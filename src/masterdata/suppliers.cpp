@@ -3,6 +3,7 @@
 #include "core/data/clock.h"
 #include "core/data/db.h"
 #include "core/data/dm.h"
+#include "core/rules/references.h"
 #include "masterdata/masterrecord.h"
 
 bool Suppliers::balancesLocked(const QString& code) {
@@ -43,7 +44,10 @@ QString Suppliers::lockedRefusal(const QSqlRecord& now) {
 QString Suppliers::save(const SupplierRecord& r, int id, const RecordEdit::Shown& read) {
     return MasterRecord::save(
         "gy", id, "GHS", values(r), read,
-        [](const QString& code, MasterRecord::Values& values, const RecordEdit::Update* row) {
+        [&](const QString& code, MasterRecord::Values& values, const RecordEdit::Update* row) {
+            // The staff member chosen here, read inside the save; a stored one left alone stays.
+            References::requireChanged(row,
+                                       {{"jbywyxm", {References::Kind::Staff, {r.jbywyxm, r.staffName}}}});
             if (!row) return;
             // Tested inside the save, so a document booked meanwhile at another PC still counts.
             const bool balanceChanged = std::any_of(values.cbegin(), values.cend(), [&](const auto& v) {

@@ -12,7 +12,8 @@
 struct SupplierRecord {
     QString mingcheng, pinyin, dianhua, shouji, sfmr = "否", zbianhao, xingbie = "男", nianling, qq, Email,
                                                 dizhi;
-    QString jbywyxm; // staff code
+    QString jbywyxm;   // staff code
+    QString staffName; // the staff member's name as the editor shows it
     QDate jdrq;
     Currency yucunje, qiankuanje, jiesuanje;
 };

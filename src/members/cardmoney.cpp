@@ -111,11 +111,13 @@ QString CardMoney::commissionRefusal() {
 }
 
 void CardMoney::bookCommission(const QString& memberName, const QString& card, const QString& cardKind,
-                               const QString& kind, double amount, const QString& staff, Currency money) {
+                               const QString& kind, double amount, const References::Chosen& staff,
+                               Currency money) {
+    References::require({{References::Kind::Staff, staff}});
     dm->ExecSQL("insert into introducemember (hymc, hycard, hykind, riqi, ncount, ywy, kind, contmoney) "
                 "values (?, ?, ?, ?, ?, ?, ?, ?)",
                 {Db::text(memberName), Db::text(card), Db::text(cardKind), Clock::dateText(Clock::today()),
-                 amount, Db::text(staff), kind, money.toDb()});
+                 amount, Db::text(staff.code), kind, money.toDb()});
 }
 
 QList<CardMoney::Package> CardMoney::packages(const QString& family) {
@@ -161,7 +163,7 @@ QString CardMoney::recharge(const References::Chosen& member, const QString& amo
                        amount->toDb(), stored.toDb(), Db::text(note), Clock::dateText(day), staff.code});
         FundMovement::cardRecharge(*amount, staff.code, name, id, day);
         MemberAccount::change(code, {.balance = stored});
-        bookCommission(name, text(m, "zbianhao"), CardKind1, CardKind1 + RechargeKind, *bonus, staff.code,
+        bookCommission(name, text(m, "zbianhao"), CardKind1, CardKind1 + RechargeKind, *bonus, staff,
                        *amount);
         return QString();
     });
@@ -218,8 +220,7 @@ QString CardMoney::countRecharge(const References::Chosen& member, const QString
              perPackage, Db::text(note), Clock::dateText(day), staff.code, Db::text(family)});
         FundMovement::countCardRecharge(amount, staff.code, name, id, day);
         MemberAccount::change(code, {.uses = plan.uses});
-        bookCommission(name, text(m, "zbianhao"), CardKind2, CardKind2 + RechargeKind, *bonus, staff.code,
-                       amount);
+        bookCommission(name, text(m, "zbianhao"), CardKind2, CardKind2 + RechargeKind, *bonus, staff, amount);
         return QString();
     });
 }
@@ -305,7 +306,7 @@ QString CardMoney::refund(const References::Chosen& member, const QString& amoun
             FundMovement::cardRefund(amount, staff.code, name, id, day);
             MemberAccount::change(code, {.balance = -balance});
             dm->ExecSQL("update khinfo set kehuly = ? where bianhao = ?", {Stopped, code});
-            bookCommission(name, text(m, "zbianhao"), CardKind1, CardKind1 + RefundKind, -bonus, staff.code,
+            bookCommission(name, text(m, "zbianhao"), CardKind1, CardKind1 + RefundKind, -bonus, staff,
                            -amount);
         });
 }
@@ -341,7 +342,7 @@ QString CardMoney::countRefund(const References::Chosen& member, const QString& 
             FundMovement::countCardRefund(amount, staff.code, name, id, day);
             MemberAccount::change(code, {.uses = -left});
             dm->ExecSQL("update khinfo set kehuly = ? where bianhao = ?", {Stopped, code});
-            bookCommission(name, text(m, "zbianhao"), CardKind2, CardKind2 + RefundKind, -bonus, staff.code,
+            bookCommission(name, text(m, "zbianhao"), CardKind2, CardKind2 + RefundKind, -bonus, staff,
                            -amount);
         });
 }

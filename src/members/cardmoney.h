@@ -38,9 +38,11 @@ std::optional<double> commission(Currency amount);
 QString commissionRefusal();
 // Appends a row to the staff commission journal `introducemember`, dated today.
 // `kind` names the business ("折扣卡客户充值", "业务员介绍客户", ...); `money`
-// is the money of the business (negative for refunds).
+// is the money of the business (negative for refunds). Inside the caller's
+// write: a staff member no longer stored earns nothing and the save is refused
+// by name (RecordEdit::Refused).
 void bookCommission(const QString& memberName, const QString& card, const QString& cardKind,
-                    const QString& kind, double amount, const QString& staff, Currency money);
+                    const QString& kind, double amount, const References::Chosen& staff, Currency money);
 
 // A count-card package of a family, as the price list shows it.
 struct Package {

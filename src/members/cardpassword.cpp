@@ -32,9 +32,11 @@ TcardPassword_frm::TcardPassword_frm(QWidget* parent) : WorkWindow(parent) {
     connect(RzEdit1, &QLineEdit::returnPressed, this, &QDialog::accept);
 }
 
-bool TcardPassword_frm::Check(QWidget* parent, const QString& stored, const QString& wrongText) {
+bool TcardPassword_frm::Check(QWidget* parent, const QString& stored, const QString& wrongText,
+                              QString* typed) {
     Windows::Slot<TcardPassword_frm> slot(cardPassword_frm, new TcardPassword_frm(parent));
     if (Prompt::exec(cardPassword_frm) != QDialog::Accepted) return false;
+    if (typed) *typed = cardPassword_frm->RzEdit1->text();
     if (Members::passwordMatches(stored, cardPassword_frm->RzEdit1->text())) return true;
     Prompt::message(wrongText);
     return false;

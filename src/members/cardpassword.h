@@ -18,7 +18,9 @@ class TcardPassword_frm : public WorkWindow {
 
     // Asks for the card password of a member whose stored password is
     // `stored`: true when the typed one matches; a wrong one shows `wrongText`,
-    // 取消 ends quietly.
-    static bool Check(QWidget* parent, const QString& stored, const QString& wrongText);
+    // 取消 ends quietly. `typed`, when given, gets what was typed, for the save
+    // to compare again with the member it reads.
+    static bool Check(QWidget* parent, const QString& stored, const QString& wrongText,
+                      QString* typed = nullptr);
 };
 extern TcardPassword_frm* cardPassword_frm;

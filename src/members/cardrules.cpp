@@ -3,6 +3,7 @@
 #include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/data/recordedit.h"
+#include "core/rules/references.h"
 
 #include <cmath>
 #include <functional>
@@ -40,6 +41,8 @@ QString changingRow(const char* table, int id, const RecordEdit::Shown& read,
         return refusal;
     } catch (const RecordEdit::Gone& gone) {
         return gone.message();
+    } catch (const RecordEdit::Refused& refused) {
+        return refused.message();
     }
 }
 
@@ -131,6 +134,8 @@ QString Discounts::save(const QString& type, const QString& level, const QString
                         const RecordEdit::Shown& read) {
     return changingRow("spdz", id, read, [&](RecordEdit::Update* row) {
         const RecordEdit::Values v = values(type, level, rate);
+        // The level chosen here, read inside the save (deleted meanwhile at another PC: named).
+        References::requireChanged(row, {{"hydj", {References::Kind::Level, {level}}}});
         if ((changes(row, v, 0) || changes(row, v, 1)) &&
             dm->Exists("select 1 from spdz where mc = ? and hydj = ? and id <> ?",
                        {Db::text(type), Db::text(level), id}))

@@ -303,15 +303,16 @@ void Tkh_jiben_frm::RzToolButton8Click() {
     }
     const QString code = m.value("bianhao").toString();
     QDate day;
-    QString password;
+    QString typed, password;
     {
         Windows::Slot<Tcard_state_frm> slot(card_state_frm, new Tcard_state_frm(this));
         card_state_frm->Preset("修改密码", m, true, true);
         if (Prompt::exec(card_state_frm) != QDialog::Accepted) return;
         day = card_state_frm->DateTimePicker1->date();
+        typed = card_state_frm->edtpassword->text();
         password = card_state_frm->RzEdit1->text();
     }
-    runCardOperation(code, [&] { return Members::changePassword(Members::chosen(m), password, day); });
+    runCardOperation(code, [&] { return Members::changePassword(Members::chosen(m), typed, password, day); });
 }
 
 void Tkh_jiben_frm::RzToolButton12Click() {
@@ -322,7 +323,9 @@ void Tkh_jiben_frm::RzToolButton12Click() {
         Prompt::message(refusal);
         return;
     }
-    if (!TcardPassword_frm::Check(this, m.value("yinyangzh").toString(), "输入密码不对，不能进行换卡"))
+    QString typed;
+    if (!TcardPassword_frm::Check(this, m.value("yinyangzh").toString(), "输入密码不对，不能进行换卡",
+                                  &typed))
         return;
     const QString code = m.value("bianhao").toString();
     QDate day;
@@ -335,7 +338,8 @@ void Tkh_jiben_frm::RzToolButton12Click() {
         card = changecardno_frm->edtcardno->text();
         password = changecardno_frm->RzEdit1->text();
     }
-    runCardOperation(code, [&] { return Members::changeCard(Members::chosen(m), card, password, day); });
+    runCardOperation(code,
+                     [&] { return Members::changeCard(Members::chosen(m), typed, card, password, day); });
 }
 
 void Tkh_jiben_frm::RzToolButton9Click() {
@@ -346,21 +350,24 @@ void Tkh_jiben_frm::RzToolButton9Click() {
         Prompt::message(refusal);
         return;
     }
-    if (!TcardPassword_frm::Check(this, m.value("yinyangzh").toString(), "输入密码不对，不能转账")) return;
+    QString typed;
+    if (!TcardPassword_frm::Check(this, m.value("yinyangzh").toString(), "输入密码不对，不能转账", &typed))
+        return;
     const QString code = m.value("bianhao").toString();
     QDate day;
-    QString target, amount;
-    References::Chosen staff;
+    QString amount;
+    References::Chosen target, staff;
     {
         Windows::Slot<Tcard_operate_frm> slot(card_operate_frm, new Tcard_operate_frm(this));
         card_operate_frm->Preset(m);
         if (Prompt::exec(card_operate_frm) != QDialog::Accepted) return;
         day = card_operate_frm->DateTimePicker1->date();
-        target = Picker::code(card_operate_frm->tkhmc);
+        target = {Picker::code(card_operate_frm->tkhmc), card_operate_frm->tkhmc->text()};
         amount = card_operate_frm->RzEdit2->text();
         staff = {Picker::code(card_operate_frm->ywy), card_operate_frm->ywy->text()};
     }
-    runCardOperation(code, [&] { return Members::transfer(Members::chosen(m), target, amount, staff, day); });
+    runCardOperation(
+        code, [&] { return Members::transfer(Members::chosen(m), typed, target, amount, staff, day); });
 }
 
 // --- SMS and points ----------------------------------------------------------

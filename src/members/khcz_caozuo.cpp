@@ -245,6 +245,7 @@ MemberRecord Tkhcz_caozuo_frm::record() const {
     r.xuqiu = number(xuqiu);
     r.qitams = Text("qitams");
     r.jbywyxm = Picker::code(ywyxm);
+    r.adviserName = ywyxm->text();
     r.jifen = number(jifen);
     r.yucunje = Currency::parse(yucunje->text());
     r.qiankuanje = Currency::parse(qiankuanje->text());

@@ -32,6 +32,27 @@ void audit(const QSqlRecord& m, const QString& lx, const QString& other1, const 
 QString trimmedPassword(const QString& s) {
     return s.trimmed();
 }
+
+// The card password typed, compared with the member read inside the write.
+QString passwordRefusal(const QSqlRecord& m, const QString& typed) {
+    return Members::passwordMatches(m.value("yinyangzh").toString(), typed) ? QString()
+                                                                            : Members::PasswordChangedText;
+}
+
+// The level, adviser and package a member save writes (`written`), read inside
+// it when the member is new or the field changed in the editor.
+void requireReferences(const MemberRecord& r, const RecordEdit::Values& written,
+                       const RecordEdit::Update* row) {
+    const auto value = [&](const char* column) {
+        for (const auto& [c, v] : written)
+            if (c == column) return v.toString();
+        return QString();
+    };
+    using K = References::Kind;
+    References::requireChanged(row, {{"zhuangtai", {K::Level, {value("zhuangtai")}}},
+                                     {"jbywyxm", {K::Staff, {value("jbywyxm"), r.adviserName}}},
+                                     {"numcountkind", {K::Package, {value("numcountkind")}}}});
+}
 } // namespace
 
 References::Chosen Members::chosen(const QSqlRecord& member) {
@@ -167,15 +188,17 @@ QString Members::save(const MemberRecord& r, int id, const RecordEdit::Shown& re
                                                        "xuqiu",    "jifen",      "kaihuhang",
                                                        "yucunje",  "qiankuanje", "jiesuanje"};
                     v.removeIf([](const auto& p) { return locked.contains(p.first); });
+                    requireReferences(r, v, row);
                     return;
                 }
                 const QString refusal = check(r);
                 if (!refusal.isEmpty()) throw RecordEdit::Refused(refusal);
+                requireReferences(r, v, nullptr);
                 if (r.jbywyxm.isEmpty() || r.shuihao == CardKind3) return;
                 // The adviser earns the introduction commission.
                 CardMoney::bookCommission(r.mingcheng.trimmed(), r.zbianhao.trimmed(), r.shuihao,
-                                          "业务员介绍客户", Commission::values().introduce, r.jbywyxm,
-                                          Currency());
+                                          "业务员介绍客户", Commission::values().introduce,
+                                          {r.jbywyxm, r.adviserName}, Currency());
             });
     } catch (const RecordEdit::Refused& refused) {
         return refused.message();
@@ -270,11 +293,12 @@ QString Members::changePasswordRefusal(const QString& kind) {
     return hasCard(kind) ? QString() : CardKind3 + "不能进修改密码";
 }
 
-QString Members::changePassword(const References::Chosen& member, const QString& newPassword,
-                                const QDate& day) {
+QString Members::changePassword(const References::Chosen& member, const QString& typedPassword,
+                                const QString& newPassword, const QDate& day) {
     const QString& code = member.code;
     return onMember(member, [&](const QSqlRecord& m) {
-        const QString refusal = changePasswordRefusal(kindOf(m));
+        QString refusal = changePasswordRefusal(kindOf(m));
+        if (refusal.isEmpty()) refusal = passwordRefusal(m, typedPassword);
         if (!refusal.isEmpty()) return refusal;
         const QString password = trimmedPassword(newPassword);
         audit(m, "修改会员卡密码", m.value("yinyangzh").toString(), password, day);
@@ -299,11 +323,12 @@ QString Members::newCardRefusal(const QString& code, const QString& newCard) {
     return {};
 }
 
-QString Members::changeCard(const References::Chosen& member, const QString& newCard,
-                            const QString& newPassword, const QDate& day) {
+QString Members::changeCard(const References::Chosen& member, const QString& typedPassword,
+                            const QString& newCard, const QString& newPassword, const QDate& day) {
     const QString& code = member.code;
     return onMember(member, [&](const QSqlRecord& m) {
         QString refusal = changeCardRefusal(kindOf(m));
+        if (refusal.isEmpty()) refusal = passwordRefusal(m, typedPassword);
         if (refusal.isEmpty()) refusal = newCardRefusal(code, newCard);
         if (!refusal.isEmpty()) return refusal;
         const QString card = newCard.trimmed();
@@ -337,12 +362,16 @@ QString Members::amountRefusal(const QString& amountText, Currency balance) {
     return {};
 }
 
-QString Members::transfer(const References::Chosen& fromMember, const QString& toCode,
-                          const QString& amountText, const References::Chosen& staff, const QDate& day) {
+QString Members::transfer(const References::Chosen& fromMember, const QString& typedPassword,
+                          const References::Chosen& toMember, const QString& amountText,
+                          const References::Chosen& staff, const QDate& day) {
     const QString& fromCode = fromMember.code;
+    const QString& toCode = toMember.code;
     const QString& staffCode = staff.code;
-    return onMember(fromMember, {{References::Kind::Staff, staff}}, [&](const QSqlRecord& from) {
+    using K = References::Kind;
+    return onMember(fromMember, {{K::Member, toMember}, {K::Staff, staff}}, [&](const QSqlRecord& from) {
         QString refusal = transferRefusal(kindOf(from));
+        if (refusal.isEmpty()) refusal = passwordRefusal(from, typedPassword);
         const QSqlRecord to = find(toCode);
         if (refusal.isEmpty()) refusal = transferTargetRefusal(to);
         if (refusal.isEmpty() && staffCode.isEmpty()) refusal = "请填写经办人";

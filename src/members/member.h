@@ -20,8 +20,9 @@ struct MemberRecord {
     QString zbianhao, mingcheng, pinyin, zhulxr, dianhua, shouji, youxiang, qtlxfs, xingbie, nianling,
         zhengjianlx, zhengjianhao, shuihao, yinyangzh, kehuly, kehulx, zhuying, qitams, dizhi, zhuangtai,
         fongxuleixing, qq, numcountkind;
-    QString jbywyxm; // staff code of the membership adviser
-    QDate jdrq;      // birthday; none is stored as Null
+    QString jbywyxm;     // staff code of the membership adviser
+    QString adviserName; // the adviser's name as the editor shows it
+    QDate jdrq;          // birthday; none is stored as Null
     double xuqiu = 0, jifen = 0, kaihuhang = 0;
     Currency yucunje, qiankuanje, jiesuanje;
 };
@@ -60,7 +61,9 @@ RecordEdit::Values values(const MemberRecord& r);
 // adviser's referral row); otherwise writes what the user changed since the
 // editor showed the row as `read`, of the contact data, password, state,
 // package and adviser, leaving kind, card number, level, points and balances
-// to the card business. A field another PC changed meanwhile and the user
+// to the card business. The level, adviser and package are read inside the
+// save when new or changed there; one gone is refused by name (nothing
+// written, no commission). A field another PC changed meanwhile and the user
 // changed too stops the save (RecordEdit::Changed, nothing written); a card
 // lost, stopped, changed or given a new password elsewhere stays so unless
 // changed here. Writes the code to *code.
@@ -84,14 +87,21 @@ bool needsPassword(CardOp op);
 QString stateRefusal(CardOp op, const QString& kind, const QString& state);
 QString changeState(const References::Chosen& member, CardOp op, const QDate& day);
 QString changePasswordRefusal(const QString& kind);
-QString changePassword(const References::Chosen& member, const QString& newPassword, const QDate& day);
+// What a card operation says when the password typed matched the member as
+// read before its dialog, but no longer the row read inside its write.
+inline const QString PasswordChangedText = QStringLiteral("密码已被其他电脑修改，请重新输入");
+// The card operations that ask the card password compare `typedPassword`
+// with the member row read inside their write: another PC may have changed
+// the password while the dialog was open (PasswordChangedText, nothing written).
+QString changePassword(const References::Chosen& member, const QString& typedPassword,
+                       const QString& newPassword, const QDate& day);
 
 // --- change of card ---
 QString changeCardRefusal(const QString& kind);
 // Refusal of a new card number for the member `code`.
 QString newCardRefusal(const QString& code, const QString& newCard);
-QString changeCard(const References::Chosen& member, const QString& newCard, const QString& newPassword,
-                   const QDate& day);
+QString changeCard(const References::Chosen& member, const QString& typedPassword, const QString& newCard,
+                   const QString& newPassword, const QDate& day);
 
 // --- transfer between stored-value cards ---
 QString transferRefusal(const QString& kind);
@@ -100,8 +110,9 @@ QString transferTargetRefusal(const QSqlRecord& target);
 // Refusal of the typed amount against a balance: not a number above 0, or
 // more than the balance.
 QString amountRefusal(const QString& amountText, Currency balance);
-QString transfer(const References::Chosen& from, const QString& toCode, const QString& amountText,
-                 const References::Chosen& staff, const QDate& day);
+// The receiving member and the staff member are read inside the write too.
+QString transfer(const References::Chosen& from, const QString& typedPassword, const References::Chosen& to,
+                 const QString& amountText, const References::Chosen& staff, const QDate& day);
 
 // --- points ---
 void clearPoints(const QString& code); // redeemable points only

@@ -6,7 +6,12 @@
 #include "core/rules/stockchange.h"
 #include "stock/transfer.h"
 
+#include <algorithm>
+
 namespace {
+// What a part gone meanwhile stops.
+const QString AddRefusal = QStringLiteral("不能增加捆绑商品");
+
 struct Stored {
     int id;
     QString goods;
@@ -22,15 +27,21 @@ QList<Stored> storedParts(const QString& bundle) {
     return out;
 }
 
-// n bundles in (positive) or out (negative), the parts the other way.
-void assemble(const References::Chosen& bundle, const References::Chosen& warehouse, double n) {
+// n bundles in (positive) or out (negative), the parts the other way. A part
+// gone cannot be chosen again here: its refusal says what cannot be done (`then`).
+void assemble(const References::Chosen& bundle, const References::Chosen& warehouse, double n,
+              const QList<References::Chosen>& shown, const QString& then) {
     Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
     const QList<Stored> parts = storedParts(bundle.code);
     using K = References::Kind;
-    References::Records refs{{K::Goods, bundle}, {K::Warehouse, warehouse}};
-    for (const Stored& p : parts)
-        refs.append({K::Goods, {p.goods}});
-    References::require(refs);
+    References::require({{K::Goods, bundle}, {K::Warehouse, warehouse}});
+    References::Records refs;
+    for (const Stored& p : parts) {
+        const auto named = std::find_if(shown.cbegin(), shown.cend(),
+                                        [&](const References::Chosen& c) { return c.code == p.goods; });
+        refs.append({K::Goods, {p.goods, named == shown.cend() ? QString() : named->name}});
+    }
+    References::require(refs, then);
     StockChange::apply(bundle.code, warehouse.code, n);
     for (const Stored& p : parts) {
         StockChange::apply(p.goods, warehouse.code, -n * p.quantity);
@@ -44,10 +55,11 @@ Currency Bundle::confirm(const References::Chosen& bundle, const QList<Part>& ne
                          const QList<Part>& parts, const References::Chosen& warehouse, double n) {
     Transaction tx(dm->ADOConnection1(), Transaction::Immediate);
     using K = References::Kind;
-    References::Records refs{{K::Goods, bundle}, {K::Warehouse, warehouse}};
+    References::require({{K::Goods, bundle}, {K::Warehouse, warehouse}});
+    References::Records refs;
     for (const Part& p : parts)
         refs.append({K::Goods, {p.goods, p.goodsName}});
-    References::require(refs);
+    References::require(refs, AddRefusal);
     for (const Part& p : newParts)
         dm->ExecSQL(
             "insert into dbsp (sp, spbianhao, spshuliang, danjia, zhekou, avgprice, kbchangku, chushi) "
@@ -80,12 +92,24 @@ QString Bundle::shortfall(const QString& bundle, const QString& warehouse, doubl
     return text;
 }
 
-void Bundle::build(const References::Chosen& bundle, const References::Chosen& warehouse, double n) {
-    assemble(bundle, warehouse, n);
+QList<References::Chosen> Bundle::shownParts(const QString& bundle) {
+    QList<References::Chosen> out;
+    QSqlQuery q = dm->OpenSQL("select dbsp.spbianhao, sp.mingcheng from dbsp left join sp on sp.bianhao = "
+                              "dbsp.spbianhao where dbsp.sp = ? order by dbsp.bianhao",
+                              {bundle});
+    while (q.next())
+        out.append(References::Chosen(q.value(0).toString(), q.value(1).toString()));
+    return out;
 }
 
-void Bundle::split(const References::Chosen& bundle, const References::Chosen& warehouse, double n) {
-    assemble(bundle, warehouse, -n);
+void Bundle::build(const References::Chosen& bundle, const References::Chosen& warehouse, double n,
+                   const QList<References::Chosen>& parts) {
+    assemble(bundle, warehouse, n, parts, AddRefusal);
+}
+
+void Bundle::split(const References::Chosen& bundle, const References::Chosen& warehouse, double n,
+                   const QList<References::Chosen>& parts) {
+    assemble(bundle, warehouse, -n, parts, "不能拆分捆绑商品");
 }
 
 QString Bundle::partsSql() {

@@ -240,6 +240,9 @@ Purchase::Bill Tjinhuo_xs_frm::Bill() const {
     b.number = bianhao->text();
     b.ownNumber = zbianhao->text();
     b.supplier = Picker::code(ghshang);
+    // Text typed into the search and never confirmed is no choice; a supplier
+    // renamed since it was chosen still is (the save reads it by its code).
+    if (ghshang->isModified() && ghshang->text() != CodeNames::of("gy", b.supplier)) b.supplier.clear();
     b.supplierName = ghshang->text();
     b.warehouse = Picker::code(ck);
     b.warehouseName = ck->text();

@@ -90,6 +90,7 @@ void Tkbcaifen_frm::SpeedButton2Click() {
 
 void Tkbcaifen_frm::spbhExit() {
     DBGridEh1->setQuery(Bundle::partsSql(), {Picker::code(spbh)});
+    PartsShown = Bundle::shownParts(Picker::code(spbh));
     Tkbsp_frm::SetPartColumns(DBGridEh1, true);
 }
 
@@ -133,7 +134,7 @@ void Tkbcaifen_frm::RzBitBtn1Click() {
     if (stock < Quantity::fromDouble(n) &&
         !Prompt::confirm("仓库中只有" + stock.toString() + "件商品供拆分. 是否继续操作", "提示框"))
         return;
-    saveAndClose([&] { Bundle::split({bundle, spbh->text()}, {warehouse, ck->text()}, n); });
+    saveAndClose([&] { Bundle::split({bundle, spbh->text()}, {warehouse, ck->text()}, n, PartsShown); });
 }
 
 void Tkbcaifen_frm::RzBitBtn2Click() {

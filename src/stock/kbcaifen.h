@@ -2,6 +2,7 @@
 // "拆分捆绑": n bundles in a warehouse are taken apart, the parts go back into
 // that warehouse. The build window "捆绑增加" shares its layout.
 
+#include "core/rules/references.h"
 #include "core/ui/workwindow.h"
 
 #include <functional>
@@ -28,6 +29,8 @@ class Tkbcaifen_frm : public WorkWindow {
     QAction* N1;            // 保存布局
     QPushButton* RzBitBtn1; // 确定
     QPushButton* RzBitBtn2; // 取消
+    // The parts as shown when the bundle was chosen, which name one deleted since.
+    QList<References::Chosen> PartsShown;
 
   public slots:
     void FormActivate() override;

@@ -22,5 +22,5 @@ void Tkbzengjia_frm::RzBitBtn1Click() {
         return;
     const QString missing = Bundle::shortfall(bundle, warehouse, n);
     if (!missing.isEmpty() && !Prompt::confirm(missing + "是否继续添加", "提示框")) return;
-    saveAndClose([&] { Bundle::build({bundle, spbh->text()}, {warehouse, ck->text()}, n); });
+    saveAndClose([&] { Bundle::build({bundle, spbh->text()}, {warehouse, ck->text()}, n, PartsShown); });
 }

@@ -27,10 +27,8 @@ const SupplierDoc::Kind SupplierDoc::ReturnKind{"gsth",
 
 QString SupplierDoc::check(const Bill& bill, const Kind& kind) {
     if (bill.warehouse.isEmpty()) return "请选择仓库名称";
-    const QVariant stored = bill.supplier.isEmpty()
-                                ? QVariant()
-                                : dm->Scalar("select mingcheng from gy where bianhao = ?", {bill.supplier});
-    if (!stored.isValid() || stored.toString() != bill.supplierName) return "请选择供货商名称";
+    // One deleted since it was chosen is refused by name inside the save (references).
+    if (bill.supplier.isEmpty()) return "请选择供货商名称";
     if (bill.staff.isEmpty()) return "请选择经办人";
     if (bill.lines.isEmpty()) return "请添加商品信息";
     // Nothing negative or beyond what money holds is written.

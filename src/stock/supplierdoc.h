@@ -60,8 +60,9 @@ struct Kind {
 extern const Kind PurchaseKind;
 extern const Kind ReturnKind;
 
-// The first refusal of the save in its order, or an empty text. The supplier
-// must be the one whose name the window shows. Then no amount, quantity or
+// The first refusal of the save in its order, or an empty text. A supplier
+// must be chosen (one gone meanwhile is the references' refusal, by name; one
+// renamed meanwhile is still the one chosen). Then no amount, quantity or
 // factor may be negative or beyond what money holds ("请输入正确的" + the field).
 QString check(const Bill& bill, const Kind& kind);
 // What the save reads again inside its transaction: warehouse, supplier,

@@ -180,6 +180,8 @@ class TestRights : public QObject {
     void addLogin();
     void addLoginRefusesBadNames_data();
     void addLoginRefusesBadNames();
+    void loginStaffDeletedMeanwhile_data();
+    void loginStaffDeletedMeanwhile();
     void listButtonsAndPopup();
     void editLogin_data();
     void editLogin();
@@ -358,6 +360,55 @@ void TestRights::addLoginRefusesBadNames() {
     QCOMPARE(result, 99);
     QCOMPARE(home.prompts.texts(), QStringList{message});
     QCOMPARE(count("select count(*) from log"), 1);
+}
+
+void TestRights::loginStaffDeletedMeanwhile_data() {
+    QTest::addColumn<bool>("adding");
+    QTest::newRow("添加") << true;
+    QTest::newRow("修改") << false;
+}
+
+// The staff member chosen for a login deleted at another PC before 确定:
+// refused naming it, nothing written, the editor open; a login whose stored
+// staff member is gone keeps it when only the memo is changed.
+void TestRights::loginStaffDeletedMeanwhile() {
+    QFETCH(bool, adding);
+    TestHome home;
+    dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY7', '李娜'), ('YWY8', '王强')");
+    insertLogin("clerk", "");
+    dm->ExecSQL("update log set ywybianhao = 'YWY9' where name = 'clerk'"); // deleted long ago
+    pickStaff(home, "YWY8");
+    QStringList refused;
+    bool stayed = false;
+    home.prompts.onDialog(adding ? "logpass_add_frm" : "logpass_modf_frm", driver([&](QDialog* d) {
+                              if (adding) User::fill(d, "pname", "收银员");
+                              User::click(d, "ywybh");
+                              OtherPc::exec("delete from yewuyuan where bianhao = 'YWY8'");
+                              User::click(d, "RzBitBtn1");
+                              refused = home.prompts.texts();
+                              stayed = d->isVisible();
+                              User::click(d, "RzBitBtn2");
+                          }));
+    inLoginList(home, [&](QDialog* d) {
+        if (adding)
+            User::click(d, "RzBitBtn1");
+        else
+            choose(d, tree(d, "RzTreeView1"), "clerk", "N2");
+    });
+    QCOMPARE(refused, QStringList{"员工“王强”（YWY8）已不存在，请重新选择"});
+    QVERIFY(stayed);
+    QCOMPARE(count("select count(*) from log"), 2);
+    QCOMPARE(count("select count(*) from log where ywybianhao = 'YWY8'"), 0);
+
+    home.prompts.clear();
+    home.prompts.onDialog("logpass_modf_frm", driver([](QDialog* d) {
+                              User::fill(d, "beizhu", "晚班");
+                              User::click(d, "RzBitBtn1");
+                          }));
+    inLoginList(home, [](QDialog* d) { choose(d, tree(d, "RzTreeView1"), "clerk", "N2"); });
+    QCOMPARE(home.prompts.texts(), QStringList{"修改成功"});
+    QCOMPARE(dm->Scalar("select memo || '|' || ywybianhao from log where name = 'clerk'").toString(),
+             QString("晚班|YWY9"));
 }
 
 void TestRights::listButtonsAndPopup() {

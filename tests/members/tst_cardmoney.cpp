@@ -813,7 +813,7 @@ void TestCardMoney::cardMoneyInWholeFen() {
     QString got;
     if (work == "recharge") got = CardMoney::recharge("KH1", amount, Staff, {}, Today);
     if (work == "refund") got = CardMoney::refund("KH1", amount, Staff, {}, Today);
-    if (work == "transfer") got = Members::transfer("KH1", "KH3", amount, Staff, Today);
+    if (work == "transfer") got = Members::transfer("KH1", "", "KH3", amount, Staff, Today);
     QCOMPARE(got, refusal);
     QCOMPARE(memberValue("KH1", "yucunje").toString(), balance);
     QCOMPARE(memberValue("KH3", "yucunje").toString(), received);

@@ -5,6 +5,7 @@
 #include "core/data/db.h"
 #include "memberfixture.h"
 #include "members/cardrules.h"
+#include "otherpc.h"
 #include "testdata.h"
 #include "testhome.h"
 
@@ -214,6 +215,7 @@ void TestCardRules::failedRenameWritesNothing() {
 
 void TestCardRules::discountPairs() {
     TestHome home;
+    addLevels({"银卡:0:100", "金卡:101:500"});
     QCOMPARE(Discounts::save("A", "银卡", "0.9"), QString());
     QCOMPARE(Discounts::save("A", "金卡", "0.8"), QString());
     QCOMPARE(Discounts::save("A", "银卡", "0.7"), QString("打折命名和会员等级合起来是唯一的"));
@@ -226,6 +228,10 @@ void TestCardRules::discountPairs() {
     QCOMPARE(dm->Scalar("select dzbl from spdz where id = ?", {silver}).toDouble(), 0.85);
     Discounts::remove(silver);
     QCOMPARE(Discounts::save("A", "银卡", "0.85", silver), QString("记录已不存在"));
+    QCOMPARE(rows("spdz"), 1);
+    // A level deleted at another PC after the page listed it.
+    OtherPc::exec("delete from djjf where hydj = '银卡'");
+    QCOMPARE(Discounts::save("C", "银卡", "0.9"), QString("会员等级“银卡”已不存在，请重新选择"));
     QCOMPARE(rows("spdz"), 1);
 }
 

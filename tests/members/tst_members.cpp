@@ -176,6 +176,8 @@ void TestMembers::adviserReferral() {
     TestHome home;
     Clock::setFixed(QDateTime(QDate(2024, 6, 3), QTime(9, 0)));
     dm->RzRegIniFile1.writeString("ywytc", "introduce", "5");
+    dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY7', '小王')");
+    dm->ExecSQL("insert into numcountrule (rulemc, fjine, ocount) values ('十次', 100, 10)");
     const QString kinds[] = {CardKind1, CardKind2, CardKind3};
     MemberRecord r = person("甲", kinds[kind - 1], "C1");
     r.numcountkind = "十次";
@@ -200,6 +202,7 @@ void TestMembers::adviserReferral() {
 void TestMembers::editKeepsCardAndBalances() {
     TestHome home;
     addMember({"KH1", "C1", "甲", CardKind1, "挂失", "9", 150, 0, 30, 80, "金卡"});
+    dm->ExecSQL("insert into numcountrule (rulemc, fjine, ocount) values ('十次', 100, 10)");
     const int id = dm->Scalar("select id from khinfo where bianhao = 'KH1'").toInt();
     MemberRecord r = person("甲乙", CardKind2, "C7");
     r.numcountkind = "十次";
@@ -349,7 +352,7 @@ void TestMembers::stateMachine() {
 void TestMembers::passwordChangeKeepsMemberEditable() {
     TestHome home;
     addMember({"KH1", "C1", "甲", CardKind1, "使用", "old"});
-    QCOMPARE(Members::changePassword("KH1", " new ", QDate(2024, 6, 3)), QString());
+    QCOMPARE(Members::changePassword("KH1", "old", " new ", QDate(2024, 6, 3)), QString());
     QCOMPARE(memberValue("KH1", "yinyangzh").toString(), QString("new"));
     QCOMPARE(memberValue("KH1", "zhulxr").toString(), QString("new"));
     QSqlQuery q = dm->OpenSQL("select lx, other1, other2 from cardstate");
@@ -359,7 +362,7 @@ void TestMembers::passwordChangeKeepsMemberEditable() {
     QCOMPARE(q.value(2).toString(), QString("new"));
     QVERIFY(Members::passwordMatches(memberValue("KH1", "yinyangzh").toString(), "new "));
     addMember({"KH2", "", "乙", CardKind3});
-    QCOMPARE(Members::changePassword("KH2", "1", QDate(2024, 6, 3)), QString("无卡客户不能进修改密码"));
+    QCOMPARE(Members::changePassword("KH2", "", "1", QDate(2024, 6, 3)), QString("无卡客户不能进修改密码"));
 }
 
 void TestMembers::cardChange() {
@@ -368,11 +371,11 @@ void TestMembers::cardChange() {
     addMember({"KH2", "C2", "乙", CardKind1});
     addMember({"KH3", "", "丙", CardKind3});
     const QDate day(2024, 6, 3);
-    QCOMPARE(Members::changeCard("KH1", "  ", "p", day), QString("有卡客户，必须输入卡号"));
-    QCOMPARE(Members::changeCard("KH1", "C2", "p", day), QString("卡号不能重复，请重新填写"));
-    QCOMPARE(Members::changeCard("KH3", "C9", "p", day), QString("该客户为无卡客户不能换卡"));
+    QCOMPARE(Members::changeCard("KH1", "old", "  ", "p", day), QString("有卡客户，必须输入卡号"));
+    QCOMPARE(Members::changeCard("KH1", "old", "C2", "p", day), QString("卡号不能重复，请重新填写"));
+    QCOMPARE(Members::changeCard("KH3", "", "C9", "p", day), QString("该客户为无卡客户不能换卡"));
     QCOMPARE(rows("cardstate"), 0);
-    QCOMPARE(Members::changeCard("KH1", "C9", " p ", day), QString());
+    QCOMPARE(Members::changeCard("KH1", "old", "C9", " p ", day), QString());
     QCOMPARE(memberValue("KH1", "zbianhao").toString(), QString("C9"));
     QCOMPARE(memberValue("KH1", "yinyangzh").toString(), QString("p"));
     QCOMPARE(memberValue("KH1", "zhulxr").toString(), QString("p"));
@@ -432,7 +435,7 @@ void TestMembers::transfer() {
     addMember({"KH1", "C1", "甲", CardKind1, "使用", "", 150});
     addMember({"KH2", "C2", "乙", CardKind1, "使用", "", 20});
     dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '张三')");
-    QCOMPARE(Members::transfer("KH1", "KH2", amount, staff, QDate(2024, 6, 3)), refusal);
+    QCOMPARE(Members::transfer("KH1", "", "KH2", amount, staff, QDate(2024, 6, 3)), refusal);
     const double moved = refusal.isEmpty() ? amount.toDouble() : 0;
     QCOMPARE(memberValue("KH1", "yucunje").toDouble(), 150 - moved);
     QCOMPARE(memberValue("KH2", "yucunje").toDouble(), 20 + moved);
@@ -457,13 +460,13 @@ void TestMembers::transferToOwnCard() {
     addMember({"KH1", "C1", "甲", CardKind1, "使用", "", 150});
     addMember({"KH2", "C2", "乙", CardKind2, "使用", "", 0, 5});
     dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '张三')");
-    QCOMPARE(Members::transfer("KH1", "KH1", "40", "YWY1", QDate(2024, 6, 3)), QString());
+    QCOMPARE(Members::transfer("KH1", "", "KH1", "40", "YWY1", QDate(2024, 6, 3)), QString());
     QCOMPARE(memberValue("KH1", "yucunje").toDouble(), 150.0);
     QCOMPARE(rows("changehymoney"), 1);
     // Count cards take no part in transfers, either way.
-    QCOMPARE(Members::transfer("KH2", "KH1", "1", "YWY1", QDate(2024, 6, 3)),
+    QCOMPARE(Members::transfer("KH2", "", "KH1", "1", "YWY1", QDate(2024, 6, 3)),
              QString("不是折扣卡客户不能进行转账"));
-    QCOMPARE(Members::transfer("KH1", "KH2", "1", "YWY1", QDate(2024, 6, 3)),
+    QCOMPARE(Members::transfer("KH1", "", "KH2", "1", "YWY1", QDate(2024, 6, 3)),
              QString("会员卡类型不是 折扣卡，不能进行转账操作"));
     QCOMPARE(rows("changehymoney"), 1);
 }

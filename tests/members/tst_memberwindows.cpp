@@ -18,6 +18,7 @@
 #include "members/jf_xs.h"
 #include "otherpc.h"
 #include "sales/xs_xs.h"
+#include "testdata.h"
 #include "testhome.h"
 #include "typing.h"
 #include "user.h"
@@ -40,9 +41,14 @@ class TestMemberWindows : public QObject {
     void editorKeepsWhatAnotherPcChanged();
     void editorBirthdayMayStayEmpty();
     void birthdayTypedFromTheKeyboard();
+    void newMemberReferenceGoneMeanwhile_data();
+    void newMemberReferenceGoneMeanwhile();
+    void editedMemberKeepsStoredReferences();
     void captionEditor();
     void cardOperations();
     void transferOfTheShownBalance();
+    void passwordChangedMeanwhile_data();
+    void passwordChangedMeanwhile();
     void importedMemberWithoutKindHasNoCard();
     void failedOperationSaysSo();
     void pointsClearingAndDelete();
@@ -390,6 +396,132 @@ void TestMemberWindows::birthdayTypedFromTheKeyboard() {
     QCOMPARE(memberValue(memberCode(), "jdrq").toString(), QString("1990-05-17"));
 }
 
+void TestMemberWindows::newMemberReferenceGoneMeanwhile_data() {
+    QTest::addColumn<int>("card");      // 1 stored value, 2 count card
+    QTest::addColumn<QString>("table"); // of the record deleted while the editor is open
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("adviser") << 1 << "yewuyuan"
+                             << "bianhao"
+                             << "YWY7"
+                             << "员工“小王”（YWY7）已不存在，请重新选择";
+    QTest::newRow("level") << 1 << "djjf"
+                           << "hydj"
+                           << "金卡"
+                           << "会员等级“金卡”已不存在，请重新选择";
+    QTest::newRow("package") << 2 << "numcountrule"
+                             << "rulemc"
+                             << "十次卡"
+                             << "计次类型“十次卡”已不存在，请重新选择";
+}
+
+// A new card member given an adviser, a level or a package that another PC
+// deletes while the editor is open: refused naming it, no member, no
+// commission; the editor stays open and saves once another is chosen.
+void TestMemberWindows::newMemberReferenceGoneMeanwhile() {
+    QFETCH(int, card);
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    TestHome home;
+    const QString kind = card == 1 ? CardKind1 : CardKind2;
+    dm->ExecSQL("insert into djjf (hydj, jfxx, jfsx) values ('金卡', 100, 500), ('银卡', 0, 99)");
+    dm->ExecSQL(
+        "insert into numcountrule (rulemc, fjine, ocount) values ('十次卡', 100, 10), ('五次卡', 50, 5)");
+    dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY7', '小王')");
+    dm->RzRegIniFile1.writeString("ywytc", "introduce", "5");
+    home.prompts.onDialog("ywy_jiben_frm", [](QDialog* d) {
+        chooseRow(d->findChild<DataGrid*>("DBGridEh1"), 0); // 小王
+        return d->result();
+    });
+    QStringList afterRefusal;
+    bool stayedOpen = false;
+    int writtenAtRefusal = -1;
+    home.prompts.onDialog("khcz_caozuo_frm", [&](QDialog* d) {
+        User::paste(User::control(d, "mingcheng"), "李四");
+        User::choose(d, "shuihao", kind);
+        User::type(d, "zbianhao", "C3");
+        if (kind == CardKind1)
+            User::choose(d, "zhuangtai", "金卡");
+        else
+            User::choose(d, "numcountkind", "十次卡");
+        User::click(d, "SpeedButton1"); // the adviser 小王
+        OtherPc::exec(QString("delete from %1 where %2 = ?").arg(table, key), {code});
+        home.prompts.clear();
+        User::click(d, "RzBitBtn1");
+        afterRefusal = home.prompts.texts();
+        stayedOpen = d->isVisible();
+        writtenAtRefusal = TestData::rows("khinfo", "zbianhao = 'C3'") + TestData::rows("introducemember");
+        if (table == "djjf") User::choose(d, "zhuangtai", "银卡");
+        if (table == "numcountrule") User::choose(d, "numcountkind", "五次卡");
+        if (table == "yewuyuan") User::click(d, "SpeedButton2"); // no adviser
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    home.prompts.onDialog("kh_jiben_frm", [](QDialog* d) {
+        User::click(d, "RzToolButton1");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("kh_jiben_frm");
+    QCOMPARE(afterRefusal, QStringList{message});
+    QVERIFY(stayedOpen);
+    QCOMPARE(writtenAtRefusal, 0); // no member, no commission
+    // Saved with the other choice, and the commission only to an adviser that exists.
+    QCOMPARE(dm->Scalar("select count(*) from khinfo where zbianhao = 'C3'").toInt(), 1);
+    QCOMPARE(memberValue(dm->Scalar("select bianhao from khinfo where zbianhao = 'C3'").toString(),
+                         kind == CardKind1 ? "zhuangtai" : "numcountkind")
+                 .toString(),
+             table == "djjf"           ? QString("银卡")
+             : table == "numcountrule" ? QString("五次卡")
+             : kind == CardKind1       ? QString("金卡")
+                                       : QString("十次卡"));
+    QCOMPARE(TestData::joinedRows("select ywy from introducemember"),
+             table == "yewuyuan" ? QStringList() : QStringList{"YWY7"});
+}
+
+// A member whose stored adviser, level and package were deleted long ago:
+// a phone change is saved, nothing refused for what the user left alone;
+// choosing an adviser deleted meanwhile is refused by name.
+void TestMemberWindows::editedMemberKeepsStoredReferences() {
+    TestHome home;
+    addMember({"KH1", "C1", "甲", CardKind1, "使用", "", 150, 0, 30, 80, "旧卡"});
+    dm->ExecSQL("update khinfo set jbywyxm = 'YWY9', numcountkind = '旧次卡' where bianhao = 'KH1'");
+    dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY7', '小王')");
+    home.prompts.onDialog("ywy_jiben_frm", [](QDialog* d) {
+        chooseRow(d->findChild<DataGrid*>("DBGridEh1"), 0); // 小王
+        return d->result();
+    });
+    int round = 0;
+    home.prompts.onDialog("khcz_caozuo_frm", [&](QDialog* d) {
+        ++round;
+        User::chooseTab(d, "RzPageControl1", "联系信息");
+        User::type(d, "dianhua", round == 1 ? "8801" : "8802");
+        if (round == 2) {
+            User::chooseTab(d, "RzPageControl1", "主要信息");
+            User::click(d, "SpeedButton1"); // 小王
+            OtherPc::exec("delete from yewuyuan where bianhao = 'YWY7'");
+        }
+        User::click(d, "RzBitBtn1");
+        return d->isVisible() ? int(QDialog::Rejected) : d->result();
+    });
+    home.prompts.onDialog("kh_jiben_frm", [](QDialog* d) {
+        d->findChild<DataGrid*>("DBGridEh1")->locate("bianhao", "KH1");
+        User::click(d, "RzToolButton3");
+        return int(QDialog::Rejected);
+    });
+    Windows::open("kh_jiben_frm");
+    QCOMPARE(home.prompts.texts(), QStringList());
+    QCOMPARE(memberValue("KH1", "dianhua").toString(), QString("8801"));
+    QCOMPARE(memberValue("KH1", "jbywyxm").toString(), QString("YWY9"));
+    Windows::open("kh_jiben_frm");
+    QCOMPARE(home.prompts.texts(), QStringList{"员工“小王”（YWY7）已不存在，请重新选择"});
+    QCOMPARE(memberValue("KH1", "dianhua").toString(), QString("8801"));
+    QCOMPARE(memberValue("KH1", "jbywyxm").toString(), QString("YWY9"));
+    QCOMPARE(TestData::rows("introducemember"), 0);
+}
+
 void TestMemberWindows::captionEditor() {
     TestHome home;
     twoValueCards();
@@ -549,6 +681,67 @@ void TestMemberWindows::transferOfTheShownBalance() {
     QCOMPARE(memberValue("KH1", "yucunje").toString(), QString("0"));
     QCOMPARE(memberValue("KH2", "yucunje").toString(), QString("210"));
     QCOMPARE(dm->Scalar("select fjine from changehymoney").toString(), QString("190"));
+}
+
+void TestMemberWindows::passwordChangedMeanwhile_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("修改密码") << "RzToolButton8";
+    QTest::newRow("换卡") << "RzToolButton12";
+    QTest::newRow("转账") << "RzToolButton9";
+}
+
+// Another PC gives the card password 777 while the password dialog is open
+// here and the old 9 is typed: refused, the other PC's password kept, nothing
+// written (no journal row, no card change, no money moved).
+void TestMemberWindows::passwordChangedMeanwhile() {
+    QFETCH(QString, button);
+    TestHome home;
+    twoValueCards();
+    dm->ExecSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '小张')");
+    home.prompts.onDialog("card_state_frm", [](QDialog* d) {
+        OtherPc::exec("update khinfo set yinyangzh = '777', zhulxr = '777' where bianhao = 'KH1'");
+        User::type(d, "edtpassword", "9");
+        User::type(d, "RzEdit1", "new");
+        User::type(d, "RzEdit2", "new");
+        User::click(d, "RzButton1");
+        return d->result();
+    });
+    home.prompts.onDialog("cardPassword_frm", [](QDialog* d) {
+        OtherPc::exec("update khinfo set yinyangzh = '777', zhulxr = '777' where bianhao = 'KH1'");
+        User::type(d, "RzEdit1", "9");
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    home.prompts.onDialog("changecardno_frm", [](QDialog* d) {
+        User::type(d, "edtcardno", "C5");
+        User::type(d, "RzEdit1", "p");
+        User::type(d, "RzEdit2", "p");
+        User::click(d, "RzButton1");
+        return d->result();
+    });
+    home.prompts.onDialog("card_operate_frm", [](QDialog* d) {
+        User::type(d, "RzEdit1", "C2");
+        User::click(d, "RzBitBtn1");
+        User::click(d, "SpeedButton1");
+        User::click(d, "RzBitBtn2");
+        return d->result();
+    });
+    home.prompts.onDialog("ywy_jiben_frm1", [](QDialog* d) {
+        chooseRow(d->findChild<DataGrid*>("DBGridEh1"), 0);
+        return d->result();
+    });
+    home.prompts.onDialog("kh_jiben_frm", [&](QDialog* d) {
+        d->findChild<DataGrid*>("DBGridEh1")->locate("bianhao", "KH1");
+        User::click(d, button);
+        return int(QDialog::Rejected);
+    });
+    Windows::open("kh_jiben_frm");
+    QCOMPARE(home.prompts.texts(), QStringList{"密码已被其他电脑修改，请重新输入"});
+    QCOMPARE(memberValue("KH1", "yinyangzh").toString(), QString("777"));
+    QCOMPARE(memberValue("KH1", "zbianhao").toString(), QString("C1"));
+    QCOMPARE(memberValue("KH1", "yucunje").toDouble(), 150.0);
+    QCOMPARE(memberValue("KH2", "yucunje").toDouble(), 20.0);
+    QCOMPARE(TestData::rows("cardstate") + TestData::rows("changehymoney"), 0);
 }
 
 void TestMemberWindows::importedMemberWithoutKindHasNoCard() {

@@ -72,6 +72,8 @@ class TestBundles : public QObject {
     void buildThenSplit();
     void refusals();
     void bundleDeletedMeanwhile();
+    void partDeletedMeanwhile();
+    void newPartDeletedMeanwhile();
 };
 
 void TestBundles::partsOfANewBundle() {
@@ -257,6 +259,78 @@ void TestBundles::bundleDeletedMeanwhile() {
     QCOMPARE(rows("kc", "spbianhao = 'SP30'"), 0);
     QCOMPARE(stock("SP31", "CK1"), 10.0);
     QCOMPARE(stock("SP32", "CK1"), 2.0);
+}
+
+// A part deleted at another PC while the build window is open: the build is
+// refused naming the part by name and code, nothing moves; the window stays
+// open, and another bundle chosen there is built.
+void TestBundles::partDeletedMeanwhile() {
+    TestHome home;
+    shop();
+    storedParts();
+    withAssembly(home, "kbzengjia_frm", "1", [&](Tkbcaifen_frm* w) {
+        OtherPc::exec("delete from sp where bianhao = 'SP31'");
+        home.prompts.clear();
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts(), QStringList{"商品“甲配件”（SP31）已不存在，不能增加捆绑商品"});
+        QVERIFY(w->isVisible());
+        QCOMPARE(stock("SP31", "CK1"), 10.0);
+        QCOMPARE(stock("SP32", "CK1"), 2.0);
+        QCOMPARE(rows("kc", "spbianhao = 'SP30'"), 0);
+        answerPicker(home, "sp_jiben_frm1", "SP33");
+        User::click(w, "SpeedButton1");
+        QCOMPARE(w->spbh->text(), QString("旧礼包"));
+        User::click(w, "RzBitBtn1");
+        QVERIFY(!w->isVisible());
+    });
+    QCOMPARE(stock("SP33", "CK1"), 2.0);
+    QCOMPARE(rows("dbsp", "chushi = 0"), 2);
+}
+
+// A part of a new bundle deleted at another PC before 确定: refused naming it,
+// no part written; its line taken off, the bundle is confirmed with the rest.
+void TestBundles::newPartDeletedMeanwhile() {
+    TestHome home;
+    shop();
+    home.prompts.onDialog("kbsp_xz_frm", [&](QDialog* d) {
+        User::click(d, "RzBitBtn3"); // 确定并新增, one of each
+        return d->result();
+    });
+    home.prompts.onDialog("sp_jiben_frm1", [&](QDialog* d) {
+        pick(d, "SP31");
+        pick(d, "SP32");
+        return int(QDialog::Rejected);
+    });
+    QStringList refusal;
+    home.prompts.onDialog("kbsp_frm", [&](QDialog* d) {
+        auto* w = static_cast<Tkbsp_frm*>(d);
+        [&] {
+            answerPicker(home, "ck_jiben_frm", "CK1");
+            User::click(w, "SpeedButton1");
+            User::trigger(w, "N1");
+            QCOMPARE(w->ADOQuery1->count(), 2);
+            OtherPc::exec("delete from sp where bianhao = 'SP31'");
+            home.prompts.clear();
+            User::click(w, "RzBitBtn1");
+            refusal = home.prompts.texts();
+            QVERIFY(w->isVisible());
+            QCOMPARE(rows("dbsp"), 0);
+            clickRow(w->DBGridEh1, 0);
+            User::trigger(w, "N2"); // 删除商品
+            QCOMPARE(w->ADOQuery1->count(), 1);
+        }();
+        User::click(w, "RzBitBtn1");
+        return d->result();
+    });
+    const int result = Windows::open("kbsp_frm", nullptr, [](QDialog* d) {
+        static_cast<Tkbsp_frm*>(d)->GoodsCode = "SP30";
+        child<QLineEdit>(d, "spshuliang")->setText("0");
+        child<QLineEdit>(d, "spbh")->setText("礼包");
+    });
+    QCOMPARE(refusal, QStringList{"商品“甲配件”（SP31）已不存在，不能增加捆绑商品"});
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(TestData::joinedRows("select sp, spbianhao from dbsp"), QStringList{"SP30|SP32"});
+    QCOMPARE(dm->Scalar("select avgPrice from sp where bianhao = 'SP30'").toDouble(), 10.0);
 }
 
 QTEST_MAIN(TestBundles)

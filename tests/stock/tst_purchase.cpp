@@ -329,6 +329,7 @@ void TestPurchase::saveChecks_data() {
                                  << ""
                                  << ""
                                  << "" << false << "请选择供货商名称";
+    // "华联" typed into the supplier chosen before and never confirmed.
     QTest::newRow("typed, never confirmed") << "CK2"
                                             << "华联"
                                             << "GHS3"
@@ -356,7 +357,12 @@ void TestPurchase::saveChecks() {
         if (withLine) scan(w, "6901");
         QCOMPARE(w->ADOQc->count(), withLine ? 1 : 0);
         Picker::setChoice(w->ck, warehouse.isEmpty() ? "" : "二号仓库", warehouse);
-        Picker::setChoice(w->ghshang, supplierName, supplierCode);
+        if (supplierName == "华联") {
+            Picker::setChoice(w->ghshang, "华联供货", supplierCode);
+            User::paste(w->ghshang, supplierName); // through the input method
+        } else {
+            Picker::setChoice(w->ghshang, supplierName, supplierCode);
+        }
         Picker::setChoice(w->ywy, staff.isEmpty() ? "" : "张三", staff);
         if (withLine) QCOMPARE(w->ADOQc->count(), 1);
         home.prompts.clear();

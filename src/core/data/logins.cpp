@@ -43,11 +43,19 @@ bool Logins::nameTaken(const QString& name, int exceptId) {
     return dm->Exists("select 1 from log where name = ? and id <> ?", {name, exceptId});
 }
 
-int Logins::add(const QString& name, const QString& password, const QString& memo, const QString& staffCode) {
-    QSqlQuery q = Db::query(
-        dm->ADOConnection1(), "insert into log (name, password, memo, ywybianhao) values (?, ?, ?, ?)",
-        {name, Db::text(Password::fromEdit(password, {})), Db::text(memo), orNull(staffCode)});
-    return Db::lastInsertId(q).toInt();
+int Logins::add(const QString& name, const QString& password, const QString& memo, const QString& staffCode,
+                const Refers& refers) {
+    Transaction t(dm->ADOConnection1(), Transaction::Immediate);
+    if (refers) refers();
+    int id = 0;
+    {
+        QSqlQuery q = Db::query(
+            dm->ADOConnection1(), "insert into log (name, password, memo, ywybianhao) values (?, ?, ?, ?)",
+            {name, Db::text(Password::fromEdit(password, {})), Db::text(memo), orNull(staffCode)});
+        id = Db::lastInsertId(q).toInt();
+    }
+    t.commit();
+    return id;
 }
 
 RecordEdit::Values Logins::values(const QString& name, const QString& typed, const QString& memo,
@@ -58,8 +66,9 @@ RecordEdit::Values Logins::values(const QString& name, const QString& typed, con
 }
 
 void Logins::update(int id, const RecordEdit::Shown& read, const QString& name, const QString& typed,
-                    const QString& memo, const QString& staffCode) {
+                    const QString& memo, const QString& staffCode, const Refers& refers) {
     Transaction t(dm->ADOConnection1(), Transaction::Immediate);
+    if (refers && read.changes("ywybianhao", orNull(staffCode))) refers();
     RecordEdit::write("log", "id", id, read, values(name, typed, memo, staffCode));
     t.commit();
 }

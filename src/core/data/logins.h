@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace Logins {
@@ -28,18 +29,24 @@ std::optional<Login> read(int id);
 QSqlRecord record(int id);
 // Whether another login than `exceptId` has that name (the database's text comparison).
 bool nameTaken(const QString& name, int exceptId = 0);
+// What a save runs first inside its write to read the records it refers to
+// (the staff member a login is linked to), throwing to refuse with nothing
+// written; the window hands the shared reference check.
+using Refers = std::function<void()>;
 // A new login; `password` is what was typed (see Password::fromEdit). Its `qx`
 // stays Null. Returns its id.
-int add(const QString& name, const QString& password, const QString& memo, const QString& staffCode);
+int add(const QString& name, const QString& password, const QString& memo, const QString& staffCode,
+        const Refers& refers = {});
 // The row the login editor's fields give, as its save writes it. `typed` is
 // the password edit's text: left empty it gives no password, so the stored
 // one stays whatever it is (see Password::fromEdit).
 RecordEdit::Values values(const QString& name, const QString& typed, const QString& memo,
                           const QString& staffCode);
 // Writes what the user changed since the editor showed the login as `read`
-// (RecordEdit::Update: Changed or Gone with nothing written).
+// (RecordEdit::Update: Changed or Gone with nothing written); `refers` runs
+// when the staff member is changed there.
 void update(int id, const RecordEdit::Shown& read, const QString& name, const QString& typed,
-            const QString& memo, const QString& staffCode);
+            const QString& memo, const QString& staffCode, const Refers& refers = {});
 // The login and its grant rows.
 void remove(int id);
 

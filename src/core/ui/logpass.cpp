@@ -3,6 +3,7 @@
 #include "core/data/codenames.h"
 #include "core/data/dm.h"
 #include "core/data/logins.h"
+#include "core/rules/references.h"
 #include "core/ui/permission.h"
 #include "core/ui/picker.h"
 #include "core/ui/windowkinds.h"
@@ -179,6 +180,11 @@ bool TLoginEdit::NameAccepted(int ownId) {
     return true;
 }
 
+Logins::Refers TLoginEdit::StaffRefers() const {
+    const References::Chosen staff(Picker::code(ywybh), ywybh->text());
+    return [staff] { References::require({{References::Kind::Staff, staff}}); };
+}
+
 Tlogpass_add_frm::Tlogpass_add_frm(QWidget* parent) : TLoginEdit(parent) {
     setObjectName("logpass_add_frm");
     setWindowTitle("添加登陆用户");
@@ -186,7 +192,9 @@ Tlogpass_add_frm::Tlogpass_add_frm(QWidget* parent) : TLoginEdit(parent) {
 
 void Tlogpass_add_frm::RzBitBtn1Click() {
     if (!NameAccepted(0)) return;
-    if (!guarded([&] { Logins::add(pname->text(), pass->text(), beizhu->text(), Picker::code(ywybh)); }))
+    if (!SaveRecord([&] {
+            Logins::add(pname->text(), pass->text(), beizhu->text(), Picker::code(ywybh), StaffRefers());
+        }))
         return;
     Prompt::message("添加成功");
     accept();
@@ -227,7 +235,8 @@ void Tlogpass_modf_frm::RzBitBtn1Click() {
     // The name is tested when it is changed here: logins of an older database may share one.
     if (Read.changes("name", pname->text()) && !NameAccepted(m_id)) return;
     if (!SaveRecord([&] {
-            Logins::update(m_id, Read, pname->text(), pass->text(), beizhu->text(), Picker::code(ywybh));
+            Logins::update(m_id, Read, pname->text(), pass->text(), beizhu->text(), Picker::code(ywybh),
+                           StaffRefers());
         }))
         return;
     Prompt::message("修改成功");

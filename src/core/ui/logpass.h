@@ -7,6 +7,8 @@
 #include "core/ui/prompt.h"
 #include "core/ui/workwindow.h"
 
+#include <functional>
+
 class QLabel;
 class QMenu;
 class QTreeWidget;
@@ -72,6 +74,8 @@ class TLoginEdit : public Tb_caozuo_frm {
   protected:
     // A clear message and false when the name is empty or held by another login.
     bool NameAccepted(int ownId);
+    // The staff member chosen, read inside the save: one deleted meanwhile is refused by name.
+    std::function<void()> StaffRefers() const;
 };
 
 class Tlogpass_add_frm : public TLoginEdit {
