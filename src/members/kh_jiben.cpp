@@ -268,13 +268,15 @@ void Tkh_jiben_frm::stateOperation(int opIndex) {
     }
     const QString code = m.value("bianhao").toString();
     QDate day;
+    QString typed;
     {
         Windows::Slot<Tcard_state_frm> slot(card_state_frm, new Tcard_state_frm(this));
         card_state_frm->Preset(Members::dialogTitle(op), m, Members::needsPassword(op), false);
         if (Prompt::exec(card_state_frm) != QDialog::Accepted) return;
         day = card_state_frm->DateTimePicker1->date();
+        typed = card_state_frm->edtpassword->text();
     }
-    runCardOperation(code, [&] { return Members::changeState(Members::chosen(m), op, day); });
+    runCardOperation(code, [&] { return Members::changeState(Members::chosen(m), op, day, typed); });
 }
 
 void Tkh_jiben_frm::RzToolButton10Click() {

@@ -276,11 +276,13 @@ QString Members::stateRefusal(CardOp op, const QString& kind, const QString& sta
     return {};
 }
 
-QString Members::changeState(const References::Chosen& member, CardOp op, const QDate& day) {
+QString Members::changeState(const References::Chosen& member, CardOp op, const QDate& day,
+                             const QString& typedPassword) {
     const QString& code = member.code;
     return onMember(member, [&](const QSqlRecord& m) {
         const QString state = m.value("kehuly").toString();
-        const QString refusal = stateRefusal(op, kindOf(m), state);
+        QString refusal = stateRefusal(op, kindOf(m), state);
+        if (refusal.isEmpty() && needsPassword(op)) refusal = passwordRefusal(m, typedPassword);
         if (!refusal.isEmpty()) return refusal;
         audit(m, operationText(op), state, operationText(op), day);
         const QString next = op == CardOp::Stop ? Stopped : op == CardOp::Lose ? Lost : InUse;

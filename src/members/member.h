@@ -85,7 +85,9 @@ QString dialogTitle(CardOp op);   // the dialog's caption ("会员卡停用", "�
 bool needsPassword(CardOp op);
 // Refusal of the operation by the member's kind and present state.
 QString stateRefusal(CardOp op, const QString& kind, const QString& state);
-QString changeState(const References::Chosen& member, CardOp op, const QDate& day);
+// `typedPassword` is compared inside the write for the operations that ask it.
+QString changeState(const References::Chosen& member, CardOp op, const QDate& day,
+                    const QString& typedPassword);
 QString changePasswordRefusal(const QString& kind);
 // What a card operation says when the password typed matched the member as
 // read before its dialog, but no longer the row read inside its write.

@@ -8,6 +8,7 @@
 #include "core/data/dm.h"
 #include "core/data/recordedit.h"
 #include "masterdata/goods.h"
+#include "masterdata/openingstock.h"
 #include "masterdata/suppliers.h"
 #include "members/cardmoney.h"
 #include "members/cardrules.h"
@@ -72,6 +73,11 @@ void shop() {
         "jifen, jiesuanje, kaihuhang) values ('KH1', 'C1', '甲', ?, '使用', 150, 0, 0, 0, 0, 0), "
         "('KH2', 'C2', '乙', ?, '使用', 20, 0, 0, 0, 0, 0)",
         {CardKind1, CardKind1});
+    dm->ExecSQL(
+        "insert into khinfo (bianhao, zbianhao, mingcheng, shuihao, kehuly, yucunje, qiankuanje, xuqiu, "
+        "jifen, jiesuanje, kaihuhang, numcountkind) values ('KH3', 'C3', '丙', ?, '使用', 0, 5, 0, 0, 0, 0, "
+        "'十次卡')",
+        {CardKind2});
 }
 
 MemberRecord newMember(const QString& kind) {
@@ -188,6 +194,41 @@ const QHash<QString, Shown>& saves() {
                  return Members::transfer({"KH1", "甲"}, "", {"KH2", "乙"}, "10", {"YWY1", "张三"}, Today);
              });
          }},
+        {"goods editor, category",
+         [] {
+             return Save([] {
+                 GoodsStore::add({{"mingcheng", "丙配件"},
+                                  {"spfl", "S1"},
+                                  {"leixing", "饮料"},
+                                  {"sfjkc", "是"},
+                                  {"sfkb", "否"}},
+                                 {}, {}, {});
+             });
+         }},
+        {"new category, parent", [] { return Save([] {
+                                          Categories::add({"S1", "饮料"}, "果汁", "1");
+                                      }); }},
+        {"opening stock, warehouse",
+         [] { return Save([] {
+                  OpeningStock::write({"SP32", "乙配件"}, {{{"CK1", "一号仓"}, "5"}});
+              }); }},
+        {"count-card recharge, staff",
+         [] {
+             return answering([] {
+                 return CardMoney::countRecharge({"KH3", "丙"}, "100", "100", {"YWY1", "张三"}, {}, Today);
+             });
+         }},
+        {"count-card use, staff",
+         [] {
+             return answering([] {
+                 CardMoney::Use u;
+                 u.member = {"KH3", "丙"};
+                 u.usesText = "1";
+                 u.staff = {"YWY1", "张三"};
+                 u.day = Today;
+                 return CardMoney::use(u);
+             });
+         }},
         {"stored-value recharge, staff",
          [] {
              return answering([] {
@@ -249,7 +290,22 @@ void TestSaveReferences::goneMeanwhile_data() {
         "会员等级“金卡”已不存在，请重新选择", "select count(*) from spdz");
     row("transfer between cards, receiving member", "delete from khinfo where bianhao = 'KH2'",
         "会员“乙”（KH2）已不存在，请重新选择",
-        "select (select count(*) from changehymoney) + (select count(*) from khinfo where bianhao = 'KH1' and yucunje <> 150)");
+        "select (select count(*) from changehymoney) + (select count(*) from khinfo where bianhao = 'KH1' "
+        "and yucunje <> 150)");
+    row("goods editor, category", "delete from spfl where keyid = 'S1'",
+        "商品分类“饮料”（S1）已不存在，请重新选择", "select count(*) from sp where mingcheng = '丙配件'");
+    row("new category, parent", "delete from spfl where keyid = 'S1'",
+        "商品分类“饮料”（S1）已不存在，请重新选择", "select count(*) from spfl");
+    row("opening stock, warehouse", "delete from ck where bianhao = 'CK1'",
+        "仓库“一号仓”（CK1）已不存在，请重新选择",
+        "select count(*) from kc where kcshuliang <> case spbianhao when 'SP31' then 10 when 'SP32' then 2 "
+        "else 5 end");
+    row("count-card recharge, staff", "delete from yewuyuan where bianhao = 'YWY1'", staffGone,
+        "select (select count(*) from jchycz) + (select count(*) from gsccmx) + (select count(*) from "
+        "introducemember) + (select count(*) from khinfo where bianhao = 'KH3' and qiankuanje <> 5)");
+    row("count-card use, staff", "delete from yewuyuan where bianhao = 'YWY1'", staffGone,
+        "select (select count(*) from numcounxs) + (select count(*) from khinfo where bianhao = 'KH3' and "
+        "qiankuanje <> 5)");
     row("stored-value recharge, staff", "delete from yewuyuan where bianhao = 'YWY1'", staffGone,
         "select (select count(*) from hycz) + (select count(*) from gsccmx) + (select count(*) from "
         "introducemember)");

@@ -330,7 +330,7 @@ void TestMembers::stateMachine() {
     addMember({"KH1", kind == 3 ? "" : "C1", "甲", kinds[kind - 1], state});
     const auto cardOp = Members::CardOp(op);
     QCOMPARE(Members::stateRefusal(cardOp, kinds[kind - 1], state), refusal);
-    QCOMPARE(Members::changeState("KH1", cardOp, QDate(2024, 6, 3)), refusal);
+    QCOMPARE(Members::changeState("KH1", cardOp, QDate(2024, 6, 3), ""), refusal);
     QCOMPARE(memberValue("KH1", "kehuly").toString(), after);
     QCOMPARE(rows("cardstate"), refusal.isEmpty() ? 1 : 0);
     if (!refusal.isEmpty()) return;

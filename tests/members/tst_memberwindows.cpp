@@ -685,6 +685,7 @@ void TestMemberWindows::transferOfTheShownBalance() {
 
 void TestMemberWindows::passwordChangedMeanwhile_data() {
     QTest::addColumn<QString>("button");
+    QTest::newRow("挂失") << "RzToolButton6";
     QTest::newRow("修改密码") << "RzToolButton8";
     QTest::newRow("换卡") << "RzToolButton12";
     QTest::newRow("转账") << "RzToolButton9";
@@ -692,7 +693,7 @@ void TestMemberWindows::passwordChangedMeanwhile_data() {
 
 // Another PC gives the card password 777 while the password dialog is open
 // here and the old 9 is typed: refused, the other PC's password kept, nothing
-// written (no journal row, no card change, no money moved).
+// written (no journal row, no state or card change, no money moved).
 void TestMemberWindows::passwordChangedMeanwhile() {
     QFETCH(QString, button);
     TestHome home;
@@ -701,8 +702,10 @@ void TestMemberWindows::passwordChangedMeanwhile() {
     home.prompts.onDialog("card_state_frm", [](QDialog* d) {
         OtherPc::exec("update khinfo set yinyangzh = '777', zhulxr = '777' where bianhao = 'KH1'");
         User::type(d, "edtpassword", "9");
-        User::type(d, "RzEdit1", "new");
-        User::type(d, "RzEdit2", "new");
+        if (d->windowTitle() == "修改密码") {
+            User::type(d, "RzEdit1", "new");
+            User::type(d, "RzEdit2", "new");
+        }
         User::click(d, "RzButton1");
         return d->result();
     });
@@ -739,6 +742,7 @@ void TestMemberWindows::passwordChangedMeanwhile() {
     QCOMPARE(home.prompts.texts(), QStringList{"密码已被其他电脑修改，请重新输入"});
     QCOMPARE(memberValue("KH1", "yinyangzh").toString(), QString("777"));
     QCOMPARE(memberValue("KH1", "zbianhao").toString(), QString("C1"));
+    QCOMPARE(memberValue("KH1", "kehuly").toString(), QString("使用"));
     QCOMPARE(memberValue("KH1", "yucunje").toDouble(), 150.0);
     QCOMPARE(memberValue("KH2", "yucunje").toDouble(), 20.0);
     QCOMPARE(TestData::rows("cardstate") + TestData::rows("changehymoney"), 0);
