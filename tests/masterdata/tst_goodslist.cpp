@@ -392,6 +392,10 @@ void TestGoodsList::chosenCategoryReadInsideTheSave_data() {
         << "insert into sp (bianhao, mingcheng, spfl, leixing) values ('SP9', '果汁', 'S4', '食品')"
         << "不能在叶子节点添加分类";
     QTest::newRow("change of category, category deleted") << "N7" << deleted << gone;
+    QTest::newRow("change of category, sub-category added")
+        << "N7"
+        << "insert into spfl (keyid, parentid, CataName, spzk) values ('S9', 'S4', '饮料', 1)"
+        << "商品分类“食品”已有下层的分类，请选择其中的一类";
     QTest::newRow("change of category, goods deleted") << "N7"
                                                        << "delete from sp where bianhao = 'SP1'"
                                                        << "记录已不存在";
@@ -444,8 +448,10 @@ void TestGoodsList::chosenCategoryReadInsideTheSave() {
         subCategories = tv->findKey("S4") ? tv->findKey("S4")->childCount() : 0;
     });
     QCOMPARE(home.prompts.texts(), QStringList{message});
-    QCOMPARE(subCategories, 0); // none shown
-    QCOMPARE(dm->Scalar("select count(*) from spfl where parentid = 'S4' or CataName = '饮料'").toInt(), 0);
+    const bool added = meanwhile.contains("into spfl");
+    if (!added) QCOMPARE(subCategories, 0); // none shown
+    QCOMPARE(dm->Scalar("select count(*) from spfl where parentid = 'S4' or CataName = '饮料'").toInt(),
+             added ? 1 : 0);
     QCOMPARE(dm->Scalar("select count(*) from sp where mingcheng = '果汁' and bianhao <> 'SP9'").toInt(), 0);
     if (command == "RzToolButton1") QVERIFY(editorStayed);
     if (!meanwhile.contains("delete from sp"))

@@ -221,6 +221,8 @@ class TestPurchase : public QObject {
     void failedSaveSaysSoAndKeepsTheBill();
     void refusesARecordGoneMeanwhile_data();
     void refusesARecordGoneMeanwhile();
+    void supplierRenamedOrGoneMeanwhile_data();
+    void supplierRenamedOrGoneMeanwhile();
     void printsAfterSaveByOption();
     void figuresThatCannotBeRight_data();
     void figuresThatCannotBeRight();
@@ -833,6 +835,40 @@ void TestPurchase::refusesARecordGoneMeanwhile() {
         QCOMPARE(dm->Scalar("select jbywybianhao from jh").toString(), QString("YWY2"));
         QCOMPARE(stock("SP11", "CK3"), 1.0);
     });
+}
+
+void TestPurchase::supplierRenamedOrGoneMeanwhile_data() {
+    QTest::addColumn<QString>("meanwhile"); // at another PC, after the bill chose 华联供货
+    QTest::addColumn<QString>("message");
+    QTest::newRow("renamed") << "update gy set mingcheng = '华联商贸' where bianhao = 'GHS3'"
+                             << "添加成功";
+    QTest::newRow("deleted") << "delete from gy where bianhao = 'GHS3'"
+                             << "供货商“华联供货”（GHS3）已不存在，请重新选择";
+}
+
+// The supplier the bill chose, renamed at another PC, is still the one chosen:
+// the purchase is booked to it. Deleted, it is named and nothing is written.
+void TestPurchase::supplierRenamedOrGoneMeanwhile() {
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, message);
+    TestHome home;
+    setUp();
+    dm->RzRegIniFile1.writeInteger("printshow", "jinhuo_xs_pas", 2);
+    home.prompts.onDialog("jinhuo_ts_frm", [](QDialog* d) {
+        User::click(d, "RzBitBtn1");
+        return d->result();
+    });
+    withPurchase(home, [&](Tjinhuo_xs_frm* w) {
+        scan(w, "6902"); // 牙刷 at 20
+        OtherPc::exec(meanwhile);
+        home.prompts.clear();
+        User::type(w->sfjine, "20");
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.texts(), QStringList{message});
+    });
+    const bool saved = message == "添加成功";
+    QCOMPARE(TestData::joinedRows("select khbianhao from jh"), saved ? QStringList{"GHS3"} : QStringList());
+    QCOMPARE(rows("jhc") + rows("gsccmx"), saved ? 2 : 0);
 }
 
 void TestPurchase::printsAfterSaveByOption() {
