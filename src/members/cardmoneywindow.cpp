@@ -1,6 +1,7 @@
 #include "members/cardmoneywindow.h"
 
 #include "core/data/dberror.h"
+#include "core/data/recordedit.h"
 #include "core/ui/dateedit.h"
 #include "core/ui/numberkeys.h"
 #include "core/ui/picker.h"
@@ -124,6 +125,8 @@ void CardMoneyWindow::save(const std::function<QString()>& work, const QString& 
     QString refusal;
     try {
         refusal = work();
+    } catch (const RecordEdit::Refused& refused) {
+        refusal = refused.message(); // nothing was written; what the user typed stays
     } catch (const DbError&) {
         Prompt::message(failure);
         reject();

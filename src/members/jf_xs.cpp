@@ -3,6 +3,7 @@
 #include "core/data/captions.h"
 #include "core/data/currency.h"
 #include "core/data/dberror.h"
+#include "core/data/recordedit.h"
 #include "core/ui/dateedit.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
@@ -138,6 +139,8 @@ void Tjf_xs_frm::RzBitBtn1Click() {
     QString refusal;
     try {
         refusal = Points::save(b);
+    } catch (const RecordEdit::Refused& refused) {
+        refusal = refused.message(); // nothing was written
     } catch (const DbError& e) {
         Prompt::error("保存失败：" + e.reason()); // nothing was written
         return;

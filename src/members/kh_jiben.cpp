@@ -250,6 +250,8 @@ void Tkh_jiben_frm::runCardOperation(const QString& code, const std::function<QS
     QString refusal;
     try {
         refusal = work();
+    } catch (const RecordEdit::Refused& refused) {
+        refusal = refused.message();
     } catch (const DbError&) {
         refusal = "保存失败";
     }

@@ -79,9 +79,9 @@ QString Sale::check(const Bill& bill) {
         if (!l.price.fits() || l.price < Currency()) return typedRefusal("单价");
         if (!std::isfinite(l.quantity)) return typedRefusal("数量");
         if (!std::isfinite(l.discount) || l.discount < 0) return typedRefusal("折扣");
-        if (!l.amount.fits()) return "请输入正确的金额";
+        if (!l.amount.fits()) return lineBeyondMoney(l.goodsName);
     }
-    if (!total(bill).fits()) return "请输入正确的金额";
+    if (!total(bill).fits()) return beyondMoney("单据的合计金额");
     // Amounts carry the sign of the mode: a sale takes money, a return gives it back.
     auto wrongSign = [&](Currency c) { return bill.returnMode ? c > Currency() : c < Currency(); };
     if (!bill.due.fits() || wrongSign(bill.due)) return typedRefusal("应收金额");

@@ -3,6 +3,7 @@
 #include "core/data/dm.h"
 #include "core/ui/b_xz.h"
 #include "core/ui/linemodel.h"
+#include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "sales/xs_xs.h"
 
@@ -40,6 +41,9 @@ void Txiaoshouxg_frm::RzBitBtn1Click() {
     const bool returnLine = lines->value(m_row, "shuliang").toDouble() < 0 ||
                             lines->value(m_row, "sfpf").toString() == Sale::KindReturn;
     const double quantity = returnLine ? -line->quantity : line->quantity;
+    if (const QString refusal = m_bill->LineRefusal(m_row, line->price, quantity, line->discount);
+        !refusal.isEmpty())
+        return Prompt::message(refusal);
     // The stock question runs whichever value is changed.
     if (!m_bill->ConfirmQuantity(lines->value(m_row, "spbianhao").toString(),
                                  lines->value(m_row, "sfjkc").toString(), quantity, m_row))

@@ -457,6 +457,10 @@ void Txs_xs_frm::SetLine(int row, Currency price, double quantity, double discou
     ADOQc->setValue(row, "xjjf", (Quantity::fromDb(ADOQc->value(row, "spjifen")) * quantity).toDouble());
 }
 
+QString Txs_xs_frm::LineRefusal(int row, Currency price, double quantity, double discount) const {
+    return ADOQc->amountRefusal(row, lineAmount(price, quantity, discount));
+}
+
 GoodsLookup::StockCheck Txs_xs_frm::StockOf(const QString& goods, int except) const {
     return GoodsLookup::stockCheck(goods, Picker::code(ck), ADOQc->goodsLines(except));
 }
@@ -485,14 +489,28 @@ bool Txs_xs_frm::ConfirmQuantity(const QString& goods, const QString& sfjkc, dou
 bool Txs_xs_frm::AddGoods(const QSqlRecord& goods) {
     const double q = ReturnMode == 1 ? -1 : 1;
     const QString code = goods.value("bianhao").toString();
-    if (!ConfirmQuantity(code, goods.value("sfjkc").toString(), q)) return false;
     const int row = ADOQc->find("spbianhao", code);
+    // A line, or a bill, that money cannot hold is refused before any question;
+    // the bill stays as it was.
+    const Sale::Line added =
+        row >= 0 ? Sale::Line{}
+                 : Sale::lineOf(goods, Picker::code(ck), q, LineFactor(goods), ReturnMode == 1);
+    const QString refusal = row >= 0 ? LineRefusal(row, Currency::fromDb(ADOQc->value(row, "danjia")),
+                                                   ADOQc->value(row, "shuliang").toDouble() + q,
+                                                   ADOQc->value(row, "zhekou").toDouble())
+                                     : ADOQc->amountRefusal(-1, added.amount);
+    if (!refusal.isEmpty()) {
+        Prompt::message(refusal);
+        tiaoxingma->selectAll();
+        return false;
+    }
+    if (!ConfirmQuantity(code, goods.value("sfjkc").toString(), q)) return false;
     if (row >= 0) {
         SetLine(row, Currency::fromDb(ADOQc->value(row, "danjia")),
                 ADOQc->value(row, "shuliang").toDouble() + q, ADOQc->value(row, "zhekou").toDouble());
         ADOQc->setCurrentRow(row);
     } else {
-        AppendLine(goods, Sale::lineOf(goods, Picker::code(ck), q, LineFactor(goods), ReturnMode == 1));
+        AppendLine(goods, added);
     }
     DBGridEh1Exit();
     tiaoxingma->selectAll();

@@ -67,6 +67,10 @@ class Txs_xs_frm : public TB_xs_frm {
     static QSqlRecord GoodsRow(const QString& code);
     // Sets a line's price, quantity and factor; amount and points follow.
     void SetLine(int row, Currency price, double quantity, double discount);
+    // Why the line `row` (-1: a new line) at these figures is refused: its
+    // amount, or the bill's total with it, beyond what money holds; empty
+    // when it fits. Asked before a line is set or added.
+    QString LineRefusal(int row, Currency price, double quantity, double discount) const;
     // The stock of that goods in the bill's warehouse against the bill's lines
     // of it but the line `except`.
     GoodsLookup::StockCheck StockOf(const QString& goods, int except = -1) const;

@@ -35,7 +35,7 @@ Txs_xspos_modify_frm::Txs_xspos_modify_frm(QWidget* parent) : WorkWindow(parent)
 
 // An empty edit counts as 1; anything else must be a number the value takes.
 void Txs_xspos_modify_frm::RzBitBtn1Click() {
-    const QString wrong = TypedField::refusal({{RzEdit1, m_field, m_rule, 1, {}, m_takes}});
+    const QString wrong = TypedField::refusal({{RzEdit1, m_field, m_rule, 1, {}, m_bound}});
     if (!wrong.isEmpty()) {
         Prompt::message(wrong);
         RzEdit1->setFocus();
@@ -51,14 +51,14 @@ void Txs_xspos_modify_frm::FormShow() {
 }
 
 bool Txs_xspos_modify_frm::Ask(QWidget* parent, const QString& caption, const QString& label, NumberRule rule,
-                               double* value, const std::function<bool(double)>& takes) {
+                               double* value, const std::function<QString(double)>& bound) {
     Windows::Slot<Txs_xspos_modify_frm> slot(xs_xspos_modify_frm, new Txs_xspos_modify_frm(parent));
     Txs_xspos_modify_frm* w = xs_xspos_modify_frm;
     w->setWindowTitle(caption);
     w->RzLabel1->setText(label);
     w->m_field = QString(label).remove("请输入").remove("：");
     w->m_rule = rule;
-    w->m_takes = takes;
+    w->m_bound = bound;
     InstallNumberKeys(w->RzEdit1, rule);
     w->RzEdit1->setText(floatText(*value));
     if (Prompt::exec(w) != QDialog::Accepted) return false;

@@ -24,10 +24,10 @@ class Txs_xspos_modify_frm : public WorkWindow {
 
     // Asks for one number: `caption` on the window, `label` ("请输入价格：")
     // before the edit, `value` preset and read back (an empty edit gives 1);
-    // false when cancelled. A value `takes` refuses (one the line cannot
-    // hold) is refused at 确定 as a number the rule refuses.
+    // false when cancelled. A value `bound` refuses (one the line or the bill
+    // cannot hold) is refused at 确定 with its message, the dialog kept open.
     static bool Ask(QWidget* parent, const QString& caption, const QString& label, NumberRule rule,
-                    double* value, const std::function<bool(double)>& takes = {});
+                    double* value, const std::function<QString(double)>& bound = {});
 
   public slots:
     void FormShow() override;
@@ -36,7 +36,7 @@ class Txs_xspos_modify_frm : public WorkWindow {
   private:
     NumberRule m_rule = MeasureRule;
     QString m_field; // the label's name of the value, named in the refusal
-    std::function<bool(double)> m_takes;
+    std::function<QString(double)> m_bound;
 };
 
 extern Txs_xspos_modify_frm* xs_xspos_modify_frm;

@@ -3,6 +3,7 @@
 
 #include "core/data/dm.h"
 #include "core/rules/stockchange.h"
+#include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -91,6 +92,8 @@ void Txs_xz_frm::RzBitBtn1Click() {
     Sale::Line l = Sale::lineOf(m_goods, Picker::code(m_bill->ck), line.quantity, line.discount, returning);
     l.price = line.price;
     l.amount = line.amount;
+    if (const QString refusal = m_bill->ADOQc->amountRefusal(-1, l.amount); !refusal.isEmpty())
+        return Prompt::message(refusal);
     m_bill->AppendLine(m_goods, l);
     accept();
 }

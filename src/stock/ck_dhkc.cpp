@@ -2,6 +2,7 @@
 
 #include "core/data/dberror.h"
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/dbtree.h"
 #include "core/ui/prompt.h"
@@ -213,6 +214,8 @@ void Tck_dhkc_frm::N3Click() {
                                          {warehouse, DBGridEh1->currentValue("ckmingcheng").toString()},
                                          GiftConversion::parseQuantity(quantityText),
                                          GiftConversion::parsePoints(pointsText));
+    } catch (const RecordEdit::Refused& refused) {
+        refusal = refused.message();
     } catch (const DbError&) {
         refusal = "转换失败";
     }
@@ -244,6 +247,8 @@ void Tck_dhkc_frm::N5Click() {
     try {
         refusal = GiftConversion::toGoods(gift, {warehouse, RzComboBox1->currentText()},
                                           GiftConversion::parseQuantity(quantityText));
+    } catch (const RecordEdit::Refused& refused) {
+        refusal = refused.message();
     } catch (const DbError&) {
         refusal = "转换失败";
     }

@@ -294,18 +294,28 @@ bool Tjinhuo_xs_frm::AddOrRaise(const QSqlRecord& goods) {
         return false;
     }
     const int row = ADOQc->find("spbianhao", goods.value("bianhao"));
+    // A line, or a bill, that money cannot hold is refused; the bill stays as it was.
+    const auto refused = [this](const QString& refusal) {
+        Prompt::message(refusal);
+        tiaoxingma->selectAll();
+        return false;
+    };
     if (row >= 0) {
         const double qty = ADOQc->value(row, "shuliang").toDouble() + 1;
+        const Currency amount = lineAmount(Currency::fromDb(ADOQc->value(row, DocKind().price)), qty,
+                                           ADOQc->value(row, "zhekou").toDouble());
+        if (const QString refusal = ADOQc->amountRefusal(row, amount); !refusal.isEmpty())
+            return refused(refusal);
         ADOQc->setValue(row, "shuliang", qty);
-        ADOQc->setValue(row, "xjjine",
-                        lineAmount(Currency::fromDb(ADOQc->value(row, DocKind().price)), qty,
-                                   ADOQc->value(row, "zhekou").toDouble())
-                            .toDouble());
+        ADOQc->setValue(row, "xjjine", amount.toDouble());
         ADOQc->setCurrentRow(row);
     } else {
         // One piece at the purchase price, its amount to the fen as every line's.
         const Currency price = Currency::fromDb(goods.value("jinjia"));
-        AppendLine(goods, price, 1, 1, lineAmount(price, 1, 1));
+        const Currency amount = lineAmount(price, 1, 1);
+        if (const QString refusal = ADOQc->amountRefusal(-1, amount); !refusal.isEmpty())
+            return refused(refusal);
+        AppendLine(goods, price, 1, 1, amount);
     }
     tiaoxingma->clear();
     DBGridEh1Exit();

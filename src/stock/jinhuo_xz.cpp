@@ -1,6 +1,8 @@
 #include "stock/jinhuo_xz.h"
 
+#include "core/ui/linemodel.h"
 #include "core/ui/picker.h"
+#include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "stock/jinhuo_xs.h"
 
@@ -33,7 +35,10 @@ void Tjinhuo_xz_frm::RzBitBtn1Click() {
     // The line gets exactly what the dialog shows; a field that cannot be right keeps it open.
     const std::optional<Line> line = ReadLine();
     if (!line) return;
-    if (m_document && !m_goods.isEmpty())
+    if (m_document && !m_goods.isEmpty()) {
+        if (const QString refusal = m_document->ADOQc->amountRefusal(-1, line->amount); !refusal.isEmpty())
+            return Prompt::message(refusal);
         m_document->AppendLine(m_goods, line->price, line->discount, line->quantity, line->amount);
+    }
     accept();
 }

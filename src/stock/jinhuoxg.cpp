@@ -3,6 +3,7 @@
 #include "core/data/dm.h"
 #include "core/ui/b_xz.h"
 #include "core/ui/linemodel.h"
+#include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "stock/jinhuo_xs.h"
 
@@ -35,6 +36,8 @@ void Tjinhuoxg_frm::RzBitBtn1Click() {
     if (!line) return;
     if (m_document && m_row >= 0) {
         LineModel* lines = m_document->ADOQc;
+        if (const QString refusal = lines->amountRefusal(m_row, line->amount); !refusal.isEmpty())
+            return Prompt::message(refusal);
         lines->setValue(m_row, m_document->DocKind().price, line->price.toDouble());
         lines->setValue(m_row, "shuliang", line->quantity);
         lines->setValue(m_row, "zhekou", line->discount);

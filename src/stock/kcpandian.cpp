@@ -67,7 +67,7 @@ void Tkcpandian_frm::RzBitBtn1Click() {
     Stocktaking::Count c{m_warehouse, m_goods, m_book, 0, Currency::fromDb(m_cost), DateTimePicker1->date()};
     c.warehouseName = m_warehouseName;
     c.goodsName = m_goodsName;
-    if (!Stocktaking::parseCount(RzEdit1->text(), &c.counted)) {
+    if (RefusedDigit(RzEdit1) || !Stocktaking::parseCount(RzEdit1->text(), &c.counted)) {
         Prompt::message("请填写正确的实际库存");
         RzEdit1->setFocus();
         return;

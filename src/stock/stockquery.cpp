@@ -93,12 +93,17 @@ void Stocktaking::save(const Count& c) {
     const Quantity book = Quantity::fromDb(dm->Scalar(
         "select kcshuliang from kc where ckbianhao = ? and spbianhao = ?", {c.warehouse, c.goods}));
     if (book != Quantity::fromDouble(c.book)) throw BookChanged(book.toDouble());
-    const Quantity counted = Quantity::fromDouble(c.counted);
+    const Quantity counted = Quantity::fromDouble(c.counted).checked("实际库存");
+    const Quantity difference = (counted - book).checked("盘点的差数");
     const Currency cost =
         Currency::fromDb(dm->Scalar("select avgPrice from sp where bianhao = ?", {c.goods}));
+    // The stock's value and the difference's, as the stock and the history
+    // lists show them, are money too.
+    (cost * counted.toDouble()).checked("实际库存的金额");
+    (cost * difference.toDouble()).checked("盘点差额的金额");
     dm->ExecSQL(
         "insert into kcpd (ckbianhao, spbianhao, sl1, sl2, slcha, jine, rq) values (?, ?, ?, ?, ?, ?, ?)",
-        {c.warehouse, c.goods, book.toDb(), counted.toDb(), (counted - book).toDb(), cost.toDb(),
+        {c.warehouse, c.goods, book.toDb(), counted.toDb(), difference.toDb(), cost.toDb(),
          Clock::dateText(c.date)});
     // A set, not a change; a row removed meanwhile is made again.
     if (dm->ExecSQL("update kc set kcshuliang = ? where ckbianhao = ? and spbianhao = ?",

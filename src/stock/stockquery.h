@@ -58,9 +58,10 @@ class BookChanged : public DbError {
 bool parseCount(const QString& text, double* value);
 // Writes the history row and sets the stock to the counted quantity, both or
 // neither (DbError on failure). A warehouse or goods no longer stored is
-// refused by name (RecordEdit::Refused), with nothing written. The book quantity (a missing stock row is 0)
-// and the average cost are read inside the save's transaction and stored as
-// the book figure; a book quantity other than `book` throws BookChanged.
+// refused by name (RecordEdit::Refused), with nothing written; so is a count
+// whose value (or whose difference's value) at the average cost money cannot hold. The book quantity (a
+// missing stock row is 0) and the average cost are read inside the save's transaction and stored as the book
+// figure; a book quantity other than `book` throws BookChanged.
 void save(const Count& count);
 // The history of a date range, `jine` x `slcha` as `pdjine`, with the names.
 StockQuery history(const QDate& from, const QDate& to);

@@ -41,9 +41,9 @@ QString SupplierDoc::check(const Bill& bill, const Kind& kind) {
         if (!l.price.fits() || l.price < Currency()) return typedRefusal("单价");
         if (!(l.quantity >= 0) || !std::isfinite(l.quantity)) return typedRefusal("数量");
         if (!(l.discount >= 0) || !std::isfinite(l.discount)) return typedRefusal("折扣");
-        if (!l.amount.fits()) return "请输入正确的金额";
+        if (!l.amount.fits()) return lineBeyondMoney(l.goodsName);
     }
-    if (!total(bill).fits()) return "请输入正确的金额";
+    if (!total(bill).fits()) return beyondMoney("单据的合计金额");
     return {};
 }
 

@@ -118,6 +118,8 @@ class TestNumberEdits : public QObject {
   private slots:
     void pasteIntoEveryNumberEdit_data();
     void pasteIntoEveryNumberEdit();
+    void digitBeyondEveryNumberEdit_data() { pasteIntoEveryNumberEdit_data(); }
+    void digitBeyondEveryNumberEdit();
 };
 
 void TestNumberEdits::pasteIntoEveryNumberEdit_data() {
@@ -126,8 +128,10 @@ void TestNumberEdits::pasteIntoEveryNumberEdit_data() {
         QTest::newRow(qPrintable(QString("%1 %2").arg(windows()[i].form).arg(i))) << i;
 }
 
-void TestNumberEdits::pasteIntoEveryNumberEdit() {
-    QFETCH(int, row);
+namespace {
+// Opens the window of that row by its form name as a user reaches it, and
+// runs `each` on every number edit it shows.
+void walkEdits(int row, const std::function<void(TestHome&, QLineEdit*, const NumberEdit&)>& each) {
     const Window& w = windows()[row];
     TestHome home;
     dm->ExecSQL("insert into ck (bianhao, mingcheng) values ('CK1', '门店')");
@@ -139,20 +143,8 @@ void TestNumberEdits::pasteIntoEveryNumberEdit() {
             for (const NumberEdit& e : w.edits) {
                 QLineEdit* edit = shownEdit(d, e.name);
                 QVERIFY2(edit, qPrintable(e.name + " is not shown"));
-                QStringList refused = NoNumber;
-                if (!e.negative) refused << "-5";
-                for (const QString& text : refused) {
-                    User::paste(edit, text);
-                    QVERIFY2(edit->text().isEmpty(), qPrintable(e.name + " took " + text));
-                }
-                User::paste(edit, "12");
-                QCOMPARE(edit->text(), QString("12"));
-                User::paste(edit, "34\r\n"); // a spreadsheet cell
-                QCOMPARE(edit->text(), QString("34"));
-                if (e.negative) {
-                    User::paste(edit, "-5");
-                    QCOMPARE(edit->text(), QString("-5"));
-                }
+                each(home, edit, e);
+                if (QTest::currentTestFailed()) return;
             }
             walked = true;
         }();
@@ -160,6 +152,39 @@ void TestNumberEdits::pasteIntoEveryNumberEdit() {
     });
     Windows::open(w.form);
     QVERIFY2(walked, qPrintable(w.form + " was not walked"));
+}
+} // namespace
+
+void TestNumberEdits::pasteIntoEveryNumberEdit() {
+    QFETCH(int, row);
+    walkEdits(row, [](TestHome&, QLineEdit* edit, const NumberEdit& e) {
+        QStringList refused = NoNumber;
+        if (!e.negative) refused << "-5";
+        for (const QString& text : refused) {
+            User::paste(edit, text);
+            QVERIFY2(edit->text().isEmpty(), qPrintable(e.name + " took " + text));
+        }
+        User::paste(edit, "12");
+        QCOMPARE(edit->text(), QString("12"));
+        User::paste(edit, "34\r\n"); // a spreadsheet cell
+        QCOMPARE(edit->text(), QString("34"));
+        if (e.negative) {
+            User::paste(edit, "-5");
+            QCOMPARE(edit->text(), QString("-5"));
+        }
+    });
+}
+
+// A fourteenth whole digit is refused with a message in every number edit,
+// the thirteen typed before it kept; none is dropped unseen.
+void TestNumberEdits::digitBeyondEveryNumberEdit() {
+    QFETCH(int, row);
+    walkEdits(row, [](TestHome& home, QLineEdit* edit, const NumberEdit&) {
+        home.prompts.clear();
+        User::typeKeys(edit, "12345678901234");
+        QCOMPARE(edit->text(), QString("1234567890123"));
+        QCOMPARE(home.prompts.texts(), QStringList{"数字不能超过9999999999999.9999，多出的数字没有输入"});
+    });
 }
 
 QTEST_MAIN(TestNumberEdits)

@@ -322,6 +322,11 @@ void TestFoundation::quantityAtFourDecimals_data() {
                                                           << "2.68";
     QTest::newRow("0.57, under it as a binary fraction") << 0.57 << "0.57"
                                                          << "0.57";
+    // Thirteen whole digits leave a double two decimals: no residue shown beyond them.
+    QTest::newRow("the largest amount in fen") << 9999999999999.99 << "9999999999999.99"
+                                               << "9999999999999.99";
+    QTest::newRow("twelve whole digits") << 123456789012.34 << "123456789012.34"
+                                         << "123456789012.34";
 }
 
 // Points and quantities are read at their four decimals, and shown so; a
@@ -424,6 +429,21 @@ void TestFoundation::currencyBeyondItsRange() {
     QVERIFY(!Currency::fromDouble(std::nan("")).fits());
     QVERIFY(!Currency::checkedFromDouble(1e300));
     QCOMPARE(*Currency::checkedFromDouble(12.5), Currency::parse("12.5"));
+    // A sum checked where it is made is refused naming it, never capped.
+    QCOMPARE(largest.checked("卡内余额"), largest);
+    QString told;
+    try {
+        (largest + Currency::fromInt(1)).checked("卡内余额");
+    } catch (const RecordEdit::Refused& refused) {
+        told = refused.message();
+    }
+    QCOMPARE(told, QString("卡内余额将超过金额的上限9999999999999.9999"));
+    try {
+        (Quantity::fromRaw(Currency::MaxRaw) + Quantity::fromInt(1)).checked("剩余积分");
+    } catch (const RecordEdit::Refused& refused) {
+        told = refused.message();
+    }
+    QCOMPARE(told, QString("剩余积分将超过数量的上限9999999999999.9999"));
 }
 
 void TestFoundation::typedFigures_data() {
@@ -460,21 +480,23 @@ void TestFoundation::numberRule_data() {
     QTest::addColumn<bool>("negative");
     QTest::addColumn<bool>("beginning"); // typing may still make a number of it
     QTest::addColumn<QString>("value");  // the number it is; empty: none
-    QTest::newRow("empty") << "" << 2 << false << true << "";
-    QTest::newRow("a minus alone") << "-" << 2 << true << true << "";
-    QTest::newRow("a minus not taken") << "-5" << 2 << false << false << "";
-    QTest::newRow("a negative") << "-5" << 4 << true << true << "-5.0000";
-    QTest::newRow("a point at the end") << "12." << 2 << false << true << "12.0000";
-    QTest::newRow("a point first") << ".5" << 2 << false << true << "0.5000";
-    QTest::newRow("two decimals") << "1.23" << 2 << false << true << "1.2300";
-    QTest::newRow("three decimals, two taken") << "1.234" << 2 << false << false << "";
-    QTest::newRow("four decimals") << "1.2345" << 4 << false << true << "1.2345";
-    QTest::newRow("the largest") << "9999999999999.9999" << 4 << false << true << "9999999999999.9999";
-    QTest::newRow("one more digit") << "10000000000000" << 4 << false << false << "";
-    QTest::newRow("leading zeros") << "00000000000000012" << 4 << false << true << "12.0000";
-    QTest::newRow("blank inside") << "1 2" << 4 << false << false << "";
-    QTest::newRow("exponent") << "1e3" << 4 << true << false << "";
-    QTest::newRow("full-width digits") << "１２" << 4 << true << false << "";
+    QTest::addColumn<bool>("beyond");    // a number but for a digit more than the field holds
+    QTest::newRow("empty") << "" << 2 << false << true << "" << false;
+    QTest::newRow("a minus alone") << "-" << 2 << true << true << "" << false;
+    QTest::newRow("a minus not taken") << "-5" << 2 << false << false << "" << false;
+    QTest::newRow("a negative") << "-5" << 4 << true << true << "-5.0000" << false;
+    QTest::newRow("a point at the end") << "12." << 2 << false << true << "12.0000" << false;
+    QTest::newRow("a point first") << ".5" << 2 << false << true << "0.5000" << false;
+    QTest::newRow("two decimals") << "1.23" << 2 << false << true << "1.2300" << false;
+    QTest::newRow("three decimals, two taken") << "1.234" << 2 << false << false << "" << true;
+    QTest::newRow("four decimals") << "1.2345" << 4 << false << true << "1.2345" << false;
+    QTest::newRow("the largest") << "9999999999999.9999" << 4 << false << true << "9999999999999.9999"
+                                 << false;
+    QTest::newRow("one more digit") << "10000000000000" << 4 << false << false << "" << true;
+    QTest::newRow("leading zeros") << "00000000000000012" << 4 << false << true << "12.0000" << false;
+    QTest::newRow("blank inside") << "1 2" << 4 << false << false << "" << false;
+    QTest::newRow("exponent") << "1e3" << 4 << true << false << "" << false;
+    QTest::newRow("full-width digits") << "１２" << 4 << true << false << "" << false;
 }
 
 void TestFoundation::numberRule() {
@@ -483,8 +505,10 @@ void TestFoundation::numberRule() {
     QFETCH(bool, negative);
     QFETCH(bool, beginning);
     QFETCH(QString, value);
+    QFETCH(bool, beyond);
     const NumberRule rule{decimals, negative};
     QCOMPARE(numberBeginning(text, rule), beginning);
+    QCOMPARE(!beyondField(text, rule).isEmpty(), beyond);
     const std::optional<Currency> v = typedValue(text, rule);
     QCOMPARE(v ? v->toString(4) : QString(), value);
 }
@@ -951,6 +975,7 @@ void TestFoundation::quickFilter() {
 }
 
 void TestFoundation::decimalKeys() {
+    TestHome home; // records the messages
     QLineEdit edit;
     InstallNumberKeys(&edit);
     edit.show();
@@ -985,6 +1010,10 @@ void TestFoundation::decimalKeys() {
     quantity.show();
     User::typeKeys(&quantity, "-1.23456");
     QCOMPARE(quantity.text(), QString("-1.2345"));
+    // A digit beyond what the field holds is told, never dropped unseen.
+    const QString decimals2 = "这里最多输入2位小数，多出的数字没有输入";
+    QCOMPARE(home.prompts.texts(),
+             (QStringList{decimals2, decimals2, "这里最多输入4位小数，多出的数字没有输入"}));
 }
 
 // Whether a window's value differs from the stored one, as the saves of

@@ -347,12 +347,13 @@ void TestFundWindows::settlementCheckOrder_data() {
     QTest::addColumn<bool>("memberCardDefault");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<bool>("withStaff");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("message"); // the messages, "|" between them
     QTest::newRow("member-card account first") << true << "" << false << "不能选择会员卡帐号";
     QTest::newRow("amount before staff") << false << "" << false << "请填写本次打款金额";
     QTest::newRow("zero amount") << false << "0" << true << "请填写本次打款金额";
     // Never "打款成功" for what money cannot hold: the paste of it is refused.
-    QTest::newRow("beyond money") << false << "99999999999999999999" << true << "请填写本次打款金额";
+    QTest::newRow("beyond money") << false << "99999999999999999999" << true
+                                  << "数字不能超过9999999999999.9999，多出的数字没有输入|请填写本次打款金额";
     QTest::newRow("no staff") << false << "20" << false << "请填写经办人";
 }
 
@@ -375,7 +376,7 @@ void TestFundWindows::settlementCheckOrder() {
             User::type(d, "hkje", amount);
         if (withStaff) User::click(d, "SpeedButton1");
     });
-    QCOMPARE(home.prompts.texts(), QStringList{message});
+    QCOMPARE(home.prompts.texts(), message.split('|'));
     QCOMPARE(balances("GHS1"), (QList<Currency>{Currency(), cash("50")}));
     QCOMPARE(cash(), Currency());
     QCOMPARE(rows("gsccmx"), 0);

@@ -36,6 +36,7 @@ class TestCardMoney : public QObject {
     void rechargeRules_data();
     void rechargeRules();
     void rechargeFailureRollsBack();
+    void rechargeBeyondMoneyRefused();
     void countRecharge();
     void countPlan_data();
     void countPlan();
@@ -258,6 +259,28 @@ void TestCardMoney::rechargeFailureRollsBack() {
     QCOMPARE(home.prompts.texts(), QStringList{"储值失败"});
     QCOMPARE(memberValue("KH1", "yucunje").toDouble(), 100.0);
     QCOMPARE(rows("hycz") + rows("gsccmx"), 0);
+}
+
+// 100 more on a card holding 9,999,999,999,999.00 would pass what money holds:
+// refused with the balance named, nothing booked, the window open to correct it.
+void TestCardMoney::rechargeBeyondMoneyRefused() {
+    TestHome home;
+    setUp();
+    dm->ExecSQL("update khinfo set yucunje = 9999999999999, zhuangtai = '' where bianhao = 'KH1'");
+    pickStaff(home);
+    bool stayedOpen = false;
+    home.prompts.onDialog("hychongzhi_frm", [&](QDialog* d) {
+        User::click(d, "SpeedButton1");
+        User::type(d, "sfmoney", "100");
+        User::click(d, "RzBitBtn1");
+        stayedOpen = d->isVisible();
+        return int(QDialog::Rejected);
+    });
+    fromMemberList(home, "KH1", "RzToolButton5");
+    QVERIFY(stayedOpen);
+    QCOMPARE(home.prompts.texts(), QStringList{"卡内余额将超过金额的上限9999999999999.9999"});
+    QCOMPARE(money(memberValue("KH1", "yucunje")), cash("9999999999999"));
+    QCOMPARE(rows("hycz") + rows("gsccmx") + rows("introducemember"), 0);
 }
 
 // 300 at price 100 (10 uses each) adds 30 uses; 250 is refused; a price chosen
@@ -1034,7 +1057,10 @@ void TestCardMoney::typedFiguresKeepToTheNumberRule() {
     });
     Windows::open("ncount_xs_frm", nullptr,
                   [](QDialog* w) { static_cast<CardMoneyWindow*>(w)->setMember("KH2"); });
-    QCOMPARE(home.prompts.texts(), (QStringList{"请输入正确的储值金额", "请填写正常的消费次数"}));
+    // The third decimal of an amount and the fifth of a count are told, not dropped unseen.
+    QCOMPARE(home.prompts.texts(),
+             (QStringList{"这里最多输入2位小数，多出的数字没有输入", "请输入正确的储值金额",
+                          "这里最多输入4位小数，多出的数字没有输入", "请填写正常的消费次数"}));
     QCOMPARE(rows("hycz") + rows("numcounxs") + rows("gsccmx"), 0);
     QCOMPARE(memberValue("KH1", "yucunje").toDouble(), 100.0);
     QCOMPARE(memberValue("KH2", "qiankuanje").toDouble(), 7.0);

@@ -98,6 +98,7 @@ class TestPoints : public QObject {
     Q_OBJECT
   private slots:
     void subtractingExactlyTheRemainingPoints();
+    void pointsBeyondTheBoundRefused();
     void pointsAddUpAtFourDecimals_data();
     void pointsAddUpAtFourDecimals();
     void addingPoints();
@@ -166,6 +167,23 @@ void TestPoints::subtractingExactlyTheRemainingPoints() {
     });
     QCOMPARE(rows("jfmx"), 1);
     QCOMPARE(points("KH1"), 0.0);
+}
+
+// Points that would pass what a quantity holds are refused in the bill, which
+// stays open; nothing is booked.
+void TestPoints::pointsBeyondTheBoundRefused() {
+    TestHome home;
+    shop();
+    dm->ExecSQL("update khinfo set xuqiu = 9999999999999 where bianhao = 'KH1'");
+    inWindow(home, "jf_xs_frm", [&](QDialog* d) {
+        findByCard(d, "C1");
+        User::type(d, "RzEdit1", "1");
+        User::click(d, "RzBitBtn1");
+        QCOMPARE(home.prompts.lastText(), QString("剩余积分将超过数量的上限9999999999999.9999"));
+        QVERIFY(d->isVisible());
+    });
+    QCOMPARE(rows("jfmx"), 0);
+    QCOMPARE(points("KH1"), 9999999999999.0);
 }
 
 void TestPoints::pointsAddUpAtFourDecimals_data() {

@@ -159,6 +159,8 @@ void TestCheckout::combinedPaymentRefusals() {
 // Both parts are money paid: two decimals typed, nothing else pasted, and a
 // balance kept to four decimals is offered as the card shows it.
 void TestCheckout::combinedPaymentInWholeFen_data() {
+    // The third decimal of cash is told where it is typed or pasted, not dropped unseen.
+    const QString ThirdDecimal = "这里最多输入2位小数，多出的数字没有输入";
     QTest::addColumn<QString>("due");
     QTest::addColumn<QString>("balance");
     QTest::addColumn<QString>("how");
@@ -173,7 +175,7 @@ void TestCheckout::combinedPaymentInWholeFen_data() {
                                                     << "472.385"
                                                     << "500+70"
                                                     << "97.62+472.38"
-                                                    << "97.62+472.38=570" << QStringList{};
+                                                    << "97.62+472.38=570" << QStringList{ThirdDecimal};
     QTest::newRow("cash pasted with three decimals")
         << "570"
         << "500"
@@ -181,7 +183,7 @@ void TestCheckout::combinedPaymentInWholeFen_data() {
         << "472.385"
         << "500+70"
         << "570+"
-        << "" << QStringList{"会员卡金额不足，请重新填写会员卡支付金额"};
+        << "" << QStringList{ThirdDecimal, "会员卡金额不足，请重新填写会员卡支付金额"};
     QTest::newRow("cash beyond the balance, three decimals typed")
         << "100"
         << "30"
@@ -189,7 +191,7 @@ void TestCheckout::combinedPaymentInWholeFen_data() {
         << "80.555"
         << "30+70"
         << "30+80.55"
-        << "30+80.55=110.55" << QStringList{"组合金额和需要付款的金额不相符是否修改实付金额"};
+        << "30+80.55=110.55" << QStringList{ThirdDecimal, "组合金额和需要付款的金额不相符是否修改实付金额"};
     QTest::newRow("balance 29.995 offered as 30") << "100"
                                                   << "29.995"
                                                   << ""

@@ -92,6 +92,7 @@ class TestPos : public QObject {
     void quantityTakesNoMinus();
     void lineBeyondMoneyIsRefused_data();
     void lineBeyondMoneyIsRefused();
+    void scanBeyondMoneyIsRefused();
     void combinedPaymentInWholeFen();
     void olderDatabaseUpgradedSellsToTheWalkIn();
 };
@@ -1566,21 +1567,25 @@ void TestPos::quantityTakesNoMinus() {
 void TestPos::lineBeyondMoneyIsRefused_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QStringList>("refusals");
+    const QStringList line{"这一行的金额将超过金额的上限9999999999999.9999"};
     // The toothbrush at 20 once, the towel at 50 twice; the keys act on the towels.
     QTest::newRow("quantity of 13 digits") << "n"
-                                           << "9999999999999"
-                                           << "请输入正确的数量";
+                                           << "9999999999999" << line;
     QTest::newRow("price") << "p"
-                           << "9999999999999"
-                           << "请输入正确的价格";
+                           << "9999999999999" << line;
     QTest::newRow("discount") << "e"
-                              << "999999999999"
-                              << "请输入正确的折扣";
+                              << "999999999999" << line;
     // 50 × 199,999,999,999.6 is an amount, but not with the toothbrush's 20 beside it.
-    QTest::newRow("the bill beyond money") << "n"
-                                           << "199999999999.6"
-                                           << "请输入正确的数量";
+    QTest::newRow("the bill beyond money")
+        << "n"
+        << "199999999999.6" << QStringList{"单据的合计金额将超过金额的上限9999999999999.9999"};
+    // The fourteenth digit is told where it is typed; the thirteen before it
+    // are not the price typed, so no line comes at a tenth of it.
+    QTest::newRow("price of 14 digits")
+        << "p"
+        << "12345678901234"
+        << QStringList{"数字不能超过9999999999999.9999，多出的数字没有输入", "请输入正确的价格"};
 }
 
 // A value whose line (or bill) amount money cannot hold is refused in its
@@ -1588,7 +1593,7 @@ void TestPos::lineBeyondMoneyIsRefused_data() {
 void TestPos::lineBeyondMoneyIsRefused() {
     QFETCH(QString, key);
     QFETCH(QString, typed);
-    QFETCH(QString, refusal);
+    QFETCH(QStringList, refusals);
     TestHome home;
     setUp();
     QStringList told;
@@ -1612,11 +1617,33 @@ void TestPos::lineBeyondMoneyIsRefused() {
         home.prompts.clear();
         press(w, "a");
     });
-    QCOMPARE(told, QStringList{refusal});
+    QCOMPARE(told, refusals);
     QVERIFY(stayed);
     QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
     QCOMPARE(records("select spbianhao, shuliang, xjjine from yewuc order by spbianhao"),
              (QStringList{"SP10|2|100", "SP11|1|20"}));
+}
+
+// A scan that would raise the towels' line, or add a line to a bill, beyond
+// what money holds is refused with the figure named; the bill stays as it was
+// and is still paid with Enter.
+void TestPos::scanBeyondMoneyIsRefused() {
+    TestHome home;
+    setUp();
+    answerValue(home, "199999999999.9"); // towels at 50: 9,999,999,999,995
+    QStringList told;
+    withPos(home, [&](Txs_xspos_frm* w) {
+        scan(w, "6901");
+        press(w, "n");
+        home.prompts.clear();
+        scan(w, "6901");
+        scan(w, "6902");
+        told = home.prompts.texts();
+        QCOMPARE(lines(w), QStringList{"SP10 199999999999.9 9999999999995"});
+        QVERIFY(scannerHasFocus(w));
+    });
+    QCOMPARE(told, (QStringList{"这一行的金额将超过金额的上限9999999999999.9999",
+                                "单据的合计金额将超过金额的上限9999999999999.9999"}));
 }
 
 // A card of 5 and a bill of 20: three decimals typed as cash keep two, so the
@@ -1641,7 +1668,8 @@ void TestPos::combinedPaymentInWholeFen() {
     });
     QCOMPARE(offered, QString("5+15"));
     QCOMPARE(typed, QString("15.00"));
-    QCOMPARE(home.prompts.texts(), QStringList{"添加成功"});
+    // The third decimal is told where it is typed, not dropped unseen.
+    QCOMPARE(home.prompts.texts(), (QStringList{"这里最多输入2位小数，多出的数字没有输入", "添加成功"}));
     QCOMPARE(records("select yfjine, sfjine, zdyouhui, djzhuangtai from yewuzhu"), QStringList{"20|20|5|15"});
     QCOMPARE(money(dm->Scalar("select sum(jine) from gsccmx where mx = '销售'")), cash("15"));
     QCOMPARE(member("jiesuanje").toDouble(), 1020.0);

@@ -23,6 +23,7 @@ class TestSalesLines : public QObject {
     void pickerCancelKeepsTheLines();
     void lineEdit_data();
     void lineEdit();
+    void lineEditBeyondMoney_data();
     void lineEditBeyondMoney();
     void lineNote();
     void oneValueDialog();
@@ -232,14 +233,27 @@ void TestSalesLines::lineEdit() {
     QCOMPARE(shows, 2);
 }
 
-// A quantity whose line money cannot hold is refused from the grid's menu
-// too; the dialog stays open and the line keeps what it was.
+void TestSalesLines::lineEditBeyondMoney_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("brush"); // a toothbrush on the bill besides the towel
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("the line") << "9999999999999" << false << "这一行的金额将超过金额的上限9999999999999.9999";
+    // 45 × 222,222,222,222.2 is an amount, but not with the toothbrush beside it.
+    QTest::newRow("the bill") << "222222222222.2" << true
+                              << "单据的合计金额将超过金额的上限9999999999999.9999";
+}
+
+// A quantity whose line, or whose bill, money cannot hold is refused from the
+// grid's menu too; the dialog stays open and the line keeps what it was.
 void TestSalesLines::lineEditBeyondMoney() {
+    QFETCH(QString, typed);
+    QFETCH(bool, brush);
+    QFETCH(QString, refusal);
     TestHome home;
     setUp();
     bool stayed = false;
     home.prompts.onDialog("xiaoshouxg_frm", [&](QDialog* d) {
-        User::type(d, "shuliang", "9999999999999");
+        User::type(d, "shuliang", typed);
         User::click(d, "RzBitBtn1");
         stayed = d->isVisible() && d->result() != QDialog::Accepted;
         if (stayed) User::click(d, "RzBitBtn2");
@@ -247,12 +261,16 @@ void TestSalesLines::lineEditBeyondMoney() {
     });
     withSale(home, [&](Txs_xs_frm* w) {
         swipe(w, "8001");
+        if (brush) scan(w, "6902");
         scan(w, "6901");
+        const QString due = w->yfjine->text();
         home.prompts.clear();
-        User::trigger(w, "N5"); // 修改数量
-        QCOMPARE(home.prompts.texts(), QStringList{"请输入正确的金额"});
-        QCOMPARE(w->ADOQc->value(0, "shuliang").toDouble(), 1.0);
-        QCOMPARE(w->ADOQc->value(0, "xjjine").toDouble(), 45.0);
+        User::trigger(w, "N5"); // 修改数量 of the towel
+        QCOMPARE(home.prompts.texts(), QStringList{refusal});
+        const int towel = w->ADOQc->find("spbianhao", "SP10");
+        QCOMPARE(w->ADOQc->value(towel, "shuliang").toDouble(), 1.0);
+        QCOMPARE(w->ADOQc->value(towel, "xjjine").toDouble(), 45.0);
+        QCOMPARE(w->yfjine->text(), due);
     });
     QVERIFY(stayed);
 }

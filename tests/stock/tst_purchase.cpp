@@ -4,6 +4,7 @@
 
 #include "core/data/db.h"
 #include "core/data/dbbackup.h"
+#include "core/data/recordedit.h"
 #include "core/platform/app.h"
 #include "core/report/reportpreview.h"
 #include "core/ui/datagrid.h"
@@ -229,6 +230,8 @@ class TestPurchase : public QObject {
     void checkPromptRefusesFigures();
     void checkRefusesWhatMoneyCannotHold_data();
     void checkRefusesWhatMoneyCannotHold();
+    void sumsBeyondTheBoundRefused_data();
+    void sumsBeyondTheBoundRefused();
     void savesAfterRestoreOnAnotherPc();
     void savesAfterRestoringOlderBackup();
 };
@@ -1031,8 +1034,8 @@ void TestPurchase::checkRefusesWhatMoneyCannotHold_data() {
     QTest::newRow("negative other costs") << 2 << "请输入正确的其它费用";
     QTest::newRow("negative discount") << 3 << "请输入正确的折扣";
     QTest::newRow("negative quantity") << 4 << "请输入正确的数量";
-    QTest::newRow("line beyond money") << 5 << "请输入正确的金额";
-    QTest::newRow("lines add up beyond money") << 6 << "请输入正确的金额";
+    QTest::newRow("line beyond money") << 5 << "这一行的金额将超过金额的上限9999999999999.9999";
+    QTest::newRow("lines add up beyond money") << 6 << "单据的合计金额将超过金额的上限9999999999999.9999";
 }
 
 // The save's own check, whoever builds the bill.
@@ -1068,6 +1071,41 @@ void TestPurchase::checkRefusesWhatMoneyCannotHold() {
         break;
     }
     QCOMPARE(Purchase::check(b), message);
+}
+
+void TestPurchase::sumsBeyondTheBoundRefused_data() {
+    QTest::addColumn<QString>("stored"); // what the shop held before the purchase
+    QTest::addColumn<QString>("refusal");
+    // The example bill leaves 10 owed, pays 400 and brings 10 towels into 二号仓库.
+    QTest::newRow("payable") << "update gy set yucunje = 9999999999995 where bianhao = 'GHS3'"
+                             << "供货商的应付金额将超过金额的上限9999999999999.9999";
+    QTest::newRow("paid") << "update gy set jiesuanje = 9999999999999 where bianhao = 'GHS3'"
+                          << "供货商的已付金额将超过金额的上限9999999999999.9999";
+    QTest::newRow("stock") << "update kc set kcshuliang = 9999999999995 where spbianhao = 'SP10'"
+                           << "商品“毛巾”在仓库“二号仓库”的库存数量将超过数量的上限9999999999999.9999";
+}
+
+// A balance or stock the purchase would take beyond the bound is refused where
+// it is summed, naming it; nothing of the purchase is written.
+void TestPurchase::sumsBeyondTheBoundRefused() {
+    QFETCH(QString, stored);
+    QFETCH(QString, refusal);
+    TestHome home;
+    setUp();
+    dm->ExecSQL(stored);
+    QString told;
+    try {
+        Purchase::save(exampleBill());
+    } catch (const RecordEdit::Refused& refused) {
+        told = refused.message();
+    }
+    QCOMPARE(told, refusal);
+    for (const char* table : {"jh", "jhc", "gsccmx", "gyhk"})
+        QCOMPARE(rows(table), 0);
+    QCOMPARE(
+        dm->Scalar("select count(*) from gy where yucunje = 10000000000000 or jiesuanje = 10000000000000")
+            .toInt(),
+        0);
 }
 
 // A PC restores a backup while another has a purchase on screen: that one

@@ -47,6 +47,7 @@ class TestSplitGoods : public QObject {
     void detailQuantityZeroOrMissing();
     void deletedDetailGoodsIsRefused();
     void failedSplitWritesNothing();
+    void stockBeyondTheBoundRefused();
 };
 
 void TestSplitGoods::firstSplitThenRecombine() {
@@ -193,6 +194,28 @@ void TestSplitGoods::deletedDetailGoodsIsRefused() {
         QCOMPARE(home.prompts.lastText(), QString("拆分明细商品已不存在，不能拆分"));
     });
     QCOMPARE(stock("SP20", "CK1"), 5.0);
+}
+
+// A split whose detail stock would pass what a quantity holds is refused,
+// naming it; neither stock moves.
+void TestSplitGoods::stockBeyondTheBoundRefused() {
+    TestHome home;
+    shop();
+    dm->ExecSQL(
+        "insert into sp (bianhao, mingcheng, avgPrice, sfjkc, sfkb) values ('SP21', '瓶装水', 0, '是', "
+        "'否')");
+    dm->ExecSQL("insert into cfptsp (spbianhao, sp, mxsl) values ('SP20', 'SP21', 12)");
+    stockRow("SP21", "CK1", 9999999999990);
+    withSplit(home, [&](Tcfsp_pt_frm* w) {
+        answerPicker(home, "sp_jiben_frm1", "SP20");
+        User::click(w, "SpeedButton1");
+        User::type(w, "spshuliang", "1");
+        User::click(w, "RzBitBtn1");
+        QCOMPARE(home.prompts.lastText(),
+                 QString("商品“瓶装水”在仓库“一号仓”的库存数量将超过数量的上限9999999999999.9999"));
+    });
+    QCOMPARE(stock("SP20", "CK1"), 5.0);
+    QCOMPARE(stock("SP21", "CK1"), 9999999999990.0);
 }
 
 void TestSplitGoods::failedSplitWritesNothing() {

@@ -275,12 +275,22 @@ void TestStockList::stocktakingSetsTheStockAndKeepsTheRow() {
 
 void TestStockList::stocktakingRefusesABadCount_data() {
     QTest::addColumn<QString>("typed"); // null: pasted text that is no number
-    QTest::newRow("empty") << "";
-    QTest::newRow("pasted words") << QString();
+    QTest::addColumn<QStringList>("messages");
+    const QStringList wrong{"请填写正确的实际库存"};
+    QTest::newRow("empty") << "" << wrong;
+    QTest::newRow("pasted words") << QString() << wrong;
+    // 毛巾 at its average 32: a count whose value money cannot hold.
+    QTest::newRow("value beyond money")
+        << "9999999999999" << QStringList{"实际库存的金额将超过金额的上限9999999999999.9999"};
+    // The fourteenth digit is told, and the thirteen left are no count typed.
+    QTest::newRow("fourteen digits") << "12345678901234"
+                                     << QStringList{"数字不能超过9999999999999.9999，多出的数字没有输入",
+                                                    "请填写正确的实际库存"};
 }
 
 void TestStockList::stocktakingRefusesABadCount() {
     QFETCH(QString, typed);
+    QFETCH(QStringList, messages);
     TestHome home;
     setUp();
     inWindow(home, "kc_frm", [&](QDialog* d) {
@@ -289,7 +299,7 @@ void TestStockList::stocktakingRefusesABadCount() {
         countRow(home, d, typed, Day, &closed);
         QVERIFY(!closed); // the dialog stays open for a proper count
     });
-    QCOMPARE(home.prompts.texts(), QStringList{"请填写正确的实际库存"});
+    QCOMPARE(home.prompts.texts(), messages);
     QCOMPARE(count("select count(*) from kcpd"), 0);
     QCOMPARE(
         dm->Scalar("select kcshuliang from kc where ckbianhao = 'CK1' and spbianhao = 'SP10'").toDouble(),

@@ -1,5 +1,6 @@
 #include "core/data/currency.h"
 
+#include "core/data/recordedit.h"
 #include "core/data/shownfigure.h"
 
 #include <algorithm>
@@ -32,8 +33,13 @@ Currency roundedFromDouble(double value, int decimals) {
     constexpr double Limit = double(Currency::MaxRaw) / Currency::Scale;
     if (!(std::fabs(value) <= Limit + 0.5 / Currency::Scale)) return beyond(value < 0);
     const double a = std::fabs(value);
-    const int intDigits = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
-    const int shown = std::max(5, 15 - intDigits);
+    // Counted, not taken from log10, which gives 13 for 9999999999999.99.
+    int intDigits = 1;
+    for (double p = 10; p <= a; p *= 10)
+        ++intDigits;
+    // Only the digits the double holds: a sixteenth would be its binary residue
+    // (9999999999999.99 is 9999999999999.990234375 as a double).
+    const int shown = std::max(0, 15 - intDigits);
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.*f", shown, a);
     const char* p = buf;
@@ -281,4 +287,37 @@ QString shortText(double value) {
 
 QString typedRefusal(const QString& caption) {
     return "请输入正确的" + caption;
+}
+
+QString Currency::largestText() {
+    return fromRaw(MaxRaw).toString(4);
+}
+
+QString beyondMoney(const QString& what) {
+    return what + "将超过金额的上限" + Currency::largestText();
+}
+
+QString lineBeyondMoney(const QString& goodsName) {
+    const QString line = "这一行的金额";
+    return beyondMoney(goodsName.isEmpty() ? line : "商品“" + goodsName + "”" + line);
+}
+
+QString beyondQuantity(const QString& what) {
+    return what + "将超过数量的上限" + Currency::largestText();
+}
+
+Currency Currency::checked(const QString& what) const {
+    if (!fits()) throw RecordEdit::Refused(beyondMoney(what));
+    return *this;
+}
+
+QString beyondField(QStringView text, NumberRule rule, bool* wholeDigits) {
+    if (wholeDigits) *wholeDigits = false;
+    Figures f;
+    if (!cut(text, f) || (f.minus && !rule.negative) || (f.point && rule.decimals == 0)) return {};
+    if (wholeDigits) *wholeDigits = tooLarge(f.whole);
+    if (tooLarge(f.whole)) return "数字不能超过" + Currency::largestText() + "，多出的数字没有输入";
+    if (f.fraction.size() > rule.decimals)
+        return QString("这里最多输入%1位小数，多出的数字没有输入").arg(rule.decimals);
+    return {};
 }

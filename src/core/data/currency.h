@@ -54,6 +54,12 @@ class Currency {
     bool isZero() const { return m_raw == 0; }
     // Within ±MaxRaw: a sum or product that grew beyond it is refused, not saved.
     bool fits() const { return m_raw >= -MaxRaw && m_raw <= MaxRaw; }
+    // The amount when it fits; a sum or product beyond what money holds is
+    // refused where it is made (RecordEdit::Refused, so the save rolls back),
+    // its message naming `what` it is, rather than written capped.
+    Currency checked(const QString& what) const;
+    // The largest amount as text: "9999999999999.9999".
+    static QString largestText();
 
     // A sum that grows beyond MaxRaw, or takes in an amount beyond it, stays
     // beyond it (it does not fit()) rather than wrap.
@@ -77,6 +83,9 @@ Q_DECLARE_METATYPE(Currency)
 // supplier): price × quantity × discount, rounded to the fen. Every window,
 // save and printout takes it from here, and a bill's sums add these up.
 Currency lineAmount(Currency price, double quantity, double discount);
+// The refusal of a line whose amount money cannot hold, naming its goods when
+// known: "商品“毛巾”这一行的金额将超过…", else "这一行的金额将超过…".
+QString lineBeyondMoney(const QString& goodsName = {});
 
 // Whether typing can still make the text such a number: "", "-" and "12." pass.
 bool numberBeginning(QStringView text, NumberRule rule);
@@ -102,6 +111,18 @@ std::optional<double> typedNumber(const QString& text, std::optional<double> emp
 // A quantity or points value as the windows read it: `fallback` when the text
 // is not one in plain decimal notation (as Currency::tryParse); negatives pass.
 double numberOr(const QString& text, double fallback);
+
+// The refusals of a sum that would pass what money (or a quantity) holds,
+// naming what it is: "卡内余额将超过金额的上限9999999999999.9999".
+QString beyondMoney(const QString& what);
+QString beyondQuantity(const QString& what);
+
+// Why text that is no such number is refused when it is one but for a digit
+// more than the field holds (a fourteenth whole digit, a decimal beyond the
+// rule's): the edit tells it rather than drop the digit unseen. Empty for
+// any other text. *wholeDigits tells whether whole digits were too many (the
+// text left is then a number ten times smaller than the one typed).
+QString beyondField(QStringView text, NumberRule rule, bool* wholeDigits = nullptr);
 
 // The refusal of a field that holds no such number: "请输入正确的" + the
 // field's caption (its label without "："). The rules give it for a value

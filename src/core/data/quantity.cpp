@@ -1,5 +1,7 @@
 #include "core/data/quantity.h"
 
+#include "core/data/recordedit.h"
+
 Quantity Quantity::fromDouble(double value) {
     return of(Currency::fromDouble(value));
 }
@@ -15,4 +17,9 @@ std::optional<Quantity> Quantity::tryParse(const QString& text) {
 
 QString Quantity::toString() const {
     return asMoney().toShortString();
+}
+
+Quantity Quantity::checked(const QString& what) const {
+    if (!fits()) throw RecordEdit::Refused(beyondQuantity(what));
+    return *this;
 }

@@ -35,6 +35,9 @@ class Quantity {
     QString toString() const;
     bool isZero() const { return m_raw == 0; }
     bool fits() const { return asMoney().fits(); }
+    // The quantity when it fits; else refused as Currency::checked refuses,
+    // the message naming `what` as a quantity.
+    Quantity checked(const QString& what) const;
 
     // Sums beyond what money holds stay beyond it, as Currency's do.
     Quantity operator+(Quantity o) const { return of(asMoney() + o.asMoney()); }

@@ -45,7 +45,8 @@ void FundMovement::changeAccount(const QString& account, Currency amount) {
     QSqlQuery q = dm->OpenSQL("select jine from gscc where bianhao = ?", {account});
     if (!q.next()) return;
     // Kept in whole fen: the balance as shown plus the amount to the fen.
-    const Currency balance = Currency::fromDb(q.value(0)).rounded(2) + amount.rounded(2);
+    const Currency balance =
+        (Currency::fromDb(q.value(0)).rounded(2) + amount.rounded(2)).checked("资金账户的余额");
     q.finish();
     dm->ExecSQL("update gscc set jine = ? where bianhao = ?", {balance.toDb(), account});
 }
@@ -68,14 +69,16 @@ void FundMovement::purchase(Settled how, Currency paid, Currency otherCosts, con
                             const QString& supplier, const QString& serial, const QDate& date) {
     const QString kind =
         kindOf(how, Kind::Purchase, Kind::PurchaseDiscount, Kind::PurchaseOwing, Kind::PurchaseCredit);
-    cashRow(-(paid + otherCosts), kind, staff, supplier, Source::Purchase, serial, date);
+    cashRow(-(paid + otherCosts).checked("付款金额与其他费用之和"), kind, staff, supplier, Source::Purchase,
+            serial, date);
 }
 
 void FundMovement::supplierReturn(Settled how, Currency received, Currency otherCosts, const QString& staff,
                                   const QString& supplier, const QString& serial, const QDate& date) {
     const QString kind =
         kindOf(how, Kind::Return, Kind::ReturnDiscount, Kind::ReturnOwing, Kind::ReturnCredit);
-    cashRow(received - otherCosts, kind, staff, supplier, Source::SupplierReturn, serial, date);
+    cashRow((received - otherCosts).checked("收款金额减去其他费用"), kind, staff, supplier,
+            Source::SupplierReturn, serial, date);
 }
 
 void FundMovement::cardRecharge(Currency paid, const QString& staff, const QString& member, qint64 id,

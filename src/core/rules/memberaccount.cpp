@@ -16,12 +16,13 @@ Currency MemberAccount::shown(Currency balance) {
 }
 
 MemberAccount::Account MemberAccount::changed(const Account& a, const Change& c) {
-    return {shown(a.balance) + shown(c.balance),
-            shown(a.spent) + shown(c.spent),
+    // A sum money cannot hold is refused here, never written capped.
+    return {(shown(a.balance) + shown(c.balance)).checked("卡内余额"),
+            (shown(a.spent) + shown(c.spent)).checked("累计消费金额"),
             a.uses + c.uses,
             a.used + c.used,
-            a.points + c.points,
-            a.redeemable + c.redeemable};
+            (a.points + c.points).checked("累计积分"),
+            (a.redeemable + c.redeemable).checked("剩余积分")};
 }
 
 std::optional<MemberAccount::Account> MemberAccount::change(const QString& member, const Change& c) {

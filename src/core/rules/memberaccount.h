@@ -35,6 +35,8 @@ std::optional<Account> read(const QString& member);
 Currency shown(Currency balance);
 // The account after the change: money is the shown amount plus the change
 // rounded to the fen, so that taking the whole shown balance leaves exactly 0.
+// A balance, total or points that money cannot hold is refused
+// (RecordEdit::Refused naming it), so the caller's save rolls back.
 Account changed(const Account& a, const Change& c);
 // Applies the change to the stored row and returns the account as written;
 // nothing (and no write) for an unknown member.

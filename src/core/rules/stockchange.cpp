@@ -1,6 +1,8 @@
 #include "core/rules/stockchange.h"
 
+#include "core/data/codenames.h"
 #include "core/data/dm.h"
+#include "core/data/recordedit.h"
 
 bool StockChange::isService(const QSqlRecord& goods) {
     return isService(goods.value("sfjkc"));
@@ -19,6 +21,10 @@ bool StockChange::apply(const QString& goods, const QString& warehouse, double q
     // The pair has one row (its unique index); a missing pair gets a new one.
     const std::optional<Quantity> before = held(goods, warehouse);
     const Quantity after = before.value_or(Quantity()) + Quantity::fromDouble(quantity);
+    // A stock beyond what a quantity holds is refused, never written capped.
+    if (!after.fits())
+        throw RecordEdit::Refused(beyondQuantity("商品“" + CodeNames::of("sp", goods) + "”在仓库“" +
+                                                 CodeNames::of("ck", warehouse) + "”的库存数量"));
     if (before)
         dm->ExecSQL("update kc set kcshuliang = ? where spbianhao = ? and ckbianhao = ?",
                     {after.toDb(), goods, warehouse});

@@ -26,7 +26,9 @@ bool isKeptInStock(const QString& goods);
 
 // Adds `quantity` (negative takes away) to the stock of `goods` in `warehouse`
 // and creates the row when it is missing, so a first movement out of an empty
-// warehouse leaves a negative row. No lower bound, no limit test. The row is
+// warehouse leaves a negative row. No lower bound, no limit test; a stock
+// beyond what a quantity holds is refused (RecordEdit::Refused naming the
+// goods and the warehouse), so that the caller's save rolls back. The row is
 // read and written inside the save, the sum to four decimals. Service goods
 // are left alone; returns whether stock moved. Runs in the caller's open
 // transaction on the main connection; a database error propagates (DbError)

@@ -48,19 +48,22 @@ SupplierBalance::Balances SupplierBalance::netted(Balances b) {
 
 SupplierBalance::Balances SupplierBalance::offsetted(Balances b) {
     if (b.receivable < Currency()) {
-        b.payable -= b.receivable;
+        b.payable = (b.payable - b.receivable).checked("供货商的应付金额");
         b.receivable = Currency();
     }
     if (b.payable < Currency()) {
-        b.receivable -= b.payable;
+        b.receivable = (b.receivable - b.payable).checked("供货商的应收欠款");
         b.payable = Currency();
     }
     return netted(b);
 }
 
 SupplierBalance::Balances SupplierBalance::changed(const Balances& b, const Change& c, Netting netting) {
-    const Balances sum{fen(b.payable) + fen(c.payable), fen(b.receivable) + fen(c.receivable),
-                       fen(b.paid) + fen(c.paid)};
+    // A balance money cannot hold is refused here, never written capped;
+    // the netting only brings balances nearer to nought.
+    const Balances sum{(fen(b.payable) + fen(c.payable)).checked("供货商的应付金额"),
+                       (fen(b.receivable) + fen(c.receivable)).checked("供货商的应收欠款"),
+                       (fen(b.paid) + fen(c.paid)).checked("供货商的已付金额")};
     return netting == Netting::After ? netted(sum) : sum;
 }
 

@@ -39,7 +39,8 @@ struct Change {
 // and skip the netting.
 enum class Netting { After, Skip };
 // The balances after the change: stored and added amounts taken to the fen,
-// then the netting unless skipped.
+// then the netting unless skipped. A balance money cannot hold is refused
+// (RecordEdit::Refused naming it), so the caller's save rolls back.
 Balances changed(const Balances& b, const Change& c, Netting netting = Netting::After);
 // Reads the supplier's row (in the caller's transaction), applies the change
 // and writes the three columns; an unknown supplier is left alone.

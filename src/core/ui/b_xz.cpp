@@ -118,7 +118,7 @@ std::optional<Tb_xz_frm::Line> Tb_xz_frm::ReadLine(const QLineEdit* price, const
     l.quantity = *typedNumber(quantity->text());
     l.amount = lineAmount(l.price, l.quantity, l.discount);
     if (!l.amount.fits()) {
-        Prompt::message("请输入正确的金额");
+        Prompt::message(lineBeyondMoney());
         return std::nullopt;
     }
     return l;

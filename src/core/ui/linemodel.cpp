@@ -116,6 +116,14 @@ Currency LineModel::sumMoney(const QString& field) const {
     return total;
 }
 
+QString LineModel::amountRefusal(int row, Currency amount, const QString& field) const {
+    if (!amount.fits()) return lineBeyondMoney();
+    Currency others = sumMoney(field);
+    if (row >= 0 && row < count()) others -= Currency::fromDb(value(row, field));
+    if (!(others + amount).fits()) return beyondMoney("单据的合计金额");
+    return {};
+}
+
 int LineModel::clamped(int row) const {
     return row < 0 || row >= count() ? (count() > 0 ? 0 : -1) : row;
 }

@@ -46,6 +46,11 @@ class LineModel : public QAbstractTableModel {
     // Sum of a field over all lines.
     double sum(const QString& field) const;
     Currency sumMoney(const QString& field) const;
+    // Why a line amount `amount` in place of row `row` (-1: a line added) is
+    // refused: the line, or the bill's total with it, beyond what money holds,
+    // named; empty when both fit. Every change that makes or raises a line asks
+    // before it writes the line.
+    QString amountRefusal(int row, Currency amount, const QString& field = QStringLiteral("xjjine")) const;
 
     int currentRow() const { return m_current; }
     void setCurrentRow(int row);

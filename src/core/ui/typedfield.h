@@ -20,14 +20,16 @@ struct Field {
     NumberRule rule = PaidRule;  // decimals, and whether a minus may lead
     std::optional<double> empty; // what an empty edit counts as; none: an empty edit is refused
     QString message = {};        // the field's own refusal, else "请输入正确的" + the caption
-    // What the value goes into, when that bounds it further: a price,
-    // quantity or discount whose document line (or bill) would come to an
-    // amount beyond what money holds is refused as a number the rule refuses.
-    std::function<bool(double)> takes = {};
+    // What the value goes into, when that bounds it further: the refusal of
+    // a price, quantity or discount whose document line (or bill) would come
+    // to an amount beyond what money holds, naming which; empty when it fits.
+    std::function<QString(double)> bound = {};
 };
 
 // The field's value: `empty` for an empty edit, else the number it holds;
-// nothing when it holds no such number, or one its `takes` refuses.
+// nothing when it holds no such number, one its `bound` refuses, or when a
+// whole digit typed beyond what it holds was refused since its text changed
+// (the text is then not the number the user typed).
 std::optional<double> value(const Field& field);
 // The refusal of the first field that does not hold such a number; empty
 // when every field is right.

@@ -247,18 +247,16 @@ bool Txs_xspos_frm::askValue(const QString& field, const QString& caption, const
     if (field == "shuliang" && ReturnMode == 1) current = std::abs(current); // the count returned
     *value = current;
     // The line, and the bill with it, must come to amounts money holds.
-    const auto takes = [this, row, field](double typed) {
+    const auto bound = [this, row, field](double typed) {
         Currency price = Currency::fromDb(ADOQc->value(row, "danjia"));
         double quantity = ADOQc->value(row, "shuliang").toDouble();
         double discount = ADOQc->value(row, "zhekou").toDouble();
         if (field == "danjia") price = Currency::fromDouble(typed);
         if (field == "shuliang") quantity = ReturnMode == 1 ? -typed : typed;
         if (field == "zhekou") discount = typed;
-        const Currency line = lineAmount(price, quantity, discount);
-        const Currency others = ADOQc->sumMoney("xjjine") - Currency::fromDb(ADOQc->value(row, "xjjine"));
-        return line.fits() && (others + line).fits();
+        return LineRefusal(row, price, quantity, discount);
     };
-    return Txs_xspos_modify_frm::Ask(this, caption, label, rule, value, takes);
+    return Txs_xspos_modify_frm::Ask(this, caption, label, rule, value, bound);
 }
 
 void Txs_xspos_frm::ChangePrice() {
