@@ -7,6 +7,7 @@
 #include "core/data/dm.h"
 #include "core/data/quantity.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/dateedit.h"
 #include "core/ui/kh_frame.h"
 #include "core/ui/picker.h"
 #include "core/ui/prompt.h"
@@ -241,7 +242,9 @@ TMemberPanel::TMemberPanel(QWidget* parent) : QWidget(parent) {
     connect(RzBitBtn1, &QPushButton::clicked, this, &TMemberPanel::RzBitBtn1Click);
     connect(RzBitBtn2, &QPushButton::clicked, this, &TMemberPanel::RzBitBtn2Click);
     connect(RzBitBtn3, &QPushButton::clicked, this, &TMemberPanel::RzBitBtn3Click);
-    connect(RzBitBtn7, &QPushButton::clicked, this, &TMemberPanel::RzBitBtn7Click);
+    connect(RzBitBtn7, &QPushButton::clicked, this, [this] {
+        if (!DateEdit::Refused(this)) RzBitBtn7Click(); // never a query of a date other than the one typed
+    });
     connect(RzBitBtn4, &QPushButton::clicked, this, &TMemberPanel::RzBitBtn4Click);
     connect(RzBitBtn5, &QPushButton::clicked, this, &TMemberPanel::RzBitBtn5Click);
     connect(RzBitBtn6, &QPushButton::clicked, this, &TMemberPanel::RzBitBtn6Click);

@@ -4,6 +4,7 @@
 #include "core/data/codenames.h"
 #include "core/rules/supplierbalance.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/dateedit.h"
 #include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
 
@@ -30,7 +31,9 @@ Tghshkmx_frm::Tghshkmx_frm(QWidget* parent) : WorkWindow(parent) {
     DBGridEh1 = new DataGrid(this);
     layout->addWidget(DBGridEh1, 1);
 
-    connect(RzBitBtn2, &QPushButton::clicked, this, &Tghshkmx_frm::RzBitBtn2Click);
+    connect(RzBitBtn2, &QPushButton::clicked, this, [this] {
+        if (!DateEdit::Refused(this)) RzBitBtn2Click(); // never a query of a date other than the one typed
+    });
     connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, &Tghshkmx_frm::DBGridEh1DblClick);
 }
 

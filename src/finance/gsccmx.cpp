@@ -3,6 +3,7 @@
 #include "core/data/clock.h"
 #include "core/data/codenames.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/dateedit.h"
 #include "core/ui/picker.h"
 #include "core/ui/windowkinds.h"
 #include "core/ui/windows.h"
@@ -50,7 +51,9 @@ Tgsccmx_frm::Tgsccmx_frm(QWidget* parent) : WorkWindow(parent) {
     PopupMenu1 = GridPopupMenu(this, DBGridEh1);
     N1 = NamedAction(PopupMenu1, "N1", "保存布局");
 
-    connect(RzBitBtn2, &QPushButton::clicked, this, &Tgsccmx_frm::RzBitBtn2Click);
+    connect(RzBitBtn2, &QPushButton::clicked, this, [this] {
+        if (!DateEdit::Refused(this)) RzBitBtn2Click(); // never a query of a date other than the one typed
+    });
     connect(RzBitBtn3, &QPushButton::clicked, this, &Tgsccmx_frm::RzBitBtn3Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &Tgsccmx_frm::ywyClick);
     connect(SpeedButton1, &QPushButton::clicked, this, &Tgsccmx_frm::SpeedButton1Click);

@@ -1,6 +1,7 @@
 #include "stock/kcpd.h"
 
 #include "core/ui/datagrid.h"
+#include "core/ui/dateedit.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 #include "stock/stockquery.h"
@@ -49,7 +50,9 @@ Tkcpd_frm::Tkcpd_frm(QWidget* parent) : WorkWindow(parent) {
     for (const char* f : {"sl1", "sl2", "slcha", "pdjine"})
         DBGridEh1->setFooter(f, DataGrid::FooterKind::Sum);
 
-    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] {
+        if (!DateEdit::Refused(this)) RzBitBtn1Click(); // never a query of a date other than the one typed
+    });
     connect(N1, &QAction::triggered, this, [this] { GridLayout::save(DBGridEh1, objectName()); });
 }
 

@@ -4,6 +4,7 @@
 // into key by key as a cashier does, Tab and Shift+Tab between the parts.
 
 #include "core/data/clock.h"
+#include "core/data/db.h"
 #include "core/data/dm.h"
 #include "core/ui/windows.h"
 #include "testhome.h"
@@ -49,6 +50,8 @@ class TestDateFields : public QObject {
   private slots:
     void typedIntoEveryDateField_data();
     void typedIntoEveryDateField();
+    void queryOfADateThatCannotBe_data();
+    void queryOfADateThatCannotBe();
 };
 
 void TestDateFields::typedIntoEveryDateField_data() {
@@ -118,6 +121,59 @@ void TestDateFields::typedIntoEveryDateField() {
     });
     Windows::open(f.form);
     QVERIFY2(walked, qPrintable(f.form + " was not walked"));
+}
+
+void TestDateFields::queryOfADateThatCannotBe_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("button"); // its 查询 or 查找
+    QTest::newRow("财务往来查询") << "gsccmx_frm"
+                                  << "RzBitBtn2";
+    QTest::newRow("供货商往来明细") << "ghshkmx_frm"
+                                    << "RzBitBtn2";
+    QTest::newRow("营业报表") << "tj_yybb_frm"
+                              << "RzBitBtn1";
+    QTest::newRow("会员消费分析") << "tj_mx_frm"
+                                  << "RzBitBtn1";
+    QTest::newRow("财务统计") << "tj_cwtj_frm"
+                              << "RzBitBtn1";
+    QTest::newRow("会员消费统计") << "tj_fl_frm"
+                                  << "RzBitBtn2";
+    QTest::newRow("业务员提成") << "ywy_tcck_frm"
+                                << "RzBitBtn1";
+    QTest::newRow("盘点记录") << "kcpd_frm"
+                              << "RzBitBtn1";
+}
+
+// A range whose first date cannot be (February 30) is refused at the
+// window's 查询 as when the field is left: nothing is read for the date the
+// field showed before.
+void TestDateFields::queryOfADateThatCannotBe() {
+    QFETCH(QString, form);
+    QFETCH(QString, button);
+    TestHome home;
+    Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    QStringList read;
+    bool walked = false;
+    home.prompts.onDialog(form, [&](QDialog* d) {
+        [&] {
+            QDateEdit* from = nullptr;
+            for (QDateEdit* e : d->findChildren<QDateEdit*>("DateTimePicker1"))
+                if (e->isVisible()) from = e;
+            QVERIFY2(from, "no date range shown");
+            User::clickText(from, 0); // the cursor into the year
+            User::keys("2023\t2\t30");
+            Db::setStatementLog(dm->ADOConnection1(), [&](const QString& sql) { read << sql; });
+            User::click(d, qPrintable(button));
+            Db::setStatementLog(dm->ADOConnection1(), {});
+            QCOMPARE(home.prompts.lastText(),
+                     QString("起始日期“2023-02-30”不是正确的日期，请按 年-月-日 重新输入。"));
+            walked = true;
+        }();
+        return int(QDialog::Rejected);
+    });
+    Windows::open(form);
+    QVERIFY(walked);
+    QCOMPARE(read, QStringList());
 }
 
 QTEST_MAIN(TestDateFields)

@@ -4,6 +4,7 @@
 #include "core/data/clock.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/dateedit.h"
 #include "core/ui/dbtree.h"
 #include "core/ui/gridreport.h"
 #include "core/ui/prompt.h"
@@ -109,7 +110,9 @@ LineAnalysisWindow::LineAnalysisWindow(const LineAnalysisSpec& spec, QWidget* pa
     N1 = NamedAction(PopupMenu1, "N1", "保存布局");
 
     buildTrees();
-    connect(RzBitBtn1, &QPushButton::clicked, this, &LineAnalysisWindow::RzBitBtn1Click);
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] {
+        if (!DateEdit::Refused(this)) RzBitBtn1Click(); // never a query of a date other than the one typed
+    });
     connect(PrintButton, &QPushButton::clicked, this, &LineAnalysisWindow::PrintClick);
     connect(RzPageControl1, &QTabWidget::currentChanged, this, &LineAnalysisWindow::PageChange);
     connect(N1, &QAction::triggered, this, &LineAnalysisWindow::N1Click);

@@ -5,6 +5,7 @@
 #include "core/data/dberror.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/dateedit.h"
 #include "core/ui/gridreport.h"
 #include "core/ui/prompt.h"
 #include "core/ui/radiogroup.h"
@@ -114,7 +115,9 @@ StatsWindow::StatsWindow(const StatsSpec& spec, QWidget* parent) : WorkWindow(pa
     KeepSplitterPosition(split, QString(spec.form) + ".Splitter1");
     layout->addWidget(split, 1);
 
-    connect(RzBitBtn2, &QPushButton::clicked, this, &StatsWindow::RzBitBtn2Click);
+    connect(RzBitBtn2, &QPushButton::clicked, this, [this] {
+        if (!DateEdit::Refused(this)) RzBitBtn2Click(); // never a query of a date other than the one typed
+    });
     connect(RzRadioGroup2->items(), &QButtonGroup::idClicked, this, &StatsWindow::RzRadioGroup2Click);
     connect(ShowFilter, &QAction::triggered, this, &StatsWindow::ShowFilterClick);
 

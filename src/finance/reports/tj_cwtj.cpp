@@ -4,6 +4,7 @@
 #include "core/data/codenames.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/dateedit.h"
 #include "core/ui/prompt.h"
 #include "core/ui/sqlpagemodel.h"
 #include "core/ui/windows.h"
@@ -118,7 +119,9 @@ Ttj_cwtj_frm::Ttj_cwtj_frm(QWidget* parent) : WorkWindow(parent) {
     PopupMenu1 = GridPopupMenu(this, DBGridEh1);
     N1 = NamedAction(PopupMenu1, "N1", "保存布局");
 
-    connect(RzBitBtn1, &QPushButton::clicked, this, &Ttj_cwtj_frm::RzBitBtn1Click);
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] {
+        if (!DateEdit::Refused(this)) RzBitBtn1Click(); // never a query of a date other than the one typed
+    });
     connect(N1, &QAction::triggered, this, &Ttj_cwtj_frm::N1Click);
 
     fillTree(RzTreeView1, "select distinct mx from gsccmx order by mx");

@@ -6,6 +6,7 @@
 #include "core/data/dberror.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/dateedit.h"
 #include "core/ui/gridreport.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -103,7 +104,9 @@ Ttj_yybb_frm::Ttj_yybb_frm(QWidget* parent) : WorkWindow(parent) {
     N1 = NamedAction(PopupMenu1, "N1", "保存布局");
     N2 = NamedAction(PopupMenu1, "N2", "隐藏选中列");
 
-    connect(RzBitBtn1, &QPushButton::clicked, this, &Ttj_yybb_frm::RzBitBtn1Click);
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] {
+        if (!DateEdit::Refused(this)) RzBitBtn1Click(); // never a query of a date other than the one typed
+    });
     connect(RzBitBtn2, &QPushButton::clicked, this, &Ttj_yybb_frm::RzBitBtn2Click);
     connect(RzBitBtn3, &QPushButton::clicked, this, &Ttj_yybb_frm::RzBitBtn3Click);
     connect(N1, &QAction::triggered, this, &Ttj_yybb_frm::N1Click);

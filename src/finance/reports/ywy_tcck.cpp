@@ -5,6 +5,7 @@
 #include "core/data/dberror.h"
 #include "core/data/dm.h"
 #include "core/ui/datagrid.h"
+#include "core/ui/dateedit.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
 
@@ -222,7 +223,9 @@ Tywy_tcck_frm::Tywy_tcck_frm(QWidget* parent) : WorkWindow(parent) {
                {"xsrq", "销售日期"}},
               {"xjjine", "ncount"});
 
-    connect(RzBitBtn1, &QPushButton::clicked, this, &Tywy_tcck_frm::RzBitBtn1Click);
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] {
+        if (!DateEdit::Refused(this)) RzBitBtn1Click(); // never a query of a date other than the one typed
+    });
     connect(RzTreeView1, &QTreeWidget::itemClicked, this, &Tywy_tcck_frm::RzTreeView1Click);
     connect(RzPageControl1, &QTabWidget::currentChanged, this, &Tywy_tcck_frm::RzPageControl1Change);
     connect(N1, &QAction::triggered, this, &Tywy_tcck_frm::N1Click);
