@@ -25,10 +25,14 @@ QSet<QString>& openTransactions() {
     return names;
 }
 
-sqlite3* handleOf(const QSqlDatabase& db) {
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+sqlite3* handleOf(const QSqlDriver* driver) {
+    const QVariant h = driver ? driver->handle() : QVariant();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(h.constData());
+}
+
+sqlite3* handleOf(const QSqlDatabase& db) {
+    return handleOf(db.driver());
 }
 
 // The commits of this program's own connections that wrote to the file, by
@@ -110,10 +114,7 @@ DbError statementError(const QSqlQuery& q, const QString& sql) {
     const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return DbError(Db::OtherPcWriting);
     // The journal that could not be made, the disk that is full: the system's own reason.
-    const QVariant h = q.driver() ? q.driver()->handle() : QVariant();
-    sqlite3* handle = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0
-                          ? *static_cast<sqlite3* const*>(h.constData())
-                          : nullptr;
+    sqlite3* handle = handleOf(q.driver());
     return DbError(q.lastError().text() + "\n" + sql, code, q.lastError().databaseText(),
                    handle ? sqlite3_system_errno(handle) : 0);
 }
