@@ -1,6 +1,7 @@
 #include "masterdata/spxinghao.h"
 
 #include "core/data/dm.h"
+#include "core/ui/b_jiben.h"
 #include "core/ui/datagrid.h"
 #include "core/ui/prompt.h"
 #include "core/ui/windows.h"
@@ -100,19 +101,9 @@ bool TspValues_frm::editorEditing() const {
 
 void TspValues_frm::RzToolButton2Click() {
     if (DBGridEh1->currentSourceRow() < 0) return;
-    try {
-        // Asked again inside the delete: another PC may give a goods this value meanwhile.
-        RecordEdit::remove(GoodsValues::deletion({m_texts.table, m_texts.column}, m_texts.used),
-                           DBGridEh1->currentValue("id"));
-    } catch (const RecordEdit::Refused& refused) {
-        Prompt::message(refused.message());
-        return;
-    } catch (const RecordEdit::Gone& gone) {
-        Prompt::message(gone.message());
-    } catch (const DbError& e) {
-        Prompt::error("删除失败：" + e.reason());
-        return;
-    }
+    // Asked inside the delete: another PC may give a goods this value meanwhile.
+    RemoveRow(GoodsValues::deletion({m_texts.table, m_texts.column}, m_texts.used),
+              DBGridEh1->currentValue("id"));
     DBGridEh1->refresh();
 }
 

@@ -193,6 +193,20 @@ void TB_jiben_frm::Reload(const QString& code) {
     if (!code.isEmpty()) DBGridEh1->locate("bianhao", code);
 }
 
+bool RemoveRow(const RecordEdit::Deletion& deletion, const QVariant& key) {
+    try {
+        RecordEdit::remove(deletion, key);
+        return true;
+    } catch (const RecordEdit::Refused& refused) {
+        Prompt::message(refused.message());
+    } catch (const RecordEdit::Gone& gone) {
+        Prompt::message(gone.message());
+    } catch (const DbError& e) {
+        Prompt::error("删除失败：" + e.reason());
+    }
+    return false;
+}
+
 bool TB_jiben_frm::DeleteCurrent(const RecordEdit::Deletion& deletion) {
     if (!HasCurrentRow()) return false;
     const QString why = deletion.refusal
@@ -204,17 +218,7 @@ bool TB_jiben_frm::DeleteCurrent(const RecordEdit::Deletion& deletion) {
     }
     if (!ConfirmDelete()) return false;
     const int row = DBGridEh1->currentIndex().row();
-    bool done = false;
-    try {
-        RecordEdit::remove(deletion, DBGridEh1->currentValue(deletion.keyColumn));
-        done = true;
-    } catch (const RecordEdit::Refused& refused) {
-        Prompt::message(refused.message());
-    } catch (const RecordEdit::Gone& gone) {
-        Prompt::message(gone.message());
-    } catch (const DbError& e) {
-        Prompt::error("删除失败：" + e.reason());
-    }
+    const bool done = RemoveRow(deletion, DBGridEh1->currentValue(deletion.keyColumn));
     Reload({});
     DBGridEh1->selectViewRow(row);
     return done;

@@ -28,6 +28,11 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 
+// The shared list delete of the row with `key`, its refusal asked inside the
+// delete; a refusal, a row another PC deleted meanwhile or a failure is told.
+// True when the row was deleted.
+bool RemoveRow(const RecordEdit::Deletion& deletion, const QVariant& key);
+
 class TB_jiben_frm : public WorkWindow {
     Q_OBJECT
   public:
